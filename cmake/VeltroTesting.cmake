@@ -1,0 +1,31 @@
+# veltro_add_test(name SOURCES a.cpp … [LIBS lib …])
+# Test lists are include()d from tests/CMakeLists.txt rather than added as subdirectories: every test
+# target then lives in one binary folder, which Qt Test bakes into a define, so all tests can share
+# one precompiled header. Sources are relative to the list file that names them.
+# One Qt Test executable per subject. CTest runs it offscreen, in Korea's time zone, with a fixed
+# locale and a private home folder, so no test can touch the real application-support folder.
+set(VELTRO_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+
+function(veltro_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(sources)
+    foreach(src IN LISTS ARG_SOURCES)
+        list(APPEND sources ${CMAKE_CURRENT_LIST_DIR}/${src})
+    endforeach()
+    add_executable(${name} ${sources})
+    set(support veltro_test_support)
+    foreach(lib IN LISTS ARG_LIBS)
+        if(lib STREQUAL "veltro_ui")
+            set(support veltro_test_support_ui)
+        endif()
+    endforeach()
+    target_link_libraries(${name} PRIVATE ${support} ${ARG_LIBS})
+    target_precompile_headers(${name} REUSE_FROM ${support})
+    add_test(NAME ${name} COMMAND ${name})
+    set(home ${VELTRO_TEST_HOME}/${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
+    file(MAKE_DIRECTORY ${home} ${home}/share ${home}/config ${home}/cache ${home}/run ${home}/tmp)
+    file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build Veltro, and fetches the built-in fonts.
+# A second run on a ready machine installs and downloads nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6-dev libgl-dev
+    nlohmann-json3-dev libzip-dev libqrencode-dev qtkeychain-qt6-dev
+    libbenchmark-dev espeak-ng
+    fonts-noto-cjk fonts-noto-color-emoji
+    npm
+)
+if [ "${VELTRO_WITH_X:-0}" = 1 ]; then
+    packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Jua and Gaegu (SIL Open Font License) are compiled into the program's resources.
+fetch_font() { # package version path-in-package target
+    local target="resources/fonts/$4"
+    [ -s "$target" ] && return 0
+    local tmp
+    tmp=$(mktemp -d)
+    (cd "$tmp" && npm pack --silent "$1@$2" >/dev/null)
+    tar -xzf "$tmp"/*.tgz -C "$tmp" "package/$3"
+    mkdir -p resources/fonts
+    mv "$tmp/package/$3" "$target"
+    rm -rf "$tmp"
+}
+fetch_font @expo-google-fonts/jua 0.4.1 400Regular/Jua_400Regular.ttf Jua-Regular.ttf
+fetch_font @expo-google-fonts/gaegu 0.4.1 400Regular/Gaegu_400Regular.ttf Gaegu-Regular.ttf
+fetch_font @expo-google-fonts/gaegu 0.4.1 700Bold/Gaegu_700Bold.ttf Gaegu-Bold.ttf

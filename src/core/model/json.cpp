@@ -1,0 +1,198 @@
+#include "core/model/json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace veltro {
+
+QString qstr(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+std::string utf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+namespace json {
+
+QByteArray dump(const Json& value) {
+    // Broken UTF-8 can only come from outside (a hand-edited file); it is replaced, never fatal.
+    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+Result<Json> parse(const QByteArray& text) {
+    try {
+        return Json::parse(text.constData(), text.constData() + text.size());
+    } catch (const Json::parse_error& e) {
+        return Result<Json>::failure(QString::fromUtf8(e.what()));
+    }
+}
+
+void fail(std::string_view key, std::string_view expected) {
+    throw FormatError(qstr(std::string(key)) + QStringLiteral(": expected ") + qstr(std::string(expected)));
+}
+
+const Json* member(const Json& object, std::string_view key) {
+    const auto it = object.find(std::string(key));
+    return it == object.end() ? nullptr : &*it;
+}
+
+const Json* find(const Json& object, std::string_view key) {
+    const Json* value = member(object, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+qint64 toInt(const Json& value, std::string_view key) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    switch (value.type()) {
+    case Json::value_t::number_integer:
+        return value.get<qint64>();
+    case Json::value_t::number_unsigned: {
+        const auto u = value.get<std::uint64_t>();
+        return u > std::uint64_t(kMax) ? kMax : qint64(u);
+    }
+    case Json::value_t::number_float: {
+        const double d = std::trunc(value.get<double>());
+        // Compare before converting: a double beyond the range has no defined conversion.
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9223372036854775807.0)
+            return kMax;
+        if (d <= -9223372036854775808.0)
+            return kMin;
+        return qint64(d);
+    }
+    default:
+        fail(key, "a number");
+    }
+}
+
+qint64 readInt(const Json& object, std::string_view key, qint64 fallback) {
+    const Json* value = find(object, key);
+    return value ? toInt(*value, key) : fallback;
+}
+
+std::optional<qint64> readOptInt(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    return toInt(*value, key);
+}
+
+double readReal(const Json& object, std::string_view key, double fallback) {
+    return readOptReal(object, key).value_or(fallback);
+}
+
+std::optional<double> readOptReal(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        fail(key, "a number");
+    return value->get<double>();
+}
+
+bool readBool(const Json& object, std::string_view key, bool fallback) {
+    const Json* value = find(object, key);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        fail(key, "true or false");
+    return value->get<bool>();
+}
+
+QString readText(const Json& object, std::string_view key, const QString& fallback) {
+    const Json* value = find(object, key);
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        fail(key, "a text");
+    return qstr(value->get_ref<const std::string&>());
+}
+
+std::optional<QString> readOptText(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    return readText(object, key);
+}
+
+QString textForm(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::string:
+        return qstr(value.get_ref<const std::string&>());
+    case Json::value_t::number_float: {
+        // A whole real reads as the whole number's text (2.0 gives "2").
+        const double d = value.get<double>();
+        if (std::trunc(d) == d && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return qstr(value.dump());
+    }
+    default:
+        return qstr(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
+QString readTextForm(const Json& object, std::string_view key, const QString& fallback) {
+    const Json* value = find(object, key);
+    return value ? textForm(*value) : fallback;
+}
+
+const Json* readObject(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (value && !value->is_object())
+        fail(key, "an object");
+    return value;
+}
+
+const Json* readArray(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (value && !value->is_array())
+        fail(key, "an array");
+    return value;
+}
+
+QStringList readTextList(const Json& object, std::string_view key, const QStringList& fallback) {
+    const Json* array = readArray(object, key);
+    if (!array)
+        return fallback;
+    QStringList out;
+    out.reserve(qsizetype(array->size()));
+    for (const Json& item : *array)
+        out.append(textForm(item));
+    return out;
+}
+
+QList<qint64> readIntList(const Json& object, std::string_view key) {
+    QList<qint64> out;
+    const Json* array = readArray(object, key);
+    if (!array)
+        return out;
+    out.reserve(qsizetype(array->size()));
+    qsizetype index = 0;
+    for (const Json& item : *array) {
+        const std::string where = std::string(key) + '[' + std::to_string(index++) + ']';
+        out.append(toInt(item, where));
+    }
+    return out;
+}
+
+Json textList(const QStringList& values) {
+    Json out = Json::array();
+    for (const QString& v : values)
+        out.push_back(utf8(v));
+    return out;
+}
+
+Json intList(const QList<qint64>& values) {
+    Json out = Json::array();
+    for (qint64 v : values)
+        out.push_back(v);
+    return out;
+}
+
+} // namespace json
+} // namespace veltro
