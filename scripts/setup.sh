@@ -6,12 +6,15 @@ cd "$(dirname "$0")/.."
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6-dev libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
     nlohmann-json3-dev libzip-dev libqrencode-dev qtkeychain-qt6-dev
     libbenchmark-dev espeak-ng
     fonts-noto-cjk fonts-noto-color-emoji
-    npm
 )
+# npm may come from Debian's npm package or with a separately installed Node.js.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+fi
 if [ "${VELTRO_WITH_X:-0}" = 1 ]; then
     packages+=(xvfb xauth)
 fi
