@@ -60,6 +60,15 @@ public:
         return true;
     }
 
+    // Removes every entry whose value matches; returns how many went.
+    template <class Pred>
+    qsizetype removeIf(Pred pred) {
+        const qsizetype removed = m_entries.removeIf([&](const Entry& e) { return pred(e.second); });
+        if (removed > 0)
+            reindex();
+        return removed;
+    }
+
     [[nodiscard]] QList<K> keys() const {
         QList<K> out;
         out.reserve(m_entries.size());
@@ -75,6 +84,12 @@ public:
     friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.m_entries == b.m_entries; }
 
 private:
+    void reindex() {
+        m_index.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_index.insert(m_entries.at(i).first, i);
+    }
+
     QList<Entry> m_entries;
     QHash<K, qsizetype> m_index;
 };
