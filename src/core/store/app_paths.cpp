@@ -18,12 +18,24 @@ QString& tempOverride() {
 
 } // namespace
 
+namespace {
+
+QString dataLocation() {
+    const QString& dir = dataOverride();
+    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dir;
+}
+
+} // namespace
+
 QString AppPaths::dataDir() {
-    QString dir = dataOverride();
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dir = dataLocation();
     QDir().mkpath(dir);
     return dir;
+}
+
+QString AppPaths::dataDirIfExists() {
+    const QString dir = dataLocation();
+    return QDir(dir).exists() ? dir : QString();
 }
 
 QString AppPaths::tempDir() {
