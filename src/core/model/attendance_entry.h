@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/model/json.h"
+
+#include <QString>
+#include <optional>
+
+namespace veltro {
+
+// One attendance record of one student over one day or a span of days: an absence, a late
+// arrival, an early leave or a day of field learning. An edit builds a new entry.
+struct AttendanceEntry {
+    QString id{};
+    qint64 at = 0; // ms since the epoch when first added
+    QString student{};
+    QString kind = QStringLiteral("absent"); // "field", "absent", "late" or "early"
+    QString from{};                          // first day
+    QString to{};                            // last day; read as `from` when not stored
+    std::optional<QString> reason{};         // "sick", "excused", "etc" or "unexcused"
+    QString note{};
+    std::optional<qint64> period{}; // of a late arrival or an early leave
+
+    static AttendanceEntry fromJson(const Json& j);
+    [[nodiscard]] Json toJson() const;
+    friend bool operator==(const AttendanceEntry&, const AttendanceEntry&) = default;
+};
+
+} // namespace veltro
