@@ -3,6 +3,7 @@
 #include "core/model/json.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 // Helpers for the tests of stored records. JSON in the tests is written with single quotes, so
@@ -41,4 +42,16 @@ template <class R> [[nodiscard]] QString readFailure(const QByteArray& text) {
     return QStringLiteral("the read did not fail");
 }
 
+// One record type as a column of a test table: `<< test::recordKind<Homework>()`.
+struct RecordKind {
+    QByteArray (*rewrite)(const QByteArray&) = nullptr;
+    QString (*failure)(const QByteArray&) = nullptr;
+};
+
+template <class R> [[nodiscard]] RecordKind recordKind() {
+    return RecordKind{&rewritten<R>, &readFailure<R>};
+}
+
 } // namespace veltro::test
+
+Q_DECLARE_METATYPE(veltro::test::RecordKind)
