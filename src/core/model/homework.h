@@ -44,25 +44,25 @@ struct HomeworkPatch;
 
 // One homework or submission given to the class.
 struct Homework {
-    QString id;
-    QString text;
+    QString id{};
+    QString text{};
     HomeworkKind kind = HomeworkKind::homework;
-    std::optional<QString> due;
-    QStringList excluded;      // roster students the item does not target
+    std::optional<QString> due{};
+    QStringList excluded{};    // roster students the item does not target
     bool targetFromAll = true; // how the forms picked the targets; the target rule reads only `excluded`
     bool couponExcluded = false;
     bool done = false; // finished by hand, whatever the students' state
-    QStringList completedBy;
-    QStringList passUsedBy; // each also in completedBy
-    OrderedMap<QString, qint64> doneAt;
-    QStringList lateBy;    // owe make-up work
-    QStringList absentBy;  // absent for this item, marked by hand
-    QStringList presentBy; // present for this item although attendance says absent
-    std::optional<QString> makeupDue;
-    std::optional<qint64> completedAt;
+    QStringList completedBy{};
+    QStringList passUsedBy{}; // each also in completedBy
+    OrderedMap<QString, qint64> doneAt{};
+    QStringList lateBy{};    // owe make-up work
+    QStringList absentBy{};  // absent for this item, marked by hand
+    QStringList presentBy{}; // present for this item although attendance says absent
+    std::optional<QString> makeupDue{};
+    std::optional<qint64> completedAt{};
     qint64 createdAt = 0;
-    std::optional<QString> repeatId;
-    std::optional<QStringList> passTypes; // absent: the kind's default passes; empty: no pass usable
+    std::optional<QString> repeatId{};
+    std::optional<QStringList> passTypes{}; // absent: the kind's default passes; empty: no pass usable
 
     static Homework fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -71,15 +71,15 @@ struct Homework {
 };
 
 struct HomeworkPatch {
-    std::optional<bool> done;
-    std::optional<QStringList> completedBy;
-    std::optional<QStringList> passUsedBy;
-    std::optional<OrderedMap<QString, qint64>> doneAt;
-    std::optional<QStringList> lateBy;
-    std::optional<QStringList> absentBy;
-    std::optional<QStringList> presentBy;
-    std::optional<QString> makeupDue;
-    std::optional<qint64> completedAt;
+    std::optional<bool> done{};
+    std::optional<QStringList> completedBy{};
+    std::optional<QStringList> passUsedBy{};
+    std::optional<OrderedMap<QString, qint64>> doneAt{};
+    std::optional<QStringList> lateBy{};
+    std::optional<QStringList> absentBy{};
+    std::optional<QStringList> presentBy{};
+    std::optional<QString> makeupDue{};
+    std::optional<qint64> completedAt{};
     bool clearMakeupDue = false;
     bool clearCompletedAt = false;
 };
@@ -88,17 +88,17 @@ struct HomeworkRepeatPatch;
 
 // A rule that posts a homework for every due day on one of its weekdays.
 struct HomeworkRepeat {
-    QString id;
-    QString text;
+    QString id{};
+    QString text{};
     HomeworkKind kind = HomeworkKind::homework;
-    std::optional<QStringList> passTypes;
-    QList<qint64> weekdays;         // 0 = Sunday … 6 = Saturday
-    std::optional<qint64> leadDays; // days before the due day an item is posted; absent means 7
-    QStringList excluded;
+    std::optional<QStringList> passTypes{};
+    QList<qint64> weekdays{};         // 0 = Sunday … 6 = Saturday
+    std::optional<qint64> leadDays{}; // days before the due day an item is posted; absent means 7
+    QStringList excluded{};
     bool targetFromAll = true;
-    std::optional<QString> from;
-    std::optional<QString> until;
-    std::optional<QString> lastYmd; // the last due day already posted
+    std::optional<QString> from{};
+    std::optional<QString> until{};
+    std::optional<QString> lastYmd{}; // the last due day already posted
 
     static HomeworkRepeat fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -107,22 +107,22 @@ struct HomeworkRepeat {
 };
 
 struct HomeworkRepeatPatch {
-    std::optional<QString> text;
-    std::optional<HomeworkKind> kind;
-    std::optional<QList<qint64>> weekdays;
-    std::optional<qint64> leadDays;
-    std::optional<QStringList> excluded;
-    std::optional<bool> targetFromAll;
-    std::optional<QString> until;
-    std::optional<QString> lastYmd;
-    std::optional<QStringList> passTypes;
+    std::optional<QString> text{};
+    std::optional<HomeworkKind> kind{};
+    std::optional<QList<qint64>> weekdays{};
+    std::optional<qint64> leadDays{};
+    std::optional<QStringList> excluded{};
+    std::optional<bool> targetFromAll{};
+    std::optional<QString> until{};
+    std::optional<QString> lastYmd{};
+    std::optional<QStringList> passTypes{};
     bool clearUntil = false;
 };
 
 // The class coupon goal and its promised reward.
 struct CouponGoal {
     qint64 target = 10;
-    QString reward;
+    QString reward{};
 
     static CouponGoal fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -131,9 +131,9 @@ struct CouponGoal {
 
 // One manual change of the class coupon counter.
 struct CouponTxn {
-    QString id;
+    QString id{};
     qint64 delta = 0;
-    QString reason;
+    QString reason{};
     qint64 at = 0;
 
     static CouponTxn fromJson(const Json& object);
@@ -144,9 +144,9 @@ struct CouponTxn {
 // A kind of personal pass the teacher added. Uses name where a pass can be spent: "homework",
 // "seats", "roles".
 struct PassKind {
-    QString id;
-    QString name;
-    QStringList uses;
+    QString id{};
+    QString name{};
+    QStringList uses{};
 
     static PassKind fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -155,14 +155,14 @@ struct PassKind {
 
 // One entry of the pass ledger; balances are always summed from the ledger.
 struct PassTxn {
-    QString id;
-    QString student;
+    QString id{};
+    QString student{};
     qint64 delta = 0;
     QString kind = QStringLiteral("grant"); // "grant", "use", "refund" or "revoke"
-    QString reason;
+    QString reason{};
     qint64 at = 0;
     QString type = QStringLiteral("homework"); // the pass kind's id
-    QString ref;                               // what a pass was spent on
+    QString ref{};                             // what a pass was spent on
 
     static PassTxn fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;

@@ -14,9 +14,9 @@ struct MusicCue {
     static constexpr qint64 kMinMinutes = 0;
     static constexpr qint64 kMaxMinutes = 30;
 
-    QString id;
+    QString id{};
     QString block = QStringLiteral("lunch"); // a block key of the day's timeline
-    QString file;                            // path of the sound file
+    QString file{};                          // path of the sound file
     bool atEnd = true;                       // count `min` back from the block's end, else forward from its start
     qint64 min = 1;                          // minutes, always within kMinMinutes..kMaxMinutes when read or copied
     bool on = true;
@@ -28,11 +28,11 @@ struct MusicCue {
 };
 
 struct MusicCuePatch {
-    std::optional<bool> atEnd;
-    std::optional<QString> block;
-    std::optional<QString> file;
-    std::optional<qint64> min;
-    std::optional<bool> on;
+    std::optional<bool> atEnd{};
+    std::optional<QString> block{};
+    std::optional<QString> file{};
+    std::optional<qint64> min{};
+    std::optional<bool> on{};
 };
 
 } // namespace veltro

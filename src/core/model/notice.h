@@ -17,7 +17,7 @@ namespace veltro {
 struct NoticeStamp {
     QDateTime at = defaultAt(); // local time of the save
     int atMicros = 0;           // 0..999, the microseconds beyond the milliseconds of `at`
-    QString text;               // the notice after the save; empty when it was erased
+    QString text{};             // the notice after the save; empty when it was erased
 
     // 1 January 2000, 00:00 local time: what a missing or unreadable time reads as.
     [[nodiscard]] static QDateTime defaultAt();
@@ -31,11 +31,11 @@ struct NoticeRepeatPatch;
 
 // A notice shown again on chosen weekdays, optionally within a span of days.
 struct NoticeRepeat {
-    QString id;
-    QString text;
-    QList<qint64> weekdays; // 0 = Sunday … 6 = Saturday
-    std::optional<QString> from;
-    std::optional<QString> until;
+    QString id{};
+    QString text{};
+    QList<qint64> weekdays{}; // 0 = Sunday … 6 = Saturday
+    std::optional<QString> from{};
+    std::optional<QString> until{};
 
     static NoticeRepeat fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -44,8 +44,8 @@ struct NoticeRepeat {
 };
 
 struct NoticeRepeatPatch {
-    std::optional<QString> text;
-    std::optional<QList<qint64>> weekdays;
+    std::optional<QString> text{};
+    std::optional<QList<qint64>> weekdays{};
 };
 
 } // namespace veltro

@@ -11,9 +11,9 @@
 namespace veltro {
 
 struct PeriodDef {
-    qint64 no = 0; // the period number shown to the users, 1 for the first
-    QString start; // "HH:MM"
-    QString end;   // "HH:MM"
+    qint64 no = 0;   // the period number shown to the users, 1 for the first
+    QString start{}; // "HH:MM"
+    QString end{};   // "HH:MM"
 
     // Every key is required: a missing or mistyped one fails the read.
     static PeriodDef fromJson(const Json& object);
@@ -22,10 +22,10 @@ struct PeriodDef {
 };
 
 struct SpecialDef {
-    QString kind;  // "lunch", or any kind read from a document, passed on to the timeline
-    QString label; // shown for the block
-    QString start; // "HH:MM"
-    QString end;   // "HH:MM"
+    QString kind{};  // "lunch", or any kind read from a document, passed on to the timeline
+    QString label{}; // shown for the block
+    QString start{}; // "HH:MM"
+    QString end{};   // "HH:MM"
 
     // Every key is required: a missing or mistyped one fails the read.
     static SpecialDef fromJson(const Json& object);
@@ -50,10 +50,10 @@ struct ScheduleConfig {
 
 // One block of the school day, made by the timeline builder and never stored.
 struct TimeBlock {
-    QString kind;                 // "class", "break" or a special's kind
-    QString label;                // "3교시", "쉬는 시간" or a special's label
-    std::optional<qint64> period; // the period number of a class block
-    qint64 startMin = 0;          // minutes since midnight
+    QString kind{};                 // "class", "break" or a special's kind
+    QString label{};                // "3교시", "쉬는 시간" or a special's label
+    std::optional<qint64> period{}; // the period number of a class block
+    qint64 startMin = 0;            // minutes since midnight
     qint64 endMin = 0;
 
     // The label followed by the times, as "1교시(09:00~09:40)".

@@ -15,12 +15,12 @@ namespace veltro {
 
 // The school whose data the board fetches. An empty schoolCode means no school is chosen.
 struct SchoolRef {
-    QString officeCode; // education office code of the NEIS service
-    QString officeName;
-    QString schoolCode;
-    QString schoolName;
-    QString kind; // school kind as the NEIS service names it
-    QString address;
+    QString officeCode{}; // education office code of the NEIS service
+    QString officeName{};
+    QString schoolCode{};
+    QString schoolName{};
+    QString kind{}; // school kind as the NEIS service names it
+    QString address{};
 
     static SchoolRef fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -30,7 +30,7 @@ struct SchoolRef {
 // A web site linked to a subject; read and written back unchanged.
 struct SubjectSite {
     QString publisher = QStringLiteral("custom");
-    QString url;
+    QString url{};
 
     static SubjectSite fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -43,10 +43,10 @@ struct AppearanceConfig {
     QString palette = QStringLiteral("cream");
     bool randomPalette = false;
     QString character = QStringLiteral("dog"); // "custom" shows customImage
-    QString characterName;
+    QString characterName{};
     double fontScale = 1.0;
     QString font = QStringLiteral("jua");
-    std::optional<QString> customImage; // data URL of the custom character's picture
+    std::optional<QString> customImage{}; // data URL of the custom character's picture
 
     static AppearanceConfig fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -55,12 +55,12 @@ struct AppearanceConfig {
 };
 
 struct AppearanceConfigPatch {
-    std::optional<QString> palette;
-    std::optional<QString> character;
-    std::optional<QString> characterName;
-    std::optional<double> fontScale;
-    std::optional<QString> font;
-    std::optional<QString> customImage;
+    std::optional<QString> palette{};
+    std::optional<QString> character{};
+    std::optional<QString> characterName{};
+    std::optional<double> fontScale{};
+    std::optional<QString> font{};
+    std::optional<QString> customImage{};
     bool clearCustomImage = false;
 };
 
@@ -79,12 +79,12 @@ struct SoundConfig {
     bool speak = false;
     qint64 speakRate = -2;
     qint64 speakPitch = -2;
-    std::optional<qint64> quietUntil;          // silent until then, milliseconds since the epoch
-    OrderedMap<QString, QString> customChimes; // chime kind name ("klass", "breakTime", "lunch", "timer") to file
-    std::optional<QString> warnFile;           // music played as the warning before class
+    std::optional<qint64> quietUntil{};          // silent until then, milliseconds since the epoch
+    OrderedMap<QString, QString> customChimes{}; // chime kind name ("klass", "breakTime", "lunch", "timer") to file
+    std::optional<QString> warnFile{};           // music played as the warning before class
     bool warnOn = false;
     qint64 warnSec = 20; // within kMinWarnSec..kMaxWarnSec when read
-    QList<MusicCue> musicCues;
+    QList<MusicCue> musicCues{};
 
     static SoundConfig fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -93,20 +93,20 @@ struct SoundConfig {
 };
 
 struct SoundConfigPatch {
-    std::optional<bool> enabled;
-    std::optional<double> volume;
-    std::optional<bool> chimeOnPeriodStart;
-    std::optional<bool> chimeOnBreakStart;
-    std::optional<bool> chimeOnLunch;
-    std::optional<bool> speak;
-    std::optional<qint64> speakRate;
-    std::optional<qint64> speakPitch;
-    std::optional<qint64> quietUntil;
-    std::optional<OrderedMap<QString, QString>> customChimes;
-    std::optional<QString> warnFile;
-    std::optional<bool> warnOn;
-    std::optional<qint64> warnSec;
-    std::optional<QList<MusicCue>> musicCues;
+    std::optional<bool> enabled{};
+    std::optional<double> volume{};
+    std::optional<bool> chimeOnPeriodStart{};
+    std::optional<bool> chimeOnBreakStart{};
+    std::optional<bool> chimeOnLunch{};
+    std::optional<bool> speak{};
+    std::optional<qint64> speakRate{};
+    std::optional<qint64> speakPitch{};
+    std::optional<qint64> quietUntil{};
+    std::optional<OrderedMap<QString, QString>> customChimes{};
+    std::optional<QString> warnFile{};
+    std::optional<bool> warnOn{};
+    std::optional<qint64> warnSec{};
+    std::optional<QList<MusicCue>> musicCues{};
     bool clearQuiet = false;
     bool clearWarnFile = false;
 };
@@ -126,14 +126,14 @@ struct AutoFocusConfig {
 };
 
 struct AutoFocusConfigPatch {
-    std::optional<bool> atBells;
+    std::optional<bool> atBells{};
 };
 
 struct StartupConfigPatch;
 
 struct StartupConfig {
-    std::optional<QString> displayId; // as the display enumerator names it; never blank
-    bool autoStart = false;           // start with Windows
+    std::optional<QString> displayId{}; // as the display enumerator names it; never blank
+    bool autoStart = false;             // start with Windows
 
     static StartupConfig fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -142,16 +142,16 @@ struct StartupConfig {
 };
 
 struct StartupConfigPatch {
-    std::optional<QString> displayId;
-    std::optional<bool> autoStart;
+    std::optional<QString> displayId{};
+    std::optional<bool> autoStart{};
     bool clearDisplay = false;
 };
 
 // An entry of the favourites bar. An empty name means the name comes from the path.
 struct Favorite {
-    QString id;
-    QString path; // a file, a folder or a web address
-    QString name;
+    QString id{};
+    QString path{}; // a file, a folder or a web address
+    QString name{};
 
     static Favorite fromJson(const Json& object);
     [[nodiscard]] Json toJson() const;
@@ -162,9 +162,9 @@ struct QrLinkPatch;
 
 // A text that was shown as a QR code.
 struct QrLink {
-    QString id;
-    QString content;
-    QString title;
+    QString id{};
+    QString content{};
+    QString title{};
     bool starred = false;
     qint64 usedAt = 0; // last shown, milliseconds since the epoch
 
@@ -175,9 +175,9 @@ struct QrLink {
 };
 
 struct QrLinkPatch {
-    std::optional<QString> title;
-    std::optional<bool> starred;
-    std::optional<qint64> usedAt;
+    std::optional<QString> title{};
+    std::optional<bool> starred{};
+    std::optional<qint64> usedAt{};
 };
 
 } // namespace veltro
