@@ -3,7 +3,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/fonts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -72,6 +72,12 @@ void setScope(QWidget* host, const ThemeScope& scope) {
     const std::optional<BoardTheme> before = findTheme(host);
     host->setProperty(scopeProperty, QVariant::fromValue(scope));
     const BoardTheme after = BoardTheme::of(host);
+    const QWidget* above = host->parentWidget();
+    if (above == nullptr || !findTheme(above)) {
+        // Widgets under a style sheet start from the application's palette, not their parent's: the root
+        // theme's palette becomes the application's, so autofilled pages and popups use its colours too.
+        QApplication::setPalette(materialThemeOf(after.palette, after.font, after.scale).palette);
+    }
     if (!before || !before->sameLook(after)) {
         refreshSubtree(host);
     }
@@ -118,7 +124,7 @@ constexpr qreal fieldPaddingV = 6;
 constexpr qreal fieldPaddingH = 10;
 constexpr qreal buttonPaddingV = 8;
 constexpr qreal buttonPaddingH = 18;
-constexpr qreal buttonRadius = 18;
+constexpr qreal buttonRadius = 12;
 constexpr qreal scrollBarWidth = 10;
 
 QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
@@ -128,9 +134,12 @@ QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
                   disabledInk = css(withOpacity(p.mutedInk, 0.6));
     const QString fields = u"QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox"_s;
     QString sheet;
-    // Under a style sheet Qt no longer passes a parent's font on to its children, so the sheet carries it.
-    sheet +=
-        u"QWidget { font-family: \"%1\"; font-size: %2px; }\n"_s.arg(QFontInfo(font).family()).arg(font.pixelSize());
+    // Under a style sheet Qt no longer passes a parent's font and palette on to its children, so the sheet
+    // carries the font and the text colour to every widget below the theme.
+    sheet += u"QWidget { font-family: \"%1\"; font-size: %2px; color: %3; }\n"_s.arg(QFontInfo(font).family())
+                 .arg(font.pixelSize())
+                 .arg(ink);
+    sheet += u"QWidget:disabled { color: %1; }\n"_s.arg(disabledInk);
     sheet += u"QDialog, QMessageBox { background: %1; color: %2; }\n"_s.arg(bg, ink);
     sheet += fields +
              u" { background: %1; color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7;"
@@ -140,7 +149,6 @@ QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
              " { border-color: %1; }\n"_s.arg(accent);
     sheet += u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
              " QComboBox:disabled { color: %1; }\n"_s.arg(disabledInk);
-    sheet += u"QComboBox::drop-down { border: none; width: %1; }\n"_s.arg(px(24));
     sheet += u"QPushButton { background: %1; color: %2; border: none; border-radius: %3; padding: %4 %5; }\n"_s.arg(
         soft, ink, px(buttonRadius), px(buttonPaddingV), px(buttonPaddingH));
     sheet += u"QPushButton:hover, QPushButton:pressed { background: %1; }\n"_s.arg(pressed);
@@ -181,7 +189,9 @@ BoardTheme BoardTheme::of(const QWidget* widget) {
     if (const auto found = findTheme(widget)) {
         return *found;
     }
-    Q_ASSERT_X(false, "BoardTheme::of", "widget is outside every board theme");
+    // Widgets are often built before they join the tree (and asked for their size then); they read the
+    // theme again when they join it. Shown outside every theme, a widget is a programming error.
+    Q_ASSERT_X(!widget->isVisible(), "BoardTheme::of", "a shown widget is outside every board theme");
     return BoardTheme{};
 }
 
@@ -199,7 +209,14 @@ QEvent::Type boardThemeChangeEvent() {
 }
 
 bool isBoardThemeChange(const QEvent* event) {
-    return event->type() == boardThemeChangeEvent() || event->type() == QEvent::ParentChange;
+    switch (event->type()) {
+    case QEvent::ParentChange: // moved under another theme
+    case QEvent::StyleChange:  // a built subtree joined a themed tree (the theme's style sheet reached it)
+    case QEvent::FontChange:
+        return true;
+    default:
+        return event->type() == boardThemeChangeEvent();
+    }
 }
 
 MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {

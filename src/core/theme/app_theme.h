@@ -40,8 +40,9 @@ struct BoardTheme {
     }
 
     // The theme seen by `widget`: the nearest placement on it or above it, scaled by every scaled placement
-    // on the way. A widget outside every theme is a programming error: debug builds stop here, release builds
-    // fall back to the default look so a classroom board never goes dark over it.
+    // on the way. A widget not yet in a themed tree (being built) sees the default look; a shown widget
+    // outside every theme is a programming error: debug builds stop here, release builds show the default
+    // look so a classroom board never goes dark over it.
     [[nodiscard]] static BoardTheme of(const QWidget* widget);
 
     // Places `theme` on `host` for its whole subtree and styles the standard controls there (palette, font
@@ -55,7 +56,8 @@ struct BoardTheme {
 
 // The event every widget in a subtree receives when the theme it sees changes look.
 [[nodiscard]] QEvent::Type boardThemeChangeEvent();
-// True for events after which a widget must re-read its theme: a theme change, or a move to another parent.
+// True for events after which a widget must re-read its theme: a theme change, a move to another parent,
+// or its subtree joining a themed tree.
 [[nodiscard]] bool isBoardThemeChange(const QEvent* event);
 
 // The look of Qt's standard controls (text fields, dialogs, menus, lists, scroll bars, push buttons) in a

@@ -91,7 +91,8 @@ void BoardLabel::setMaxLines(int lines) {
     lines = std::max(1, lines);
     if (lines != m_maxLines) {
         m_maxLines = lines;
-        QSizePolicy policy = sizePolicy();
+        // Several lines take the height their width gives them, so the height may not be fixed to one line.
+        QSizePolicy policy(QSizePolicy::Preferred, m_maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
         policy.setHeightForWidth(m_maxLines > 1);
         setSizePolicy(policy);
         changed();

@@ -81,8 +81,8 @@ void FitToCard::setContent(FitContent* content) {
     }
     delete takeWidget();
     if (content != nullptr) {
-        content->setAutoFillBackground(false);
         setWidget(content);
+        content->setAutoFillBackground(false); // the card shows through (setWidget turns it on)
         connect(content, &FitContent::fitKeyChanged, this, &FitToCard::startOver);
     }
     startOver();
@@ -188,7 +188,8 @@ FitText::FitText(QWidget* parent) : FitContent(parent) {
 }
 
 void FitText::setText(const QString& text) {
-    const QStringList paragraphs = text.split(u'\n');
+    // No text is no content: it has no height, and the search ends where it stands.
+    const QStringList paragraphs = text.isEmpty() ? QStringList() : text.split(u'\n');
     if (paragraphs != m_paragraphs) {
         m_paragraphs = paragraphs;
         updateGeometry();
