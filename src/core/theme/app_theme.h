@@ -17,13 +17,20 @@ namespace veltro {
 // The look every screen reads from the widget tree: colours, font and size scale. A theme is placed on a
 // host widget and seen by everything below it; the nearest placement above a widget wins.
 //
-// Where the stored appearance is turned into a theme: the root window builds one with
-// BoardTheme{paletteOf(appearance.palette), appearance.font, appearance.fontScale} and places it with
-// BoardTheme::place(root, theme) whenever the appearance changes. Nothing here reads the settings record.
+// The theme takes plain values; nothing here reads the stored settings. The root window turns the stored
+// appearance into a theme with fromAppearance and places it with BoardTheme::place(root, theme) whenever the
+// appearance changes.
 struct BoardTheme {
     Palette palette = paletteOf(QString());
     QString font = QStringLiteral("jua"); // font id: a built-in id or "pc:" + family
     qreal scale = 1.0;                    // 1.0 is the normal size
+
+    // The theme of a stored appearance: palette id, font id and font scale as the settings keep them.
+    // An overload taking the settings record (AppearanceConfig) belongs next to this one once that record
+    // exists; it only unpacks the three fields.
+    [[nodiscard]] static BoardTheme fromAppearance(const QString& paletteId, const QString& fontId, qreal fontScale) {
+        return {paletteOf(paletteId), fontId, fontScale};
+    }
 
     // One em: 16 logical pixels times the scale.
     [[nodiscard]] qreal em() const { return baseEm * scale; }

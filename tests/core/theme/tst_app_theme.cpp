@@ -5,6 +5,7 @@
 #include "support/ui_screenshot.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,7 +33,7 @@ protected:
 };
 
 BoardTheme themeWith(const QString& paletteId, const QString& font, qreal scale) {
-    return {paletteOf(paletteId), font, scale};
+    return BoardTheme::fromAppearance(paletteId, font, scale);
 }
 
 } // namespace
@@ -176,6 +177,9 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&root);
         auto* field = new QLineEdit(u"가나다"_s);
         auto* button = new QPushButton(u"확인"_s);
+        auto* label = new QLabel(u"<b>학생</b>"_s);
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
         layout->addWidget(field);
         layout->addWidget(button);
         layout->addStretch();
@@ -190,6 +194,8 @@ private Q_SLOTS:
         QCOMPARE(field->palette().color(QPalette::Text), palette.ink);
         QCOMPARE(field->palette().color(QPalette::Highlight), palette.accent);
         QCOMPARE(button->palette().color(QPalette::ButtonText), palette.ink);
+        QCOMPARE(label->palette().color(QPalette::WindowText), palette.ink);
+        QCOMPARE(QFontInfo(label->font()).family(), u"Jua"_s);
     }
 
     void cardFillsItsRoundedBoxWithSurface() {

@@ -1,4 +1,5 @@
 #include "features/scale/card_spotlight.h"
+#include "features/scale/fit_to_card.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
@@ -18,11 +19,14 @@ namespace {
 struct SpotlightPage {
     QWidget root;
     CardSpotlight* spotlight = new CardSpotlight(&root);
-    BoardLabel* body = new BoardLabel(u"오늘의 알림"_s, 40);
+    FitToCard* body = new FitToCard;
 
     SpotlightPage() {
         BoardTheme::place(&root, BoardTheme{paletteOf(u"sky"_s), u"jua"_s, 1.0});
         spotlight->setTitle(u"알림장"_s);
+        auto* text = new FitText;
+        text->setText(u"오늘의 알림"_s);
+        body->setContent(text);
         spotlight->setBody(body);
     }
     void show() {
