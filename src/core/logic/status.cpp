@@ -31,16 +31,16 @@ NowStatus getNowStatus(const std::optional<QString>& holidayName, const QString&
                        const std::optional<QString>& nextFirstSubject) {
     if (isFilled(holidayName))
         return HolidayStatus{*holidayName};
-    const AfterStatus after{nextFirstSubject, whenLabel};
+    const auto after = [&] { return NowStatus(AfterStatus{nextFirstSubject, whenLabel}); };
     if (blocks.isEmpty())
-        return after;
+        return after();
     const qint64 s = secondOfDay;
     const TimeBlock& first = blocks.constFirst();
     if (s < first.startMin * kSecondsPerMinute)
         return BeforeStatus{minutesUntil(first.startMin * kSecondsPerMinute, s), first.label,
                             subjectOf(todaySubjects, first.period)};
     if (s >= blocks.constLast().endMin * kSecondsPerMinute)
-        return after;
+        return after();
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const TimeBlock& b = blocks.at(i);
         const qint64 start = b.startMin * kSecondsPerMinute;
@@ -64,7 +64,7 @@ NowStatus getNowStatus(const std::optional<QString>& holidayName, const QString&
             b.kind, b.label, minutesLeft, progress, nextLabel, nextPeriod, subjectOf(todaySubjects, nextPeriod),
             end - s};
     }
-    return after;
+    return after();
 }
 
 QString statusHeadline(const NowStatus& status) {
