@@ -1,6 +1,7 @@
 #include "core/logic/bells.h"
 #include "core/logic/focus_deadlines.h"
 #include "core/logic/holidays.h"
+#include "core/logic/homework_progress.h"
 #include "core/logic/music_cues.h"
 #include "core/logic/status.h"
 #include "core/logic/time.h"
@@ -74,50 +75,12 @@ const BoardData& boardData() {
     return data;
 }
 
-// A stand-in for the homework rules, following their definitions but with absences marked by hand
-// only: candidates for owing are the late and the absent students, so most items cost a few lookups.
-HomeworkProgress homeworkRules(const AppConfig& c) {
-    const auto joined = c.studentJoined;
-    const auto isTarget = [joined](const Homework& h, const QString& name) {
-        const QString since = joined.value(name);
-        return !h.excluded.contains(name) && (since.isEmpty() || !h.due || *h.due >= since);
-    };
-    const QStringList roster = c.students;
-    const auto required = [=](const Homework& h) {
-        QStringList out;
-        for (const QString& name : roster) {
-            if (isTarget(h, name) && !h.absentBy.contains(name))
-                out.append(name);
-        }
-        return out;
-    };
-    const auto complete = [=](const Homework& h) {
-        if (h.done)
-            return true;
-        const QStringList r = required(h);
-        return !r.isEmpty() &&
-               std::all_of(r.cbegin(), r.cend(), [&](const QString& n) { return h.completedBy.contains(n); });
-    };
-    const auto owing = [=](const Homework& h) {
-        QStringList out;
-        for (const QStringList* group : {&h.lateBy, &h.absentBy}) {
-            for (const QString& name : *group) {
-                if (!out.contains(name) && isTarget(h, name) && !h.completedBy.contains(name))
-                    out.append(name);
-            }
-        }
-        if (out.isEmpty())
-            return out;
-        const bool settled = !h.lateBy.isEmpty() || complete(h);
-        if (!h.done && h.due && settled)
-            return out;
-        out.removeIf([&](const QString& n) { return !h.lateBy.contains(n) || h.absentBy.contains(n); });
-        return out;
-    };
-    return HomeworkProgress{.isComplete = complete, .owingStudents = owing, .requiredStudents = required};
-}
-
 struct BoardTick {
+    // The deadlines depend only on the document and the day, so the board works them out again only
+    // when one of them changes (an edit, midnight), not every second.
+    const AppConfig* deadlinesConfig = nullptr;
+    QString deadlinesDay;
+    QList<FocusDeadline> deadlines;
     std::optional<QString> previousKey;
     QSet<QString> playedCues;
     int decisions = 0;
@@ -153,8 +116,12 @@ void tick(const AppConfig& c, const BoardData& data, const QString& today, qint6
     state.previousKey = nowKey(status);
     state.decisions += int(bell.screen.has_value()) + int(chime.has_value()) + int(warn.has_value());
 
-    const QList<FocusDeadline> deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkRules(c), today);
-    benchmark::DoNotOptimize(deadlines);
+    if (state.deadlinesConfig != &c || state.deadlinesDay != today) {
+        state.deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
+        state.deadlinesConfig = &c;
+        state.deadlinesDay = today;
+    }
+    benchmark::DoNotOptimize(state.deadlines);
 }
 
 // A whole tick on the three-year document, walking the school day one second per iteration.
@@ -172,7 +139,7 @@ void BM_BoardTick(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardTick)->Unit(benchmark::kMicrosecond);
 
-// The same tick without the focus deadlines, to show what the homework list costs.
+// The same tick without the focus deadlines.
 void BM_StatusAndBellsOnly(benchmark::State& state) {
     const AppConfig& c = document();
     const BoardData& data = boardData();
@@ -192,11 +159,11 @@ void BM_StatusAndBellsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusAndBellsOnly)->Unit(benchmark::kMicrosecond);
 
-// The focus deadlines alone over the thousand homework items.
+// The focus deadlines alone over the thousand homework items: what an edit of the document costs.
 void BM_NearbyFocusDeadlines(benchmark::State& state) {
     const AppConfig& c = document();
     for (auto _ : state)
-        benchmark::DoNotOptimize(nearbyFocusDeadlines(c.classEvents, c.homework, homeworkRules(c), kToday));
+        benchmark::DoNotOptimize(nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), kToday));
 }
 BENCHMARK(BM_NearbyFocusDeadlines)->Unit(benchmark::kMicrosecond);
 

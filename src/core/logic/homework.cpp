@@ -90,12 +90,33 @@ QStringList makeupStudents(const Homework& homework, const QStringList& students
 
 QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                           const QList<AttendanceEntry>& attendance) {
-    if (homework.done || !homework.due || !isSettled(homework, students, joined, attendance))
-        return makeupStudents(homework, students, joined, attendance);
-    const QStringList absent = absentStudents(homework, attendance);
+    // Only late or absent students can owe anything: most items have neither, so they cost one look.
+    const QStringList absentList = absentStudents(homework, attendance);
+    if (homework.lateBy.isEmpty() && absentList.isEmpty())
+        return {};
+    // One pass over the targets: the board asks this of every past item on every tick.
+    const QSet<QString> absent(absentList.cbegin(), absentList.cend());
+    const QSet<QString> late(homework.lateBy.cbegin(), homework.lateBy.cend());
+    const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
+    const QStringList targets = targetStudents(homework, students, joined);
+    bool anyRequired = false;
+    bool allRequiredDone = true;
+    for (const QString& name : targets) {
+        if (absent.contains(name))
+            continue;
+        anyRequired = true;
+        allRequiredDone = allRequiredDone && completed.contains(name);
+    }
+    const bool complete = homework.done || (!students.isEmpty() && anyRequired && allRequiredDone);
+    const bool settled = !homework.lateBy.isEmpty() || complete;
+    const bool absentOwe = !homework.done && homework.due && settled;
     QStringList out;
-    for (const QString& name : targetStudents(homework, students, joined)) {
-        if (!homework.completedBy.contains(name) && (homework.lateBy.contains(name) || absent.contains(name)))
+    for (const QString& name : targets) {
+        if (completed.contains(name))
+            continue;
+        const bool owes = absentOwe ? (late.contains(name) || absent.contains(name))
+                                    : (late.contains(name) && !absent.contains(name));
+        if (owes)
             out.append(name);
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/app_config.h"
 #include "core/model/homework.h"
 
 #include <QStringList>
@@ -15,5 +16,8 @@ struct HomeworkProgress {
     std::function<QStringList(const Homework&)> owingStudents;
     std::function<QStringList(const Homework&)> requiredStudents;
 };
+
+// The homework rules over the document's roster, join days and attendance.
+[[nodiscard]] HomeworkProgress homeworkProgressOf(const AppConfig& config);
 
 } // namespace veltro

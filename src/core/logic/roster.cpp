@@ -30,11 +30,21 @@ QString withoutGenderMark(const QString& line) {
     return out;
 }
 
+// A line with no blank, no "(" and no leading digit holds neither a gender mark nor a number: it is
+// already a bare name. Most lines are, and the board cleans every roster line many times a second.
+bool isBareName(const QString& line) {
+    if (line.front().isDigit())
+        return false;
+    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace() || c == u'('; });
+}
+
 } // namespace
 
 QString studentName(const QString& line) {
     if (line.isEmpty())
         return {};
+    if (isBareName(line))
+        return line;
     QString name = withoutGenderMark(line);
     const QRegularExpressionMatch number = numberPattern().match(name);
     if (number.hasMatch())
