@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/logic/chance.h"
-#include "core/logic/student.h"
+#include "core/logic/roster.h"
 #include "core/model/classroom.h"
 
 #include <QList>

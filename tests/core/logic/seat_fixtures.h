@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/student.h"
+#include "core/logic/roster.h"
 
 #include <QList>
 #include <QString>
