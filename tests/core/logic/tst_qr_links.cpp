@@ -121,6 +121,13 @@ private Q_SLOTS:
         QVERIFY2(result.ok(), qPrintable(result.error()));
         QCOMPARE(result.value(), fits);
     }
+
+    void encoderRefusalIsAnError() {
+        // The QR tool never asks for the empty text; the encoder refuses it, which is not "too long".
+        const Result<bool> result = fitsInQr(QString());
+        QVERIFY(!result.ok());
+        QVERIFY(!result.error().isEmpty());
+    }
 };
 
 } // namespace veltro
