@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     window.setWindowTitle(u"Veltro"_s);
     window.setMinimumSize(1024, 640);
     // The stored appearance replaces this default look once the configuration is read at start.
-    veltro::BoardTheme::place(&window, veltro::BoardTheme::fromAppearance(u"cream"_s, u"jua"_s, 1.0));
+    veltro::BoardTheme::place(&window, veltro::BoardTheme::fromAppearance(veltro::AppearanceConfig{}));
     window.show();
     return QApplication::exec();
 }

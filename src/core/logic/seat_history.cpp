@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -28,15 +29,61 @@ QList<PairingLog> seatLogsNewestFirst(const QList<PairingLog>& logs) {
     return out;
 }
 
+// When two names last shared a desk, as the index of the newest pair set holding the pair; a
+// pair is banned at horizon h when its index is below h. Names get ids on first sight, and each
+// pair is looked up once per search, since every draw seats the same class.
+class BanTable {
+public:
+    static constexpr qsizetype kNever = std::numeric_limits<qsizetype>::max();
+
+    explicit BanTable(const SeatHistory& history) {
+        for (qsizetype i = history.pairSets.size() - 1; i >= 0; --i) {
+            for (const QString& key : history.pairSets.at(i))
+                m_firstBan.insert(key, i);
+        }
+    }
+
+    [[nodiscard]] bool isEmpty() const { return m_firstBan.isEmpty(); }
+
+    int idOf(const QString& name) {
+        const auto it = m_ids.constFind(name);
+        if (it != m_ids.cend())
+            return *it;
+        const int id = static_cast<int>(m_names.size());
+        m_ids.insert(name, id);
+        m_names.append(name);
+        m_known.emplace_back();
+        return id;
+    }
+
+    qsizetype firstBan(int a, int b) {
+        auto& row = m_known[static_cast<size_t>(a)];
+        if (row.size() <= static_cast<size_t>(b))
+            row.resize(m_names.size(), kUnknown);
+        qsizetype& known = row[static_cast<size_t>(b)];
+        if (known == kUnknown)
+            known = m_firstBan.value(seatPairKey(m_names.at(a), m_names.at(b)), kNever);
+        return known;
+    }
+
+private:
+    static constexpr qsizetype kUnknown = -1;
+    QHash<QString, qsizetype> m_firstBan;
+    QHash<QString, int> m_ids;
+    QStringList m_names;
+    std::vector<std::vector<qsizetype>> m_known;
+};
+
 // The score of one chart, kept on plain arrays so that trying an exchange of two students costs a
 // few lookups instead of a copy of the plan. Slots are the plan's seats in plan order; exchanging
 // the students of two occupied seats keeps that order, as swapSeats does.
 class ChartScore {
 public:
     ChartScore(const SeatPlan& plan, qint64 rows, qint64 cols, const SeatSet& blocked, const SeatSet& locked,
-               const SeatHistory& history, const QList<ApartRule>& rules, const QHash<QString, qsizetype>& firstBan)
+               const SeatHistory& history, const QList<ApartRule>& rules, BanTable& bans)
         : m_rows(rows), m_cols(cols) {
         QHash<QString, int> nameIds;
+        QHash<QString, int> genderIds;
         QHash<qint64, int> slotOfSeat;
         for (const auto& [seat, student] : plan) {
             const int slot = static_cast<int>(m_seats.size());
@@ -44,6 +91,9 @@ public:
             m_seats.push_back(seat);
             m_locked.push_back(locked.contains(seat));
             m_students.push_back(student);
+            if (!genderIds.contains(student.gender))
+                genderIds.insert(student.gender, static_cast<int>(genderIds.size()));
+            m_genderOf.push_back(genderIds.value(student.gender));
             m_studentAt.push_back(slot);
             m_slotOf.push_back(slot);
             const auto it = nameIds.constFind(student.name);
@@ -63,15 +113,14 @@ public:
             if (m_nameCount[static_cast<size_t>(m_nameOf[st])] == 1)
                 m_onlyStudent[static_cast<size_t>(m_nameOf[st])] = static_cast<int>(st);
         }
-        // The newest chart (index into the pair sets) in which two names shared a desk.
-        m_firstBan.assign(names * names, std::numeric_limits<qsizetype>::max());
-        if (hasPartners(cols) && !firstBan.isEmpty()) {
-            for (auto a = nameIds.cbegin(); a != nameIds.cend(); ++a) {
-                for (auto b = nameIds.cbegin(); b != nameIds.cend(); ++b) {
-                    const auto found = firstBan.constFind(seatPairKey(a.key(), b.key()));
-                    if (found != firstBan.cend())
-                        m_firstBan[static_cast<size_t>(*a) * names + static_cast<size_t>(*b)] = *found;
-                }
+        m_firstBan.assign(names * names, BanTable::kNever);
+        if (hasPartners(cols) && !bans.isEmpty()) {
+            std::vector<int> ids(names);
+            for (auto it = nameIds.cbegin(); it != nameIds.cend(); ++it)
+                ids[static_cast<size_t>(*it)] = bans.idOf(it.key());
+            for (size_t a = 0; a < names; ++a) {
+                for (size_t b = 0; b < names; ++b)
+                    m_firstBan[a * names + b] = bans.firstBan(ids[a], ids[b]);
             }
         }
         m_deskOf.assign(m_seats.size(), -1);
@@ -106,9 +155,28 @@ public:
         }
     }
 
+    // Tables of this depth and horizon: student on slot meets a recent place; two students are a
+    // banned desk pair.
     void setLevel(qsizetype depth, qsizetype horizon) {
-        m_depth = depth;
-        m_horizon = horizon;
+        const size_t n = m_students.size();
+        const size_t names = m_nameCount.size();
+        m_sameAt.assign(n * n, 0);
+        m_banned.assign(n * n, 0);
+        for (size_t st = 0; st < n; ++st) {
+            const auto& places = m_recent[st];
+            for (size_t slot = 0; slot < n; ++slot) {
+                const SeatPosition here = positionOf(m_seats[slot], m_cols);
+                for (size_t i = 0; i < std::min(places.size(), static_cast<size_t>(depth)); ++i) {
+                    if (!m_locked[slot] && places[i] == here)
+                        m_sameAt[st * n + slot] = 1;
+                }
+            }
+            for (size_t other = 0; other < n; ++other) {
+                const size_t a = static_cast<size_t>(m_nameOf[st]);
+                const size_t b = static_cast<size_t>(m_nameOf[other]);
+                m_banned[st * n + other] = m_firstBan[a * names + b] < horizon ? 1 : 0;
+            }
+        }
     }
 
     [[nodiscard]] qint64 total() const {
@@ -137,7 +205,8 @@ public:
                 for (size_t k = i + 1; k < listed.size(); ++k) {
                     const size_t a = listed[i];
                     const size_t b = listed[k];
-                    if (gendersMatter && studentAt(a).gender != studentAt(b).gender)
+                    if (gendersMatter && m_genderOf[static_cast<size_t>(m_studentAt[a])] !=
+                                             m_genderOf[static_cast<size_t>(m_studentAt[b])])
                         continue;
                     const qint64 trial = score + exchangeDelta(a, b);
                     if (trial < best) {
@@ -178,42 +247,42 @@ private:
         m_slotOf[static_cast<size_t>(m_studentAt[b])] = static_cast<int>(b);
     }
 
-    // Only the two slots, their desks and the apart rules can change with an exchange.
+    // Only the two slots, the desks they share with a partner and the apart rules can change with
+    // an exchange.
     qint64 exchangeDelta(size_t a, size_t b) {
-        const auto local = [&] {
-            qint64 s = samePlace(a) + samePlace(b);
-            const int da = m_deskOf[a];
-            const int db = m_deskOf[b];
-            if (da >= 0)
-                s += repeated(m_desks[static_cast<size_t>(da)]);
-            if (db >= 0 && db != da)
-                s += repeated(m_desks[static_cast<size_t>(db)]);
-            return s + (m_rules.empty() ? 0 : apart());
+        const size_t n = m_students.size();
+        const auto u = static_cast<size_t>(m_studentAt[a]);
+        const auto v = static_cast<size_t>(m_studentAt[b]);
+        qint64 delta = m_sameAt[v * n + a] + m_sameAt[u * n + b] - m_sameAt[u * n + a] - m_sameAt[v * n + b];
+        const auto partnerChange = [&](size_t slot, size_t other, size_t leaving, size_t coming) -> qint64 {
+            const int desk = m_deskOf[slot];
+            if (desk < 0)
+                return 0;
+            const Desk& d = m_desks[static_cast<size_t>(desk)];
+            const auto partner = static_cast<size_t>(d.first == static_cast<int>(slot) ? d.second : d.first);
+            if (partner == other)
+                return 0; // the two share the desk: the pair stays
+            const auto w = static_cast<size_t>(m_studentAt[partner]);
+            return m_banned[coming * n + w] - m_banned[leaving * n + w];
         };
-        const qint64 before = local();
-        exchange(a, b);
-        const qint64 after = local();
-        exchange(a, b);
-        return after - before;
+        delta += partnerChange(a, b, u, v) + partnerChange(b, a, v, u);
+        if (!m_rules.empty()) {
+            const qint64 before = apart();
+            exchange(a, b);
+            delta += apart() - before;
+            exchange(a, b);
+        }
+        return delta;
     }
 
     qint64 samePlace(size_t slot) const {
-        if (m_locked[slot])
-            return 0;
-        const auto& places = m_recent[static_cast<size_t>(m_studentAt[slot])];
-        const SeatPosition here = positionOf(m_seats[slot], m_cols);
-        for (size_t i = 0; i < std::min(places.size(), static_cast<size_t>(m_depth)); ++i) {
-            if (places[i] == here)
-                return 1;
-        }
-        return 0;
+        return m_sameAt[static_cast<size_t>(m_studentAt[slot]) * m_students.size() + slot];
     }
 
     qint64 repeated(const Desk& desk) const {
-        const size_t names = m_nameCount.size();
-        const size_t a = static_cast<size_t>(nameAt(static_cast<size_t>(desk.first)));
-        const size_t b = static_cast<size_t>(nameAt(static_cast<size_t>(desk.second)));
-        return m_firstBan[a * names + b] < m_horizon ? 1 : 0;
+        const auto a = static_cast<size_t>(m_studentAt[static_cast<size_t>(desk.first)]);
+        const auto b = static_cast<size_t>(m_studentAt[static_cast<size_t>(desk.second)]);
+        return m_banned[a * m_students.size() + b];
     }
 
     // The seat of the first slot, in plan order, whose student has the name.
@@ -237,17 +306,18 @@ private:
 
     qint64 m_rows;
     qint64 m_cols;
-    qsizetype m_depth = 1;
-    qsizetype m_horizon = 0;
     std::vector<qint64> m_seats;
     std::vector<bool> m_locked;
     std::vector<Student> m_students;
-    std::vector<int> m_studentAt;   // slot → student
-    std::vector<int> m_slotOf;      // student → slot
-    std::vector<int> m_nameOf;      // student → name id
-    std::vector<int> m_nameCount;   // name id → students of that name
-    std::vector<int> m_onlyStudent; // name id → its one student, -1 when several share the name
-    std::vector<qsizetype> m_firstBan;
+    std::vector<int> m_studentAt;       // slot → student
+    std::vector<int> m_slotOf;          // student → slot
+    std::vector<int> m_nameOf;          // student → name id
+    std::vector<int> m_genderOf;        // student → gender text id
+    std::vector<int> m_nameCount;       // name id → students of that name
+    std::vector<int> m_onlyStudent;     // name id → its one student, -1 when several share the name
+    std::vector<qsizetype> m_firstBan;  // name id × name id
+    std::vector<std::uint8_t> m_sameAt; // student × slot, at the current depth
+    std::vector<std::uint8_t> m_banned; // student × student, at the current horizon
     std::vector<int> m_deskOf;
     std::vector<Desk> m_desks;
     std::vector<std::vector<std::optional<SeatPosition>>> m_recent;
@@ -371,12 +441,7 @@ SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDraw
     constexpr int kDrawsAtFullDepth = 40;
     constexpr int kDrawsPerLesserDepth = 10;
 
-    // Pair key → index of the newest pair set holding it: banned at horizon h when below h.
-    QHash<QString, qsizetype> firstBan;
-    for (qsizetype i = history.pairSets.size() - 1; i >= 0; --i) {
-        for (const QString& key : history.pairSets.at(i))
-            firstBan.insert(key, i);
-    }
+    BanTable bans(history);
     const qsizetype n = history.pairSets.size();
     const qsizetype f = std::max<qsizetype>(1, std::min<qsizetype>(kRecentCharts, history.recentPlaces.size()));
 
@@ -386,7 +451,7 @@ SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDraw
         for (qsizetype d = f; d >= 1; --d) {
             const int draws = d == f ? kDrawsAtFullDepth : kDrawsPerLesserDepth;
             for (int i = 0; i < draws; ++i) {
-                ChartScore chart(draw(), rows, cols, blocked, locked, history, rules, firstBan);
+                ChartScore chart(draw(), rows, cols, blocked, locked, history, rules, bans);
                 chart.setLevel(d, h);
                 if (chart.repair(gendersMatter) == 0)
                     return SeatDraw{0, chart.plan(), h};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/school_settings.h"
 #include "core/theme/palette.h"
 
 #include <QEvent>
@@ -26,10 +27,11 @@ struct BoardTheme {
     qreal scale = 1.0;                    // 1.0 is the normal size
 
     // The theme of a stored appearance: palette id, font id and font scale as the settings keep them.
-    // An overload taking the settings record (AppearanceConfig) belongs next to this one once that record
-    // exists; it only unpacks the three fields.
     [[nodiscard]] static BoardTheme fromAppearance(const QString& paletteId, const QString& fontId, qreal fontScale) {
         return {paletteOf(paletteId), fontId, fontScale};
+    }
+    [[nodiscard]] static BoardTheme fromAppearance(const AppearanceConfig& appearance) {
+        return fromAppearance(appearance.palette, appearance.font, appearance.fontScale);
     }
 
     // One em: 16 logical pixels times the scale.
