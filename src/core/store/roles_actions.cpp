@@ -1,5 +1,6 @@
 #include "core/store/roles_actions.h"
 
+#include "core/logic/passes.h"
 #include "core/logic/roster.h"
 #include "core/store/config_store.h"
 #include "core/store/record_id.h"
@@ -123,6 +124,34 @@ void confirmRoleTerm(ConfigStore& store, const QString& ymd, const Clock& clock)
 void removeRoleTerm(ConfigStore& store, const QString& id) {
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         return c.copyWith({.roleTerms = withoutId(c.roleTerms, id)});
+    });
+}
+
+void toggleRoleCheck(ConfigStore& store, const QString& ymd, const QString& roleId, const Clock& clock) {
+    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
+        auto checks = c.roleChecks;
+        QStringList day = checks.value(ymd);
+        const bool unmarked = day.removeOne(roleId);
+        if (!unmarked)
+            day.append(roleId);
+        if (day.isEmpty())
+            checks.remove(ymd);
+        else
+            checks.insert(ymd, day);
+
+        std::optional<QList<PassTxn>> passes;
+        const QString ref = roleCouponRef(roleId, ymd);
+        if (const std::optional<PassTxn> use = unmarked ? openUseFor(c.passes, ref) : std::nullopt) {
+            passes = appended(c.passes, PassTxn{.id = newId(clock),
+                                                .student = use->student,
+                                                .delta = 1,
+                                                .kind = u"refund"_s,
+                                                .reason = use->reason,
+                                                .at = clock.nowMs(),
+                                                .type = use->type,
+                                                .ref = ref});
+        }
+        return c.copyWith({.passes = passes, .roleChecks = checks});
     });
 }
 

@@ -42,5 +42,10 @@ void toggleAssignmentMember(ConfigStore& store, AssignKind kind, const QString& 
 void confirmRoleTerm(ConfigStore& store, const QString& ymd, const Clock& clock = Clock::system());
 void removeRoleTerm(ConfigStore& store, const QString& id);
 
+// Marks the role done on the day, or takes the mark back; a coupon a student spent to be excused
+// from the role that day is then refunded.
+void toggleRoleCheck(ConfigStore& store, const QString& ymd, const QString& roleId,
+                     const Clock& clock = Clock::system());
+
 } // namespace RolesActions
 } // namespace veltro

@@ -112,6 +112,47 @@ private Q_SLOTS:
         RolesActions::removeRoleTerm(store, terms[0].id);
         QCOMPARE(store.config().roleTerms.size(), 1);
     }
+
+    void roleChecksToggleAndRefundSpentCoupons() {
+        ConfigStore store(nullptr, m_clock);
+        const QString day = u"20250407"_s;
+        RolesActions::toggleRoleCheck(store, day, u"A"_s, m_clock);
+        QCOMPARE(store.config().roleChecks.value(day), QStringList{u"A"_s});
+        RolesActions::toggleRoleCheck(store, day, u"A"_s, m_clock);
+        QVERIFY(!store.config().roleChecks.find(day));
+        QVERIFY(store.config().passes.isEmpty()); // marked by hand: nothing to refund
+
+        // 가영 spent a coupon to be excused from role A today; the board marked the role done.
+        AppConfig c = store.config();
+        const PassTxn use{.id = u"u1"_s,
+                          .student = u"가영"_s,
+                          .delta = -1,
+                          .kind = u"use"_s,
+                          .reason = u"1인 1역 「칠판」"_s,
+                          .at = 5,
+                          .type = u"k2"_s,
+                          .ref = u"role:A:20250407"_s};
+        c.passes = {use};
+        c.roleChecks.insert(day, {u"B"_s, u"A"_s});
+        store.update([&](const AppConfig&) { return c; });
+
+        RolesActions::toggleRoleCheck(store, day, u"A"_s, m_clock);
+        QCOMPARE(store.config().roleChecks.value(day), QStringList{u"B"_s});
+        const auto& passes = store.config().passes;
+        QCOMPARE(passes.size(), 2);
+        QCOMPARE(passes[1].student, u"가영"_s);
+        QCOMPARE(passes[1].delta, 1);
+        QCOMPARE(passes[1].kind, u"refund"_s);
+        QCOMPARE(passes[1].reason, use.reason);
+        QCOMPARE(passes[1].type, u"k2"_s);
+        QCOMPARE(passes[1].ref, use.ref);
+        QCOMPARE(passes[1].at, m_clock.nowMs());
+
+        // Marking it again and unmarking finds no open use: the refund already undid it.
+        RolesActions::toggleRoleCheck(store, day, u"A"_s, m_clock);
+        RolesActions::toggleRoleCheck(store, day, u"A"_s, m_clock);
+        QCOMPARE(store.config().passes.size(), 2);
+    }
 };
 
 } // namespace veltro
