@@ -72,6 +72,7 @@ QStringList recoveryCandidates(const QString& file) {
 } // namespace
 
 struct ConfigStore::WriteOutcome {
+    std::shared_ptr<Json> json; // the document as written
     FileOutcome write;
     std::optional<QString> backupKey; // set when the automatic copies were checked
     FileOutcome backup;
@@ -239,14 +240,15 @@ void ConfigStore::startPass() {
     m_again = false;
     const QString file = resolveFile();
     const QDateTime now = m_clock.now();
-    m_inFlight = m_config->toJson();
-    const QByteArray text = encodeStoredDocument(m_inFlight, now.toMSecsSinceEpoch());
+    // The document's JSON form is built here; the worker turns it into text and writes it. Only
+    // plain values cross to the worker, and the outcome comes back as an event on this thread.
+    auto json = std::make_shared<Json>(m_config->toJson());
     const QString key = automaticBackupKey(now);
     const bool checkBackups = key != m_lastBackupKey;
-    // Only plain values cross to the worker; the outcome comes back as an event on this thread.
-    m_writer.start([this, file, text, now, key, checkBackups] {
+    m_writer.start([this, file, json, now, key, checkBackups] {
         WriteOutcome outcome;
-        outcome.write = writeFileAtomically(file, text);
+        outcome.json = json;
+        outcome.write = writeFileAtomically(file, encodeStoredDocument(*json, now.toMSecsSinceEpoch()));
         if (!outcome.write && checkBackups) {
             outcome.backupKey = key;
             outcome.backup = maintainAutomaticBackups(file, now);
@@ -258,12 +260,11 @@ void ConfigStore::startPass() {
 
 void ConfigStore::passFinished(const WriteOutcome& outcome) {
     if (outcome.write) {
-        m_inFlight = Json();
         saveWentWrong(*outcome.write);
         finishLoop();
         return;
     }
-    afterMainWrite(std::exchange(m_inFlight, Json()), outcome.backupKey, outcome.backup);
+    afterMainWrite(std::move(*outcome.json), outcome.backupKey, outcome.backup);
     if (m_again && !m_disposed) {
         startPass();
         return;

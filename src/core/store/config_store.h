@@ -25,9 +25,9 @@ using ConfigEdit = std::function<std::optional<AppConfig>(const AppConfig&)>;
 // The one owner of the classroom's document, in memory and in config.json. Screens read it and
 // change it only through update(); saving follows by itself, coalesced and atomic.
 //
-// Saving: the document is encoded on the UI thread, the file is written on a worker thread, and the
-// outcome is handled back on the UI thread. At most one write of config.json runs at a time; a change
-// during a save causes exactly one more. A failed save keeps a Korean message in saveError() and is
+// Saving: the document's JSON form is built on the UI thread; the text is made and the file written
+// on a worker thread, and the outcome is handled back on the UI thread. At most one write of config.json runs at a
+// time; a change during a save causes exactly one more. A failed save keeps a Korean message in saveError() and is
 // retried every 3 seconds until one succeeds.
 class ConfigStore final : public QObject {
     Q_OBJECT
@@ -120,7 +120,6 @@ private:
     std::optional<QString> m_restoreNote;
     QString m_lastBackupKey;
     Json m_lastWritten = Json::object();
-    Json m_inFlight; // the JSON form of the document being written
     std::unique_ptr<QPromise<void>> m_loop;
     QTimer m_saveTimer;
     QTimer m_retryTimer;
