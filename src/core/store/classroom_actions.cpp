@@ -1,5 +1,6 @@
 #include "core/store/classroom_actions.h"
 
+#include "core/logic/homework.h"
 #include "core/logic/roster.h"
 #include "core/store/config_store.h"
 #include "core/store/record_id.h"
@@ -34,16 +35,21 @@ void editPicks(ConfigStore& store, const std::function<void(PresenterPicks&)>& e
 
 } // namespace
 
-void setStudents(ConfigStore& store, const QStringList& lines, const QString& today) {
+// The roster and the join days decide who an item is for, so the items' completion is brought in
+// step in the same edit: an item completed by a roster change counts from now.
+void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock) {
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
+        const JoinDays joined = nextJoinDates(c.students, lines, c.studentJoined, today);
         return c.copyWith({
             .students = lines,
-            .studentJoined = nextJoinDates(c.students, lines, c.studentJoined, today),
+            .homework = withCompletionOfAll(c.homework, lines, joined, c.attendance, clock.nowMs()),
+            .studentJoined = joined,
         });
     });
 }
 
-void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd) {
+void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,
+                      const Clock& clock) {
     const QString name = studentName(student);
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         JoinDays joined = c.studentJoined;
@@ -51,7 +57,10 @@ void setStudentJoined(ConfigStore& store, const QString& student, const std::opt
             joined.insert(name, *ymd);
         else
             joined.remove(name);
-        return c.copyWith({.studentJoined = joined});
+        return c.copyWith({
+            .homework = withCompletionOfAll(c.homework, c.students, joined, c.attendance, clock.nowMs()),
+            .studentJoined = joined,
+        });
     });
 }
 

@@ -17,10 +17,12 @@ class ConfigStore;
 // board's today; numbers are 1-based roster positions.
 namespace ClassroomActions {
 
-// Stores the roster and brings the join days up to date for `today`.
-void setStudents(ConfigStore& store, const QStringList& lines, const QString& today);
-// Sets the student's join day, or removes it when `ymd` is absent or empty.
-void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd);
+// Stores the roster and brings the join days up to date for `today`; homework completion follows.
+void setStudents(ConfigStore& store, const QStringList& lines, const QString& today,
+                 const Clock& clock = Clock::system());
+// Sets the student's join day, or removes it when `ymd` is absent or empty; homework completion follows.
+void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,
+                      const Clock& clock = Clock::system());
 
 // Marks the student absent by hand on the day, or takes the mark back.
 void toggleAbsent(ConfigStore& store, const QString& ymd, qint64 number);

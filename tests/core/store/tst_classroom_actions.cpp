@@ -19,6 +19,30 @@ class TestClassroomActions : public QObject {
     }
 
 private Q_SLOTS:
+    // Who an item is for follows the roster and the join days, so its completion is stamped by the
+    // same edit, at the edit's time: a later unrelated edit cannot move it back to the due day.
+    void rosterAndJoinEditsCompleteHomeworkNow() {
+        ConfigStore store(nullptr, m_clock);
+        AppConfig c;
+        c.students = {u"1 가영"_s, u"2 나래"_s, u"3 다온"_s};
+        Homework h;
+        h.id = u"h1"_s;
+        h.due = u"20250404"_s;
+        h.completedBy = {u"가영"_s};
+        h.createdAt = QDateTime(QDate(2025, 4, 3), QTime(9, 0)).toMSecsSinceEpoch();
+        c.homework = {h};
+        seed(store, c);
+
+        // 다온 joins after the due day: still 나래 to go.
+        ClassroomActions::setStudentJoined(store, u"다온"_s, u"20250407"_s, m_clock);
+        QVERIFY(!store.config().homework.first().completedAt);
+
+        // 나래 leaves: the item is complete from now on.
+        m_clock.advanceSeconds(60);
+        ClassroomActions::setStudents(store, {u"1 가영"_s, u"3 다온"_s}, u"20250407"_s, m_clock);
+        QCOMPARE(store.config().homework.first().completedAt, std::optional<qint64>(m_clock.nowMs()));
+    }
+
     void rosterCarriesJoinDaysAndJoinDaysCanBeEdited() {
         ConfigStore store(nullptr, m_clock);
         AppConfig c;
