@@ -1,5 +1,7 @@
 #include "core/logic/records.h"
 
+#include "core/logic/seat_history.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -12,17 +14,6 @@ namespace {
 constexpr qsizetype kMonthTextLength = 6;
 constexpr int kRecentMonthCount = 6;
 
-// Row and desk of a seat in a snapshot; a room of no columns is read with one.
-struct SnapshotSeat {
-    qint64 row;
-    qint64 col;
-};
-
-SnapshotSeat seatIn(qint64 seat, qint64 cols) {
-    const qint64 c = std::max<qint64>(cols, 1);
-    const qint64 col = ((seat % c) + c) % c;
-    return SnapshotSeat{(seat - col) / c, col};
-}
 
 // Pairs met in a log, each kept with its two names so they never have to be split from a key.
 struct PairCount {
@@ -215,8 +206,8 @@ QList<MeetingPair> seatMeetings(const PairingLog& log, std::optional<MetHow> how
             const SeatPlace& b = places.at(j);
             if (a.name.isEmpty() || b.name.isEmpty())
                 continue;
-            const SnapshotSeat sa = seatIn(a.seat, cols);
-            const SnapshotSeat sb = seatIn(b.seat, cols);
+            const SeatPosition sa = seatPositionOf(a.seat, cols);
+            const SeatPosition sb = seatPositionOf(b.seat, cols);
             const bool met = how == MetHow::partner
                                  ? sa.row == sb.row && sa.col / 2 == sb.col / 2
                                  : a.seat != b.seat && std::abs(sa.col - sb.col) <= 1 && std::abs(sa.row - sb.row) <= 1;

@@ -12,11 +12,6 @@ namespace {
 
 constexpr qsizetype kRecentCharts = 3;
 
-SeatPosition positionOf(qint64 seat, qint64 cols) {
-    const qint64 c = std::max<qint64>(cols, 1);
-    return SeatPosition{seat % c, seat / c};
-}
-
 QList<PairingLog> seatLogsNewestFirst(const QList<PairingLog>& logs) {
     QList<PairingLog> out;
     for (const auto& log : logs) {
@@ -165,7 +160,7 @@ public:
         for (size_t st = 0; st < n; ++st) {
             const auto& places = m_recent[st];
             for (size_t slot = 0; slot < n; ++slot) {
-                const SeatPosition here = positionOf(m_seats[slot], m_cols);
+                const SeatPosition here = seatPositionOf(m_seats[slot], m_cols);
                 for (size_t i = 0; i < std::min(places.size(), static_cast<size_t>(depth)); ++i) {
                     if (!m_locked[slot] && places[i] == here)
                         m_sameAt[st * n + slot] = 1;
@@ -326,6 +321,12 @@ private:
 
 } // namespace
 
+SeatPosition seatPositionOf(qint64 seat, qint64 cols) {
+    const qint64 c = std::max<qint64>(cols, 1);
+    const qint64 col = ((seat % c) + c) % c;
+    return SeatPosition{col, (seat - col) / c};
+}
+
 QString seatPairKey(const QString& a, const QString& b) {
     const QChar separator(u'\0');
     return a < b ? a + separator + b : b + separator + a;
@@ -340,7 +341,7 @@ SeatHistory SeatHistory::of(const QList<PairingLog>& logs) {
             break;
         PlacesByName places;
         for (const auto& place : snapshot->places)
-            places.insert(place.name, positionOf(place.seat, snapshot->cols));
+            places.insert(place.name, seatPositionOf(place.seat, snapshot->cols));
         out.recentPlaces.append(places);
     }
     for (const auto& log : sorted) {
@@ -417,7 +418,7 @@ QStringList sameSeatAsRecent(const SeatPlan& plan, qint64 cols, const SeatHistor
     for (const auto& [seat, student] : plan) {
         if (locked.contains(seat))
             continue;
-        const SeatPosition here = positionOf(seat, cols);
+        const SeatPosition here = seatPositionOf(seat, cols);
         const bool again = std::any_of(maps.cbegin(), maps.cend(), [&](const PlacesByName& map) {
             const auto it = map.constFind(student.name);
             return it != map.cend() && *it == here;

@@ -25,6 +25,10 @@ struct SeatPosition {
     friend bool operator==(const SeatPosition&, const SeatPosition&) = default;
 };
 
+// The row and column of a seat number in a room of `cols` columns (a room of no columns is read
+// with one), as seat = row × cols + column.
+[[nodiscard]] SeatPosition seatPositionOf(qint64 seat, qint64 cols);
+
 using PlacesByName = QHash<QString, SeatPosition>;
 using PairKeys = QSet<QString>;
 using NamePair = std::pair<QString, QString>;

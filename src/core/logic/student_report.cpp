@@ -4,6 +4,7 @@
 #include "core/logic/coupons.h"
 #include "core/logic/homework.h"
 #include "core/logic/passes.h"
+#include "core/logic/seat_history.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,18 +46,6 @@ bool hasTone(const QString& kind, const QString& tone) {
     return noteKind(kind).tone == tone;
 }
 
-// A seat's row and column in a plan with `cols` columns (1 when fewer), as the seat maker numbers them.
-struct Place {
-    qint64 row;
-    qint64 col;
-};
-
-Place placeOf(qint64 seat, qint64 cols) {
-    const qint64 c = std::max<qint64>(cols, 1);
-    const qint64 col = ((seat % c) + c) % c;
-    return Place{(seat - col) / c, col};
-}
-
 // The first group holding the name, and the other names in it.
 std::optional<QStringList> othersInGroupOf(const QList<QStringList>& groups, const QString& name) {
     for (const QStringList& group : groups) {
@@ -84,12 +73,12 @@ std::optional<SeatMemory> seatMemoryOf(const PairingLog& log, const QString& nam
             std::find_if(places.cbegin(), places.cend(), [&](const SeatPlace& p) { return p.name == name; });
         if (own == places.cend())
             return std::nullopt;
-        const Place mine = placeOf(own->seat, log.seats->cols);
+        const SeatPosition mine = seatPositionOf(own->seat, log.seats->cols);
         SeatMemory memory{.log = log, .seat = own->seat};
         for (const SeatPlace& other : places) {
             if (other.name.isEmpty() || other.seat == own->seat)
                 continue;
-            const Place theirs = placeOf(other.seat, log.seats->cols);
+            const SeatPosition theirs = seatPositionOf(other.seat, log.seats->cols);
             if (std::abs(theirs.col - mine.col) > 1 || std::abs(theirs.row - mine.row) > 1)
                 continue;
             memory.neighbours.append(other.name);
