@@ -7,8 +7,9 @@
 namespace veltro {
 
 // A map that keeps its entries in insertion order, as the stored document keeps the keys of its
-// objects in the order they were read or added. Copies are cheap (implicitly shared); lookups go
-// through a hash index. Setting an existing key keeps its place; removing a key closes the gap.
+// objects in the order they were read or added. Copies are cheap (implicitly shared). Small maps
+// (most of the document's: a homework item's done times, a day's periods) are searched in order;
+// larger ones get a hash index. Setting an existing key keeps its place; removing a key closes the gap.
 template <class K, class V>
 class OrderedMap {
 public:
@@ -23,12 +24,12 @@ public:
 
     [[nodiscard]] qsizetype size() const noexcept { return m_entries.size(); }
     [[nodiscard]] bool isEmpty() const noexcept { return m_entries.isEmpty(); }
-    [[nodiscard]] bool contains(const K& key) const { return m_index.contains(key); }
+    [[nodiscard]] bool contains(const K& key) const { return indexOf(key) >= 0; }
 
     // The value of key, or nullptr.
     [[nodiscard]] const V* find(const K& key) const {
-        const auto it = m_index.constFind(key);
-        return it == m_index.cend() ? nullptr : &m_entries.at(*it).second;
+        const qsizetype at = indexOf(key);
+        return at < 0 ? nullptr : &m_entries.at(at).second;
     }
     [[nodiscard]] V value(const K& key, const V& fallback = V{}) const {
         const V* v = find(key);
@@ -37,26 +38,24 @@ public:
 
     // Replaces the value of an existing key in its place, or appends a new entry.
     void insert(const K& key, V value) {
-        const auto it = m_index.constFind(key);
-        if (it != m_index.cend()) {
-            m_entries[*it].second = std::move(value);
+        const qsizetype at = indexOf(key);
+        if (at >= 0) {
+            m_entries[at].second = std::move(value);
             return;
         }
-        m_index.insert(key, m_entries.size());
         m_entries.append(Entry{key, std::move(value)});
+        if (!m_index.isEmpty())
+            m_index.insert(key, m_entries.size() - 1);
+        else if (m_entries.size() > kLinearLimit)
+            reindex();
     }
 
     bool remove(const K& key) {
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend())
+        const qsizetype at = indexOf(key);
+        if (at < 0)
             return false;
-        const qsizetype at = *it;
         m_entries.removeAt(at);
-        m_index.remove(key);
-        for (auto i = m_index.begin(); i != m_index.end(); ++i) {
-            if (*i > at)
-                --*i;
-        }
+        reindex();
         return true;
     }
 
@@ -84,8 +83,24 @@ public:
     friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.m_entries == b.m_entries; }
 
 private:
+    static constexpr qsizetype kLinearLimit = 16;
+
+    [[nodiscard]] qsizetype indexOf(const K& key) const {
+        if (!m_index.isEmpty()) {
+            const auto it = m_index.constFind(key);
+            return it == m_index.cend() ? -1 : *it;
+        }
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).first == key)
+                return i;
+        }
+        return -1;
+    }
+
     void reindex() {
         m_index.clear();
+        if (m_entries.size() <= kLinearLimit)
+            return;
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             m_index.insert(m_entries.at(i).first, i);
     }
