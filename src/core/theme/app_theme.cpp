@@ -1,0 +1,263 @@
+#include "core/theme/app_theme.h"
+
+#include "core/theme/colors.h"
+#include "core/theme/fonts.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+// A placement on one host: a whole theme, or a factor on the theme from above.
+struct ThemeScope {
+    std::optional<BoardTheme> theme;
+    qreal factor = 1.0;
+};
+
+constexpr char scopeProperty[] = "veltroBoardTheme";
+
+std::optional<ThemeScope> scopeOn(const QWidget* widget) {
+    const QVariant stored = widget->property(scopeProperty);
+    if (!stored.isValid()) {
+        return std::nullopt;
+    }
+    return stored.value<ThemeScope>();
+}
+
+std::optional<BoardTheme> findTheme(const QWidget* widget) {
+    qreal factor = 1.0;
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (const auto scope = scopeOn(w)) {
+            if (scope->theme) {
+                return scope->theme->scaledBy(factor);
+            }
+            factor *= scope->factor;
+        }
+    }
+    return std::nullopt;
+}
+
+void applyStandardStyle(QWidget* host) {
+    const BoardTheme theme = BoardTheme::of(host);
+    const MaterialTheme look = materialThemeOf(theme.palette, theme.font, theme.scale);
+    host->setPalette(look.palette);
+    host->setFont(look.font);
+    if (host->styleSheet() != look.styleSheet) {
+        host->setStyleSheet(look.styleSheet);
+    }
+}
+
+// Restyles every placement in the subtree, outer ones first, then tells every widget to re-read its theme.
+void refreshSubtree(QWidget* host) {
+    QList<QWidget*> subtree{host};
+    subtree += host->findChildren<QWidget*>();
+    for (QWidget* w : std::as_const(subtree)) {
+        if (scopeOn(w)) {
+            applyStandardStyle(w);
+        }
+    }
+    for (QWidget* w : std::as_const(subtree)) {
+        QEvent change(boardThemeChangeEvent());
+        QCoreApplication::sendEvent(w, &change);
+    }
+}
+
+void setScope(QWidget* host, const ThemeScope& scope) {
+    const std::optional<BoardTheme> before = findTheme(host);
+    host->setProperty(scopeProperty, QVariant::fromValue(scope));
+    const BoardTheme after = BoardTheme::of(host);
+    const QWidget* above = host->parentWidget();
+    if (above == nullptr || !findTheme(above)) {
+        // Widgets under a style sheet start from the application's palette, not their parent's: the root
+        // theme's palette becomes the application's, so autofilled pages and popups use its colours too.
+        QApplication::setPalette(materialThemeOf(after.palette, after.font, after.scale).palette);
+    }
+    if (!before || !before->sameLook(after)) {
+        refreshSubtree(host);
+    }
+}
+
+QString css(const QColor& c) {
+    return u"rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QPalette standardPalette(const Palette& p) {
+    QPalette qp;
+    const QColor white(Qt::white);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = disabled ? withOpacity(p.mutedInk, 0.6) : p.ink;
+        qp.setColor(group, QPalette::Window, p.background);
+        qp.setColor(group, QPalette::WindowText, text);
+        qp.setColor(group, QPalette::Base, p.surface);
+        qp.setColor(group, QPalette::AlternateBase, p.softAccent);
+        qp.setColor(group, QPalette::Text, text);
+        qp.setColor(group, QPalette::PlaceholderText, withOpacity(p.mutedInk, 0.8));
+        qp.setColor(group, QPalette::Button, p.softAccent);
+        qp.setColor(group, QPalette::ButtonText, text);
+        qp.setColor(group, QPalette::BrightText, white);
+        qp.setColor(group, QPalette::Highlight, disabled ? p.softAccent : p.accent);
+        qp.setColor(group, QPalette::HighlightedText, white);
+        qp.setColor(group, QPalette::ToolTipBase, p.surface);
+        qp.setColor(group, QPalette::ToolTipText, p.ink);
+        qp.setColor(group, QPalette::Link, p.accent);
+        qp.setColor(group, QPalette::LinkVisited, p.mutedInk);
+        qp.setColor(group, QPalette::Light, p.surface);
+        qp.setColor(group, QPalette::Midlight, p.softAccent);
+        qp.setColor(group, QPalette::Mid, p.mutedInk);
+        qp.setColor(group, QPalette::Dark, p.mutedInk);
+        qp.setColor(group, QPalette::Shadow, p.ink);
+    }
+    return qp;
+}
+
+// Sizes of the standard controls at scale 1, in logical pixels.
+constexpr qreal fieldRadius = 10;
+constexpr qreal fieldBorder = 2;
+constexpr qreal fieldPaddingV = 6;
+constexpr qreal fieldPaddingH = 10;
+constexpr qreal buttonPaddingV = 8;
+constexpr qreal buttonPaddingH = 18;
+constexpr qreal buttonRadius = 12;
+constexpr qreal scrollBarWidth = 10;
+
+QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
+    const auto px = [scale](qreal v) { return u"%1px"_s.arg(std::max(1, qRound(v * scale))); };
+    const QString bg = css(p.background), surface = css(p.surface), ink = css(p.ink), muted = css(p.mutedInk),
+                  accent = css(p.accent), soft = css(p.softAccent), pressed = css(mixed(p.softAccent, p.ink, 0.12)),
+                  disabledInk = css(withOpacity(p.mutedInk, 0.6));
+    const QString fields = u"QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox"_s;
+    QString sheet;
+    // Under a style sheet Qt no longer passes a parent's font and palette on to its children, so the sheet
+    // carries the font and the text colour to every widget below the theme.
+    sheet += u"QWidget { font-family: \"%1\"; font-size: %2px; color: %3; }\n"_s.arg(QFontInfo(font).family())
+                 .arg(font.pixelSize())
+                 .arg(ink);
+    sheet += u"QWidget:disabled { color: %1; }\n"_s.arg(disabledInk);
+    sheet += u"QDialog, QMessageBox { background: %1; color: %2; }\n"_s.arg(bg, ink);
+    sheet += fields +
+             u" { background: %1; color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7;"
+             " selection-background-color: %8; selection-color: white; }\n"_s.arg(
+                 surface, ink, px(fieldBorder), soft, px(fieldRadius), px(fieldPaddingV), px(fieldPaddingH), accent);
+    sheet += u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus"
+             " { border-color: %1; }\n"_s.arg(accent);
+    sheet += u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
+             " QComboBox:disabled { color: %1; }\n"_s.arg(disabledInk);
+    sheet += u"QPushButton { background: %1; color: %2; border: none; border-radius: %3; padding: %4 %5; }\n"_s.arg(
+        soft, ink, px(buttonRadius), px(buttonPaddingV), px(buttonPaddingH));
+    sheet += u"QPushButton:hover, QPushButton:pressed { background: %1; }\n"_s.arg(pressed);
+    sheet += u"QPushButton:default { background: %1; color: white; }\n"_s.arg(accent);
+    sheet += u"QPushButton:disabled { color: %1; }\n"_s.arg(disabledInk);
+    sheet += u"QCheckBox, QRadioButton { color: %1; }\n"_s.arg(ink);
+    sheet +=
+        u"QMenu { background: %1; color: %2; border: 1px solid %3; padding: %4; }\n"_s.arg(surface, ink, soft, px(4));
+    sheet += u"QMenu::item { padding: %1 %2; border-radius: %3; }\n"_s.arg(px(6), px(16), px(6));
+    sheet += u"QMenu::item:selected { background: %1; }\n"_s.arg(soft);
+    sheet += u"QMenu::item:disabled { color: %1; }\n"_s.arg(disabledInk);
+    sheet += u"QToolTip { background: %1; color: %2; border: 1px solid %3; }\n"_s.arg(surface, ink, soft);
+    sheet += u"QAbstractItemView { background: %1; color: %2; alternate-background-color: %3;"
+             " selection-background-color: %4; selection-color: white; }\n"_s.arg(surface, ink, bg, accent);
+    sheet += u"QScrollBar:vertical { background: transparent; width: %1; margin: 0; }\n"
+             "QScrollBar:horizontal { background: transparent; height: %1; margin: 0; }\n"_s.arg(px(scrollBarWidth));
+    sheet += u"QScrollBar::handle { background: %1; border-radius: %2; min-height: %3; min-width: %3; }\n"_s.arg(
+        soft, px(scrollBarWidth / 2), px(32));
+    sheet += u"QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %1; }\n"_s.arg(muted);
+    sheet += u"QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"_s;
+    return sheet;
+}
+
+} // namespace
+
+QFont BoardTheme::textFont(qreal pixelSize) const {
+    return boardFont(font, pixelSize);
+}
+
+BoardTheme BoardTheme::scaledBy(qreal factor) const {
+    BoardTheme scaled = *this;
+    scaled.scale = scale * factor;
+    return scaled;
+}
+
+BoardTheme BoardTheme::of(const QWidget* widget) {
+    if (const auto found = findTheme(widget)) {
+        return *found;
+    }
+    // Widgets are often built before they join the tree (and asked for their size then); they read the
+    // theme again when they join it. Shown outside every theme, a widget is a programming error.
+    Q_ASSERT_X(!widget->isVisible(), "BoardTheme::of", "a shown widget is outside every board theme");
+    return BoardTheme{};
+}
+
+void BoardTheme::place(QWidget* host, const BoardTheme& theme) {
+    setScope(host, ThemeScope{theme, 1.0});
+}
+
+void BoardTheme::placeScaled(QWidget* host, qreal factor) {
+    setScope(host, ThemeScope{std::nullopt, factor});
+}
+
+QEvent::Type boardThemeChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool isBoardThemeChange(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ParentChange: // moved under another theme
+    case QEvent::StyleChange:  // a built subtree joined a themed tree (the theme's style sheet reached it)
+    case QEvent::FontChange:
+        return true;
+    default:
+        return event->type() == boardThemeChangeEvent();
+    }
+}
+
+MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {
+    const QFont font = boardFont(fontId, BoardTheme::baseEm * scale);
+    return {standardPalette(palette), font, standardStyleSheet(palette, font, scale)};
+}
+
+BoardCard::BoardCard(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    setPadding(std::nullopt);
+    m_layout->setSpacing(0);
+}
+
+void BoardCard::setContent(QWidget* content) {
+    if (content == m_content) {
+        return;
+    }
+    delete m_content;
+    m_content = content;
+    if (content != nullptr) {
+        m_layout->addWidget(content);
+    }
+}
+
+void BoardCard::setPadding(std::optional<QMargins> padding) {
+    m_layout->setContentsMargins(
+        padding.value_or(QMargins(defaultPadding, defaultPadding, defaultPadding, defaultPadding)));
+}
+
+void BoardCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BoardTheme::of(this).palette.surface);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+bool BoardCard::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        update();
+    }
+    return QWidget::event(event);
+}
+
+} // namespace veltro

@@ -1,0 +1,242 @@
+#include "features/tools/tool_shell.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
+#include "core/theme/colors.h"
+#include "core/theme/soft_button.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+// Page geometry in logical pixels; text sizes at scale 1.
+constexpr int pageMargin = 28;
+constexpr int actionsGap = 16;
+constexpr int betweenActions = 10;
+constexpr int closeGap = 12;
+constexpr int bodyGap = 20;
+constexpr int embeddedBodyGap = 14;
+constexpr qreal titleEm = 2.25;
+constexpr qreal embeddedTitleEm = 1.6;
+constexpr qreal subtitleEm = 1.0;
+constexpr int subtitleLines = 2;
+
+// Pill geometry at scale 1.
+constexpr qreal pillLabelSize = 16.8;
+constexpr qreal pillIconSize = 18;
+constexpr qreal pillIconGap = 6;
+constexpr qreal pillPaddingH = 18;
+constexpr qreal pillPaddingV = 10;
+constexpr qreal pillBorder = 1;
+constexpr qreal disabledFillOpacity = 0.3;
+constexpr qreal disabledSelectedLabelOpacity = 0.7;
+constexpr qreal disabledLabelOpacity = 0.5;
+constexpr qreal pressedShade = 0.12;
+
+} // namespace
+
+ToolShell::ToolShell(const QString& title, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_actionRow(new QHBoxLayout),
+      m_closeGap(new QSpacerItem(closeGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum)),
+      m_bodyGap(new QSpacerItem(0, bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed)),
+      m_title(new BoardLabel(title, titleEm * BoardTheme::baseEm)), m_subtitle(new BoardLabel),
+      m_close(new SoftButton(u"닫기"_s)) {
+    setObjectName(u"tool-shell"_s);
+    m_title->setObjectName(u"tool-shell-title"_s);
+    m_subtitle->setObjectName(u"tool-shell-subtitle"_s);
+    m_close->setObjectName(u"tool-shell-close"_s);
+    m_subtitle->setPixelSize(subtitleEm * BoardTheme::baseEm);
+    m_subtitle->setTone(BoardLabel::Tone::MutedInk);
+    m_subtitle->setMaxLines(subtitleLines);
+    m_subtitle->hide();
+    connect(m_close, &QAbstractButton::clicked, this, &ToolShell::closeRequested);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    m_actionRow->setSpacing(betweenActions);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(0);
+    header->addLayout(titles, 1);
+    header->addSpacing(actionsGap);
+    header->addLayout(m_actionRow);
+    header->addItem(m_closeGap);
+    header->addWidget(m_close, 0, Qt::AlignVCenter);
+
+    m_layout->setSpacing(0);
+    m_layout->addLayout(header);
+    m_layout->addItem(m_bodyGap);
+    updateEmbedding();
+}
+
+void ToolShell::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void ToolShell::setSubtitle(const QString& subtitle) {
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void ToolShell::setClosable(bool closable) {
+    m_close->setVisible(closable);
+    m_closeGap->changeSize(closable ? closeGap : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_layout->invalidate();
+}
+
+void ToolShell::setCloseLabel(const QString& label) {
+    m_close->setText(label);
+    m_close->updateGeometry();
+}
+
+void ToolShell::setEmbedded(bool embedded) {
+    if (embedded != m_embedded) {
+        m_embedded = embedded;
+        updateEmbedding();
+    }
+}
+
+void ToolShell::updateEmbedding() {
+    const int margin = m_embedded ? 0 : pageMargin;
+    m_layout->setContentsMargins(margin, margin, margin, margin);
+    m_title->setPixelSize((m_embedded ? embeddedTitleEm : titleEm) * BoardTheme::baseEm);
+    m_bodyGap->changeSize(0, m_embedded ? embeddedBodyGap : bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->invalidate();
+    update();
+}
+
+void ToolShell::setActions(const QList<QWidget*>& actions) {
+    while (QLayoutItem* item = m_actionRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (QWidget* action : actions) {
+        m_actionRow->addWidget(action, 0, Qt::AlignVCenter);
+    }
+}
+
+void ToolShell::setBody(QWidget* body) {
+    if (body == m_body) {
+        return;
+    }
+    delete m_body;
+    m_body = body;
+    if (body != nullptr) {
+        m_layout->addWidget(body, 1);
+    }
+}
+
+void ToolShell::paintEvent(QPaintEvent*) {
+    if (!m_embedded) {
+        QPainter painter(this);
+        painter.fillRect(rect(), BoardTheme::of(this).palette.background);
+    }
+}
+
+bool ToolShell::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        update();
+    }
+    return QWidget::event(event);
+}
+
+ToolPill::ToolPill(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ToolPill::setSelected(bool selected) {
+    if (selected != m_selected) {
+        m_selected = selected;
+        update();
+    }
+}
+
+void ToolPill::setColor(std::optional<QColor> color) {
+    m_color = color;
+    update();
+}
+
+QColor ToolPill::fillColor() const {
+    const Palette palette = BoardTheme::of(this).palette;
+    if (!m_selected) {
+        return palette.surface;
+    }
+    const QColor fill = m_color.value_or(palette.accent);
+    return isEnabled() ? fill : withOpacity(fill, disabledFillOpacity);
+}
+
+QColor ToolPill::labelColor() const {
+    const Palette palette = BoardTheme::of(this).palette;
+    if (m_selected) {
+        return isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, disabledSelectedLabelOpacity);
+    }
+    return isEnabled() ? palette.ink : withOpacity(palette.mutedInk, disabledLabelOpacity);
+}
+
+QSize ToolPill::sizeHint() const {
+    const BoardTheme theme = BoardTheme::of(this);
+    const QFontMetricsF metrics(theme.textFont(pillLabelSize * theme.scale));
+    qreal width = metrics.horizontalAdvance(text());
+    if (!icon().isNull()) {
+        width += (pillIconSize + pillIconGap) * theme.scale;
+    }
+    const qreal height = std::max(metrics.height(), pillIconSize * theme.scale);
+    return {qCeil(width + 2 * pillPaddingH * theme.scale), qCeil(height + 2 * pillPaddingV * theme.scale)};
+}
+
+void ToolPill::paintEvent(QPaintEvent*) {
+    const BoardTheme theme = BoardTheme::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(pillBorder / 2, pillBorder / 2, -pillBorder / 2, -pillBorder / 2);
+    const qreal radius = box.height() / 2;
+    QColor fill = fillColor();
+    if (isDown()) {
+        fill = mixed(fill, theme.palette.ink, pressedShade);
+    }
+    painter.setBrush(fill);
+    // An unselected pill is outlined so it still shows on a white card or drawer.
+    painter.setPen(m_selected ? QPen(Qt::NoPen) : QPen(theme.palette.softAccent, pillBorder));
+    painter.drawRoundedRect(box, radius, radius);
+
+    const QColor ink = labelColor();
+    const QFont font = theme.textFont(pillLabelSize * theme.scale);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
+    const qreal iconSize = pillIconSize * theme.scale;
+    const qreal contentWidth = textWidth + (icon().isNull() ? 0 : iconSize + pillIconGap * theme.scale);
+    qreal x = (width() - contentWidth) / 2;
+    if (!icon().isNull()) {
+        // Icons take the label's colour, like glyphs.
+        const int side = qCeil(iconSize);
+        QPixmap tinted = icon().pixmap(QSize(side, side), devicePixelRatioF());
+        {
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(tinted.rect(), ink);
+        }
+        painter.drawPixmap(QRectF(x, (height() - iconSize) / 2, iconSize, iconSize), tinted, QRectF(tinted.rect()));
+        x += iconSize + pillIconGap * theme.scale;
+    }
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+bool ToolPill::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
+} // namespace veltro

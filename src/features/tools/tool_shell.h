@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class QHBoxLayout;
+class QSpacerItem;
+class QVBoxLayout;
+
+namespace veltro {
+
+class BoardLabel;
+class SoftButton;
+
+// The page frame of every tool page: title and subtitle, action buttons, a close button, and the body.
+class ToolShell final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ToolShell)
+
+public:
+    explicit ToolShell(const QString& title, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    // One or two lines under the title; empty shows none.
+    void setSubtitle(const QString& subtitle);
+    // Without closing there is no close button.
+    void setClosable(bool closable);
+    // "닫기" by default; the behaviour-records pages use "그만두기" and "🔒 잠그기".
+    void setCloseLabel(const QString& label);
+    // A page shown inside another page: no background or margin of its own, a smaller title.
+    void setEmbedded(bool embedded);
+    // Buttons between the title and the close button; they replace (and delete) the previous ones.
+    void setActions(const QList<QWidget*>& actions);
+    // The page body, taking all remaining space; owned, a new one deletes the old one.
+    void setBody(QWidget* body);
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void updateEmbedding();
+
+    QVBoxLayout* m_layout;
+    QHBoxLayout* m_actionRow;
+    QSpacerItem* m_closeGap;
+    QSpacerItem* m_bodyGap;
+    BoardLabel* m_title;
+    BoardLabel* m_subtitle;
+    SoftButton* m_close;
+    QWidget* m_body = nullptr;
+    bool m_embedded = false;
+};
+
+// The pill-shaped button of the tool pages, for actions, toggles and filters. Disable it to show an action
+// that cannot be taken now.
+class ToolPill final : public QAbstractButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ToolPill)
+
+public:
+    explicit ToolPill(const QString& label, QWidget* parent = nullptr);
+
+    // A selected pill is filled with its colour.
+    void setSelected(bool selected);
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    // The fill when selected; none is the palette's accent (green 0xFF3B9E5B gives a coupon, for example).
+    void setColor(std::optional<QColor> color);
+    // The colours the pill paints with now: fill and label.
+    [[nodiscard]] QColor fillColor() const;
+    [[nodiscard]] QColor labelColor() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool m_selected = false;
+    std::optional<QColor> m_color;
+};
+
+} // namespace veltro
