@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/model/app_config.h"
+#include "core/store/atomic_file.h"
 #include "core/store/clock.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,30 +24,109 @@ using ConfigEdit = std::function<std::optional<AppConfig>(const AppConfig&)>;
 
 // The one owner of the classroom's document, in memory and in config.json. Screens read it and
 // change it only through update(); saving follows by itself, coalesced and atomic.
+//
+// Saving: the document's JSON form is built on the UI thread; the text is made and the file written
+// on a worker thread, and the outcome is handled back on the UI thread. At most one write of config.json runs at a
+// time; a change during a save causes exactly one more. A failed save keeps a Korean message in saveError() and is
+// retried every 3 seconds until one succeeds.
 class ConfigStore final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ConfigStore)
 
 public:
+    static constexpr int kRetryDelayMs = 3000;
+
     // stats may be null (nothing is counted); the clock stamps saves and names the automatic copies.
     explicit ConfigStore(UsageStatsStore* stats, const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // Waits for a write in progress, so the file is never left to a thread that outlives the store.
     ~ConfigStore() override;
 
     [[nodiscard]] const AppConfig& config() const { return *m_config; }
     [[nodiscard]] std::shared_ptr<const AppConfig> configPtr() const { return m_config; }
 
+    // Reads config.json, or recovers from a damaged one; called once before the first frame.
+    // Notifies once at the end.
+    void load();
+
     void update(const ConfigEdit& edit);
+
+    // Writes the current document now, after the save in progress if there is one. The future
+    // finishes when the save has settled, also when it failed (then saveError() says why). Every
+    // write of config.json goes through here, so two writers never share its temporary file.
+    QFuture<void> save();
+    // Replaces the whole document (a restore, clearing the class) and writes it through save():
+    // after any save in progress, with the same temporary file, retries and messages. Notifies.
+    QFuture<void> replaceAndSave(AppConfig document);
+
+    // Full path of config.json; nothing before load() resolved it.
+    [[nodiscard]] std::optional<QString> configPath() const;
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+    // True after load() exactly when no config.json existed: the board opens the setup wizard.
+    [[nodiscard]] bool firstRun() const { return m_firstRun; }
+    // True when config.json exists but could not be read, or was damaged and could not be kept
+    // aside: the program then never writes over it (saves do nothing) and loadWarning() says so.
+    [[nodiscard]] bool savesHeld() const { return m_savesHeld; }
+    [[nodiscard]] bool isSaving() const { return m_loop != nullptr; }
+
+    [[nodiscard]] const std::optional<QString>& saveError() const { return m_saveError; }
+    [[nodiscard]] const std::optional<QString>& loadWarning() const { return m_loadWarning; }
+    [[nodiscard]] const std::optional<QString>& backupWarning() const { return m_backupWarning; }
+    [[nodiscard]] const std::optional<QString>& restoreNote() const { return m_restoreNote; }
+
+    void dismissLoadWarning();
+    void dismissBackupWarning();
+    // The note the settings show after a restore; notifies when it changes.
+    void setRestoreNote(std::optional<QString> note);
+
+    // Stops the pending save and the retry without writing; no further notifications.
+    void dispose();
+
+    // The Korean message of a failed save.
+    [[nodiscard]] static QString saveErrorMessage(const FileFault& fault);
 
 Q_SIGNALS:
     // Emitted once after every change of the document or of the store's messages.
     void changed();
 
 private:
+    struct WriteOutcome;
+
+    QString resolveFile();
+    void notify();
     void scheduleSave();
+    void startPass();
+    void passFinished(const WriteOutcome& outcome);
+    void finishLoop();
+    void saveWentWell();
+    void saveWentWrong(const FileFault& fault);
+    void afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileOutcome& backupFault);
+    void ensureAutomaticBackupNow();
+    void setBackupWarning(std::optional<QString> text);
+    void recoverDamagedConfig(const QString& file);
+    [[nodiscard]] bool writeMainNow();
 
     UsageStatsStore* m_stats;
     const Clock& m_clock;
     std::shared_ptr<const AppConfig> m_config;
+    QString m_file;
+    bool m_loaded = false;
+    bool m_firstRun = false;
+    bool m_savesHeld = false;
+    bool m_disposed = false;
+    bool m_again = false;
+    std::optional<QString> m_saveError;
+    std::optional<QString> m_loadWarning;
+    std::optional<QString> m_backupWarning;
+    std::optional<QString> m_restoreNote;
+    QString m_lastBackupKey;
+    Json m_lastWritten = Json::object();
+    std::unique_ptr<QPromise<void>> m_loop;
+    QTimer m_saveTimer;
+    QTimer m_retryTimer;
+    QThreadPool m_writer;
 };
+
+// The close guard: waits for a complete write after the last change; true when it left no error.
+[[nodiscard]] QFuture<bool> saveAllowsClose(ConfigStore& store);
 
 } // namespace veltro

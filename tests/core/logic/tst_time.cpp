@@ -40,8 +40,7 @@ private Q_SLOTS:
         QTest::newRow("monday") << u"20250303"_s << 1 << u"3/3(월)"_s << u"20250304"_s << u"20250228"_s;
         QTest::newRow("friday") << u"20250307"_s << 5 << u"3/7(금)"_s << u"20250310"_s << u"20250306"_s;
         QTest::newRow("saturday") << u"20250301"_s << 6 << u"3/1(토)"_s << u"20250303"_s << u"20250228"_s;
-        QTest::newRow("friday over year") << u"20251226"_s << 5 << u"12/26(금)"_s << u"20251229"_s
-                                          << u"20251225"_s;
+        QTest::newRow("friday over year") << u"20251226"_s << 5 << u"12/26(금)"_s << u"20251229"_s << u"20251225"_s;
     }
     void weekdays() {
         QFETCH(QString, ymd);
@@ -61,8 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("nextMonday");
-        QTest::newRow("sunday belongs to the week ended") << u"20250302"_s << u"20250224"_s << u"20250228"_s
-                                                          << u"20250303"_s;
+        QTest::newRow("sunday belongs to the week ended")
+            << u"20250302"_s << u"20250224"_s << u"20250228"_s << u"20250303"_s;
         QTest::newRow("saturday too") << u"20250301"_s << u"20250224"_s << u"20250228"_s << u"20250303"_s;
         QTest::newRow("monday") << u"20250303"_s << u"20250303"_s << u"20250307"_s << u"20250310"_s;
         QTest::newRow("across a year") << u"20260101"_s << u"20251229"_s << u"20260102"_s << u"20260105"_s;

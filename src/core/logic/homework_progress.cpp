@@ -1,0 +1,72 @@
+#include "core/logic/homework_progress.h"
+
+#include "core/logic/homework.h"
+#include "core/logic/roster.h"
+#include "core/logic/time.h"
+
+#include <QHash>
+
+namespace veltro {
+namespace {
+
+// Entries longer than this are not spread over their days but checked for every day.
+constexpr int kMaxSpreadDays = 62;
+constexpr qsizetype kYmdLength = 8;
+
+// The attendance entries that may touch each day. The homework rules look at the entries of an
+// item's own day only, so handing them just those gives the same answers without walking the
+// whole attendance list for every item on every tick.
+class AttendanceByDay {
+public:
+    explicit AttendanceByDay(const QList<AttendanceEntry>& entries) {
+        for (const AttendanceEntry& e : entries) {
+            if (e.from.size() != kYmdLength || e.to.size() != kYmdLength) {
+                m_everyDay.append(e);
+                continue;
+            }
+            try {
+                const QDate from = dateOfYmdDate(e.from);
+                const QDate to = dateOfYmdDate(e.to);
+                if (from.daysTo(to) > kMaxSpreadDays) {
+                    m_everyDay.append(e);
+                    continue;
+                }
+                for (QDate d = from; d <= to; d = d.addDays(1))
+                    m_byDay[ymdOf(d)].append(e);
+            } catch (const FormatError&) {
+                m_everyDay.append(e); // a hand-edited day text: the rules judge it by text
+            }
+        }
+    }
+
+    [[nodiscard]] QList<AttendanceEntry> of(const Homework& homework) const {
+        const std::optional<QString> day = homeworkYmd(homework);
+        QList<AttendanceEntry> out = day ? m_byDay.value(*day) : QList<AttendanceEntry>();
+        out.append(m_everyDay);
+        return out;
+    }
+
+private:
+    QHash<QString, QList<AttendanceEntry>> m_byDay;
+    QList<AttendanceEntry> m_everyDay;
+};
+
+} // namespace
+
+HomeworkProgress homeworkProgressOf(const AppConfig& config) {
+    // The rules clean each roster line to its name; a cleaned name cleans to itself, so cleaning the
+    // roster once here spares that work for every item.
+    QStringList students;
+    students.reserve(config.students.size());
+    for (const QString& line : config.students)
+        students.append(studentName(line));
+    const JoinDays joined = config.studentJoined;
+    const auto attendance = std::make_shared<const AttendanceByDay>(config.attendance);
+    return HomeworkProgress{
+        .isComplete = [=](const Homework& h) { return isComplete(h, students, joined, attendance->of(h)); },
+        .owingStudents = [=](const Homework& h) { return owingStudents(h, students, joined, attendance->of(h)); },
+        .requiredStudents = [=](const Homework& h) { return requiredStudents(h, students, joined, attendance->of(h)); },
+    };
+}
+
+} // namespace veltro

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The code that guards the behaviour records and student reports. The document keeps only a salted,
+// slow hash of it ("pbkdf2-sha256$iterations$salt$hash", salt and hash in base 64), so a copied
+// config.json or backup does not give the code away. Documents written by older versions hold an
+// eight-digit FNV-1a value instead; it is still accepted and replaced at the next successful opening.
+
+namespace veltro {
+
+// About 50 ms for one check on a classroom computer; see bench/bench_lock.cpp.
+inline constexpr int kLockIterations = 30'000;
+inline constexpr int kLockSaltBytes = 16;
+
+// The old stored form: FNV-1a over the UTF-16 code units of the trimmed code, eight lower-case
+// hexadecimal digits.
+[[nodiscard]] QString legacyLockHash(const QString& code);
+
+// The stored form of a code (trimmed, as UTF-8) with the given salt. Callers draw the salt from
+// the system's random source.
+[[nodiscard]] QString lockHash(const QString& code, const QByteArray& salt, int iterations = kLockIterations);
+
+// True when no lock is stored (absent or blank), or when the entered code, trimmed, is the stored one.
+// Hashes are compared in constant time; a stored value of no known form never matches.
+[[nodiscard]] bool lockMatches(const std::optional<QString>& stored, const QString& entered);
+
+// True for a stored value in the old eight-digit form, which should be replaced once the code is known.
+[[nodiscard]] bool isLegacyLock(const std::optional<QString>& stored);
+
+} // namespace veltro

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/model/ordered_map.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The class roster is a list of free-form lines, one per student in class order ("3 사아자 남",
+// "3. 사아자", "사아자 F" …). Every tool reads names, gender marks and numbers out of the lines with
+// these functions, and every other record names a student by `studentName` of the line.
+
+namespace veltro {
+
+// Join days: a student's name to the day text on which the student joined the class. A name without
+// an entry has been in the class from the start.
+using JoinDays = OrderedMap<QString, QString>;
+
+// One roster line read; built on demand, never stored.
+struct Student {
+    qint64 no = 0;    // 1-based position of the line in the roster
+    QString name{};   // studentName of the line
+    QString gender{}; // "m", "f" or ""
+    QString line{};   // the line unchanged
+
+    friend bool operator==(const Student&, const Student&) = default;
+};
+
+inline constexpr QStringView kGenderBoy = u"m";
+inline constexpr QStringView kGenderGirl = u"f";
+
+// The student's name: the line without its leading number and trailing gender mark, trimmed; the
+// whole line trimmed when nothing else is left; "" for an empty line.
+[[nodiscard]] QString studentName(const QString& line);
+
+// "m", "f" or "" after the line's trailing gender mark.
+[[nodiscard]] QString genderOfLine(const QString& line);
+
+// The line with its gender mark replaced: " 남" for "m", " 여" for "f", none for any other code.
+[[nodiscard]] QString setGenderInLine(const QString& line, const QString& gender);
+
+// One Student per line, blank lines included, numbered from 1.
+[[nodiscard]] QList<Student> parseStudents(const QStringList& lines);
+
+// The non-empty names, in roster order.
+[[nodiscard]] QStringList namesOf(const QStringList& lines);
+
+// The name on roster line n (1-based, blank lines counted); "" outside the roster.
+[[nodiscard]] QString nameOfNumber(const QStringList& lines, qint64 n);
+
+// Whether the student was in the class on the day; a day of "" (no day) counts as in class.
+[[nodiscard]] bool inClassOn(const JoinDays& joined, const QString& name, const QString& ymd);
+
+// The join days after the roster changed from oldLines to newLines: names that stay keep their day,
+// a student renamed in place keeps the old name's day, a newcomer gets today, leavers are dropped.
+[[nodiscard]] JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines, const JoinDays& joined,
+                                     const QString& today);
+
+} // namespace veltro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/store/clock.h"
+#include "core/store/config_store.h"
+
+#include <QString>
+#include <optional>
+
+// The edits of the class attendance list. Attendance decides who is absent for homework, so each
+// edit re-derives the completion of every homework item in the same update.
+
+namespace veltro::AttendanceActions {
+
+// What the attendance detail enters for one student; `from` and `to` may come in either order.
+struct AttendanceInput {
+    QString student{}; // a name or a raw roster line
+    QString kind{};
+    QString from{};
+    QString to{};
+    std::optional<QString> reason{};
+    std::optional<qint64> period{};
+    QString note{};
+};
+
+// Nothing happens without a student or a first day.
+void addAttendance(ConfigStore& store, const AttendanceInput& input, const Clock& clock = Clock::system());
+// Replaces the content of the entry with the id; the entry keeps its id, time and place.
+void updateAttendance(ConfigStore& store, const QString& id, const AttendanceInput& input,
+                      const Clock& clock = Clock::system());
+void removeAttendance(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
+
+} // namespace veltro::AttendanceActions

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/model/classroom.h"
+#include "core/store/clock.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace veltro {
+
+class ConfigStore;
+
+// The edits of the roster and the classroom tools: roster and join days, the day's absences,
+// presenter picks, the seat layout, the apart rules and the class's allergies. Day texts are the
+// board's today; numbers are 1-based roster positions.
+namespace ClassroomActions {
+
+// Stores the roster and brings the join days up to date for `today`; homework completion follows.
+void setStudents(ConfigStore& store, const QStringList& lines, const QString& today,
+                 const Clock& clock = Clock::system());
+// Sets the student's join day, or removes it when `ymd` is absent or empty; homework completion follows.
+void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,
+                      const Clock& clock = Clock::system());
+
+// Marks the student absent by hand on the day, or takes the mark back.
+void toggleAbsent(ConfigStore& store, const QString& ymd, qint64 number);
+// Remembers a pick of the presenter picker; repeats are kept.
+void recordPresenterPick(ConfigStore& store, const QString& ymd, qint64 number);
+void resetPresenterPicks(ConfigStore& store, const QString& ymd);
+
+void toggleBlockedSeat(ConfigStore& store, qint64 seat);
+// Seats per row (1 to 12), and the blocked seats when given; otherwise the blocked seats stay.
+void setSeatLayout(ConfigStore& store, qint64 cols, const std::optional<QList<qint64>>& blocked = std::nullopt);
+
+// Adds a rule keeping two students apart; ignored for empty or equal names and for a pair already kept apart.
+void addSeatApart(ConfigStore& store, const QString& first, const QString& second, ApartHow how,
+                  const Clock& clock = Clock::system());
+void setSeatApartHow(ConfigStore& store, const QString& id, ApartHow how);
+void removeSeatApart(ConfigStore& store, const QString& id);
+
+void toggleAllergy(ConfigStore& store, qint64 allergen);
+
+} // namespace ClassroomActions
+} // namespace veltro

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/model/app_config.h"
+#include "core/store/clock.h"
+#include "core/store/config_store.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The edits of homework items, of each student's state on an item, of repeat rules, of the class
+// coupon counter and of the pass ledger and kinds. Each action makes at most one ConfigStore::update
+// and re-derives done times and completion of the items it touches in that same update. A `student`
+// may be a raw roster line: it is cleaned to the student's name first. `today` is the board's day text.
+
+namespace veltro {
+
+// The first item with the id, or none.
+[[nodiscard]] std::optional<Homework> homeworkById(const AppConfig& config, const QString& id);
+
+// An item after its absences changed (a mark on the item or an attendance entry), inside the update
+// that moves the document from `before` to `after`: completion follows the new absences, and an item
+// that only the change completed counts as completed by the end of its due day. A completion the old
+// document already implied is first stamped as it stands, so it is never back-dated by a later change.
+[[nodiscard]] Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
+                                          const AppConfig& after, qint64 nowMs);
+
+namespace HomeworkActions {
+
+// ---- homework items
+
+struct NewHomework {
+    QString text{};
+    HomeworkKind kind = HomeworkKind::homework;
+    QString due{}; // empty: no due day
+    QStringList excluded{};
+    bool targetFromAll = true;
+    bool couponExcluded = false;
+    std::optional<QStringList> passTypes{}; // none: the kind's default passes
+};
+
+// Fields an edit may change; a field left out keeps the stored value. An empty `due` or `makeupDue`
+// removes the day; a blank text keeps the old one.
+struct HomeworkChanges {
+    std::optional<QString> text{};
+    std::optional<HomeworkKind> kind{};
+    std::optional<QString> due{};
+    std::optional<QString> makeupDue{};
+    std::optional<QStringList> passTypes{};
+    std::optional<bool> targetFromAll{};
+    std::optional<bool> couponExcluded{};
+};
+
+void addHomework(ConfigStore& store, const NewHomework& item, const Clock& clock = Clock::system());
+// `excluded` always replaces the item's excluded students (students leaving the targets leave lateBy too).
+void updateHomework(ConfigStore& store, const QString& id, const QStringList& excluded,
+                    const HomeworkChanges& changes = {}, const Clock& clock = Clock::system());
+void removeHomework(ConfigStore& store, const QString& id);
+void toggleHomework(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
+
+// ---- one student on one item
+
+// Ticks or unticks the student; unticking a student who used a pass refunds the pass.
+void toggleStudentDone(ConfigStore& store, const QString& id, const QString& student,
+                       const Clock& clock = Clock::system());
+// Sets when a completed student was done (noon of the day). A day that is not a day text changes nothing.
+void setStudentDoneDay(ConfigStore& store, const QString& id, const QString& student, const QString& day,
+                       const Clock& clock = Clock::system());
+// Puts the student in the state of the mark (a used pass is refunded first); `pass` is refused.
+void setStudentMark(ConfigStore& store, const QString& id, const QString& student, HomeworkMark mark,
+                    const QString& today, const Clock& clock = Clock::system());
+void toggleStudentLate(ConfigStore& store, const QString& id, const QString& student, const QString& today,
+                       const Clock& clock = Clock::system());
+// The deadline: every required student who has not completed the item becomes late.
+void markHomeworkLate(ConfigStore& store, const QString& id, const QString& today,
+                      const Clock& clock = Clock::system());
+void clearHomeworkLate(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
+void toggleHomeworkAbsent(ConfigStore& store, const QString& id, const QString& student,
+                          const Clock& clock = Clock::system());
+
+// ---- repeat rules
+
+void addHomeworkRepeat(ConfigStore& store, const HomeworkRepeat& rule, const Clock& clock = Clock::system());
+void updateHomeworkRepeat(ConfigStore& store, const QString& id, const HomeworkRepeat& rule);
+void removeHomeworkRepeat(ConfigStore& store, const QString& id);
+// Posts the items the rules have due by today. Runs every second: makes no update while nothing is due.
+void applyHomeworkRepeats(ConfigStore& store, const QString& today, const Clock& clock = Clock::system());
+
+// ---- class coupons
+
+void grantCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
+void revokeCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
+void removeCouponTxn(ConfigStore& store, const QString& id);
+void setCouponGoal(ConfigStore& store, const CouponGoal& goal);
+void setCouponTerm(ConfigStore& store, const QString& text);
+
+// ---- personal passes
+
+[[nodiscard]] qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId);
+void grantPass(ConfigStore& store, const QString& student, const QString& reason, const QString& kindId,
+               const Clock& clock = Clock::system());
+// One pass to each distinct student of the list.
+void grantPassToAll(ConfigStore& store, const QStringList& students, const QString& reason,
+                    const QString& type = QStringLiteral("homework"), const Clock& clock = Clock::system());
+// Takes one pass back when the student has one.
+void revokePass(ConfigStore& store, const QString& student, const QString& kindId,
+                const Clock& clock = Clock::system());
+// Spends a pass on the item for the student, or refunds the pass the student spent on it.
+void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& student,
+                        const std::optional<QString>& kindId = std::nullopt, const Clock& clock = Clock::system());
+void useSeatCoupon(ConfigStore& store, const QString& student, const QString& kindId, const QString& day,
+                   const Clock& clock = Clock::system());
+// Lets the student off the role for the day and ticks the role.
+void useRoleCoupon(ConfigStore& store, const QString& dayKey, const QString& roleId, const QString& student,
+                   const QString& kindId, const Clock& clock = Clock::system());
+
+// ---- pass kinds and words
+
+void setPassTerm(ConfigStore& store, const QString& text);
+void addPassKind(ConfigStore& store, const QString& name, const QStringList& uses = {},
+                 const Clock& clock = Clock::system());
+void updatePassKind(ConfigStore& store, const QString& id, const std::optional<QString>& name = std::nullopt,
+                    const std::optional<QStringList>& uses = std::nullopt);
+// Only a kind without ledger entries can go.
+void removePassKind(ConfigStore& store, const QString& id);
+
+} // namespace HomeworkActions
+} // namespace veltro

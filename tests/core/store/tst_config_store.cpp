@@ -1,0 +1,394 @@
+#include "core/store/app_paths.h"
+#include "core/store/automatic_backups.h"
+#include "core/store/config_store.h"
+#include "core/store/stored_config.h"
+#include "core/store/usage_stats_store.h"
+#include "store_test_files.h"
+#include "support/fake_clock.h"
+#include "support/temp_app_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+const QByteArray kValidDocument = "{\"school\":{\"schoolName\":\"한빛초\"},\"schedule\":{},\"grade\":4}";
+
+AppConfig withGrade(qint64 grade) {
+    return AppConfig{}.copyWith({.grade = grade});
+}
+
+ConfigEdit setGrade(qint64 grade) {
+    return [grade](const AppConfig& c) { return c.copyWith({.grade = grade}); };
+}
+
+qint64 gradeOnDisk(const QString& path) {
+    try {
+        return parseStoredConfig(test::fileBytes(path)).grade;
+    } catch (const FormatError&) {
+        return -1;
+    }
+}
+
+bool settled(const QFuture<void>& future) {
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 10'000);
+}
+
+QStringList damagedCopies(const QString& folder) {
+    return QDir(folder).entryList({u"*손상*"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A store over a private data folder, with statistics that count its writes.
+struct Fixture {
+    test::TempAppFolder folder;
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 3), QTime(8, 0))};
+    UsageStatsStore stats{clock};
+    ConfigStore store{&stats, clock};
+    QString file = folder.file(u"config.json"_s);
+
+    ~Fixture() {
+        stats.dispose();
+        store.dispose();
+    }
+    // Writes of config.json over all days the clock went through.
+    [[nodiscard]] qint64 writes() const {
+        qint64 total = 0;
+        for (const auto& [day, usage] : stats.recentDays())
+            total += usage.localWrites;
+        return total;
+    }
+    [[nodiscard]] QString automatic(const QString& name) const {
+        return QDir(automaticBackupFolder(file)).filePath(name);
+    }
+};
+
+} // namespace
+
+class TestConfigStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartWritesNothingUntilTheFirstSave() {
+        Fixture f;
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        f.store.load();
+        QVERIFY(f.store.firstRun());
+        QVERIFY(f.store.loaded());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(f.store.config() == AppConfig{});
+        QCOMPARE(f.store.configPath(), std::optional<QString>(f.file));
+        QVERIFY(!QFileInfo::exists(f.file));
+        QVERIFY(!QFileInfo::exists(automaticBackupFolder(f.file)));
+
+        f.store.update(setGrade(6));
+        QTRY_COMPARE(f.writes(), 1);
+        QCOMPARE(gradeOnDisk(f.file), 6);
+        QVERIFY(QFileInfo::exists(f.automatic(u"daily-20250303.json"_s)));
+        QVERIFY(QFileInfo::exists(f.automatic(u"weekly-2025-W10.json"_s)));
+        QVERIFY(f.store.firstRun()); // set only by load
+    }
+
+    void loadReadsTheStoredDocument() {
+        Fixture f;
+        test::putFile(f.file, kValidDocument);
+        test::putFile(f.file + u".tmp"_s, "left over from an interrupted save");
+        f.store.load();
+        QVERIFY(!f.store.firstRun());
+        QCOMPARE(f.store.config().grade, 4);
+        QVERIFY(!f.store.loadWarning());
+        QCOMPARE(f.stats.today().localReads, 1);
+        QVERIFY(damagedCopies(f.folder.dataDir()).isEmpty());
+        // The leftover temporary file is simply replaced by the next save.
+        QVERIFY(settled(f.store.save()));
+        QCOMPARE(gradeOnDisk(f.file), 4);
+        QVERIFY(!QFileInfo::exists(f.file + u".tmp"_s));
+    }
+
+    void damagedFilesAreKeptAsideAndDefaultsUsed_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("truncated") << kValidDocument.left(20);
+        QTest::newRow("not JSON") << QByteArray("<html>oops</html>");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a list") << QByteArray("[1,2,3]");
+        QTest::newRow("no schedule") << QByteArray("{\"school\":{}}");
+        QTest::newRow("wrong kind inside") << QByteArray("{\"school\":{},\"schedule\":{},\"students\":\"가,나\"}");
+        QTest::newRow("wrong kind deeper")
+            << QByteArray("{\"config\":{\"school\":{},\"schedule\":{},\"homework\":[3]}}");
+    }
+    void damagedFilesAreKeptAsideAndDefaultsUsed() {
+        QFETCH(QByteArray, text);
+        Fixture f;
+        test::putFile(f.file, text);
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        f.store.load();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(f.store.config() == AppConfig{});
+        const QStringList kept = damagedCopies(f.folder.dataDir());
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith(u"config.손상-20250303-080000"_s));
+        QCOMPARE(test::fileBytes(QDir(f.folder.dataDir()).filePath(kept.first())), text);
+        QCOMPARE(*f.store.loadWarning(),
+                 u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s + kept.first() +
+                     u"로 손상 원본을 보관했습니다. 설정의 자료 메뉴에서 백업을 복원해 주세요."_s);
+        QVERIFY(!QFileInfo::exists(f.file)); // the defaults reach the disk with the first save
+        QVERIFY(!f.store.savesHeld());
+    }
+
+    void recoveryTakesTheNewestGoodCopy() {
+        Fixture f;
+        QVERIFY(QDir().mkpath(automaticBackupFolder(f.file)));
+        const QString daily = f.automatic(u"daily-20250302.json"_s);
+        test::putFile(daily, encodeStoredConfig(withGrade(2), 1));
+        test::putFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2));
+        test::putFile(f.automatic(u"daily-20250301.json"_s), "{ broken");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        QFile(daily).setFileTime(old, QFileDevice::FileModificationTime);
+        QFile(f.automatic(u"daily-20250301.json"_s)).setFileTime(old.addSecs(60), QFileDevice::FileModificationTime);
+        test::putFile(f.file, "{\"config\": {\"school\"");
+
+        f.store.load();
+        QCOMPARE(f.store.config().grade, 5);
+        QVERIFY(!f.store.firstRun());
+        QCOMPARE(gradeOnDisk(f.file), 5);
+        QCOMPARE(f.writes(), 1);
+        const QString kept = damagedCopies(f.folder.dataDir()).value(0);
+        QCOMPARE(*f.store.loadWarning(),
+                 u"설정 파일을 읽지 못해 "_s + kept + u"을(를) 보관하고, config.json.tmp에서 자료를 되살렸습니다."_s);
+
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        f.store.dismissLoadWarning();
+        f.store.dismissLoadWarning();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.store.loadWarning());
+    }
+
+    void anUnreadableFileIsNeitherMovedNorOverwritten() {
+        Fixture f;
+        // A config.json that exists but cannot be read (here a folder; in a classroom a file held
+        // open by another program).
+        QVERIFY(QDir().mkpath(f.file));
+        test::putFile(f.file + u"/inside"_s, "the teacher's data");
+        test::putFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2));
+        f.store.load();
+        QVERIFY(f.store.savesHeld());
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(f.store.loadWarning()->startsWith(u"config.json을(를) 열지 못해"_s));
+        QVERIFY(f.store.config() == AppConfig{});
+        QVERIFY(damagedCopies(f.folder.dataDir()).isEmpty());
+
+        f.store.update(setGrade(6));
+        QVERIFY(settled(f.store.save()));
+        const QFuture<bool> mayClose = saveAllowsClose(f.store);
+        QVERIFY(QTest::qWaitFor([&] { return mayClose.isFinished(); }));
+        QVERIFY(mayClose.result());
+        QCOMPARE(f.writes(), 0);
+        QVERIFY(QFileInfo(f.file).isDir());
+        QCOMPARE(test::fileBytes(f.file + u"/inside"_s), QByteArray("the teacher's data"));
+        QCOMPARE(gradeOnDisk(f.file + u".tmp"_s), 5);
+    }
+
+    void updateCountsOnlyReturnedDocuments() {
+        Fixture f;
+        f.store.load();
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        const auto before = f.store.configPtr();
+        f.store.update([](const AppConfig&) { return std::nullopt; });
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(f.store.configPtr(), before);
+        QTest::qWait(20);
+        QCOMPARE(f.writes(), 0);
+
+        f.store.update([](const AppConfig& c) { return c; }); // equal, but a new document
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(f.store.configPtr() != before);
+        QTRY_COMPARE(f.writes(), 1);
+    }
+
+    void tenUpdatesInOneTurnSaveOnce() {
+        Fixture f;
+        f.store.load();
+        for (int grade = 1; grade <= 10; ++grade)
+            f.store.update(setGrade(grade));
+        QTRY_COMPARE(f.writes(), 1);
+        QTRY_VERIFY(!f.store.isSaving());
+        QTest::qWait(50);
+        QCOMPARE(f.writes(), 1);
+        QCOMPARE(gradeOnDisk(f.file), 10);
+    }
+
+    void updatesDuringASaveCauseOneMoreWithTheLastValue() {
+        Fixture f;
+        f.store.load();
+        const QFuture<void> first = f.store.save();
+        QVERIFY(f.store.isSaving());
+        for (int grade = 1; grade <= 5; ++grade)
+            f.store.update(setGrade(grade));
+        const QFuture<void> again = f.store.save();
+        QVERIFY(settled(again));
+        QVERIFY(first.isFinished());
+        QCOMPARE(f.writes(), 2);
+        QCOMPARE(gradeOnDisk(f.file), 5);
+        QTest::qWait(50);
+        QCOMPARE(f.writes(), 2);
+    }
+
+    void replacingTheDocumentWaitsForTheRunningSave() {
+        Fixture f;
+        f.store.load();
+        f.store.update(setGrade(2));
+        const QFuture<void> running = f.store.save();
+        const QFuture<void> restored = f.store.replaceAndSave(withGrade(6));
+        QVERIFY(settled(restored));
+        QCOMPARE(f.writes(), 2);
+        QCOMPARE(gradeOnDisk(f.file), 6);
+        QCOMPARE(f.store.config().grade, 6);
+    }
+
+    void failedSavesSayWhy_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only") << EACCES << u"설정 파일에 쓸 권한이 없어 담지 못했어요"_s;
+        QTest::newRow("read-only file system") << EROFS << u"설정 파일에 쓸 권한이 없어 담지 못했어요"_s;
+        QTest::newRow("disk full") << ENOSPC << u"디스크가 가득 차 담지 못했어요"_s;
+        QTest::newRow("folder gone") << ENOENT << u"설정을 담을 폴더를 찾지 못했어요"_s;
+        QTest::newRow("other") << EIO << u"자료를 담지 못했어요"_s;
+    }
+    void failedSavesSayWhy() {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        Fixture f;
+        test::putFile(f.file, kValidDocument);
+        f.store.load();
+        const ScopedWriteFault fault(u"config.json"_s, 10, code);
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        f.store.update(setGrade(6));
+        QTRY_VERIFY(f.store.saveError().has_value());
+        QCOMPARE(*f.store.saveError(), message);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(f.writes(), 0);
+        QCOMPARE(gradeOnDisk(f.file), 4); // the earlier file is intact
+        QVERIFY(!QFileInfo::exists(f.file + u".tmp"_s));
+        QCOMPARE(f.store.config().grade, 6); // and the board keeps showing the edit
+        QCOMPARE(ConfigStore::saveErrorMessage(FileFault{}), u"자료를 담지 못했어요"_s);
+    }
+
+    void aFailedSaveIsRetriedUntilItSucceeds() {
+        Fixture f;
+        f.store.load();
+        auto fault = std::make_unique<ScopedWriteFault>(u"config.json"_s, 0, ENOSPC);
+        f.store.update(setGrade(2));
+        QTRY_VERIFY(f.store.saveError().has_value());
+        const QFuture<bool> blocked = saveAllowsClose(f.store);
+        QVERIFY(QTest::qWaitFor([&] { return blocked.isFinished(); }));
+        QVERIFY(!blocked.result()); // closing now would lose the edit
+        f.store.update(setGrade(3));
+        QTRY_VERIFY(f.store.saveError().has_value());
+
+        fault.reset(); // space was freed
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.saveError().has_value(), ConfigStore::kRetryDelayMs * 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(gradeOnDisk(f.file), 3);
+
+        const qint64 before = f.writes();
+        const QFuture<bool> mayClose = saveAllowsClose(f.store);
+        QVERIFY(QTest::qWaitFor([&] { return mayClose.isFinished(); }));
+        QVERIFY(mayClose.result());
+        QCOMPARE(f.writes(), before + 1); // the close guard writes once more
+    }
+
+    void aMissingFolderFailsTheSaveUntilItIsThere() {
+        Fixture f;
+        // A file stands where the data folder should be.
+        test::putFile(f.folder.file(u"blocker"_s), "not a folder");
+        AppPaths::setDataDir(f.folder.file(u"blocker/data"_s));
+        f.store.load();
+        QVERIFY(f.store.firstRun());
+        f.store.update(setGrade(6));
+        QTRY_COMPARE(f.store.saveError().value_or(QString()), u"설정을 담을 폴더를 찾지 못했어요"_s);
+
+        QVERIFY(QFile::remove(f.folder.file(u"blocker"_s)));
+        QVERIFY(QDir().mkpath(f.folder.file(u"blocker/data"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.saveError().has_value(), ConfigStore::kRetryDelayMs * 2);
+        QCOMPARE(gradeOnDisk(f.folder.file(u"blocker/data/config.json"_s)), 6);
+    }
+
+    void disposeDropsAScheduledSave() {
+        Fixture f;
+        f.store.load();
+        f.store.update(setGrade(6));
+        f.store.dispose();
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(f.file));
+    }
+
+    void automaticCopiesFollowTheDayAndTheWeek() {
+        Fixture f;
+        f.clock.set(QDate(2025, 12, 31), QTime(8, 0)); // a Wednesday in ISO week 1 of 2026
+        test::putFile(f.file, kValidDocument);
+        f.store.load();
+        QVERIFY(QFileInfo::exists(f.automatic(u"daily-20251231.json"_s)));
+        QVERIFY(QFileInfo::exists(f.automatic(u"weekly-2026-W01.json"_s)));
+
+        // Same day: the copies stay as they were, even when they went missing meanwhile.
+        QVERIFY(QFile::remove(f.automatic(u"daily-20251231.json"_s)));
+        f.store.update(setGrade(5));
+        QTRY_COMPARE(f.writes(), 1);
+        QVERIFY(!QFileInfo::exists(f.automatic(u"daily-20251231.json"_s)));
+
+        f.clock.set(QDate(2026, 1, 1), QTime(9, 0));
+        f.store.update(setGrade(6));
+        QTRY_COMPARE(f.writes(), 2);
+        QCOMPARE(gradeOnDisk(f.automatic(u"daily-20260101.json"_s)), 6);
+        QCOMPARE(gradeOnDisk(f.automatic(u"weekly-2026-W01.json"_s)), 4);
+
+        f.clock.set(QDate(2026, 1, 5), QTime(9, 0));
+        f.store.update(setGrade(1));
+        QTRY_COMPARE(f.writes(), 3);
+        QCOMPARE(gradeOnDisk(f.automatic(u"weekly-2026-W02.json"_s)), 1);
+        QVERIFY(!f.store.backupWarning());
+    }
+
+    void aFailedBackupWarnsButTheSaveStands() {
+        Fixture f;
+        f.store.load();
+        test::putFile(f.folder.file(u"backups"_s), "a file where the backup folder goes");
+        f.store.update(setGrade(6));
+        QTRY_COMPARE(f.writes(), 1);
+        QVERIFY(!f.store.saveError());
+        QCOMPARE(f.store.backupWarning().value_or(QString()),
+                 u"자동 백업을 만들지 못했어요. 기본 자료는 정상적으로 담겼습니다."_s);
+        QCOMPARE(gradeOnDisk(f.file), 6);
+
+        QSignalSpy changed(&f.store, &ConfigStore::changed);
+        f.store.dismissBackupWarning();
+        QCOMPARE(changed.count(), 1);
+        // The next save tries again and succeeds once the way is clear.
+        QVERIFY(QFile::remove(f.folder.file(u"backups"_s)));
+        QVERIFY(settled(f.store.save()));
+        QVERIFY(QFileInfo::exists(f.automatic(u"daily-20250303.json"_s)));
+    }
+
+    void savesCountTheirEstimatedWrites() {
+        Fixture f;
+        f.store.load();
+        QCOMPARE(f.stats.today().estimatedFirestoreReads, 1);
+        QVERIFY(settled(f.store.save()));
+        QCOMPARE(f.stats.today().estimatedFirestoreWrites, 0);
+        f.store.update(setGrade(6));
+        QTRY_COMPARE(f.writes(), 2);
+        QCOMPARE(f.stats.today().estimatedFirestoreWrites, 1);
+    }
+};
+
+} // namespace veltro
+
+QTEST_GUILESS_MAIN(veltro::TestConfigStore)
+#include "tst_config_store.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/store/key_vault.h"
+
+namespace veltro::test {
+
+// A credential store in memory that answers at once, and can be told to refuse.
+class MemoryKeyVault final : public KeyVault {
+public:
+    std::optional<QString> stored;
+    bool failReads = false;
+    bool failWrites = false;
+    int reads = 0;
+    int writes = 0;
+
+    void readKey(ReadDone done) override {
+        ++reads;
+        if (failReads)
+            done(Result<std::optional<QString>>::failure(QStringLiteral("locked")));
+        else
+            done(stored);
+    }
+
+    void writeKey(const QString& key, WriteDone done) override {
+        ++writes;
+        if (failWrites) {
+            done(Result<void>::failure(QStringLiteral("refused")));
+            return;
+        }
+        stored = key.isEmpty() ? std::nullopt : std::optional(key);
+        done(Result<void>());
+    }
+};
+
+} // namespace veltro::test
