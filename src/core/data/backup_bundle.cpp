@@ -1,7 +1,8 @@
 #include "core/data/backup_bundle.h"
 
-#include "core/logic/time.h"
 #include "core/model/json.h"
+#include "core/store/atomic_file.h"
+#include "core/store/automatic_backups.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,25 +61,6 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes) {
     return text;
 }
 
-// Reads at most `limit` + 1 bytes, so a caller sees that a file is too large without holding all of it.
-std::optional<QByteArray> readCapped(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-bool writeThenRename(const QString& target, const QByteArray& bytes) {
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
-
 struct ZipDiscard {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -97,11 +78,6 @@ struct BundleFavorite {
     QString name;
     QString path;
 };
-
-bool isWebAddress(const QString& path) {
-    const QString lower = path.toLower();
-    return lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s);
-}
 
 QString lastPathSegment(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -200,11 +176,11 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
             external.push_back(std::move(item));
             continue;
         }
-        const std::optional<QByteArray> bytes = readCapped(favorite.path, kMaxBundleAttachmentBytes);
-        if (!bytes)
-            return Result<void>::failure(kUnreadableFile);
-        if (bytes->size() > kMaxBundleAttachmentBytes)
+        const FileRead image = readFileCapped(favorite.path, kMaxBundleAttachmentBytes);
+        if (image.status == FileRead::Status::TooLarge)
             return Result<void>::failure(kAttachmentTooLarge);
+        if (image.status != FileRead::Status::Ok)
+            return Result<void>::failure(kUnreadableFile);
         const QString idPart = cleanBundleName(favorite.id);
         const QString namePart = cleanBundleName(lastPathSegment(favorite.path));
         // Two favourites may share an id and a file name; every entry name must stay unique, or the
@@ -213,14 +189,14 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
         for (int n = 2; entryNames.contains(entry); ++n)
             entry = kAttachmentPrefix + idPart + u'-' + QString::number(n) + u'-' + namePart;
         entryNames.insert(entry);
-        if (!addEntry(entry, *bytes))
+        if (!addEntry(entry, image.bytes))
             return Result<void>::failure(kNotWritten);
         Json item = Json::object();
         item["favoriteId"] = json::text(favorite.id);
         item["path"] = json::text(entry);
         item["fileName"] = json::text(namePart);
-        item["bytes"] = qint64(bytes->size());
-        item["sha256"] = json::text(sha256Hex(*bytes));
+        item["bytes"] = qint64(image.bytes.size());
+        item["sha256"] = json::text(sha256Hex(image.bytes));
         managed.push_back(std::move(item));
     }
 
@@ -243,7 +219,7 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
         return Result<void>::failure(kNotWritten);
     if (archive->size() > kMaxBundleFileBytes)
         return Result<void>::failure(kArchiveTooLarge);
-    if (!writeThenRename(target, *archive))
+    if (writeFileAtomically(target, *archive))
         return Result<void>::failure(kNotWritten);
     return {};
 }
@@ -375,13 +351,13 @@ bool isSafeAttachmentPath(const QString& path) {
 
 Result<BackupBundleContents> readBundle(const QString& path) {
     using Failure = Result<BackupBundleContents>;
-    const std::optional<QByteArray> bytes = readCapped(path, kMaxBundleFileBytes);
-    if (!bytes)
-        return Failure::failure(kUnreadableFile);
-    if (bytes->size() > kMaxBundleFileBytes)
+    const FileRead file = readFileCapped(path, kMaxBundleFileBytes);
+    if (file.status == FileRead::Status::TooLarge)
         return Failure::failure(kFileTooLarge);
+    if (file.status != FileRead::Status::Ok)
+        return Failure::failure(kUnreadableFile);
 
-    ZipReader zip(*bytes);
+    ZipReader zip(file.bytes);
     if (const Result<void> opened = zip.open(); !opened)
         return Failure::failure(opened.error());
 
@@ -448,8 +424,7 @@ Result<BackupBundleContents> readBundle(const QString& path) {
 } // namespace
 
 QString backupFileName(const Clock& clock) {
-    const QDateTime now = clock.now();
-    return u"Veltro-백업-"_s + ymdOf(now) + u'-' + now.toString(u"HHmmss"_s) + u".vtbackup"_s;
+    return u"Veltro-백업-"_s + backupStamp(clock.now()) + u".vtbackup"_s;
 }
 
 QString cleanBundleName(const QString& text) {
@@ -471,6 +446,11 @@ QString cleanBundleName(const QString& text) {
         name = name.left(kMaxBundleFileNameLength - extension.size()) + extension;
     }
     return name;
+}
+
+bool isWebAddress(const QString& path) {
+    const QString lower = path.toLower();
+    return lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s);
 }
 
 QString pastedImagesFolder(const QString& supportFolder) {

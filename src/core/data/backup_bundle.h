@@ -55,6 +55,9 @@ struct BackupBundleContents {
 // extension.
 [[nodiscard]] QString cleanBundleName(const QString& text);
 
+// A favourite that is a web address (http or https, in any case) rather than a file or folder.
+[[nodiscard]] bool isWebAddress(const QString& path);
+
 // favorites/pasted-images in the application-support folder: where pasted images live.
 [[nodiscard]] QString pastedImagesFolder(const QString& supportFolder);
 

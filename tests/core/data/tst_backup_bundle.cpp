@@ -1,5 +1,6 @@
 #include "core/data/backup_bundle.h"
 
+#include "data_test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 
@@ -15,24 +16,9 @@ namespace veltro {
 
 namespace {
 
-constexpr int kWaitMs = 60'000;
-
-template <class T> T waitFor(QFuture<T> future) {
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, kWaitMs))
-        qFatal("the worker did not finish");
-    return future.result();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
+using test::waitFor;
+using test::writeFile;
 
 // A file of zeros of the given size without writing them (sparse where the file system allows).
 bool makeZeros(const QString& path, qint64 size) {
