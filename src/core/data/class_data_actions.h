@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/model/result.h"
+#include "core/store/clock.h"
+
+#include <QFuture>
+#include <QString>
+
+namespace veltro {
+
+class ConfigStore;
+
+// The whole-document operations of the settings' data section: a backup bundle out, a bundle or a
+// stored config file back in, and an empty class for a new school year. Restore and clearing first
+// keep the current document in a before-action copy beside config.json, so either can be undone, and
+// write config.json only through the store's save.
+
+// Writes a backup bundle of the current document to `path`. Changes nothing in the store.
+[[nodiscard]] QFuture<Result<void>> exportTo(ConfigStore& store, const QString& path,
+                                             const Clock& clock = Clock::system());
+
+// Brings back a bundle or a plain stored config file. Answers the path of the before-restore copy;
+// a refused file changes nothing. After a restore the store's restoreNote() says how many pasted
+// images came back and which outside favourites were not found.
+[[nodiscard]] QFuture<Result<QString>> restoreFrom(ConfigStore& store, const QString& path,
+                                                   const Clock& clock = Clock::system());
+
+// Empties the class for a new year. Answers the path of the before-clear copy; fails only when that
+// copy cannot be written (a failed save is held and retried by the store like any other).
+[[nodiscard]] QFuture<Result<QString>> clearClass(ConfigStore& store, const Clock& clock = Clock::system());
+
+} // namespace veltro

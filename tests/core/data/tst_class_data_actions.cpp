@@ -1,0 +1,254 @@
+#include "core/data/backup_bundle.h"
+#include "core/data/class_data_actions.h"
+#include "core/logic/class_clearing.h"
+#include "core/store/config_store.h"
+#include "core/store/stored_config.h"
+
+#include "data_test_files.h"
+#include "support/fake_clock.h"
+#include "support/temp_app_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+using test::readFile;
+using test::waitFor;
+using test::writeFile;
+
+// Every file under a folder with its bytes, to show that a refused restore wrote nothing.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isDir()) {
+            for (const auto& [inner, bytes] : snapshot(path).asKeyValueRange())
+                files.insert(name + u'/' + inner, bytes);
+        } else {
+            files.insert(name, readFile(path));
+        }
+    }
+    return files;
+}
+
+AppConfig classWith(QStringList students) {
+    AppConfig config;
+    config.school.schoolName = u"한빛초등학교"_s;
+    config.students = std::move(students);
+    return config;
+}
+
+// One computer: its own data folder and a loaded store.
+struct Computer {
+    test::TempAppFolder folder;
+    ConfigStore store;
+
+    explicit Computer(const Clock& clock) : store(nullptr, clock) { store.load(); }
+    ~Computer() { store.dispose(); }
+
+    void seed(const AppConfig& config) {
+        store.update([config](const AppConfig&) { return config; });
+        QVERIFY(QTest::qWaitFor([&] { return !store.isSaving() && QFile::exists(configFile()); }, 60'000));
+    }
+    [[nodiscard]] QString configFile() const { return folder.file(u"config.json"_s); }
+    [[nodiscard]] AppConfig onDisk() const { return parseStoredConfig(readFile(configFile())); }
+    [[nodiscard]] QString pasted(const QString& name) const {
+        return QDir(pastedImagesFolder(folder.dataDir())).filePath(name);
+    }
+};
+
+} // namespace
+
+class TestClassDataActions : public QObject {
+    Q_OBJECT
+
+    test::FakeClock m_clock{QDateTime(QDate(2025, 3, 3), QTime(8, 15, 2))};
+    QTemporaryDir m_outside; // a USB stick: outlives either computer's data folder
+
+    QString outside(const QString& name) const { return m_outside.filePath(name); }
+
+private Q_SLOTS:
+    void init() { m_clock.set(QDateTime(QDate(2025, 3, 3), QTime(8, 15, 2))); }
+
+    void bundleRestoresOnAnotherComputer() {
+        AppConfig original = classWith({u"김서준"_s, u"이하윤"_s});
+        {
+            Computer first(m_clock);
+            QVERIFY(writeFile(first.pasted(u"사진 1.png"_s), "first image"));
+            QVERIFY(writeFile(first.pasted(u"b.jpg"_s), "second image"));
+            original.favorites = {
+                Favorite{u"f1"_s, first.pasted(u"사진 1.png"_s), u"첫 사진"_s},
+                Favorite{u"web"_s, u"https://example.org"_s, u"학교"_s},
+                Favorite{u"f2"_s, first.pasted(u"b.jpg"_s), u"둘째"_s},
+                Favorite{u"gone"_s, first.folder.path() + u"/없는 파일.hwp"_s, u"없는 파일"_s},
+                Favorite{u"share"_s, u"\\\\교무실\\공유\\주간 계획.hwp"_s, u"공유 폴더"_s},
+                Favorite{u"unix-share"_s, u"//server/share/plan.hwp"_s, u"서버"_s},
+            };
+            first.seed(original);
+            const Result<void> exported = waitFor(exportTo(first.store, outside(u"class.vtbackup"_s), m_clock));
+            QVERIFY2(exported.ok(), qPrintable(exported.error()));
+        }
+
+        Computer second(m_clock);
+        const AppConfig before = classWith({u"다른 반"_s});
+        second.seed(before);
+        QSignalSpy changed(&second.store, &ConfigStore::changed);
+        m_clock.advanceSeconds(60);
+        const Result<QString> restored = waitFor(restoreFrom(second.store, outside(u"class.vtbackup"_s), m_clock));
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+
+        // The copy beside config.json undoes the restore.
+        QCOMPARE(*restored, second.folder.file(u"config.되돌리기-직전-20250303-081602.json"_s));
+        QCOMPARE(parseStoredConfig(readFile(*restored)), before);
+
+        const QString stamp = QString::number(m_clock.nowMs() * 1000);
+        const QString image1 = QDir::toNativeSeparators(second.pasted(u"복원-"_s + stamp + u"-0-사진_1.png"_s));
+        const QString image2 = QDir::toNativeSeparators(second.pasted(u"복원-"_s + stamp + u"-1-b.jpg"_s));
+        QCOMPARE(readFile(image1), "first image");
+        QCOMPARE(readFile(image2), "second image");
+        QList<Favorite> repointed = original.favorites;
+        repointed[0].path = image1;
+        repointed[2].path = image2;
+        const AppConfig expected = original.copyWith({.favorites = repointed});
+        QCOMPARE(second.store.config(), expected);
+        QCOMPARE(second.onDisk(), expected);
+        QVERIFY(changed.count() >= 1);
+        // Network paths are not asked after: that would reach out to those hosts.
+        QCOMPARE(second.store.restoreNote(),
+                 std::optional<QString>(u"붙여 넣은 사진 2개 복원 · 찾지 못한 외부 즐겨찾기 1개 · "
+                                        u"확인하지 않은 네트워크 즐겨찾기 2개"_s));
+    }
+
+    void imagesOfRemovedFavouritesStayOut() {
+        Computer computer(m_clock);
+        QVERIFY(writeFile(computer.pasted(u"a.png"_s), "a"));
+        QVERIFY(writeFile(computer.pasted(u"b.png"_s), "b"));
+        AppConfig withImages;
+        withImages.favorites = {Favorite{u"a"_s, computer.pasted(u"a.png"_s), {}},
+                                Favorite{u"b"_s, computer.pasted(u"b.png"_s), {}}};
+        // The bundle's document no longer has favourite "b", but its image travelled.
+        const AppConfig document = withImages.copyWith({.favorites = QList<Favorite>{withImages.favorites[0]}});
+        QVERIFY(waitFor(writeBackupBundle(withImages, encodeStoredConfig(document, 1), outside(u"b.vtbackup"_s),
+                                          computer.folder.dataDir(), m_clock.now()))
+                    .ok());
+        QVERIFY(QFile::remove(computer.pasted(u"a.png"_s)));
+        QVERIFY(QFile::remove(computer.pasted(u"b.png"_s)));
+
+        QVERIFY(waitFor(restoreFrom(computer.store, outside(u"b.vtbackup"_s), m_clock)).ok());
+        const QStringList images = QDir(pastedImagesFolder(computer.folder.dataDir())).entryList(QDir::Files);
+        QCOMPARE(images.size(), 1);
+        QVERIFY(images[0].endsWith(u"-0-a.png"_s));
+        QCOMPARE(computer.store.restoreNote(), std::optional<QString>(u"붙여 넣은 사진 1개 복원"_s));
+    }
+
+    void plainFilesRestore_data() {
+        QTest::addColumn<bool>("envelope");
+        QTest::newRow("stored config") << true;
+        QTest::newRow("bare document") << false;
+    }
+    void plainFilesRestore() {
+        QFETCH(bool, envelope);
+        Computer computer(m_clock);
+        computer.seed(classWith({u"지난 반"_s}));
+        const AppConfig wanted = classWith({u"김서준"_s});
+        const QByteArray text = envelope ? encodeStoredConfig(wanted, 1) : json::dump(wanted.toJson());
+        QVERIFY(writeFile(outside(u"plain.json"_s), text));
+
+        const Result<QString> restored = waitFor(restoreFrom(computer.store, outside(u"plain.json"_s), m_clock));
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QCOMPARE(computer.store.config(), wanted);
+        QCOMPARE(computer.onDisk(), wanted);
+        QCOMPARE(computer.store.restoreNote(), std::optional<QString>(QString()));
+        QVERIFY(!QDir(pastedImagesFolder(computer.folder.dataDir())).exists());
+
+        // Restoring the before-restore copy undoes the restore.
+        QVERIFY(waitFor(restoreFrom(computer.store, *restored, m_clock)).ok());
+        QCOMPARE(computer.store.config(), classWith({u"지난 반"_s}));
+    }
+
+    void refusedFilesChangeNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{config") << u"읽을 수 없는 파일이에요"_s;
+        QTest::newRow("a list") << QByteArray("[1]") << u"읽을 수 없는 파일이에요"_s;
+        QTest::newRow("broken UTF-8") << QByteArray("{\"school\": {}, \"schedule\": {}, \"x\": \"\xff\"}")
+                                      << u"읽을 수 없는 파일이에요"_s;
+        QTest::newRow("someone else's file")
+            << QByteArray("{\"school\": \"한빛\", \"schedule\": {}}") << u"이 앱에서 빼낸 설정 파일이 아닌 것 같아요"_s;
+        QTest::newRow("damaged bundle") << QByteArray("PK\x03\x04 and nothing more")
+                                        << u"백업 파일이 손상되어 열 수 없어요"_s;
+        QTest::newRow("no file") << QByteArray() << u"그 자리에 파일이 없어요"_s;
+        QTest::newRow("larger than a configuration may be") << QByteArray() << u"설정 자료가 너무 커서 열지 않았어요"_s;
+    }
+    void refusedFilesChangeNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Computer computer(m_clock);
+        const AppConfig kept = classWith({u"김서준"_s});
+        computer.seed(kept);
+        const QString path = outside(u"chosen.json"_s);
+        QFile::remove(path);
+        if (!bytes.isEmpty()) {
+            QVERIFY(writeFile(path, bytes));
+        } else if (message != u"그 자리에 파일이 없어요") {
+            // A stored config padded past the limit: refused before it is read whole.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(kMaxBundleConfigBytes + 1));
+        }
+        const QMap<QString, QByteArray> before = snapshot(computer.folder.path());
+        QSignalSpy changed(&computer.store, &ConfigStore::changed);
+
+        const Result<QString> restored = waitFor(restoreFrom(computer.store, path, m_clock));
+        QVERIFY(!restored.ok());
+        QCOMPARE(restored.error(), message);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(computer.store.config(), kept);
+        QCOMPARE(snapshot(computer.folder.path()), before);
+        QCOMPARE(computer.store.restoreNote(), std::nullopt);
+    }
+
+    void restoreWaitsForTheRunningSave() {
+        Computer computer(m_clock);
+        computer.seed(classWith({u"처음"_s}));
+        const AppConfig wanted = classWith({u"복원"_s});
+        QVERIFY(writeFile(outside(u"w.json"_s), encodeStoredConfig(wanted, 1)));
+        computer.store.update([](const AppConfig& c) { return c.copyWith({.grade = 6}); });
+        const QFuture<void> saving = computer.store.save();
+        const Result<QString> restored = waitFor(restoreFrom(computer.store, outside(u"w.json"_s), m_clock));
+        QVERIFY(restored.ok());
+        QVERIFY(saving.isFinished());
+        QCOMPARE(computer.onDisk(), wanted);
+        QVERIFY(!QFile::exists(computer.configFile() + u".tmp"_s));
+    }
+
+    void clearingKeepsACopyAndSaves() {
+        Computer computer(m_clock);
+        AppConfig year = classWith({u"김서준"_s, u"이하윤"_s});
+        year.favorites = {Favorite{u"web"_s, u"https://example.org"_s, u"학교"_s}};
+        year.allergies = {1, 2};
+        computer.seed(year);
+        QSignalSpy changed(&computer.store, &ConfigStore::changed);
+
+        const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
+        QVERIFY2(cleared.ok(), qPrintable(cleared.error()));
+        QCOMPARE(*cleared, computer.folder.file(u"config.지우기-직전-20250303-081502.json"_s));
+        QCOMPARE(parseStoredConfig(readFile(*cleared)), year);
+        QCOMPARE(computer.store.config(), clearClassData(year));
+        QCOMPARE(computer.onDisk(), clearClassData(year));
+        QVERIFY(changed.count() >= 1);
+    }
+};
+
+} // namespace veltro
+
+QTEST_GUILESS_MAIN(veltro::TestClassDataActions)
+#include "tst_class_data_actions.moc"
