@@ -23,6 +23,9 @@ namespace {
 
 const QString kNoFile = u"그 자리에 파일이 없어요"_s;
 const QString kUnreadable = u"읽을 수 없는 파일이에요"_s;
+// While config.json could not be read at start, the store writes nothing over it; a restore or a
+// clearing would then only seem to succeed.
+const QString kSavesHeld = u"설정 파일을 읽지 못해 저장을 멈춘 상태라 바꾸지 않았어요. 프로그램을 다시 켠 뒤 해 주세요"_s;
 
 using Restored = QHash<QString, QString>; // favourite id → path of its restored image
 
@@ -208,6 +211,8 @@ QFuture<Result<void>> exportTo(ConfigStore& store, const QString& path, const Cl
 }
 
 QFuture<Result<QString>> restoreFrom(ConfigStore& store, const QString& path, const Clock& clock) {
+    if (store.savesHeld())
+        return QtFuture::makeReadyFuture(Result<QString>::failure(kSavesHeld));
     const auto restore = std::make_shared<Restore>(store, clock);
     QFuture<Result<QString>> outcome = restore->future();
     restore->start(path);
@@ -215,10 +220,16 @@ QFuture<Result<QString>> restoreFrom(ConfigStore& store, const QString& path, co
 }
 
 QFuture<Result<QString>> clearClass(ConfigStore& store, const Clock& clock) {
+    if (store.savesHeld())
+        return QtFuture::makeReadyFuture(Result<QString>::failure(kSavesHeld));
     const Result<QString> copy = writeBeforeActionCopy(store, kBeforeClearLabel, clock);
     if (!copy)
         return QtFuture::makeReadyFuture(copy);
-    return store.replaceAndSave(clearClassData(store.config())).then(&store, [path = copy.value()] {
+    return store.replaceAndSave(clearClassData(store.config())).then(&store, [&store, path = copy.value()] {
+        // The cleared document stays in memory and the store retries; the teacher still hears
+        // that config.json was not written.
+        if (const std::optional<QString>& error = store.saveError())
+            return Result<QString>::failure(*error);
         return Result<QString>(path);
     });
 }

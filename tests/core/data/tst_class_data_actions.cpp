@@ -1,5 +1,6 @@
 #include "core/data/backup_bundle.h"
 #include "core/data/class_data_actions.h"
+#include "core/store/atomic_file.h"
 #include "core/logic/class_clearing.h"
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
@@ -245,6 +246,38 @@ private Q_SLOTS:
         QCOMPARE(computer.store.config(), clearClassData(year));
         QCOMPARE(computer.onDisk(), clearClassData(year));
         QVERIFY(changed.count() >= 1);
+    }
+
+    // A clearing whose config.json could not be written is not reported as done.
+    void clearingReportsAFailedSave() {
+        Computer computer(m_clock);
+        const AppConfig year = classWith({u"김서준"_s});
+        computer.seed(year);
+        const ScopedWriteFault fault(u"config.json"_s, 10, ENOSPC);
+        const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
+        QVERIFY(!cleared.ok());
+        QCOMPARE(cleared.error(), computer.store.saveError().value_or(QString()));
+        QCOMPARE(computer.onDisk(), year);
+    }
+
+    // When config.json could not be read at start the store writes nothing over it, so a restore
+    // or a clearing is refused rather than seeming to succeed.
+    void heldSavesRefuseRestoreAndClearing() {
+        test::TempAppFolder folder;
+        QVERIFY(QDir(folder.dataDir()).mkdir(u"config.json"_s)); // there, but not readable as a file
+        ConfigStore store(nullptr, m_clock);
+        store.load();
+        QVERIFY(store.savesHeld());
+        const QString bundle = outside(u"held.vtbackup"_s);
+        writeFile(bundle, "{}");
+        const Result<QString> restored = waitFor(restoreFrom(store, bundle, m_clock));
+        const Result<QString> cleared = waitFor(clearClass(store, m_clock));
+        QVERIFY(!restored.ok());
+        QVERIFY(!cleared.ok());
+        QVERIFY(restored.error().contains(u"저장을 멈춘"_s));
+        QVERIFY(QFileInfo(folder.file(u"config.json"_s)).isDir());
+        QCOMPARE(QDir(folder.dataDir()).entryList(QDir::Files).size(), 0);
+        store.dispose();
     }
 };
 
