@@ -1,24 +1,13 @@
 #pragma once
 
-#include "core/model/json.h"
+#include "support/record_json.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTest>
 
-// Small helpers for the tests of stored records: rows hold JSON as compact text, so a failure
+// Further helpers for the tests of stored records: rows hold JSON as compact text, so a failure
 // shows the keys in the order they were written.
 namespace veltro::test {
-
-// The JSON of a test row, written with single quotes for readability; a row that does not parse
-// is a broken test, not a finding.
-[[nodiscard]] inline Json jsonOf(QByteArray text) {
-    text.replace('\'', '"');
-    auto parsed = json::parse(text);
-    if (!parsed.ok())
-        qFatal("test row is not JSON: %s", text.constData());
-    return parsed.value();
-}
 
 // One line, keys in written order.
 [[nodiscard]] inline QByteArray compact(const Json& value) {
