@@ -82,6 +82,7 @@ public:
         QHash<qint64, int> slotOfSeat;
         for (const auto& [seat, student] : plan) {
             const int slot = static_cast<int>(m_seats.size());
+            m_positions.push_back(seatPositionOf(seat, cols));
             slotOfSeat.insert(seat, slot);
             m_seats.push_back(seat);
             m_locked.push_back(locked.contains(seat));
@@ -160,7 +161,7 @@ public:
         for (size_t st = 0; st < n; ++st) {
             const auto& places = m_recent[st];
             for (size_t slot = 0; slot < n; ++slot) {
-                const SeatPosition here = seatPositionOf(m_seats[slot], m_cols);
+                const SeatPosition& here = m_positions[slot];
                 for (size_t i = 0; i < std::min(places.size(), static_cast<size_t>(depth)); ++i) {
                     if (!m_locked[slot] && places[i] == here)
                         m_sameAt[st * n + slot] = 1;
@@ -302,6 +303,7 @@ private:
     qint64 m_rows;
     qint64 m_cols;
     std::vector<qint64> m_seats;
+    std::vector<SeatPosition> m_positions; // of each slot's seat
     std::vector<bool> m_locked;
     std::vector<Student> m_students;
     std::vector<int> m_studentAt;       // slot → student
