@@ -1,9 +1,9 @@
 # veltro_add_test(name SOURCES a.cpp … [LIBS lib …])
+# One Qt Test executable per subject. CTest runs it offscreen, in Korea's time zone, with a fixed
+# locale and a private home folder, so no test can touch the real application-support folder.
 # Test lists are include()d from tests/CMakeLists.txt rather than added as subdirectories: every test
 # target then lives in one binary folder, which Qt Test bakes into a define, so all tests can share
 # one precompiled header. Sources are relative to the list file that names them.
-# One Qt Test executable per subject. CTest runs it offscreen, in Korea's time zone, with a fixed
-# locale and a private home folder, so no test can touch the real application-support folder.
 set(VELTRO_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
 function(veltro_add_test name)
