@@ -225,11 +225,9 @@ QFuture<Result<QString>> clearClass(ConfigStore& store, const Clock& clock) {
     const Result<QString> copy = writeBeforeActionCopy(store, kBeforeClearLabel, clock);
     if (!copy)
         return QtFuture::makeReadyFuture(copy);
-    return store.replaceAndSave(clearClassData(store.config())).then(&store, [&store, path = copy.value()] {
-        // The cleared document stays in memory and the store retries; the teacher still hears
-        // that config.json was not written.
-        if (const std::optional<QString>& error = store.saveError())
-            return Result<QString>::failure(*error);
+    // A failed save does not undo the clearing: the store holds the error for the warning band and
+    // retries until config.json is written.
+    return store.replaceAndSave(clearClassData(store.config())).then(&store, [path = copy.value()] {
         return Result<QString>(path);
     });
 }

@@ -1,7 +1,6 @@
 #include "core/logic/homework_progress.h"
 
 #include "core/logic/homework.h"
-#include "core/logic/roster.h"
 #include "core/logic/time.h"
 
 #include <QHash>
@@ -27,7 +26,8 @@ public:
             try {
                 const QDate from = dateOfYmdDate(e.from);
                 const QDate to = dateOfYmdDate(e.to);
-                if (from.daysTo(to) > kMaxSpreadDays) {
+                // A day that is not on the calendar (20250230) is compared as text by the rules.
+                if (ymdOf(from) != e.from || ymdOf(to) != e.to || from.daysTo(to) > kMaxSpreadDays) {
                     m_everyDay.append(e);
                     continue;
                 }
@@ -54,12 +54,8 @@ private:
 } // namespace
 
 HomeworkProgress homeworkProgressOf(const AppConfig& config) {
-    // The rules clean each roster line to its name; a cleaned name cleans to itself, so cleaning the
-    // roster once here spares that work for every item.
-    QStringList students;
-    students.reserve(config.students.size());
-    for (const QString& line : config.students)
-        students.append(studentName(line));
+    // The lists are implicitly shared, so the bound copies cost nothing.
+    const QStringList students = config.students;
     const JoinDays joined = config.studentJoined;
     const auto attendance = std::make_shared<const AttendanceByDay>(config.attendance);
     return HomeworkProgress{

@@ -143,7 +143,6 @@ FileProblem fileProblemOf(int osCode) {
 #ifdef Q_OS_WIN
     switch (osCode) {
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_FILE_NOT_FOUND:
         return FileProblem::PathNotFound;
     case ERROR_ACCESS_DENIED:
         return FileProblem::AccessDenied;
@@ -151,7 +150,6 @@ FileProblem fileProblemOf(int osCode) {
     case ERROR_LOCK_VIOLATION:
         return FileProblem::InUse;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
         return FileProblem::DiskFull;
     default:
         return FileProblem::Other;

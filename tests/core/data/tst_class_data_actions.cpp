@@ -248,16 +248,22 @@ private Q_SLOTS:
         QVERIFY(changed.count() >= 1);
     }
 
-    // A clearing whose config.json could not be written is not reported as done.
-    void clearingReportsAFailedSave() {
+    // A clearing whose config.json could not be written stays done in memory; the store shows the
+    // save error and retries until the file is written.
+    void clearingOutlivesAFailedSave() {
         Computer computer(m_clock);
         const AppConfig year = classWith({u"김서준"_s});
         computer.seed(year);
-        const ScopedWriteFault fault(u"config.json"_s, 10, ENOSPC);
-        const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
-        QVERIFY(!cleared.ok());
-        QCOMPARE(cleared.error(), computer.store.saveError().value_or(QString()));
-        QCOMPARE(computer.onDisk(), year);
+        {
+            const ScopedWriteFault fault(u"config.json"_s, 10, ENOSPC);
+            const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
+            QVERIFY2(cleared.ok(), qPrintable(cleared.error()));
+            QVERIFY(computer.store.saveError().has_value());
+            QCOMPARE(computer.store.config(), clearClassData(year));
+            QCOMPARE(computer.onDisk(), year);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!computer.store.saveError().has_value(), 10'000);
+        QCOMPARE(computer.onDisk(), clearClassData(year));
     }
 
     // When config.json could not be read at start the store writes nothing over it, so a restore
