@@ -10,6 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
+// The resource initialiser must be called from the global namespace.
+static void initThemeResources() {
+    Q_INIT_RESOURCE(theme);
+}
+
 namespace veltro {
 
 namespace {
@@ -145,6 +150,11 @@ QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
              u" { background: %1; color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7;"
              " selection-background-color: %8; selection-color: white; }\n"_s.arg(
                  surface, ink, px(fieldBorder), soft, px(fieldRadius), px(fieldPaddingV), px(fieldPaddingH), accent);
+    // The drop-down of a choice field: no box of its own, a soft chevron that suits every palette.
+    sheet += u"QComboBox::drop-down { border: none; width: %1; subcontrol-origin: padding;"
+             " subcontrol-position: center right; }\n"_s.arg(px(fieldPaddingH * 2));
+    sheet += u"QComboBox::down-arrow { image: url(:/theme/chevron-down.svg); width: %1; height: %2; }\n"_s.arg(
+        px(12), px(8));
     sheet += u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus"
              " { border-color: %1; }\n"_s.arg(accent);
     sheet += u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
@@ -220,6 +230,8 @@ bool isBoardThemeChange(const QEvent* event) {
 }
 
 MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {
+    // The style sheet names drawings of the theme's resources, which a static library must load itself.
+    [[maybe_unused]] static const bool resourcesLoaded = (initThemeResources(), true);
     const QFont font = boardFont(fontId, BoardTheme::baseEm * scale);
     return {standardPalette(palette), font, standardStyleSheet(palette, font, scale)};
 }
