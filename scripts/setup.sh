@@ -15,9 +15,6 @@ packages=(
 if ! command -v npm >/dev/null 2>&1; then
     packages+=(npm)
 fi
-if [ "${VELTRO_WITH_X:-0}" = 1 ]; then
-    packages+=(xvfb xauth)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
