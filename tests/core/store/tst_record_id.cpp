@@ -29,7 +29,10 @@ private Q_SLOTS:
             QVERIFY(ids[i].startsWith(u"1700000000123-"_s));
             QCOMPARE(ids[i].section(u'-', 1), QString::number(first + i, 36));
         }
-        QCOMPARE(QString::number(35, 36), u"z"_s); // the counter's digits are lower case
+        // The counter starts afresh with the program, so this first run of ids passes 35 and 36.
+        QVERIFY(first <= 35);
+        QVERIFY(ids[35 - first].endsWith(u"-z"_s));
+        QVERIFY(ids[36 - first].endsWith(u"-10"_s));
     }
 
     void moveLogStartsAnewAndAppends() {
