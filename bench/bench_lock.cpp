@@ -1,4 +1,4 @@
-#include "core/logic/lock.h"
+#include "core/logic/records/records_lock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/logic/seat_history.h"
+#include "core/logic/classroom/seat_history.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/logic/time.h"
+#include "core/logic/calendar/time.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "support/three_year_fixture.h"
 
-#include "core/logic/time.h"
+#include "core/logic/calendar/time.h"
 
 #include <random>
 

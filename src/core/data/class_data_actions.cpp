@@ -1,7 +1,7 @@
 #include "core/data/class_data_actions.h"
 
 #include "core/data/backup_bundle.h"
-#include "core/logic/class_clearing.h"
+#include "core/logic/classroom/class_clearing.h"
 #include "core/store/app_paths.h"
 #include "core/store/atomic_file.h"
 #include "core/store/automatic_backups.h"

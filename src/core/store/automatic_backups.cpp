@@ -1,6 +1,6 @@
 #include "core/store/automatic_backups.h"
 
-#include "core/logic/time.h"
+#include "core/logic/calendar/time.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,157 @@
+#include "core/logic/calendar/time.h"
+
+#include "core/model/result.h"
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+constexpr int kYmdLength = 8;
+
+// Reads count decimal digits of text from `from`; -1 when any of them is not a digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + int(c - u'0');
+    }
+    return value;
+}
+
+int weekdayOf(const QDate& date) {
+    return date.dayOfWeek() % 7; // Qt counts Monday 1 … Sunday 7
+}
+
+} // namespace
+
+QString weekdayLetter(int weekday) {
+    static const QString letters[] = {u"일"_s, u"월"_s, u"화"_s, u"수"_s, u"목"_s, u"금"_s, u"토"_s};
+    return letters[((weekday % 7) + 7) % 7];
+}
+
+QString pad(qint64 value) {
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+QString ymdOf(const QDate& date) {
+    QString out = QString::number(date.year()).rightJustified(4, u'0');
+    out += pad(date.month());
+    out += pad(date.day());
+    return out;
+}
+
+QString ymdOf(const QDateTime& dateTime) {
+    return ymdOf(dateTime.date());
+}
+
+QDate dateOfYmdDate(const QString& ymd) {
+    if (ymd.size() < kYmdLength)
+        throw FormatError(u"day text too short: "_s + ymd);
+    const int year = digitsAt(ymd, 0, 4);
+    const int month = digitsAt(ymd, 4, 2);
+    const int day = digitsAt(ymd, 6, 2);
+    if (year < 0 || month < 0 || day < 0)
+        throw FormatError(u"day text with non-digits: "_s + ymd);
+    // Month and day numbers out of range roll over like a calendar built from parts
+    // (month 13 is January of the next year, day 0 the last day of the month before).
+    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+    if (!date.isValid())
+        throw FormatError(u"day text out of the calendar: "_s + ymd);
+    return date;
+}
+
+QDateTime dateOfYmd(const QString& ymd) {
+    return dateOfYmdDate(ymd).startOfDay();
+}
+
+int weekdayOfYmd(const QString& ymd) {
+    return weekdayOf(dateOfYmdDate(ymd));
+}
+
+bool isWeekendYmd(const QString& ymd) {
+    const int w = weekdayOfYmd(ymd);
+    return w == kSunday || w == kSaturday;
+}
+
+QString shiftYmd(const QString& ymd, int days) {
+    return ymdOf(dateOfYmdDate(ymd).addDays(days));
+}
+
+QString nextSchoolDayYmd(const QString& ymd) {
+    QDate d = dateOfYmdDate(ymd).addDays(1);
+    while (weekdayOf(d) == kSunday || weekdayOf(d) == kSaturday)
+        d = d.addDays(1);
+    return ymdOf(d);
+}
+
+QString prevSchoolDayYmd(const QString& ymd) {
+    QDate d = dateOfYmdDate(ymd).addDays(-1);
+    while (weekdayOf(d) == kSunday || weekdayOf(d) == kSaturday)
+        d = d.addDays(-1);
+    return ymdOf(d);
+}
+
+DayRange weekRangeOf(const QString& ymd) {
+    const QDate d = dateOfYmdDate(ymd);
+    const int w = weekdayOf(d);
+    const QDate monday = d.addDays(w == kSunday ? -6 : -(w - 1));
+    return {ymdOf(monday), ymdOf(monday.addDays(4))};
+}
+
+QString nextMondayYmd(const QString& ymd) {
+    return shiftYmd(weekRangeOf(ymd).from, 7);
+}
+
+DayRange monthRangeOf(const QString& monthOrDay) {
+    if (monthOrDay.size() < 6)
+        throw FormatError(u"month text too short: "_s + monthOrDay);
+    const int year = digitsAt(monthOrDay, 0, 4);
+    const int month = digitsAt(monthOrDay, 4, 2);
+    if (year < 0 || month < 0)
+        throw FormatError(u"month text with non-digits: "_s + monthOrDay);
+    const QDate first = QDate(year, 1, 1).addMonths(month - 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QString prefix = QString::number(first.year()) + pad(first.month());
+    return {prefix + u"01"_s, prefix + pad(last.day())};
+}
+
+int secOfDay(const QDateTime& dateTime) {
+    const QTime t = dateTime.time();
+    return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+int hmToMin(const QString& hm) {
+    const qsizetype colon = hm.indexOf(u':');
+    if (colon < 0)
+        throw FormatError(u"clock text without a colon: "_s + hm);
+    bool okHours = false;
+    bool okMinutes = false;
+    const int hours = hm.first(colon).toInt(&okHours);
+    const int minutes = hm.sliced(colon + 1).toInt(&okMinutes);
+    if (!okHours || !okMinutes)
+        throw FormatError(u"clock text with non-numeric parts: "_s + hm);
+    return hours * 60 + minutes;
+}
+
+QString minToHm(int minutes) {
+    return pad(minutes / 60) + u':' + pad(minutes % 60);
+}
+
+QString dateLabel(const QString& ymd) {
+    const QDate d = dateOfYmdDate(ymd);
+    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'(' + weekdayLetter(weekdayOf(d)) + u')';
+}
+
+QString formatKoreanDate(const QDate& date) {
+    return QString::number(date.year()) + u"년 "_s + QString::number(date.month()) + u"월 "_s +
+           QString::number(date.day()) + u"일 "_s + weekdayLetter(weekdayOf(date)) + u"요일"_s;
+}
+
+QString formatKoreanDate(const QDateTime& dateTime) {
+    return formatKoreanDate(dateTime.date());
+}
+
+} // namespace veltro

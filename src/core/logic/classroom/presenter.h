@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/logic/classroom/random_source.h"
+#include "core/model/classroom.h"
+
+#include <QList>
+#include <optional>
+
+// Who may present next: within a school day every present student is picked once before anybody
+// is picked again. Students are roster numbers (1-based line positions).
+
+namespace veltro {
+
+struct PresenterPool {
+    QList<qint64> pool;      // numbers in play that are not absent, in their order
+    QList<qint64> remaining; // numbers of the pool not yet picked in the current cycle
+    friend bool operator==(const PresenterPool&, const PresenterPool&) = default;
+};
+
+// The numbers in play for a roster of studentCount named students: from the state's from
+// (clamped to 1..studentCount) up to its to when above 0, else the last student.
+[[nodiscard]] QList<qint64> presenterNumbers(qint64 studentCount, const PresenterState& state);
+
+[[nodiscard]] PresenterPool pickablePool(const QList<qint64>& inPlay, const QList<qint64>& absent,
+                                         const QList<qint64>& picks);
+
+// The picks since the last completed cycle; picks outside the pool are skipped and a number picked
+// twice starts a new cycle.
+[[nodiscard]] QList<qint64> currentRound(const QList<qint64>& picks, const QList<qint64>& pool);
+
+// One number drawn uniformly from the remaining ones; none when nobody remains.
+[[nodiscard]] std::optional<qint64> drawPresenter(const QList<qint64>& remaining, RandomSource& random);
+
+} // namespace veltro

@@ -1,0 +1,154 @@
+#include "core/logic/classroom/roster.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+// A gender mark at the end of a line: after blanks or "(", one of 남, 남자, 여, 여자, M, m, F, f,
+// an optional ")" and optional blanks.
+const QRegularExpression& genderPattern() {
+    static const QRegularExpression pattern(u"[\\s(]+(남자?|여자?|[MmFf])\\)?\\s*$"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+// A leading number such as "3 ", "3. ", "3) " or "3 - ".
+const QRegularExpression& numberPattern() {
+    static const QRegularExpression pattern(u"^\\s*[0-9]+\\s*[.)\\-]?\\s*"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+QString withoutGenderMark(const QString& line) {
+    QString out = line;
+    out.remove(genderPattern());
+    return out;
+}
+
+// A line with no blank, no "(" and no leading digit holds neither a gender mark nor a number: it is
+// already a bare name. Most lines are, and the board cleans every roster line many times a second.
+bool isBareName(const QString& line) {
+    if (line.front().isDigit())
+        return false;
+    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace() || c == u'('; });
+}
+
+} // namespace
+
+QString studentName(const QString& line) {
+    if (line.isEmpty())
+        return {};
+    if (isBareName(line))
+        return line;
+    QString name = withoutGenderMark(line);
+    const QRegularExpressionMatch number = numberPattern().match(name);
+    if (number.hasMatch())
+        name.remove(number.capturedStart(), number.capturedLength());
+    name = name.trimmed();
+    return name.isEmpty() ? line.trimmed() : name;
+}
+
+QString genderOfLine(const QString& line) {
+    const QRegularExpressionMatch match = genderPattern().match(line);
+    if (!match.hasMatch())
+        return {};
+    const QString mark = match.captured(1).toLower();
+    if (mark.startsWith(u"남"_s) || mark == kGenderBoy)
+        return kGenderBoy.toString();
+    if (mark.startsWith(u"여"_s) || mark == kGenderGirl)
+        return kGenderGirl.toString();
+    return {};
+}
+
+QString setGenderInLine(const QString& line, const QString& gender) {
+    QString out = withoutGenderMark(line);
+    qsizetype end = out.size();
+    while (end > 0 && out.at(end - 1).isSpace())
+        --end;
+    out.truncate(end);
+    if (gender == kGenderBoy)
+        out += u" 남"_s;
+    else if (gender == kGenderGirl)
+        out += u" 여"_s;
+    return out;
+}
+
+QList<Student> parseStudents(const QStringList& lines) {
+    QList<Student> out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        out.append(Student{.no = i + 1, .name = studentName(line), .gender = genderOfLine(line), .line = line});
+    }
+    return out;
+}
+
+QStringList namesOf(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines) {
+        QString name = studentName(line);
+        if (!name.isEmpty())
+            out.append(std::move(name));
+    }
+    return out;
+}
+
+QString nameOfNumber(const QStringList& lines, qint64 n) {
+    if (n < 1 || n > lines.size())
+        return {};
+    return studentName(lines.at(n - 1));
+}
+
+bool inClassOn(const JoinDays& joined, const QString& name, const QString& ymd) {
+    const QString* joinDay = joined.find(name);
+    if (!joinDay || joinDay->isEmpty() || ymd.isEmpty())
+        return true;
+    return ymd >= *joinDay;
+}
+
+JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines, const JoinDays& joined,
+                       const QString& today) {
+    const QStringList oldNames = namesOf(oldLines);
+    const QStringList newNames = namesOf(newLines);
+    const QSet<QString> oldSet(oldNames.cbegin(), oldNames.cend());
+    const QSet<QString> newSet(newNames.cbegin(), newNames.cend());
+
+    // A changed name at the same place is a rename only when the new name is new to the roster and the
+    // old name has left it; otherwise the lines were merely reordered, and every student keeps their
+    // own join day.
+    QHash<QString, QString> renamedFrom;
+    if (oldNames.size() == newNames.size()) {
+        for (qsizetype i = 0; i < newNames.size(); ++i) {
+            const QString& was = oldNames.at(i);
+            const QString& now = newNames.at(i);
+            if (was != now && !oldSet.contains(now) && !newSet.contains(was))
+                renamedFrom.insert(now, was);
+        }
+    }
+
+    JoinDays out;
+    for (const QString& name : newNames) {
+        if (const QString* day = joined.find(name)) {
+            out.insert(name, *day);
+            continue;
+        }
+        const auto renamed = renamedFrom.constFind(name);
+        if (renamed != renamedFrom.cend()) {
+            if (const QString* day = joined.find(*renamed))
+                out.insert(name, *day);
+            continue;
+        }
+        if (oldNames.isEmpty())
+            continue;
+        if (!oldSet.contains(name))
+            out.insert(name, today);
+    }
+    return out;
+}
+
+} // namespace veltro

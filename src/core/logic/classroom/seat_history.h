@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/logic/classroom/seats.h"
+#include "core/model/behaviour_records.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The memory of confirmed seat charts, and new draws that avoid putting a student on a recent
+// place again or two past desk partners together again.
+
+namespace veltro {
+
+// A place in the room by column and row, so a student on the same physical place counts as the
+// same seat even when the room's column count changed.
+struct SeatPosition {
+    qint64 col = 0;
+    qint64 row = 0;
+    friend bool operator==(const SeatPosition&, const SeatPosition&) = default;
+};
+
+// The row and column of a seat number in a room of `cols` columns (a room of no columns is read
+// with one), as seat = row × cols + column.
+[[nodiscard]] SeatPosition seatPositionOf(qint64 seat, qint64 cols);
+
+using PlacesByName = QHash<QString, SeatPosition>;
+using PairKeys = QSet<QString>;
+using NamePair = std::pair<QString, QString>;
+
+// Key of two desk partners: the lower name (UTF-16 order), U+0000, the other name.
+[[nodiscard]] QString seatPairKey(const QString& a, const QString& b);
+
+struct SeatHistory {
+    QList<PlacesByName> recentPlaces; // up to three charts, newest first
+    QList<PairKeys> pairSets;         // desk pairs of every seat log that had any, newest first
+
+    [[nodiscard]] static SeatHistory of(const QList<PairingLog>& logs);
+    [[nodiscard]] PlacesByName lastPlaces() const;
+    [[nodiscard]] bool isEmpty() const;
+    // The union of the first n pair sets; all of them without n.
+    [[nodiscard]] PairKeys bannedPairs(std::optional<qsizetype> n = std::nullopt) const;
+};
+
+[[nodiscard]] PairKeys pairsOfLog(const PairingLog& log);
+
+// Desk partners of the plan whose pair is banned: desks in seat order, names left then right.
+// A desk whose two seats are both locked was kept by the teacher and is not reported.
+[[nodiscard]] QList<NamePair> repeatedPairs(const SeatPlan& plan, qint64 rows, qint64 cols, const SeatSet& blocked,
+                                            const PairKeys& banned, const SeatSet& locked);
+// Students (not on locked seats) who sit on a place they had in one of the depth newest charts.
+[[nodiscard]] QStringList sameSeatAsRecent(const SeatPlan& plan, qint64 cols, const SeatHistory& history,
+                                           const SeatSet& locked, qsizetype depth);
+[[nodiscard]] QStringList sameSeatAsLast(const SeatPlan& plan, qint64 cols, const SeatHistory& history,
+                                         const SeatSet& locked);
+
+struct SeatDraw {
+    qint64 cost = 0;
+    SeatPlan plan;
+    qint64 horizon = 0; // how many of the newest charts had their desk pairs avoided
+};
+
+using SeatDrawFunction = std::function<SeatPlan()>;
+
+// The search runs on the board's UI thread; past this budget it returns the best chart found.
+inline constexpr std::chrono::milliseconds kSeatSearchBudget{150};
+
+// Repeated draws, each repaired by exchanges, that avoid recent places, past desk pairs and apart
+// rule breaches; starts with every past chart's pairs banned and gives up the oldest one at a time.
+// Returns at the first perfect chart, else the best one found within the budget.
+[[nodiscard]] SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDrawFunction& draw,
+                                           const SeatSet& locked, const SeatHistory& history, bool gendersMatter,
+                                           qint64 rows, const QList<ApartRule>& rules,
+                                           std::chrono::milliseconds budget = kSeatSearchBudget);
+
+} // namespace veltro

@@ -1,0 +1,213 @@
+#include "core/logic/homework/homework.h"
+
+#include "core/logic/homework/homework_absence.h"
+#include "core/logic/calendar/time.h"
+#include "core/model/result.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+// The last minute of a due day still counts as on time for completions that absences brought about.
+constexpr int kDueDayEndHour = 23;
+constexpr int kDueDayEndMinute = 59;
+
+QString localYmdOfMs(qint64 ms) {
+    return ymdOf(QDateTime::fromMSecsSinceEpoch(ms));
+}
+
+} // namespace
+
+QString homeworkOutcomeText(HomeworkOutcome outcome) {
+    return outcome == HomeworkOutcome::success ? u"success"_s : u"fail"_s;
+}
+
+std::optional<QString> homeworkYmd(const Homework& homework) {
+    if (homework.due)
+        return homework.due;
+    if (homework.createdAt != 0)
+        return localYmdOfMs(homework.createdAt);
+    return std::nullopt;
+}
+
+QStringList targetStudents(const Homework& homework, const QStringList& students, const JoinDays& joined) {
+    const QString day = homeworkYmd(homework).value_or(QString());
+    const QSet<QString> excluded(homework.excluded.cbegin(), homework.excluded.cend());
+    QStringList out;
+    for (const QString& line : students) {
+        QString name = studentName(line);
+        if (!name.isEmpty() && !excluded.contains(name) && inClassOn(joined, name, day))
+            out.append(std::move(name));
+    }
+    return out;
+}
+
+QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const QList<AttendanceEntry>& attendance) {
+    QStringList targets = targetStudents(homework, students, joined);
+    const QStringList absent = absentStudents(homework, attendance);
+    if (absent.isEmpty())
+        return targets;
+    const QSet<QString> away(absent.cbegin(), absent.cend());
+    targets.removeIf([&](const QString& name) { return away.contains(name); });
+    return targets;
+}
+
+bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                const QList<AttendanceEntry>& attendance) {
+    if (homework.done)
+        return true;
+    if (students.isEmpty())
+        return false;
+    const QStringList required = requiredStudents(homework, students, joined, attendance);
+    if (required.isEmpty())
+        return false;
+    const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
+    return std::all_of(required.cbegin(), required.cend(), [&](const QString& n) { return completed.contains(n); });
+}
+
+bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
+               const QList<AttendanceEntry>& attendance) {
+    return !homework.lateBy.isEmpty() || isComplete(homework, students, joined, attendance);
+}
+
+QStringList makeupStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                           const QList<AttendanceEntry>& attendance) {
+    if (homework.lateBy.isEmpty())
+        return {};
+    QStringList out;
+    for (const QString& name : requiredStudents(homework, students, joined, attendance)) {
+        if (homework.lateBy.contains(name) && !homework.completedBy.contains(name))
+            out.append(name);
+    }
+    return out;
+}
+
+QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                          const QList<AttendanceEntry>& attendance) {
+    // Only late or absent students can owe anything: most items have neither, so they cost one look.
+    const QStringList absentList = absentStudents(homework, attendance);
+    if (homework.lateBy.isEmpty() && absentList.isEmpty())
+        return {};
+    // One pass over the targets: the board asks this of every past item on every tick.
+    const QSet<QString> absent(absentList.cbegin(), absentList.cend());
+    const QSet<QString> late(homework.lateBy.cbegin(), homework.lateBy.cend());
+    const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
+    const QStringList targets = targetStudents(homework, students, joined);
+    bool anyRequired = false;
+    bool allRequiredDone = true;
+    for (const QString& name : targets) {
+        if (absent.contains(name))
+            continue;
+        anyRequired = true;
+        allRequiredDone = allRequiredDone && completed.contains(name);
+    }
+    const bool complete = homework.done || (!students.isEmpty() && anyRequired && allRequiredDone);
+    const bool settled = !homework.lateBy.isEmpty() || complete;
+    const bool absentOwe = !homework.done && homework.due && settled;
+    QStringList out;
+    for (const QString& name : targets) {
+        if (completed.contains(name))
+            continue;
+        const bool owes = absentOwe ? (late.contains(name) || absent.contains(name))
+                                    : (late.contains(name) && !absent.contains(name));
+        if (owes)
+            out.append(name);
+    }
+    return out;
+}
+
+std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
+                                               const JoinDays& joined, const QList<AttendanceEntry>& attendance) {
+    if (!isComplete(homework, students, joined, attendance))
+        return std::nullopt;
+    if (!homework.lateBy.isEmpty()) {
+        const QStringList required = requiredStudents(homework, students, joined, attendance);
+        for (const QString& name : homework.lateBy) {
+            if (required.contains(name))
+                return HomeworkOutcome::fail;
+        }
+    }
+    if (!homework.due || !homework.completedAt)
+        return HomeworkOutcome::success;
+    return localYmdOfMs(*homework.completedAt) <= *homework.due ? HomeworkOutcome::success : HomeworkOutcome::fail;
+}
+
+Homework withCompletion(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                        const QList<AttendanceEntry>& attendance, qint64 nowMs) {
+    const bool complete = isComplete(homework, students, joined, attendance);
+    if (complete && !homework.completedAt)
+        return homework.copyWith({.completedAt = nowMs});
+    if (!complete && homework.completedAt)
+        return homework.copyWith({.clearCompletedAt = true});
+    return homework;
+}
+
+QList<Homework> withCompletionOfAll(const QList<Homework>& homework, const QStringList& students,
+                                    const JoinDays& joined, const QList<AttendanceEntry>& attendance, qint64 nowMs) {
+    QList<Homework> out = homework;
+    for (qsizetype i = 0; i < homework.size(); ++i) {
+        Homework next = withCompletion(homework.at(i), students, joined, attendance, nowMs);
+        if (next != homework.at(i))
+            out[i] = std::move(next);
+    }
+    return out;
+}
+
+Homework withDoneTimes(const Homework& before, const Homework& after, qint64 nowMs) {
+    OrderedMap<QString, qint64> times;
+    for (const auto& [name, at] : after.doneAt) {
+        if (after.completedBy.contains(name))
+            times.insert(name, at);
+    }
+    for (const QString& name : after.completedBy) {
+        if (!before.completedBy.contains(name))
+            times.insert(name, nowMs);
+    }
+    if (times == after.doneAt)
+        return after;
+    return after.copyWith({.doneAt = times});
+}
+
+Homework backdateAbsenceCompletion(const Homework& before, const Homework& after) {
+    if (before.completedAt || !after.completedAt || !after.due)
+        return after;
+    QDate dueDay;
+    try {
+        dueDay = dateOfYmdDate(*after.due);
+    } catch (const FormatError&) {
+        return after; // a due day from an altered file: keep the real completion time
+    }
+    const qint64 dueEnd = QDateTime(dueDay, QTime(kDueDayEndHour, kDueDayEndMinute)).toMSecsSinceEpoch();
+    if (dueEnd < *after.completedAt)
+        return after.copyWith({.completedAt = dueEnd});
+    return after;
+}
+
+std::optional<QString> makeupDueLabel(const Homework& homework) {
+    if (!homework.makeupDue)
+        return std::nullopt;
+    try {
+        return dateLabel(*homework.makeupDue) + u"까지"_s;
+    } catch (const FormatError&) {
+        return *homework.makeupDue + u"까지"_s;
+    }
+}
+
+HomeworkMark homeworkMarkOf(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
+    if (homework.passUsedBy.contains(name))
+        return HomeworkMark::pass;
+    const bool late = homework.lateBy.contains(name);
+    if (homework.completedBy.contains(name))
+        return late ? HomeworkMark::madeUp : HomeworkMark::done;
+    if (isAbsentFor(homework, attendance, name))
+        return HomeworkMark::absent;
+    return late ? HomeworkMark::missing : HomeworkMark::waiting;
+}
+
+} // namespace veltro

@@ -1,0 +1,149 @@
+#include "core/logic/classroom/roster.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+// "name=day" pairs, in order.
+JoinDays joinDays(const QStringList& pairs) {
+    JoinDays out;
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf(u'=');
+        out.insert(pair.first(eq), pair.sliced(eq + 1));
+    }
+    return out;
+}
+
+QStringList pairsOf(const JoinDays& joined) {
+    QStringList out;
+    for (const auto& [name, day] : joined)
+        out.append(name + u'=' + day);
+    return out;
+}
+
+} // namespace
+
+class TestRoster : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nameAndGender_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("gender");
+        QTest::newRow("manager form") << u"1 사아자 남"_s << u"사아자"_s << u"m"_s;
+        QTest::newRow("dot and bracketed word") << u"2. 차카타 (여자)"_s << u"차카타"_s << u"f"_s;
+        QTest::newRow("paren number") << u"3) 사아자 (여)"_s << u"사아자"_s << u"f"_s;
+        QTest::newRow("latin mark") << u"파하가 F"_s << u"파하가"_s << u"f"_s;
+        QTest::newRow("dash and small m") << u"4 - 라마자 m"_s << u"라마자"_s << u"m"_s;
+        QTest::newRow("ideographic space before mark") << u"사아자\u3000남자"_s << u"사아자"_s << u"m"_s;
+        QTest::newRow("mark glued to name") << u"라마자여"_s << u"라마자여"_s << u""_s;
+        QTest::newRow("number only") << u"12"_s << u"12"_s << u""_s;
+        QTest::newRow("number and mark only") << u"5 여"_s << u"5 여"_s << u"f"_s;
+        QTest::newRow("blanks") << u"   "_s << u""_s << u""_s;
+        QTest::newRow("empty") << QString() << u""_s << u""_s;
+        QTest::newRow("capital word is no mark") << u"Mia Fox"_s << u"Mia Fox"_s << u""_s;
+    }
+    void nameAndGender() {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(QString, gender);
+        QCOMPARE(studentName(line), name);
+        QCOMPARE(genderOfLine(line), gender);
+    }
+
+    void setGender_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("girl to boy") << u"3 사아자 여"_s << u"m"_s << u"3 사아자 남"_s;
+        QTest::newRow("remove") << u"3 사아자 여"_s << u""_s << u"3 사아자"_s;
+        QTest::newRow("unknown code removes") << u"3 사아자 (남자) "_s << u"x"_s << u"3 사아자"_s;
+        QTest::newRow("add to bare name") << u"사아자  "_s << u"f"_s << u"사아자 여"_s;
+    }
+    void setGender() {
+        QFETCH(QString, line);
+        QFETCH(QString, gender);
+        QFETCH(QString, expected);
+        QCOMPARE(setGenderInLine(line, gender), expected);
+    }
+
+    void numbersCountBlankLines() {
+        const QStringList lines{u"사아자"_s, u""_s, u"3 차카타 여"_s};
+        const QList<Student> students = parseStudents(lines);
+        QCOMPARE(students.size(), 3);
+        QCOMPARE(students.at(1).no, 2);
+        QCOMPARE(students.at(1).name, u""_s);
+        QCOMPARE(students.at(2), (Student{3, u"차카타"_s, u"f"_s, u"3 차카타 여"_s}));
+        QCOMPARE(namesOf(lines), (QStringList{u"사아자"_s, u"차카타"_s}));
+        QCOMPARE(nameOfNumber(lines, 0), u""_s);
+        QCOMPARE(nameOfNumber(lines, 2), u""_s);
+        QCOMPARE(nameOfNumber(lines, 3), u"차카타"_s);
+        QCOMPARE(nameOfNumber(lines, 4), u""_s);
+    }
+
+    void inClass_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("day before joining") << u"사아자"_s << u"20250309"_s << false;
+        QTest::newRow("join day") << u"사아자"_s << u"20250310"_s << true;
+        QTest::newRow("later") << u"사아자"_s << u"20250401"_s << true;
+        QTest::newRow("no day") << u"사아자"_s << QString() << true;
+        QTest::newRow("no join day") << u"차카타"_s << u"20240101"_s << true;
+        QTest::newRow("empty join day") << u"파하가"_s << u"20240101"_s << true;
+    }
+    void inClass() {
+        QFETCH(QString, name);
+        QFETCH(QString, day);
+        QFETCH(bool, expected);
+        const JoinDays joined = joinDays({u"사아자=20250310"_s, u"파하가="_s});
+        QCOMPARE(inClassOn(joined, name, day), expected);
+    }
+
+    void joinDates_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("joined");
+        QTest::addColumn<QStringList>("expected");
+        const QString a = u"사아자"_s, b = u"차카타"_s, c = u"파하가"_s, d = u"라마자"_s;
+        QTest::newRow("first roster marks nobody")
+            << QStringList{} << QStringList{a, b} << QStringList{} << QStringList{};
+        QTest::newRow("newcomer joins today")
+            << QStringList{a, b} << QStringList{a, b, c} << QStringList{} << QStringList{c + u"=20250320"_s};
+        QTest::newRow("rename in place carries the day")
+            << QStringList{a, b} << QStringList{a, d} << QStringList{b + u"=20250310"_s}
+            << QStringList{d + u"=20250310"_s};
+        QTest::newRow("rename in place without a day")
+            << QStringList{a, b} << QStringList{a, d} << QStringList{} << QStringList{};
+        QTest::newRow("leaver dropped") << QStringList{a, b} << QStringList{a} << QStringList{b + u"=20250310"_s}
+                                        << QStringList{};
+        QTest::newRow("length change is no rename")
+            << QStringList{a, b} << QStringList{a, d, c} << QStringList{b + u"=20250310"_s}
+            << QStringList{d + u"=20250320"_s, c + u"=20250320"_s};
+        // Reordering the roster must never hand one student's join day to another.
+        QTest::newRow("swap keeps each day") << QStringList{a, b} << QStringList{b, a}
+                                             << QStringList{b + u"=20250310"_s} << QStringList{b + u"=20250310"_s};
+        QTest::newRow("renumbered lines swapped")
+            << QStringList{u"1 "_s + a, u"2 "_s + b + u" 여"_s} << QStringList{u"1 "_s + b + u" 여"_s, u"2 "_s + a}
+            << QStringList{a + u"=20250301"_s} << QStringList{a + u"=20250301"_s};
+        QTest::newRow("move plus newcomer in a leaver's place")
+            << QStringList{a, b, c} << QStringList{c, b, d} << QStringList{c + u"=20250310"_s}
+            << QStringList{c + u"=20250310"_s, d + u"=20250320"_s};
+    }
+    void joinDates() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, joined);
+        QFETCH(QStringList, expected);
+        QCOMPARE(pairsOf(nextJoinDates(before, after, joinDays(joined), u"20250320"_s)), expected);
+    }
+};
+
+} // namespace veltro
+
+QTEST_GUILESS_MAIN(veltro::TestRoster)
+#include "tst_roster.moc"

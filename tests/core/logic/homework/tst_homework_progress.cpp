@@ -1,0 +1,49 @@
+#include "core/logic/homework/homework.h"
+#include "core/logic/homework/homework_progress.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+// The rules bound for the board answer exactly as the homework rules over the whole document.
+class TestHomeworkProgress : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boundRulesMatchTheRules() {
+        AppConfig c;
+        // An odd line that cleans differently a second time, and an ordinary numbered roster.
+        c.students = {u"1 가온"_s, u"2 나래 여"_s, u"가 남 남"_s, u"4. 다솜"_s};
+        c.studentJoined.insert(u"다솜"_s, u"20250305"_s);
+        AttendanceEntry away;
+        away.student = u"나래"_s;
+        away.from = u"20250303"_s;
+        away.to = u"20250304"_s;
+        AttendanceEntry handEdited; // a day not on the calendar, compared as text by the rules
+        handEdited.student = u"가온"_s;
+        handEdited.from = u"20250228"_s;
+        handEdited.to = u"20250230"_s;
+        c.attendance = {away, handEdited};
+        for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250304"_s, u"20250306"_s}) {
+            Homework h;
+            h.id = due;
+            h.due = due;
+            h.lateBy = {u"가온"_s, u"가 남"_s};
+            h.completedBy = {u"다솜"_s};
+            c.homework.append(h);
+        }
+        const HomeworkProgress bound = homeworkProgressOf(c);
+        for (const Homework& h : c.homework) {
+            QCOMPARE(bound.owingStudents(h), owingStudents(h, c.students, c.studentJoined, c.attendance));
+            QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
+            QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
+        }
+    }
+};
+
+} // namespace veltro
+
+QTEST_GUILESS_MAIN(veltro::TestHomeworkProgress)
+#include "tst_homework_progress.moc"
