@@ -10,6 +10,7 @@ packages=(
     nlohmann-json3-dev libzip-dev libqrencode-dev qtkeychain-qt6-dev
     libbenchmark-dev espeak-ng
     fonts-noto-cjk fonts-noto-color-emoji
+    xvfb xauth xdotool
 )
 # npm may come from Debian's npm package or with a separately installed Node.js.
 if ! command -v npm >/dev/null 2>&1; then

@@ -1,21 +1,31 @@
-#include "core/theme/app_theme.h"
+#include "app/app_shell.h"
+#include "app/window_ops.h"
+#include "core/data/os_key_vault.h"
 #include "core/theme/fonts.h"
+#include "runner/single_instance.h"
+#include "runner/title_bar.h"
 
 #include <QApplication>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Veltro"_s);
-    veltro::registerBuiltInFonts();
 
-    QWidget window;
-    window.setWindowTitle(u"Veltro"_s);
-    window.setMinimumSize(1024, 640);
-    // The stored appearance replaces this default look once the configuration is read at start.
-    veltro::BoardTheme::place(&window, veltro::BoardTheme::fromAppearance(veltro::AppearanceConfig{}));
-    window.show();
+    // A second start only brings the running board forward; it never shows a window of its own.
+    veltro::SingleInstance instance;
+    if (!instance.claim()) {
+        veltro::SingleInstance::askRunningToShow();
+        return 0;
+    }
+
+    veltro::registerBuiltInFonts();
+    veltro::OsKeyVault vault;
+    veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });
+    shell.start();
+    veltro::followSystemTitleBar(shell.window());
+    QObject::connect(&instance, &veltro::SingleInstance::showRequested, &shell.window(),
+                     [&shell] { veltro::showBoardWindow(shell.window()); });
     return QApplication::exec();
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/app_stores.h"
+#include "app/board_window.h"
+
+#include <QObject>
+#include <memory>
+
+namespace veltro {
+
+class ConfigStore;
+class KeyVault;
+class SecretStore;
+class UsageStatsStore;
+class VeltroApp;
+
+// One run of the board: creates the stores in the order the data depends on, shows the window on the
+// teacher's display in full screen and mounts the screens. The stores outlive every screen.
+class AppShell final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppShell)
+
+public:
+    // `vault` keeps the teacher's NEIS key; `exitProgram` ends the run once closing is safe.
+    AppShell(KeyVault& vault, BoardWindow::ExitFunction exitProgram, QObject* parent = nullptr);
+    ~AppShell() override;
+
+    void start();
+
+    [[nodiscard]] AppStores stores() const;
+    [[nodiscard]] BoardWindow& window() { return *m_window; }
+    [[nodiscard]] VeltroApp* root() const { return m_root; }
+
+private:
+    void showFirstTime();
+
+    KeyVault& m_vault;
+    BoardWindow::ExitFunction m_exit;
+    std::unique_ptr<UsageStatsStore> m_usage;
+    std::unique_ptr<ConfigStore> m_config;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<BoardWindow> m_window;
+    VeltroApp* m_root = nullptr;
+};
+
+} // namespace veltro

@@ -1,0 +1,85 @@
+#include "app/board_window.h"
+
+#include "app/window_ops.h"
+#include "core/store/config_store.h"
+#include "core/store/usage_stats_store.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFuture>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+BoardWindow::BoardWindow(AppStores stores, ExitFunction exitProgram, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_exit(std::move(exitProgram)) {
+    setObjectName(u"board-window"_s);
+    setWindowTitle(u"Veltro"_s);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void BoardWindow::setContent(QWidget* content) {
+    layout()->addWidget(content);
+}
+
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    // The window never closes by itself: the program ends from finishClosing once the save is settled.
+    // A second close request while the first waits runs the same steps again.
+    event->ignore();
+    if (!m_stores.config) {
+        finishClosing(true);
+        return;
+    }
+    saveAllowsClose(*m_stores.config).then(this, [this](bool saved) { finishClosing(saved); });
+}
+
+void BoardWindow::finishClosing(bool saved) {
+    if (!saved)
+        return;
+    if (m_stores.usage)
+        (void)m_stores.usage->flush(); // a failed flush must not keep the teacher from closing
+    if (m_exit)
+        m_exit(0);
+}
+
+void BoardWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized())
+        restoreBoard(*this);
+}
+
+FullScreenShortcut::FullScreenShortcut(QWidget* window) : QObject(window), m_window(window) {
+    qApp->installEventFilter(this);
+}
+
+FullScreenShortcut::~FullScreenShortcut() {
+    qApp->removeEventFilter(this);
+}
+
+bool FullScreenShortcut::eventFilter(QObject* watched, QEvent* event) {
+    // A key press reaches the window first and then travels through the widgets, passing this filter at
+    // each step; acting on the window's delivery alone acts once per press.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<FullScreenKey> action = fullScreenKeyAction(key->key());
+    if (!action || key->isAutoRepeat())
+        return false;
+    if (*action == FullScreenKey::Toggle) {
+        toggleFullScreen(*m_window);
+        return true;
+    }
+    leaveFullScreen(*m_window);
+    return false;
+}
+
+} // namespace veltro

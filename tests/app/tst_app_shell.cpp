@@ -1,0 +1,132 @@
+#include "app/app_shell.h"
+#include "app/veltro_app.h"
+#include "core/store/atomic_file.h"
+#include "core/store/config_store.h"
+#include "core/store/stored_config.h"
+#include "support/memory_key_vault.h"
+#include "support/temp_app_folder.h"
+#include "support/ui_two_screens.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+using namespace veltro;
+
+namespace {
+
+void writeConfig(const test::TempAppFolder& folder, const AppConfig& config) {
+    QFile file(folder.file(u"config.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    Json json = config.toJson();
+    file.write(encodeStoredDocument(json, 0));
+}
+
+} // namespace
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartOpensTheSetupPlaceFullScreen() {
+        test::TempAppFolder folder;
+        test::MemoryKeyVault vault;
+        AppShell shell(vault, nullptr);
+        shell.start();
+
+        BoardWindow& window = shell.window();
+        QCOMPARE(window.windowTitle(), u"Veltro"_s);
+        QCOMPARE(window.minimumSize(), QSize(1024, 640));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isFullScreen());
+        QVERIFY(shell.stores().config->firstRun());
+        QVERIFY(window.findChild<QWidget*>(u"setup-placeholder"_s));
+        QVERIFY(!window.findChild<QWidget*>(u"board-placeholder"_s));
+    }
+
+    void showsOnTheSavedDisplay_data() {
+        QTest::addColumn<QString>("displayId");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("second display") << u"HDMI-2"_s << u"HDMI-2"_s;
+        QTest::newRow("display gone") << u"DP-7"_s << u"HDMI-1"_s;
+        QTest::newRow("none saved") << QString() << u"HDMI-1"_s;
+    }
+    void showsOnTheSavedDisplay() {
+        QFETCH(QString, displayId);
+        QFETCH(QString, screen);
+        test::TempAppFolder folder;
+        AppConfig config;
+        if (!displayId.isEmpty())
+            config = config.copyWith({.startup = StartupConfig{.displayId = displayId}});
+        writeConfig(folder, config);
+
+        test::MemoryKeyVault vault;
+        AppShell shell(vault, nullptr);
+        shell.start();
+        QVERIFY(!shell.stores().config->firstRun());
+        QVERIFY(shell.window().findChild<QWidget*>(u"board-placeholder"_s));
+        QVERIFY(shell.window().isFullScreen());
+        QCOMPARE(shell.window().screen()->name(), screen);
+        QCOMPARE(shell.window().geometry(), shell.window().screen()->geometry());
+    }
+
+    void closingWaitsForAGoodSave() {
+        test::TempAppFolder folder;
+        writeConfig(folder, AppConfig{});
+        test::MemoryKeyVault vault;
+        QList<int> exits;
+        AppShell shell(vault, [&](int code) { exits.append(code); });
+        shell.start();
+        ConfigStore& store = *shell.stores().config;
+
+        auto fault = std::make_unique<ScopedWriteFault>(u"config.json"_s, 0, ENOSPC);
+        store.update([](const AppConfig& c) { return c.copyWith({.classNo = u"햇살반"_s}); });
+        shell.window().close();
+        QVERIFY(QTest::qWaitFor([&] { return store.saveError().has_value(); }));
+        QTest::qWait(50);
+        QVERIFY(exits.isEmpty());
+        QVERIFY(shell.window().isVisible());
+
+        fault.reset();
+        shell.window().close();
+        QVERIFY(QTest::qWaitFor([&] { return !exits.isEmpty(); }));
+        QCOMPARE(exits, QList<int>{0});
+        QFile file(folder.file(u"config.json"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u"햇살반"_s));
+    }
+
+    void closingWritesAnEditStillWaitingForItsSave() {
+        test::TempAppFolder folder;
+        writeConfig(folder, AppConfig{});
+        test::MemoryKeyVault vault;
+        QList<int> exits;
+        AppShell shell(vault, [&](int code) { exits.append(code); });
+        shell.start();
+        shell.stores().config->update([](const AppConfig& c) { return c.copyWith({.classNo = u"별빛반"_s}); });
+        shell.window().close(); // before the zero-delay save timer has run
+        QVERIFY(QTest::qWaitFor([&] { return !exits.isEmpty(); }));
+        QFile file(folder.file(u"config.json"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u"별빛반"_s));
+    }
+
+    void aNewLookReachesTheWholeTree() {
+        test::TempAppFolder folder;
+        writeConfig(folder, AppConfig{});
+        test::MemoryKeyVault vault;
+        AppShell shell(vault, nullptr);
+        shell.start();
+        QVERIFY(shell.root());
+        shell.stores().config->update([](const AppConfig& c) {
+            return c.copyWith({.appearance = c.appearance.copyWith({.palette = u"forest"_s, .fontScale = 1.2})});
+        });
+        QCOMPARE(shell.root()->theme().palette.id, paletteOf(u"forest"_s).id);
+        QCOMPARE(BoardTheme::of(shell.window().findChild<QWidget*>(u"board-placeholder"_s)).scale, 1.2);
+    }
+};
+
+VELTRO_TWO_SCREEN_TEST_MAIN(TestAppShell)
+#include "tst_app_shell.moc"

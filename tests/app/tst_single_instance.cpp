@@ -1,0 +1,86 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Starts the real program twice on one X display, as a teacher double-clicking the icon again would.
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess m_xserver;
+    QString m_display;
+    QTemporaryDir m_home;
+
+    [[nodiscard]] QProcessEnvironment programEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"HOME"_s, m_home.path());
+        env.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"share"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"run"_s));
+        return env;
+    }
+
+    [[nodiscard]] int visibleBoardWindows() const {
+        QProcess search;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display);
+        search.setProcessEnvironment(env);
+        search.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Veltro$"_s});
+        search.waitForFinished(10000);
+        return int(QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+            QFAIL("Xvfb and xdotool are installed by scripts/setup.sh");
+        QDir(m_home.path()).mkpath(u"run"_s);
+        QFile::setPermissions(m_home.filePath(u"run"_s),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Xvfb picks a free display number and writes it to the file descriptor we give it.
+        m_xserver.setProcessChannelMode(QProcess::SeparateChannels);
+        m_xserver.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1920x1080x24"_s, u"-screen"_s,
+                                    u"1"_s, u"1280x800x24"_s, u"+xinerama"_s, u"-nolisten"_s, u"tcp"_s});
+        QVERIFY(m_xserver.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return m_xserver.canReadLine(); }, 10000));
+        m_display = u":"_s + QString::fromUtf8(m_xserver.readLine()).trimmed();
+    }
+
+    void cleanupTestCase() {
+        m_xserver.terminate();
+        m_xserver.waitForFinished();
+    }
+
+    void aSecondStartRaisesTheFirstAndEnds() {
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.start(QStringLiteral(VELTRO_EXECUTABLE), {});
+        QVERIFY(first.waitForStarted());
+        const QString socket = m_home.filePath(u"run/veltro.socket"_s);
+        QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(socket) && visibleBoardWindows() == 1; }, 60000),
+                 first.readAllStandardError().constData());
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.start(QStringLiteral(VELTRO_EXECUTABLE), {});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(visibleBoardWindows(), 1);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_single_instance.moc"
