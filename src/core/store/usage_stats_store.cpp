@@ -113,7 +113,7 @@ QString UsageStatsStore::filePath() {
 
 void UsageStatsStore::load() {
     const FileRead read = readFileCapped(filePath(), kMaxFileBytes);
-    if (read.status != FileRead::Status::Ok)
+    if (read.status != FileRead::Status::ok)
         return;
     const Result<Json> parsed = json::parse(read.bytes);
     if (!parsed.ok() || !parsed->is_object())
