@@ -1,7 +1,6 @@
 #include "core/actions/homework_actions.h"
 
 #include "core/actions/pass_actions.h"
-
 #include "core/logic/homework/homework.h"
 #include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/homework_plan.h"
@@ -31,7 +30,7 @@ QString makeupDayFor(const Homework& item, const QString& today) {
     return item.makeupDue ? *item.makeupDue : nextMondayYmd(today);
 }
 
-void replaceIn(ConfigStore& store, const QString& id, const ItemEdit& edit, const Clock& clock) {
+void replaceIn(ConfigStore& store, const QString& id, const HomeworkEdit& edit, const Clock& clock) {
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) { return withHomeworkEdited(c, id, edit, now); });
 }
@@ -254,7 +253,7 @@ void toggleStudentLate(ConfigStore& store, const QString& id, const QString& stu
 void markHomeworkLate(ConfigStore& store, const QString& id, const QString& today, const Clock& clock) {
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) {
-        const ItemEdit edit = [&](const Homework& h) {
+        const HomeworkEdit edit = [&](const Homework& h) {
             QStringList late = h.lateBy;
             bool missing = false;
             for (const QString& name : requiredStudents(h, c.students, c.studentJoined, c.attendance)) {
