@@ -7,11 +7,11 @@ set -euo pipefail
 bin=${1:?usage: measure_start.sh path/to/start_window [runs]}
 runs=${2:-30}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$bin" empty >/dev/null && "$bin" >/dev/null # warm the file cache
+"$bin" empty >/dev/null 2>&1 && "$bin" >/dev/null 2>&1 # warm the file cache
 for ((i = 0; i < runs; ++i)); do
     for variant in empty board; do
         start=$(date +%s%N)
-        peak=$("$bin" "$variant")
+        peak=$("$bin" "$variant" 2>/dev/null)
         end=$(date +%s%N)
         echo "$variant $(((end - start) / 1000)) $peak"
     done
