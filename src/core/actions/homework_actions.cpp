@@ -172,7 +172,7 @@ void toggleStudentDone(ConfigStore& store, const QString& id, const QString& stu
             if (std::optional<AppConfig> refunded = withHomeworkPassToggled(c, id, name, std::nullopt, now, clock))
                 return *refunded;
         }
-        return replaced(
+        return withHomeworkEdited(
             c, id,
             [&](const Homework& h) {
                 if (h.completedBy.contains(name))
@@ -228,7 +228,7 @@ void setStudentMark(ConfigStore& store, const QString& id, const QString& studen
             if (std::optional<AppConfig> toggled = absenceToggled(next, id, name, now))
                 next = *toggled;
         }
-        return replaced(
+        return withHomeworkEdited(
             next, id, [&](const Homework& h) { return markApplied(h, name, mark, today); }, now);
     });
 }

@@ -125,7 +125,7 @@ void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& st
                         const std::optional<QString>& kindId, const Clock& clock) {
     const QString name = studentName(student);
     const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) { return passToggled(c, id, name, kindId, now, clock); });
+    store.update([&](const AppConfig& c) { return withHomeworkPassToggled(c, id, name, kindId, now, clock); });
 }
 
 namespace {
