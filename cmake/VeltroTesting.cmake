@@ -30,6 +30,7 @@ function(veltro_add_test name)
     else()
         target_precompile_headers(${name} REUSE_FROM ${support})
     endif()
+    veltro_skip_pch_for_moc(${name})
     add_test(NAME ${name} COMMAND ${name})
     set(home ${VELTRO_TEST_HOME}/${name})
     set_tests_properties(${name} PROPERTIES

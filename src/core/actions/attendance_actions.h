@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-// The edits of the class attendance list. Attendance decides who is absent for homework, so each
-// edit re-derives the completion of every homework item in the same update.
+// Changes to the attendance list. A student away on a homework's day is excused from it, so every
+// change here also recomputes each homework item's completion within the one update.
 
 namespace veltro::AttendanceActions {
 

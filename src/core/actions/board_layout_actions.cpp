@@ -1,4 +1,4 @@
-#include "core/actions/board_layout_actions.h"
+#include "core/actions/classroom_actions.h"
 
 #include "core/store/config_store.h"
 

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// The teacher's own dated class events. A blank text or a day text that is not eight characters long
-// is ignored; an empty time text means no time.
+// Events the teacher puts on the class calendar. Blank titles and malformed day texts (not yyyyMMdd)
+// change nothing; leaving the time empty gives an all-day event.
 
 namespace veltro::ClassEventActions {
 

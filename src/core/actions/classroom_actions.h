@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logic/classroom/board_cards.h"
+#include "core/logic/classroom/board_layout.h"
 #include "core/model/classroom.h"
 #include "core/store/clock.h"
 
@@ -12,9 +14,9 @@ namespace veltro {
 
 class ConfigStore;
 
-// The edits of the roster and the classroom tools: roster and join days, the day's absences,
-// presenter picks, the seat layout, the apart rules and the class's allergies. Day texts are the
-// board's today; numbers are 1-based roster positions.
+// Changes made from the roster and the classroom tools (who is in the class and since when, who is
+// away today, who has presented, desks, kept-apart pairs, allergies). Day texts passed in are the
+// board's today; student numbers count roster lines from 1.
 namespace ClassroomActions {
 
 // Stores the roster and brings the join days up to date for `today`; homework completion follows.
@@ -34,13 +36,30 @@ void toggleBlockedSeat(ConfigStore& store, qint64 seat);
 // Seats per row (1 to 12), and the blocked seats when given; otherwise the blocked seats stay.
 void setSeatLayout(ConfigStore& store, qint64 cols, const std::optional<QList<qint64>>& blocked = std::nullopt);
 
-// Adds a rule keeping two students apart; ignored for empty or equal names and for a pair already kept apart.
+// Keeps two students apart from now on. Does nothing for a blank name, for one student twice, or when
+// the pair already has a rule.
 void addSeatApart(ConfigStore& store, const QString& first, const QString& second, ApartHow how,
                   const Clock& clock = Clock::system());
 void setSeatApartHow(ConfigStore& store, const QString& id, ApartHow how);
 void removeSeatApart(ConfigStore& store, const QString& id);
 
 void toggleAllergy(ConfigStore& store, qint64 allergen);
+
+// ---- which board cards and focus buttons are shown, and where the grid cards sit (board_layout_actions.cpp)
+// Those answering yes or no change nothing on a no, and the calling screen tells the teacher why.
+
+// Shows or hides a card; showing places a grid card among the visible ones. No when there is no
+// room for it (it then stays hidden).
+bool setBoardCardShown(ConfigStore& store, BoardCardId card, bool shown);
+void toggleCardShown(ConfigStore& store, BoardCardId card);
+void setBoardLayout(ConfigStore& store, const BoardLayout& layouts);
+void resetBoardLayout(ConfigStore& store);
+// Moves and resizes are checked against the visible grid cards only.
+bool setBoardCardPosition(ConfigStore& store, const QString& id, qint64 column, qint64 row);
+bool resizeBoardCardBy(ConfigStore& store, const QString& id, qint64 widthDelta, qint64 heightDelta);
+bool resizeBoardCardFromLeft(ConfigStore& store, const QString& id, qint64 delta);
+bool resizeBoardCardFromTop(ConfigStore& store, const QString& id, qint64 delta);
+void toggleFocusButton(ConfigStore& store, FocusButtonId button);
 
 } // namespace ClassroomActions
 } // namespace veltro

@@ -1,9 +1,9 @@
 #include "core/actions/homework_actions.h"
 
+#include "core/actions/pass_actions.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/homework_plan.h"
-#include "core/logic/homework/passes.h"
 #include "core/logic/classroom/roster.h"
 #include "core/logic/calendar/time.h"
 #include "core/model/result.h"
@@ -18,12 +18,7 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-using ItemEdit = std::function<Homework(const Homework&)>;
-
 constexpr int kDoneDayHour = 12; // a done day set by hand counts from noon
-
-const QString kUseKind = u"use"_s;
-const QString kRefundKind = u"refund"_s;
 
 QStringList without(QStringList names, const QString& name) {
     names.removeAll(name);
@@ -35,23 +30,9 @@ QString makeupDayFor(const Homework& item, const QString& today) {
     return item.makeupDue ? *item.makeupDue : nextMondayYmd(today);
 }
 
-// Every item with the id edited and re-derived as after a change of its students' state: done times
-// of newly ticked students, then completion.
-AppConfig replaced(const AppConfig& c, const QString& id, const ItemEdit& edit, qint64 now) {
-    QList<Homework> list = c.homework;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const Homework& before = c.homework.at(i);
-        if (before.id != id)
-            continue;
-        list[i] =
-            withCompletion(withDoneTimes(before, edit(before), now), c.students, c.studentJoined, c.attendance, now);
-    }
-    return c.copyWith({.homework = list});
-}
-
-void replaceIn(ConfigStore& store, const QString& id, const ItemEdit& edit, const Clock& clock) {
+void replaceIn(ConfigStore& store, const QString& id, const HomeworkEdit& edit, const Clock& clock) {
     const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) { return replaced(c, id, edit, now); });
+    store.update([&](const AppConfig& c) { return withHomeworkEdited(c, id, edit, now); });
 }
 
 // The absence of one student on one item flipped, completion re-derived; none without such an item.
@@ -71,61 +52,6 @@ std::optional<AppConfig> absenceToggled(const AppConfig& c, const QString& id, c
             list[i] = afterAbsenceChange(c.homework.at(i), list.at(i), c, next, now);
     }
     return next.copyWith({.homework = list});
-}
-
-PassTxn ledgerEntry(const QString& student, qint64 delta, const QString& kind, const QString& reason, qint64 at,
-                    const QString& type, const QString& ref, const Clock& clock) {
-    return PassTxn{.id = newId(clock),
-                   .student = student,
-                   .delta = delta,
-                   .kind = kind,
-                   .reason = reason,
-                   .at = at,
-                   .type = type,
-                   .ref = ref};
-}
-
-QList<PassKind> passKindsOf(const AppConfig& c) {
-    return allPassKinds(c.passTerm, c.passKinds, c.passTermUses);
-}
-
-// A pass spent on the item by the student, or the one spent refunded, with the item's lists and
-// completion in step; none when no usable pass can be spent.
-std::optional<AppConfig> passToggled(const AppConfig& c, const QString& id, const QString& name,
-                                     const std::optional<QString>& kindId, qint64 now, const Clock& clock) {
-    const std::optional<Homework> item = homeworkById(c, id);
-    if (!item)
-        return std::nullopt;
-    const bool used = item->passUsedBy.contains(name);
-    QString type = kHomeworkPassId.toString();
-    if (used) {
-        if (const std::optional<PassTxn> use = openUseFor(c.passes, id, name, item->text))
-            type = use->type;
-    } else {
-        type = kindId.value_or(type);
-        const QList<PassKind> usable = passKindsForHomework(*item, passKindsOf(c));
-        const bool accepted =
-            std::any_of(usable.cbegin(), usable.cend(), [&](const PassKind& k) { return k.id == type; });
-        if (!accepted || balanceOf(c.passes, name, type) < 1)
-            return std::nullopt;
-    }
-    QList<PassTxn> ledger = c.passes;
-    ledger.append(ledgerEntry(name, used ? 1 : -1, used ? kRefundKind : kUseKind, item->text, now, type, id, clock));
-    const AppConfig withEntry = c.copyWith({.passes = ledger});
-    return replaced(
-        withEntry, id,
-        [&](const Homework& h) {
-            if (used)
-                return h.copyWith(
-                    {.completedBy = without(h.completedBy, name), .passUsedBy = without(h.passUsedBy, name)});
-            QStringList completed = h.completedBy;
-            if (!completed.contains(name))
-                completed.append(name);
-            QStringList passUsed = h.passUsedBy;
-            passUsed.append(name);
-            return h.copyWith({.completedBy = completed, .passUsedBy = passUsed});
-        },
-        now);
 }
 
 // The student's done and late state set for a mark (absence handled apart).
@@ -160,6 +86,18 @@ Homework afterAbsenceChange(const Homework& item, const Homework& changed, const
     start.completedAt = settled.completedAt;
     const Homework derived = withCompletion(start, after.students, after.studentJoined, after.attendance, nowMs);
     return backdateAbsenceCompletion(settled, derived);
+}
+
+AppConfig withHomeworkEdited(const AppConfig& c, const QString& id, const HomeworkEdit& edit, qint64 now) {
+    QList<Homework> list = c.homework;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Homework& before = c.homework.at(i);
+        if (before.id != id)
+            continue;
+        list[i] =
+            withCompletion(withDoneTimes(before, edit(before), now), c.students, c.studentJoined, c.attendance, now);
+    }
+    return c.copyWith({.homework = list});
 }
 
 namespace HomeworkActions {
@@ -231,10 +169,10 @@ void toggleStudentDone(ConfigStore& store, const QString& id, const QString& stu
         // A student who used a pass gets it back when unticked, as with any other way of undoing the pass.
         const std::optional<Homework> item = homeworkById(c, id);
         if (item && item->passUsedBy.contains(name)) {
-            if (std::optional<AppConfig> refunded = passToggled(c, id, name, std::nullopt, now, clock))
+            if (std::optional<AppConfig> refunded = withHomeworkPassToggled(c, id, name, std::nullopt, now, clock))
                 return *refunded;
         }
-        return replaced(
+        return withHomeworkEdited(
             c, id,
             [&](const Homework& h) {
                 if (h.completedBy.contains(name))
@@ -282,7 +220,7 @@ void setStudentMark(ConfigStore& store, const QString& id, const QString& studen
             return std::nullopt;
         AppConfig next = c;
         if (item->passUsedBy.contains(name)) {
-            if (std::optional<AppConfig> refunded = passToggled(next, id, name, std::nullopt, now, clock))
+            if (std::optional<AppConfig> refunded = withHomeworkPassToggled(next, id, name, std::nullopt, now, clock))
                 next = *refunded;
         }
         item = homeworkById(next, id);
@@ -290,7 +228,7 @@ void setStudentMark(ConfigStore& store, const QString& id, const QString& studen
             if (std::optional<AppConfig> toggled = absenceToggled(next, id, name, now))
                 next = *toggled;
         }
-        return replaced(
+        return withHomeworkEdited(
             next, id, [&](const Homework& h) { return markApplied(h, name, mark, today); }, now);
     });
 }
@@ -315,7 +253,7 @@ void toggleStudentLate(ConfigStore& store, const QString& id, const QString& stu
 void markHomeworkLate(ConfigStore& store, const QString& id, const QString& today, const Clock& clock) {
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) {
-        const ItemEdit edit = [&](const Homework& h) {
+        const HomeworkEdit edit = [&](const Homework& h) {
             QStringList late = h.lateBy;
             bool missing = false;
             for (const QString& name : requiredStudents(h, c.students, c.studentJoined, c.attendance)) {
@@ -329,7 +267,7 @@ void markHomeworkLate(ConfigStore& store, const QString& id, const QString& toda
                 return h;
             return h.copyWith({.lateBy = late, .makeupDue = makeupDayFor(h, today)});
         };
-        return replaced(c, id, edit, now);
+        return withHomeworkEdited(c, id, edit, now);
     });
 }
 
@@ -405,224 +343,6 @@ void applyHomeworkRepeats(ConfigStore& store, const QString& today, const Clock&
         if (!due)
             return std::nullopt; // the steady state: nothing due, nothing saved or announced
         return c.copyWith({.homework = list, .homeworkRepeats = rules});
-    });
-}
-
-// ---- coupons
-
-namespace {
-
-void addCouponTxn(ConfigStore& store, qint64 delta, const QString& reason, const Clock& clock) {
-    store.update([&](const AppConfig& c) {
-        QList<CouponTxn> list = c.couponTxns;
-        list.append(CouponTxn{.id = newId(clock), .delta = delta, .reason = reason.trimmed(), .at = clock.nowMs()});
-        return c.copyWith({.couponTxns = list});
-    });
-}
-
-} // namespace
-
-void grantCoupon(ConfigStore& store, const QString& reason, const Clock& clock) {
-    addCouponTxn(store, 1, reason, clock);
-}
-
-void revokeCoupon(ConfigStore& store, const QString& reason, const Clock& clock) {
-    addCouponTxn(store, -1, reason, clock);
-}
-
-void removeCouponTxn(ConfigStore& store, const QString& id) {
-    store.update([&](const AppConfig& c) {
-        QList<CouponTxn> list = c.couponTxns;
-        list.removeIf([&](const CouponTxn& t) { return t.id == id; });
-        return c.copyWith({.couponTxns = list});
-    });
-}
-
-void setCouponGoal(ConfigStore& store, const CouponGoal& goal) {
-    store.update([&](const AppConfig& c) { return c.copyWith({.couponGoal = goal}); });
-}
-
-void setCouponTerm(ConfigStore& store, const QString& text) {
-    store.update([&](const AppConfig& c) { return c.copyWith({.couponTerm = text.trimmed()}); });
-}
-
-// ---- passes
-
-qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId) {
-    return balanceOf(store.config().passes, studentName(student), kindId);
-}
-
-void grantPass(ConfigStore& store, const QString& student, const QString& reason, const QString& kindId,
-               const Clock& clock) {
-    const QString name = studentName(student);
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) {
-        QList<PassTxn> ledger = c.passes;
-        ledger.append(ledgerEntry(name, 1, u"grant"_s, reason, now, kindId, QString(), clock));
-        return c.copyWith({.passes = ledger});
-    });
-}
-
-void grantPassToAll(ConfigStore& store, const QStringList& students, const QString& reason, const QString& type,
-                    const Clock& clock) {
-    QStringList names;
-    for (const QString& line : students) {
-        const QString name = studentName(line);
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    if (names.isEmpty())
-        return;
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) {
-        QList<PassTxn> ledger = c.passes;
-        for (const QString& name : names)
-            ledger.append(ledgerEntry(name, 1, u"grant"_s, reason, now, type, QString(), clock));
-        return c.copyWith({.passes = ledger});
-    });
-}
-
-void revokePass(ConfigStore& store, const QString& student, const QString& kindId, const Clock& clock) {
-    const QString name = studentName(student);
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        if (balanceOf(c.passes, name, kindId) <= 0)
-            return std::nullopt;
-        QList<PassTxn> ledger = c.passes;
-        ledger.append(ledgerEntry(name, -1, u"revoke"_s, u"회수"_s, now, kindId, QString(), clock));
-        return c.copyWith({.passes = ledger});
-    });
-}
-
-void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& student,
-                        const std::optional<QString>& kindId, const Clock& clock) {
-    const QString name = studentName(student);
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) { return passToggled(c, id, name, kindId, now, clock); });
-}
-
-namespace {
-
-// The kind with the id among all kinds when it can be spent on the use; none otherwise.
-std::optional<PassKind> spendableKind(const AppConfig& c, const QString& kindId, QStringView use) {
-    for (const PassKind& kind : passKindsOf(c)) {
-        if (kind.id == kindId)
-            return kind.uses.contains(use) ? std::optional(kind) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-void useSeatCoupon(ConfigStore& store, const QString& student, const QString& kindId, const QString& day,
-                   const Clock& clock) {
-    const QString name = studentName(student);
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        if (!spendableKind(c, kindId, kSeatsUse) || balanceOf(c.passes, name, kindId) <= 0)
-            return std::nullopt;
-        QList<PassTxn> ledger = c.passes;
-        ledger.append(
-            ledgerEntry(name, -1, kUseKind, u"자리 배치에서 자리 고름"_s, now, kindId, u"seat:"_s + day, clock));
-        return c.copyWith({.passes = ledger});
-    });
-}
-
-void useRoleCoupon(ConfigStore& store, const QString& dayKey, const QString& roleId, const QString& student,
-                   const QString& kindId, const Clock& clock) {
-    const QString name = studentName(student);
-    const qint64 now = clock.nowMs();
-    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        const auto role =
-            std::find_if(c.roles.cbegin(), c.roles.cend(), [&](const Assignment& r) { return r.id == roleId; });
-        if (role == c.roles.cend())
-            return std::nullopt;
-        QStringList checked = c.roleChecks.value(dayKey);
-        if (checked.contains(roleId))
-            return std::nullopt; // already ticked for the day
-        if (!spendableKind(c, kindId, kRolesUse) || balanceOf(c.passes, name, kindId) <= 0)
-            return std::nullopt;
-        checked.append(roleId);
-        OrderedMap<QString, QStringList> checks = c.roleChecks;
-        checks.insert(dayKey, checked);
-        QList<PassTxn> ledger = c.passes;
-        ledger.append(ledgerEntry(name, -1, kUseKind, u"1인 1역 「"_s + role->name + u"」"_s, now, kindId,
-                                  roleCouponRef(roleId, dayKey), clock));
-        return c.copyWith({.passes = ledger, .roleChecks = checks});
-    });
-}
-
-void setPassTerm(ConfigStore& store, const QString& text) {
-    const QString term = text.trimmed();
-    store.update([&](const AppConfig& c) {
-        return c.copyWith({.passTerm = term.isEmpty() ? kDefaultPassTerm.toString() : term});
-    });
-}
-
-void addPassKind(ConfigStore& store, const QString& name, const QStringList& uses, const Clock& clock) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        if (trimmed == c.passTerm.trimmed())
-            return std::nullopt;
-        const bool taken =
-            std::any_of(c.passKinds.cbegin(), c.passKinds.cend(), [&](const PassKind& k) { return k.name == trimmed; });
-        if (taken)
-            return std::nullopt;
-        QList<PassKind> kinds = c.passKinds;
-        kinds.append(PassKind{.id = newId(clock), .name = trimmed, .uses = uses});
-        return c.copyWith({.passKinds = kinds});
-    });
-}
-
-void updatePassKind(ConfigStore& store, const QString& id, const std::optional<QString>& name,
-                    const std::optional<QStringList>& uses) {
-    const std::optional<QString> trimmed = name ? std::optional(name->trimmed()) : std::nullopt;
-    if (trimmed && trimmed->isEmpty())
-        return;
-    if (!trimmed && !uses && id == kHomeworkPassId)
-        return;
-    store.update([&](const AppConfig& c) {
-        if (id == kHomeworkPassId) {
-            // The built-in kind lives in the pass term and its extra uses; both change in one edit.
-            AppConfig next = c;
-            if (trimmed)
-                next = next.copyWith({.passTerm = *trimmed});
-            if (uses) {
-                QStringList all{kHomeworkPassId.toString()};
-                for (const QString& use : *uses) {
-                    if (!all.contains(use))
-                        all.append(use);
-                }
-                next = next.copyWith({.passTermUses = all});
-            }
-            return next;
-        }
-        QList<PassKind> kinds = c.passKinds;
-        for (PassKind& kind : kinds) {
-            if (kind.id != id)
-                continue;
-            if (trimmed)
-                kind.name = *trimmed;
-            if (uses)
-                kind.uses = *uses;
-        }
-        return c.copyWith({.passKinds = kinds});
-    });
-}
-
-void removePassKind(ConfigStore& store, const QString& id) {
-    if (id == kHomeworkPassId)
-        return;
-    store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        const bool used =
-            std::any_of(c.passes.cbegin(), c.passes.cend(), [&](const PassTxn& t) { return t.type == id; });
-        if (used)
-            return std::nullopt; // a kind with history stays
-        QList<PassKind> kinds = c.passKinds;
-        kinds.removeIf([&](const PassKind& k) { return k.id == id; });
-        return c.copyWith({.passKinds = kinds});
     });
 }
 

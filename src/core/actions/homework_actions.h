@@ -6,11 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
-// The edits of homework items, of each student's state on an item, of repeat rules, of the class
-// coupon counter and of the pass ledger and kinds. Each action makes at most one ConfigStore::update
-// and re-derives done times and completion of the items it touches in that same update. A `student`
+// The edits of homework items, of each student's state on an item and of repeat rules. Each action makes at most one
+// ConfigStore::update and re-derives done times and completion of the items it touches in that same update. A `student`
 // may be a raw roster line: it is cleaned to the student's name first. `today` is the board's day text.
 
 namespace veltro {
@@ -24,6 +24,13 @@ namespace veltro {
 // document already implied is first stamped as it stands, so it is never back-dated by a later change.
 [[nodiscard]] Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
                                           const AppConfig& after, qint64 nowMs);
+
+using HomeworkEdit = std::function<Homework(const Homework&)>;
+
+// Every item with the id run through `edit`, then re-derived as after a change of its students'
+// state: newly ticked students get their done time, then completion is worked out again.
+[[nodiscard]] AppConfig withHomeworkEdited(const AppConfig& config, const QString& id, const HomeworkEdit& edit,
+                                           qint64 nowMs);
 
 namespace HomeworkActions {
 
@@ -85,44 +92,6 @@ void updateHomeworkRepeat(ConfigStore& store, const QString& id, const HomeworkR
 void removeHomeworkRepeat(ConfigStore& store, const QString& id);
 // Posts the items the rules have due by today. Runs every second: makes no update while nothing is due.
 void applyHomeworkRepeats(ConfigStore& store, const QString& today, const Clock& clock = Clock::system());
-
-// ---- class coupons
-
-void grantCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
-void revokeCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
-void removeCouponTxn(ConfigStore& store, const QString& id);
-void setCouponGoal(ConfigStore& store, const CouponGoal& goal);
-void setCouponTerm(ConfigStore& store, const QString& text);
-
-// ---- personal passes
-
-[[nodiscard]] qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId);
-void grantPass(ConfigStore& store, const QString& student, const QString& reason, const QString& kindId,
-               const Clock& clock = Clock::system());
-// One pass to each distinct student of the list.
-void grantPassToAll(ConfigStore& store, const QStringList& students, const QString& reason,
-                    const QString& type = QStringLiteral("homework"), const Clock& clock = Clock::system());
-// Takes one pass back when the student has one.
-void revokePass(ConfigStore& store, const QString& student, const QString& kindId,
-                const Clock& clock = Clock::system());
-// Spends a pass on the item for the student, or refunds the pass the student spent on it.
-void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& student,
-                        const std::optional<QString>& kindId = std::nullopt, const Clock& clock = Clock::system());
-void useSeatCoupon(ConfigStore& store, const QString& student, const QString& kindId, const QString& day,
-                   const Clock& clock = Clock::system());
-// Lets the student off the role for the day and ticks the role.
-void useRoleCoupon(ConfigStore& store, const QString& dayKey, const QString& roleId, const QString& student,
-                   const QString& kindId, const Clock& clock = Clock::system());
-
-// ---- pass kinds and words
-
-void setPassTerm(ConfigStore& store, const QString& text);
-void addPassKind(ConfigStore& store, const QString& name, const QStringList& uses = {},
-                 const Clock& clock = Clock::system());
-void updatePassKind(ConfigStore& store, const QString& id, const std::optional<QString>& name = std::nullopt,
-                    const std::optional<QStringList>& uses = std::nullopt);
-// Only a kind without ledger entries can go.
-void removePassKind(ConfigStore& store, const QString& id);
 
 } // namespace HomeworkActions
 } // namespace veltro

@@ -93,7 +93,7 @@ void toggleAssignmentMember(ConfigStore& store, AssignKind kind, const QString& 
             return std::nullopt;
         const qsizetype at = chosen - list.cbegin();
         const bool leaving = chosen->members.contains(name);
-        // One student holds at most one entry of a kind: joining this one leaves all others.
+        // A student belongs to only one club (or one role) at a time, so joining here drops the old one.
         QList<Assignment> out = list;
         for (qsizetype i = 0; i < out.size(); ++i) {
             if (i != at && leaving)

@@ -1,5 +1,6 @@
 #include "core/data/backup_bundle.h"
 
+#include "core/logic/links/favorites.h"
 #include "core/model/json.h"
 #include "core/store/atomic_file.h"
 #include "core/store/automatic_backups.h"
@@ -78,11 +79,6 @@ struct BundleFavorite {
     QString name;
     QString path;
 };
-
-QString lastPathSegment(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
 
 // Builds the archive in memory; the entries' bytes must live until the archive is closed.
 class ZipWriter final {
@@ -177,12 +173,12 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
             continue;
         }
         const FileRead image = readFileCapped(favorite.path, kMaxBundleAttachmentBytes);
-        if (image.status == FileRead::Status::TooLarge)
+        if (image.status == FileRead::Status::tooLarge)
             return Result<void>::failure(kAttachmentTooLarge);
-        if (image.status != FileRead::Status::Ok)
+        if (image.status != FileRead::Status::ok)
             return Result<void>::failure(kUnreadableFile);
         const QString idPart = cleanBundleName(favorite.id);
-        const QString namePart = cleanBundleName(lastPathSegment(favorite.path));
+        const QString namePart = cleanBundleName(baseName(favorite.path));
         // Two favourites may share an id and a file name; every entry name must stay unique, or the
         // bundle could not be restored.
         QString entry = kAttachmentPrefix + idPart + u'-' + namePart;
@@ -352,9 +348,9 @@ bool isSafeAttachmentPath(const QString& path) {
 Result<BackupBundleContents> readBundle(const QString& path) {
     using Failure = Result<BackupBundleContents>;
     const FileRead file = readFileCapped(path, kMaxBundleFileBytes);
-    if (file.status == FileRead::Status::TooLarge)
+    if (file.status == FileRead::Status::tooLarge)
         return Failure::failure(kFileTooLarge);
-    if (file.status != FileRead::Status::Ok)
+    if (file.status != FileRead::Status::ok)
         return Failure::failure(kUnreadableFile);
 
     ZipReader zip(file.bytes);

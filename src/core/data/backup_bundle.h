@@ -13,9 +13,9 @@
 
 namespace veltro {
 
-// The backup bundle: one ZIP file with the stored config, the pasted images that favourites point to,
-// a manifest and a SHA-256 checksum list. It comes from outside, so the reader refuses anything
-// oversized, unsafe, foreign or damaged before a byte of it reaches the configuration or the disk.
+// The backup bundle is a ZIP: the config, any pasted images the favourites use, a manifest and
+// SHA-256 sums. Teachers carry it between computers on USB sticks, so it is untrusted input: the
+// reader checks sizes, entry names, the format tag and every sum before anything is used or written.
 
 inline constexpr qint64 kBundleMiB = qint64(1024) * 1024;
 inline constexpr qint64 kMaxBundleAttachmentBytes = 25 * kBundleMiB; // one pasted image (writer)

@@ -52,13 +52,13 @@ Result<QString> writeBeforeActionCopy(const ConfigStore& store, QStringView labe
 Result<BackupBundleContents> readPlainConfig(const QString& path) {
     FileRead read = readFileCapped(path, kMaxBundleConfigBytes);
     switch (read.status) {
-    case FileRead::Status::Ok:
+    case FileRead::Status::ok:
         break;
-    case FileRead::Status::Missing:
+    case FileRead::Status::missing:
         return Result<BackupBundleContents>::failure(kNoFile);
-    case FileRead::Status::TooLarge:
+    case FileRead::Status::tooLarge:
         return Result<BackupBundleContents>::failure(kBundleConfigTooLarge.toString());
-    case FileRead::Status::Unreadable:
+    case FileRead::Status::unreadable:
         return Result<BackupBundleContents>::failure(kUnreadable);
     }
     QStringDecoder decoder(QStringDecoder::Utf8);

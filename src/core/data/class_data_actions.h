@@ -15,13 +15,13 @@ class ConfigStore;
 // keep the current document in a before-action copy beside config.json, so either can be undone, and
 // write config.json only through the store's save.
 
-// Writes a backup bundle of the current document to `path`. Changes nothing in the store.
+// Saves the class as it is now into a bundle at `path`; the document itself stays untouched.
 [[nodiscard]] QFuture<Result<void>> exportTo(ConfigStore& store, const QString& path,
                                              const Clock& clock = Clock::system());
 
-// Brings back a bundle or a plain stored config file. Answers the path of the before-restore copy;
-// a refused file changes nothing. After a restore the store's restoreNote() says how many pasted
-// images came back and which outside favourites were not found.
+// Replaces the class with a bundle or a bare config.json and answers where the copy taken just before
+// went; a file we refuse leaves everything as it was. restoreNote() then tells the teacher how many
+// pasted images returned and which favourites outside the bundle are missing on this computer.
 [[nodiscard]] QFuture<Result<QString>> restoreFrom(ConfigStore& store, const QString& path,
                                                    const Clock& clock = Clock::system());
 

@@ -7,8 +7,8 @@
 
 namespace veltro {
 
-// One attendance record of one student over one day or a span of days: an absence, a late
-// arrival, an early leave or a day of field learning. An edit builds a new entry.
+// What happened with one student's attendance on a day or over several days (absent, late, left
+// early, out on field learning). Entries are values: editing one means building its replacement.
 struct AttendanceEntry {
     QString id{};
     qint64 at = 0; // ms since the epoch when first added

@@ -31,7 +31,7 @@ struct StudentNotePatch {
     std::optional<NoteSides> sides{};
 };
 
-// One note about a student: praise, help, a quarrel, a reprimand or anything else.
+// A note the teacher writes about one student; its kind says whether it is praise, trouble or other.
 struct StudentNote {
     QString id{};
     QString student{};

@@ -15,8 +15,8 @@ struct BoardCardLayoutPatch {
     std::optional<qint64> gridColumns{};
 };
 
-// The stored place and size of one card on the board's grid, in grid cells. The record checks
-// nothing; the board's layout rules resolve cards outside the grid or with unknown ids.
+// Where one card sits on the board and how big it is, counted in grid cells. Stored as it came: any
+// card that falls off the grid or has an id we do not know is sorted out by the layout rules.
 struct BoardCardLayout {
     QString id{}; // card id, e.g. "now"
     qint64 width = 1;

@@ -37,7 +37,7 @@ struct ApartRule {
     friend bool operator==(const ApartRule&, const ApartRule&) = default;
 };
 
-// A stored rule that two students must not sit near each other or share a group.
+// Two students the teacher wants kept apart, at the desks or in groups (see ApartHow).
 struct SeatApart {
     QString id{};
     QString a{}; // student names

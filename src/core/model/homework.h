@@ -22,8 +22,8 @@ enum class HomeworkKind { homework, submit };
 [[nodiscard]] QString homeworkKindText(HomeworkKind kind);  // "homework", "submit"
 [[nodiscard]] QString homeworkKindLabel(HomeworkKind kind); // "숙제", "제출"
 
-// The state of one student for one homework, computed and never stored. Tallies list the marks
-// in the order of the enumeration.
+// Where a student stands with one homework item. Worked out from the record each time, so nothing
+// stale is ever saved; counts per mark follow the order below.
 enum class HomeworkMark { pass, madeUp, done, absent, missing, waiting };
 
 inline constexpr std::array<HomeworkMark, 6> kHomeworkMarks{HomeworkMark::pass,    HomeworkMark::madeUp,

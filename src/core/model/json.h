@@ -49,7 +49,7 @@ namespace json {
 [[nodiscard]] QString readTextForm(const Json& object, std::string_view key, const QString& fallback = {});
 // An array whose items are taken in their text form; missing or null gives the fallback.
 [[nodiscard]] QStringList readTextList(const Json& object, std::string_view key, const QStringList& fallback = {});
-// An array of numbers, each taken as an integer; a non-number item fails.
+// Reads a list of whole numbers; one item that is not a number makes the whole read fail.
 [[nodiscard]] QList<qint64> readIntList(const Json& object, std::string_view key);
 // An object, or nullptr when missing or null; any other kind fails.
 [[nodiscard]] const Json* readObject(const Json& object, std::string_view key);

@@ -11,7 +11,7 @@
 namespace veltro {
 
 struct PeriodDef {
-    qint64 no = 0;   // the period number shown to the users, 1 for the first
+    qint64 no = 0;   // the number the board prints for this period (first period = 1)
     QString start{}; // "HH:MM"
     QString end{};   // "HH:MM"
 

@@ -143,39 +143,39 @@ FileProblem fileProblemOf(int osCode) {
 #ifdef Q_OS_WIN
     switch (osCode) {
     case ERROR_PATH_NOT_FOUND:
-        return FileProblem::PathNotFound;
+        return FileProblem::pathNotFound;
     case ERROR_ACCESS_DENIED:
-        return FileProblem::AccessDenied;
+        return FileProblem::accessDenied;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return FileProblem::InUse;
+        return FileProblem::inUse;
     case ERROR_DISK_FULL:
-        return FileProblem::DiskFull;
+        return FileProblem::diskFull;
     default:
-        return FileProblem::Other;
+        return FileProblem::other;
     }
 #else
     switch (osCode) {
     case ENOENT:
     case ENOTDIR:
-        return FileProblem::PathNotFound;
+        return FileProblem::pathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-        return FileProblem::AccessDenied;
+        return FileProblem::accessDenied;
     case ETXTBSY:
-        return FileProblem::InUse;
+        return FileProblem::inUse;
     case ENOSPC:
     case EDQUOT:
-        return FileProblem::DiskFull;
+        return FileProblem::diskFull;
     default:
-        return FileProblem::Other;
+        return FileProblem::other;
     }
 #endif
 }
 
 FileProblem FileFault::problem() const {
-    return osCode == 0 ? FileProblem::Other : fileProblemOf(osCode);
+    return osCode == 0 ? FileProblem::other : fileProblemOf(osCode);
 }
 
 FileOutcome replaceFile(const QString& from, const QString& to) {
@@ -207,14 +207,14 @@ FileRead readFileCapped(const QString& path, qint64 maxBytes) {
         return out;
     QFile file(path);
     const auto unreadable = [&](const QString& what) {
-        out.status = FileRead::Status::Unreadable;
+        out.status = FileRead::Status::unreadable;
         out.fault = FileFault{0, what + u' ' + path + u": "_s + file.errorString()};
         return out;
     };
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(u"open"_s);
     if (file.size() > maxBytes) {
-        out.status = FileRead::Status::TooLarge;
+        out.status = FileRead::Status::tooLarge;
         return out;
     }
     // The size may change under us; never take in more than the cap.
@@ -222,10 +222,10 @@ FileRead readFileCapped(const QString& path, qint64 maxBytes) {
     if (file.error() != QFileDevice::NoError)
         return unreadable(u"read"_s);
     if (bytes.size() > maxBytes) {
-        out.status = FileRead::Status::TooLarge;
+        out.status = FileRead::Status::tooLarge;
         return out;
     }
-    out.status = FileRead::Status::Ok;
+    out.status = FileRead::Status::ok;
     out.bytes = std::move(bytes);
     return out;
 }

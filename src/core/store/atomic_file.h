@@ -8,7 +8,7 @@
 namespace veltro {
 
 // Why a file operation failed, by meaning, so that messages do not depend on the platform's codes.
-enum class FileProblem { Other, PathNotFound, AccessDenied, InUse, DiskFull };
+enum class FileProblem { other, pathNotFound, accessDenied, inUse, diskFull };
 
 // A failed file operation: the system's error code (errno on POSIX, GetLastError() on Windows; 0 when
 // the system gave none) and a short description of the step and path for diagnostics.
@@ -34,8 +34,8 @@ using FileOutcome = std::optional<FileFault>;
 
 // Reading a whole file with an upper bound on its size, so a stray huge file cannot exhaust memory.
 struct FileRead {
-    enum class Status { Ok, Missing, Unreadable, TooLarge };
-    Status status = Status::Missing;
+    enum class Status { ok, missing, unreadable, tooLarge };
+    Status status = Status::missing;
     QByteArray bytes;
     FileFault fault; // when Unreadable
 };

@@ -72,7 +72,7 @@ FileOutcome maintainAutomaticBackups(const QString& configFile, const QDateTime&
     const QString weekly = folder.filePath(weeklyBackupName(time));
     if (!QFileInfo::exists(daily) || !QFileInfo::exists(weekly)) {
         const FileRead read = readFileCapped(configFile, kMaxStoredConfigBytes);
-        if (read.status != FileRead::Status::Ok)
+        if (read.status != FileRead::Status::ok)
             return fault(u"read "_s + configFile);
         if (FileOutcome failed = writeOnce(daily, read.bytes))
             return failed;

@@ -1,5 +1,6 @@
 #include "core/store/config_store.h"
 
+#include "core/logic/links/favorites.h"
 #include "core/store/app_paths.h"
 #include "core/store/automatic_backups.h"
 #include "core/store/damaged_file.h"
@@ -26,7 +27,7 @@ const QString kBackupFailed = u"자동 백업을 만들지 못했어요. 기본 
 const QString kHeldNote = u" 원본을 덮어쓰지 않도록 이번 실행에서 바꾼 내용은 담지 않습니다."_s;
 
 QString unreadableWarning(const QString& file) {
-    return storedFileName(file) +
+    return baseName(file) +
            u"을(를) 열지 못해 기본 설정으로 시작했어요. 다른 프로그램이 파일을 붙들고 있지 "
            u"않은지 확인한 뒤 프로그램을 다시 시작해 주세요."_s +
            kHeldNote;
@@ -35,7 +36,7 @@ QString unreadableWarning(const QString& file) {
 FileRead readWithRetries(const QString& file) {
     FileRead read = readFileCapped(file, kMaxStoredConfigBytes);
     for (const int delayMs : kReadRetryDelaysMs) {
-        if (read.status != FileRead::Status::Unreadable)
+        if (read.status != FileRead::Status::unreadable)
             break;
         QThread::msleep(delayMs);
         read = readFileCapped(file, kMaxStoredConfigBytes);
@@ -118,19 +119,19 @@ void ConfigStore::load() {
     m_firstRun = true;
     const FileRead read = readWithRetries(file);
     switch (read.status) {
-    case FileRead::Status::Missing:
+    case FileRead::Status::missing:
         break;
-    case FileRead::Status::Unreadable:
+    case FileRead::Status::unreadable:
         // Not damage: the file is there but could not be read. Renaming it aside or saving defaults
         // over it would lose the classroom's data, so it is left alone and nothing is written.
         m_firstRun = false;
         m_savesHeld = true;
         m_loadWarning = unreadableWarning(file);
         break;
-    case FileRead::Status::TooLarge:
+    case FileRead::Status::tooLarge:
         recoverDamagedConfig(file);
         break;
-    case FileRead::Status::Ok:
+    case FileRead::Status::ok:
         try {
             m_config = std::make_shared<const AppConfig>(parseStoredConfig(read.bytes));
             if (m_stats)
@@ -156,12 +157,12 @@ void ConfigStore::recoverDamagedConfig(const QString& file) {
     // nothing is written over it in this run.
     if (!kept)
         m_savesHeld = true;
-    const QString keptName = kept ? storedFileName(*kept) : u"손상된 원본"_s;
+    const QString keptName = kept ? baseName(*kept) : u"손상된 원본"_s;
     const QString heldNote = m_savesHeld ? kHeldNote : QString();
 
     for (const QString& candidate : recoveryCandidates(file)) {
         const FileRead read = readFileCapped(candidate, kMaxStoredConfigBytes);
-        if (read.status != FileRead::Status::Ok || !whyNotBoardConfig(read.bytes).isEmpty())
+        if (read.status != FileRead::Status::ok || !whyNotBoardConfig(read.bytes).isEmpty())
             continue;
         const std::shared_ptr<const AppConfig> before = m_config;
         try {
@@ -176,14 +177,14 @@ void ConfigStore::recoverDamagedConfig(const QString& file) {
             continue;
         }
         m_firstRun = false;
-        m_loadWarning = u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s + storedFileName(candidate) +
+        m_loadWarning = u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s + baseName(candidate) +
                         u"에서 자료를 되살렸습니다."_s + heldNote;
         return;
     }
     m_config = std::make_shared<const AppConfig>();
     m_firstRun = false;
     const QString keptText =
-        kept ? storedFileName(*kept) + u"로 손상 원본을 보관했습니다"_s : u"손상된 원본도 따로 보관하지 못했습니다"_s;
+        kept ? baseName(*kept) + u"로 손상 원본을 보관했습니다"_s : u"손상된 원본도 따로 보관하지 못했습니다"_s;
     m_loadWarning = u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s + keptText +
                     u". 설정의 자료 메뉴에서 백업을 복원해 주세요."_s + heldNote;
 }
@@ -325,16 +326,16 @@ void ConfigStore::saveWentWrong(const FileFault& fault) {
 
 QString ConfigStore::saveErrorMessage(const FileFault& fault) {
     switch (fault.problem()) {
-    case FileProblem::PathNotFound:
+    case FileProblem::pathNotFound:
         return u"설정을 담을 폴더를 찾지 못했어요"_s;
-    case FileProblem::AccessDenied:
+    case FileProblem::accessDenied:
         return u"설정 파일에 쓸 권한이 없어 담지 못했어요"_s;
-    case FileProblem::InUse:
+    case FileProblem::inUse:
         return u"다른 프로그램이 설정 파일을 붙들고 있어 담지 못했어요. 백신이나 클라우드 동기화가 잡고 있는 경우가 "
                u"많습니다"_s;
-    case FileProblem::DiskFull:
+    case FileProblem::diskFull:
         return u"디스크가 가득 차 담지 못했어요"_s;
-    case FileProblem::Other:
+    case FileProblem::other:
         break;
     }
     return u"자료를 담지 못했어요"_s;

@@ -17,9 +17,8 @@ namespace veltro {
 
 class UsageStatsStore;
 
-// An edit of the document: returns the new document, or nothing when there is nothing to change
-// (then nobody is notified and nothing is saved). A returned document counts as a change even when
-// it equals the old one.
+// A change to the document. Returning nothing means "no change": no listener hears of it and no save
+// is scheduled. Any returned value is taken as new, even one equal to the old document.
 using ConfigEdit = std::function<std::optional<AppConfig>(const AppConfig&)>;
 
 // The one owner of the classroom's document, in memory and in config.json. Screens read it and
@@ -61,7 +60,7 @@ public:
     // Full path of config.json; nothing before load() resolved it.
     [[nodiscard]] std::optional<QString> configPath() const;
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    // True after load() exactly when no config.json existed: the board opens the setup wizard.
+    // Whether load() found no config.json at all, i.e. a fresh installation that needs the setup wizard.
     [[nodiscard]] bool firstRun() const { return m_firstRun; }
     // True when config.json exists but could not be read, or was damaged and could not be kept
     // aside: the program then never writes over it (saves do nothing) and loadWarning() says so.

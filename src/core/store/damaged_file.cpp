@@ -1,5 +1,6 @@
 #include "core/store/damaged_file.h"
 
+#include "core/logic/links/favorites.h"
 #include "core/store/atomic_file.h"
 #include "core/store/automatic_backups.h"
 
@@ -13,11 +14,12 @@ namespace {
 
 // Splits at the last dot of the file name (not of a folder); the extension keeps its dot.
 std::pair<QString, QString> stemAndExtension(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= slash)
+    const QString name = baseName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || !path.endsWith(name))
         return {path, QString()};
-    return {path.left(dot), path.mid(dot)};
+    const qsizetype cut = path.size() - name.size() + dot;
+    return {path.left(cut), path.mid(cut)};
 }
 
 } // namespace
@@ -40,11 +42,6 @@ std::optional<QString> preserveDamagedFile(const QString& path, const QDateTime&
     if (QFile::copy(path, target))
         return target;
     return std::nullopt;
-}
-
-QString storedFileName(const QString& path) {
-    const QStringList pieces = QString(path).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
-    return pieces.isEmpty() ? QString() : pieces.last();
 }
 
 } // namespace veltro

@@ -15,7 +15,4 @@ namespace veltro {
 // could be neither renamed nor copied.
 [[nodiscard]] std::optional<QString> preserveDamagedFile(const QString& path, const QDateTime& time);
 
-// The last non-empty piece of a path split at slashes and backslashes, for naming files in messages.
-[[nodiscard]] QString storedFileName(const QString& path);
-
 } // namespace veltro

@@ -1,5 +1,6 @@
 #include "core/store/secret_store.h"
 
+#include "core/logic/links/favorites.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/atomic_file.h"
@@ -28,8 +29,7 @@ const QString kDeliveredKeySetting = u"neis/key"_s;
 
 QString damagedWarning(const std::optional<QString>& kept) {
     if (kept)
-        return u"NEIS 키 파일을 읽지 못해 "_s + storedFileName(*kept) +
-               u"로 보관했습니다. 설정에서 키를 다시 넣어 주세요."_s;
+        return u"NEIS 키 파일을 읽지 못해 "_s + baseName(*kept) + u"로 보관했습니다. 설정에서 키를 다시 넣어 주세요."_s;
     return u"NEIS 키 파일을 읽지 못했고 따로 보관하지도 못했습니다. 설정에서 키를 다시 확인해 주세요."_s;
 }
 
@@ -108,9 +108,9 @@ void SecretStore::load(const std::function<void()>& done) {
 std::optional<QString> SecretStore::readKeyFile() {
     const QString& file = keyFile();
     const FileRead read = readFileCapped(file, kMaxKeyFileBytes);
-    if (read.status == FileRead::Status::Missing)
+    if (read.status == FileRead::Status::missing)
         return std::nullopt;
-    if (read.status == FileRead::Status::Ok) {
+    if (read.status == FileRead::Status::ok) {
         if (auto key = keyOfFile(read.bytes))
             return key;
     }

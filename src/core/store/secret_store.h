@@ -12,10 +12,9 @@ namespace veltro {
 
 class KeyVault;
 
-// The key the NEIS clients are made with: the key delivered with the installation when there is one,
-// else the teacher's own key from the credential store. A key found in a plain secret.json (written
-// by hand or by older versions) is moved into the credential store, and the file removed once the
-// store has confirmed it.
+// Which NEIS key the clients get: one shipped in veltro.ini wins, otherwise the teacher's own from the
+// system's credential store. A secret.json lying around in plain text (older versions, or edited by
+// hand) is migrated into the credential store; the file goes only after the store confirms the write.
 class SecretStore final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SecretStore)

@@ -8,9 +8,9 @@
 
 namespace veltro {
 
-// The one text form of the document on disk (config.json, automatic and before-action copies, the
-// backup bundle): {"config": document, "updatedAt": milliseconds}, two-space indented. Readers also
-// accept the bare document.
+// How the document looks in every file we write it to (config.json, the automatic copies, the copies
+// taken before a restore or clearing, the bundle): {"config": …, "updatedAt": ms}, indented by two.
+// A file holding just the document is read as well.
 
 [[nodiscard]] QByteArray encodeStoredConfig(const AppConfig& document, qint64 updatedAtMs);
 // The same for a document already in its JSON form; `document` is borrowed and given back unchanged,
@@ -26,8 +26,8 @@ namespace veltro {
 // Validates first: a text the validator rejects throws FormatError with the validator's message.
 [[nodiscard]] AppConfig parseStoredConfig(const QByteArray& text);
 
-// One line about a stored config for the restore dialog ("…초등학교 3학년 1반 · 명단 25명 · …"),
-// nothing when the text cannot be summarised.
+// A one-line description that lets the teacher recognise a copy before restoring it
+// ("…초등학교 3학년 1반 · 명단 25명 · …"); empty when the file does not read as a config.
 [[nodiscard]] std::optional<QString> backupSummary(const QByteArray& text);
 
 } // namespace veltro

@@ -44,7 +44,10 @@ OrderedMap<std::string, Json> asDocuments(const Json& value) {
         std::size_t position = 0;
         for (const Json& item : value) {
             const Json* id = item.is_object() ? json::find(item, "id") : nullptr;
-            out.insert(id ? "id:" + utf8(json::textForm(*id)) : "#" + std::to_string(position), item);
+            // Appending rather than prefixing: GCC 12 at -O3 sees a bogus overflow in "literal" + string&&.
+            std::string name = id ? "id:" : "#";
+            name += id ? utf8(json::textForm(*id)) : std::to_string(position);
+            out.insert(name, item);
             ++position;
         }
     } else if (!value.is_null()) {
@@ -110,7 +113,7 @@ QString UsageStatsStore::filePath() {
 
 void UsageStatsStore::load() {
     const FileRead read = readFileCapped(filePath(), kMaxFileBytes);
-    if (read.status != FileRead::Status::Ok)
+    if (read.status != FileRead::Status::ok)
         return;
     const Result<Json> parsed = json::parse(read.bytes);
     if (!parsed.ok() || !parsed->is_object())

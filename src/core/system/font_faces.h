@@ -16,7 +16,7 @@ namespace veltro {
 struct FontFace {
     QStringList otherNames{}; // further family names, without repeats and without `family`
     QString family{};
-    QString koreanName{}; // the Korean family name, or `family` when the face has none
+    QString koreanName{}; // the name a Korean system shows for it; falls back to `family`
     bool hasHangul = false;
     friend bool operator==(const FontFace&, const FontFace&) = default;
 };
@@ -27,8 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Returns the file's bytes from `position`, at most `count` of them (fewer at the end of the file);
-// throws a std::exception (FontReadError) when reading fails.
+// Reads up to `count` bytes starting at `position` (a short answer means the file ended there);
+// a failed read throws FontReadError, a std::exception.
 using FontRangeReader = std::function<QByteArray(qint64 position, qint64 count)>;
 
 // The faces of the file of `size` bytes, in file order; nothing when the file is not a font that can

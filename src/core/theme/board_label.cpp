@@ -84,7 +84,7 @@ QColor BoardLabel::effectiveColor() const {
         return *m_color;
     }
     const Palette palette = BoardTheme::of(this).palette;
-    return m_tone == Tone::Ink ? palette.ink : palette.mutedInk;
+    return m_tone == Tone::ink ? palette.ink : palette.mutedInk;
 }
 
 void BoardLabel::setMaxLines(int lines) {

@@ -15,7 +15,7 @@ class BoardLabel final : public QWidget {
     Q_DISABLE_COPY_MOVE(BoardLabel)
 
 public:
-    enum class Tone { Ink, MutedInk };
+    enum class Tone { ink, mutedInk };
 
     explicit BoardLabel(QWidget* parent = nullptr);
     BoardLabel(const QString& text, qreal pixelSize, QWidget* parent = nullptr);
@@ -46,7 +46,7 @@ private:
 
     QString m_text;
     qreal m_pixelSize = 16;
-    Tone m_tone = Tone::Ink;
+    Tone m_tone = Tone::ink;
     std::optional<QColor> m_color;
     int m_maxLines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

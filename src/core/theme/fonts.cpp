@@ -1,6 +1,7 @@
 #include "core/theme/fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,17 @@ namespace veltro {
 namespace {
 
 const QString installedPrefix = u"pc:"_s;
+
+// The font files are stored uncompressed in the executable, so the text engine can read them where
+// they lie: no 8 MB unpacked at start, and only the pages of glyphs actually drawn are ever loaded.
+// Registering by resource path instead would copy each file once at start and again when first drawn.
+int registerFontInPlace(const QString& resourcePath) {
+    const QResource resource(resourcePath);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(resourcePath);
+    const auto* bytes = reinterpret_cast<const char*>(resource.data());
+    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(bytes, qsizetype(resource.size())));
+}
 
 } // namespace
 
@@ -54,7 +66,7 @@ bool registerBuiltInFonts() {
         bool ok = true;
         for (const QString& file :
              {u":/fonts/Jua-Regular.ttf"_s, u":/fonts/Gaegu-Regular.ttf"_s, u":/fonts/Gaegu-Bold.ttf"_s}) {
-            if (QFontDatabase::addApplicationFont(file) < 0) {
+            if (registerFontInPlace(file) < 0) {
                 qWarning("Built-in font %s could not be loaded", qUtf8Printable(file));
                 ok = false;
             }

@@ -51,7 +51,7 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
     m_subtitle->setObjectName(u"tool-shell-subtitle"_s);
     m_close->setObjectName(u"tool-shell-close"_s);
     m_subtitle->setPixelSize(subtitleEm * BoardTheme::baseEm);
-    m_subtitle->setTone(BoardLabel::Tone::MutedInk);
+    m_subtitle->setTone(BoardLabel::Tone::mutedInk);
     m_subtitle->setMaxLines(subtitleLines);
     m_subtitle->hide();
     connect(m_close, &QAbstractButton::clicked, this, &ToolShell::closeRequested);

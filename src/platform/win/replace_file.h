@@ -4,7 +4,7 @@
 // linking the services layer. Antivirus scanners and cloud sync clients often hold a freshly written
 // file for a moment; the replace is then retried a few times before the error is reported.
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 
 #ifndef NOMINMAX
 #define NOMINMAX

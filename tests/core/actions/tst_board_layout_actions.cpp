@@ -1,5 +1,5 @@
 #include "core/logic/classroom/board_layout.h"
-#include "core/actions/board_layout_actions.h"
+#include "core/actions/classroom_actions.h"
 #include "core/store/config_store.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"

@@ -3,6 +3,7 @@
 #include "core/logic/homework/passes.h"
 #include "core/actions/attendance_actions.h"
 #include "core/actions/homework_actions.h"
+#include "core/actions/pass_actions.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>
@@ -125,12 +126,12 @@ private Q_SLOTS:
     // Unticking a student who used a pass must give the pass back, not spend it for nothing.
     void untickingAPassUserRefunds() {
         ConfigStore& store = seeded(classOfThree());
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 1);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 1);
         QSignalSpy spy(&store, &ConfigStore::changed);
         HomeworkActions::toggleStudentDone(store, u"h1"_s, u"1 가 남"_s, m_clock);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 2);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 2);
         const PassTxn refund = store.config().passes.last();
         QCOMPARE(refund.kind, u"refund"_s);
         QCOMPARE(refund.ref, u"h1"_s);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         AppConfig c = classOfThree();
         c.homework[0].absentBy = {u"가"_s};
         ConfigStore& store = seeded(c);
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
         QSignalSpy spy(&store, &ConfigStore::changed);
         HomeworkActions::setStudentMark(store, u"h1"_s, u"1 가 남"_s, mark, u"20250312"_s, m_clock);
         QCOMPARE(spy.count(), 1);
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(homeworkMarkOf(h, {}, u"가"_s), mark);
         QCOMPARE(h.makeupDue, lateBy.isEmpty() ? std::nullopt : std::optional<QString>(u"20250317"_s));
         QCOMPARE(store.config().passes.last().kind, u"refund"_s);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 2);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 2);
     }
 
     void refusedMarks() {

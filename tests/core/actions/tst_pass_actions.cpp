@@ -1,5 +1,5 @@
 #include "core/logic/homework/passes.h"
-#include "core/actions/homework_actions.h"
+#include "core/actions/pass_actions.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>
@@ -36,36 +36,36 @@ private Q_SLOTS:
     void grantsAndRevokes() {
         ConfigStore& store = seeded(classroom());
         QSignalSpy spy(&store, &ConfigStore::changed);
-        HomeworkActions::grantPassToAll(store, {}, u"칭찬"_s, u"homework"_s, m_clock);
+        PassActions::grantPassToAll(store, {}, u"칭찬"_s, u"homework"_s, m_clock);
         QCOMPARE(spy.count(), 0);
-        HomeworkActions::grantPassToAll(store, {u"1 가 남"_s, u"가 (남자)"_s, u" "_s, u"2 나"_s}, u"칭찬"_s,
-                                        u"homework"_s, m_clock);
+        PassActions::grantPassToAll(store, {u"1 가 남"_s, u"가 (남자)"_s, u" "_s, u"2 나"_s}, u"칭찬"_s, u"homework"_s,
+                                    m_clock);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(store.config().passes.size(), 2);
         QCOMPARE(store.config().passes.first().student, u"가"_s);
         QVERIFY(store.config().passes.first().id != store.config().passes.last().id);
 
-        HomeworkActions::revokePass(store, u"나"_s, u"seat"_s, m_clock); // holds none of that kind
+        PassActions::revokePass(store, u"나"_s, u"seat"_s, m_clock); // holds none of that kind
         QCOMPARE(spy.count(), 1);
-        HomeworkActions::revokePass(store, u"2 나 여"_s, u"homework"_s, m_clock);
-        HomeworkActions::revokePass(store, u"나"_s, u"homework"_s, m_clock);
+        PassActions::revokePass(store, u"2 나 여"_s, u"homework"_s, m_clock);
+        PassActions::revokePass(store, u"나"_s, u"homework"_s, m_clock);
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(HomeworkActions::passBalance(store, u"나"_s, u"homework"_s), 0);
+        QCOMPARE(PassActions::passBalance(store, u"나"_s, u"homework"_s), 0);
         QCOMPARE(store.config().passes.last().reason, u"회수"_s);
     }
 
     // Renaming the pass changes its word, not the students' balances.
     void balanceSurvivesANewPassTerm() {
         ConfigStore& store = seeded(classroom());
-        HomeworkActions::grantPass(store, u"가"_s, u"칭찬"_s, u"homework"_s, m_clock);
-        HomeworkActions::setPassTerm(store, u"  "_s);
+        PassActions::grantPass(store, u"가"_s, u"칭찬"_s, u"homework"_s, m_clock);
+        PassActions::setPassTerm(store, u"  "_s);
         QCOMPARE(store.config().passTerm, u"숙제 면제권"_s);
-        HomeworkActions::updatePassKind(store, u"homework"_s, u" 프리패스 "_s, QStringList{u"seats"_s});
+        PassActions::updatePassKind(store, u"homework"_s, u" 프리패스 "_s, QStringList{u"seats"_s});
         QCOMPARE(store.config().passTerm, u"프리패스"_s);
         QCOMPARE(store.config().passTermUses, (QStringList{u"homework"_s, u"seats"_s}));
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 1);
-        HomeworkActions::useSeatCoupon(store, u"가"_s, u"homework"_s, u"20250310"_s, m_clock);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 0);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 1);
+        PassActions::useSeatCoupon(store, u"가"_s, u"homework"_s, u"20250310"_s, m_clock);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 0);
         QCOMPARE(store.config().passes.last().ref, u"seat:20250310"_s);
     }
 
@@ -76,12 +76,12 @@ private Q_SLOTS:
         c.homework[0].completedBy = {u"나"_s};
         ConfigStore& store = seeded(c);
         QSignalSpy spy(&store, &ConfigStore::changed);
-        HomeworkActions::toggleHomeworkPass(store, u"s1"_s, u"가"_s, std::nullopt, m_clock); // a submission
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, u"seat"_s, m_clock);    // not a homework kind
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"나"_s, std::nullopt, m_clock); // no pass
+        PassActions::toggleHomeworkPass(store, u"s1"_s, u"가"_s, std::nullopt, m_clock); // a submission
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, u"seat"_s, m_clock);    // not a homework kind
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"나"_s, std::nullopt, m_clock); // no pass
         QCOMPARE(spy.count(), 0);
 
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"1 가 남"_s, std::nullopt, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"1 가 남"_s, std::nullopt, m_clock);
         Homework h = *homeworkById(store.config(), u"h1"_s);
         QCOMPARE(h.passUsedBy, QStringList{u"가"_s});
         QCOMPARE(h.completedBy, (QStringList{u"나"_s, u"가"_s}));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(store.config().passes.last().delta, -1);
 
         m_clock.advanceSeconds(30);
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
         h = *homeworkById(store.config(), u"h1"_s);
         QVERIFY(h.passUsedBy.isEmpty());
         QCOMPARE(h.completedBy, QStringList{u"나"_s});
@@ -97,7 +97,7 @@ private Q_SLOTS:
         const PassTxn refund = store.config().passes.last();
         QCOMPARE(refund.kind, u"refund"_s);
         QCOMPARE(refund.ref, u"h1"_s);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"homework"_s), 1);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"homework"_s), 1);
     }
 
     // A refund goes back to the kind the use was spent from, also for a use written before uses
@@ -121,12 +121,12 @@ private Q_SLOTS:
                             .reason = u"일기"_s,
                             .type = u"homework"_s}};
         ConfigStore& store = seeded(c);
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
         QCOMPARE(store.config().passes.last().type, u"extra"_s);
-        QCOMPARE(HomeworkActions::passBalance(store, u"가"_s, u"extra"_s), 0);
-        HomeworkActions::toggleHomeworkPass(store, u"h1"_s, u"나"_s, std::nullopt, m_clock);
+        QCOMPARE(PassActions::passBalance(store, u"가"_s, u"extra"_s), 0);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"나"_s, std::nullopt, m_clock);
         QCOMPARE(store.config().passes.last().type, u"homework"_s);
-        QCOMPARE(HomeworkActions::passBalance(store, u"나"_s, u"homework"_s), 0);
+        QCOMPARE(PassActions::passBalance(store, u"나"_s, u"homework"_s), 0);
     }
 
     void roleCoupons() {
@@ -135,56 +135,39 @@ private Q_SLOTS:
                     PassTxn{.id = u"h"_s, .student = u"가"_s, .delta = 1, .kind = u"grant"_s, .type = u"seat"_s}};
         ConfigStore& store = seeded(c);
         QSignalSpy spy(&store, &ConfigStore::changed);
-        HomeworkActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"seat"_s, m_clock); // wrong use
-        HomeworkActions::useRoleCoupon(store, u"20250310"_s, u"nope"_s, u"가"_s, u"role"_s, m_clock);
+        PassActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"seat"_s, m_clock); // wrong use
+        PassActions::useRoleCoupon(store, u"20250310"_s, u"nope"_s, u"가"_s, u"role"_s, m_clock);
         QCOMPARE(spy.count(), 0);
-        HomeworkActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"role"_s, m_clock);
+        PassActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"role"_s, m_clock);
         QCOMPARE(store.config().roleChecks.value(u"20250310"_s), QStringList{u"r1"_s});
         const PassTxn use = store.config().passes.last();
         QCOMPARE(use.reason, u"1인 1역 「칠판」"_s);
         QCOMPARE(use.ref, u"role:r1:20250310"_s);
-        HomeworkActions::grantPass(store, u"가"_s, u"x"_s, u"role"_s, m_clock);
-        HomeworkActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"role"_s, m_clock); // ticked
+        PassActions::grantPass(store, u"가"_s, u"x"_s, u"role"_s, m_clock);
+        PassActions::useRoleCoupon(store, u"20250310"_s, u"r1"_s, u"가"_s, u"role"_s, m_clock); // ticked
         QCOMPARE(spy.count(), 2);
     }
 
     void kinds() {
         ConfigStore& store = seeded(classroom());
         QSignalSpy spy(&store, &ConfigStore::changed);
-        HomeworkActions::addPassKind(store, u" 숙제 면제권 "_s, {}, m_clock);
-        HomeworkActions::addPassKind(store, u"자리권"_s, {}, m_clock);
-        HomeworkActions::addPassKind(store, u"  "_s, {}, m_clock);
-        HomeworkActions::updatePassKind(store, u"homework"_s, u" "_s, QStringList{u"roles"_s});
+        PassActions::addPassKind(store, u" 숙제 면제권 "_s, {}, m_clock);
+        PassActions::addPassKind(store, u"자리권"_s, {}, m_clock);
+        PassActions::addPassKind(store, u"  "_s, {}, m_clock);
+        PassActions::updatePassKind(store, u"homework"_s, u" "_s, QStringList{u"roles"_s});
         QCOMPARE(spy.count(), 0);
-        HomeworkActions::addPassKind(store, u"간식권"_s, {u"roles"_s}, m_clock);
+        PassActions::addPassKind(store, u"간식권"_s, {u"roles"_s}, m_clock);
         const QString id = store.config().passKinds.last().id;
-        HomeworkActions::updatePassKind(store, id, u"과자권"_s);
+        PassActions::updatePassKind(store, id, u"과자권"_s);
         QCOMPARE(store.config().passKinds.last(), (PassKind{id, u"과자권"_s, {u"roles"_s}}));
 
-        HomeworkActions::grantPass(store, u"가"_s, u"x"_s, id, m_clock);
+        PassActions::grantPass(store, u"가"_s, u"x"_s, id, m_clock);
         const int before = spy.count();
-        HomeworkActions::removePassKind(store, id); // has history
-        HomeworkActions::removePassKind(store, u"homework"_s);
+        PassActions::removePassKind(store, id); // has history
+        PassActions::removePassKind(store, u"homework"_s);
         QCOMPARE(spy.count(), before);
-        HomeworkActions::removePassKind(store, u"seat"_s);
+        PassActions::removePassKind(store, u"seat"_s);
         QCOMPARE(store.config().passKinds.size(), 2);
-    }
-
-    void coupons() {
-        ConfigStore& store = seeded(classroom());
-        HomeworkActions::grantCoupon(store, u" 선생님이 줌 "_s, m_clock);
-        HomeworkActions::revokeCoupon(store, u"선생님이 뺌"_s, m_clock);
-        HomeworkActions::revokeCoupon(store, u"선생님이 뺌"_s, m_clock);
-        const QList<CouponTxn> entries = store.config().couponTxns;
-        QCOMPARE(entries.size(), 3);
-        QCOMPARE(entries.first().reason, u"선생님이 줌"_s);
-        QCOMPARE(entries.first().at, m_clock.nowMs());
-        HomeworkActions::removeCouponTxn(store, entries.first().id);
-        QCOMPARE(store.config().couponTxns.size(), 2);
-        HomeworkActions::setCouponTerm(store, u"  "_s);
-        QCOMPARE(store.config().couponTerm, u""_s);
-        HomeworkActions::setCouponGoal(store, {.target = 30, .reward = u"영화"_s});
-        QCOMPARE(store.config().couponGoal.target, 30);
     }
 };
 

@@ -1,4 +1,3 @@
-#include "core/model/class_event.h"
 #include "core/model/music_cue.h"
 
 #include "support/record_json.h"
@@ -9,7 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-// Timed music cues and the teacher's class events.
 class TestMusicCue : public QObject {
     Q_OBJECT
 
@@ -38,28 +36,10 @@ private Q_SLOTS:
         QCOMPARE(test::rewritten<MusicCue>(in), test::dumped(out));
     }
 
-    void events_data() {
-        QTest::addColumn<QByteArray>("in");
-        QTest::addColumn<QByteArray>("out");
-        QTest::newRow("empty") << QByteArray("{}") << QByteArray("{'id':'','date':'','text':'','createdAt':0}");
-        QTest::newRow("blank time") << QByteArray("{'id':17,'date':20250304,'text':'현장학습','time':'   '}")
-                                    << QByteArray("{'id':'17','date':'20250304','text':'현장학습','createdAt':0}");
-        QTest::newRow("time trimmed")
-            << QByteArray(
-                   "{'createdAt':1741046400000.9,'time':' 09:30 ','text':'학부모 상담','date':'20250304','id':'e'}")
-            << QByteArray("{'id':'e','date':'20250304','text':'학부모 상담','time':'09:30','createdAt':1741046400000}");
-    }
-    void events() {
-        QFETCH(QByteArray, in);
-        QFETCH(QByteArray, out);
-        QCOMPARE(test::rewritten<ClassEvent>(in), test::dumped(out));
-    }
-
     void wrongKindsFail() {
         QVERIFY(test::readFailure<MusicCue>("{'atEnd':'yes'}").startsWith(u"atEnd:"));
         QVERIFY(test::readFailure<MusicCue>("{'on':1}").startsWith(u"on:"));
         QVERIFY(test::readFailure<MusicCue>("{'min':'3'}").startsWith(u"min:"));
-        QVERIFY(test::readFailure<ClassEvent>("{'createdAt':'0'}").startsWith(u"createdAt:"));
     }
 
     void copiesKeepTheIdAndLimitMinutes() {

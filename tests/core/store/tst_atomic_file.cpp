@@ -1,4 +1,5 @@
 #include "core/store/atomic_file.h"
+#include "core/logic/links/favorites.h"
 #include "core/store/damaged_file.h"
 #include "support/temp_app_folder.h"
 #include "store_test_files.h"
@@ -28,9 +29,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("problem");
-        QTest::newRow("disk full at once") << qint64(0) << ENOSPC << int(FileProblem::DiskFull);
-        QTest::newRow("disk full midway") << qint64(5) << ENOSPC << int(FileProblem::DiskFull);
-        QTest::newRow("i/o error") << qint64(3) << EIO << int(FileProblem::Other);
+        QTest::newRow("disk full at once") << qint64(0) << ENOSPC << int(FileProblem::diskFull);
+        QTest::newRow("disk full midway") << qint64(5) << ENOSPC << int(FileProblem::diskFull);
+        QTest::newRow("i/o error") << qint64(3) << EIO << int(FileProblem::other);
     }
     void writeFailingAfterSomeBytesKeepsTheOldFile() {
         QFETCH(qint64, bytes);
@@ -60,39 +61,39 @@ private Q_SLOTS:
         test::putFile(folder.file(u"blocker"_s), "a file, not a folder");
         const FileOutcome outcome = writeFileAtomically(folder.file(u"blocker/config.json"_s), "x");
         QVERIFY(outcome);
-        QCOMPARE(outcome->problem(), FileProblem::PathNotFound);
+        QCOMPARE(outcome->problem(), FileProblem::pathNotFound);
         QCOMPARE(test::fileBytes(folder.file(u"blocker"_s)), QByteArray("a file, not a folder"));
     }
 
     void systemCodesHaveTheirMeaning_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("problem");
-        QTest::newRow("EACCES") << EACCES << int(FileProblem::AccessDenied);
-        QTest::newRow("EPERM") << EPERM << int(FileProblem::AccessDenied);
-        QTest::newRow("EROFS") << EROFS << int(FileProblem::AccessDenied);
-        QTest::newRow("ENOSPC") << ENOSPC << int(FileProblem::DiskFull);
-        QTest::newRow("ENOENT") << ENOENT << int(FileProblem::PathNotFound);
-        QTest::newRow("ENOTDIR") << ENOTDIR << int(FileProblem::PathNotFound);
-        QTest::newRow("EIO") << EIO << int(FileProblem::Other);
+        QTest::newRow("EACCES") << EACCES << int(FileProblem::accessDenied);
+        QTest::newRow("EPERM") << EPERM << int(FileProblem::accessDenied);
+        QTest::newRow("EROFS") << EROFS << int(FileProblem::accessDenied);
+        QTest::newRow("ENOSPC") << ENOSPC << int(FileProblem::diskFull);
+        QTest::newRow("ENOENT") << ENOENT << int(FileProblem::pathNotFound);
+        QTest::newRow("ENOTDIR") << ENOTDIR << int(FileProblem::pathNotFound);
+        QTest::newRow("EIO") << EIO << int(FileProblem::other);
     }
     void systemCodesHaveTheirMeaning() {
         QFETCH(int, code);
         QFETCH(int, problem);
         QCOMPARE(int(fileProblemOf(code)), problem);
-        QCOMPARE(FileFault{}.problem(), FileProblem::Other);
+        QCOMPARE(FileFault{}.problem(), FileProblem::other);
     }
 
     void readsAreCappedAndTellMissingFromUnreadable() {
         test::TempAppFolder folder;
         const QString path = folder.file(u"a.json"_s);
-        QCOMPARE(readFileCapped(path, 10).status, FileRead::Status::Missing);
+        QCOMPARE(readFileCapped(path, 10).status, FileRead::Status::missing);
         test::putFile(path, "0123456789");
         const FileRead ok = readFileCapped(path, 10);
-        QCOMPARE(ok.status, FileRead::Status::Ok);
+        QCOMPARE(ok.status, FileRead::Status::ok);
         QCOMPARE(ok.bytes, QByteArray("0123456789"));
-        QCOMPARE(readFileCapped(path, 9).status, FileRead::Status::TooLarge);
+        QCOMPARE(readFileCapped(path, 9).status, FileRead::Status::tooLarge);
         QVERIFY(QDir(folder.dataDir()).mkdir(u"folder.json"_s));
-        QCOMPARE(readFileCapped(folder.file(u"folder.json"_s), 10).status, FileRead::Status::Unreadable);
+        QCOMPARE(readFileCapped(folder.file(u"folder.json"_s), 10).status, FileRead::Status::unreadable);
     }
 
     void damagedFilesAreKeptUnderFreeNames() {
@@ -104,8 +105,8 @@ private Q_SLOTS:
         test::putFile(path, "broken 2");
         const std::optional<QString> second = preserveDamagedFile(path, at);
         QVERIFY(first && second);
-        QCOMPARE(storedFileName(*first), u"config.손상-20250311-070509.json"_s);
-        QCOMPARE(storedFileName(*second), u"config.손상-20250311-070509-2.json"_s);
+        QCOMPARE(baseName(*first), u"config.손상-20250311-070509.json"_s);
+        QCOMPARE(baseName(*second), u"config.손상-20250311-070509-2.json"_s);
         QCOMPARE(test::fileBytes(*first), QByteArray("broken 1"));
         QCOMPARE(test::fileBytes(*second), QByteArray("broken 2"));
         QVERIFY(!QFileInfo::exists(path));
@@ -123,11 +124,6 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, kept);
         QCOMPARE(damagedFileName(path, QDateTime(QDate(2025, 3, 11), QTime(7, 5, 9))), kept);
-    }
-
-    void storedFileNameTakesTheLastPiece() {
-        QCOMPARE(storedFileName(u"C:\\Users\\t\\config.json"_s), u"config.json"_s);
-        QCOMPARE(storedFileName(u"/home/t/backups/"_s), u"backups"_s);
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
+#include <QResource>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +111,20 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(boardFont(u"jua"_s, 20)).family(), u"Jua"_s);
         QCOMPARE(QFontInfo(boardFont(u"system"_s, 20)).family(),
                  QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    }
+
+    // The built-in fonts are read straight out of the executable, which only works while the build
+    // stores them uncompressed; the faces must still give real Hangul glyphs.
+    void builtInFontsAreUsedInPlace() {
+        for (const QString& file :
+             {u":/fonts/Jua-Regular.ttf"_s, u":/fonts/Gaegu-Regular.ttf"_s, u":/fonts/Gaegu-Bold.ttf"_s})
+            QCOMPARE(QResource(file).compressionAlgorithm(), QResource::NoCompression);
+        for (const QString& id : {u"jua"_s, u"gaegu"_s}) {
+            const QRawFont raw = QRawFont::fromFont(boardFont(id, 24));
+            QVERIFY(raw.isValid());
+            QVERIFY(raw.supportsCharacter(u'가'));
+            QVERIFY(!raw.pathForGlyph(raw.glyphIndexesForString(u"가"_s).value(0)).isEmpty());
+        }
     }
 
     void sizeInEm() {

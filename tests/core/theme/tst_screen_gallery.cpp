@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
-#include "features/scale/card_spotlight.h"
+#include "features/spotlight/card_spotlight.h"
 #include "features/scale/fit_to_card.h"
 #include "features/tools/side_drawer.h"
 #include "features/tools/tool_shell.h"
@@ -63,7 +63,7 @@ QWidget* boardPage() {
     auto* title = new BoardLabel(u"오늘의 숙제 — 제목이 길면 줄임표로 끝나요"_s, 28);
     auto* hint =
         new BoardLabel(u"학생 이름을 눌러 확인 표시를 하세요. 두 줄까지 보이고 그보다 길면 줄임표가 붙습니다."_s, 16);
-    hint->setTone(BoardLabel::Tone::MutedInk);
+    hint->setTone(BoardLabel::Tone::mutedInk);
     hint->setMaxLines(2);
     auto* field = new QLineEdit(u"수학 익힘책 42쪽"_s);
     auto* combo = new QComboBox;
@@ -94,7 +94,7 @@ QWidget* spotlightPage() {
     spotlight->setActions({sizes, new SpotlightButton(u"복사"_s)});
     spotlight->setBody(fittedNotice(notice));
     auto* footer = new BoardLabel(u"3월 14일 금요일"_s, 18);
-    footer->setTone(BoardLabel::Tone::MutedInk);
+    footer->setTone(BoardLabel::Tone::mutedInk);
     spotlight->setFooter(footer);
     spotlight->setBorderWidth(3);
     return spotlight;

@@ -4,11 +4,11 @@
 #include <QDateTime>
 #include <QString>
 
-// The calendar vocabulary of the whole program: day texts (yyyyMMdd), month texts (yyyyMM), clock
-// texts (HH:MM), minutes and seconds of the day, weekday numbers (0 = Sunday … 6 = Saturday).
-// All arithmetic goes through local calendar dates, never through lengths of days in hours.
-// Malformed day or clock texts throw FormatError; every caller passes texts written by ymdOf and
-// minToHm, or checks the length first.
+// Dates and times as the whole program writes them: yyyyMMdd days, yyyyMM months, HH:MM clock texts,
+// a time of day as a count of minutes or seconds, weekday numbers with Sunday as 0. Date arithmetic steps over
+// calendar days in local time, so a daylight-saving shift can never skip or repeat a day.
+// A malformed text throws FormatError; callers only pass texts made by ymdOf and minToHm or
+// check the length before.
 
 namespace veltro {
 
@@ -46,7 +46,7 @@ inline constexpr int kSaturday = 6;
 [[nodiscard]] QString formatKoreanDate(const QDate& date);
 [[nodiscard]] QString formatKoreanDate(const QDateTime& dateTime);
 
-// The integer's decimal text padded on the left with "0" to at least two characters.
+// Two digits at least, zero-filled on the left ("7" → "07"); longer numbers stay as they are.
 [[nodiscard]] QString pad(qint64 value);
 
 } // namespace veltro

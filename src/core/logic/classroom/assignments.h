@@ -8,9 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// Rules over the class roles and the clubs (two lists of Assignment): places, who holds what, the
-// automatic filling of empty places, the recorded terms and how often a role was done. Members are
-// student names as the roster gives them.
+// Class roles and clubs, both kept as lists of Assignment: the places they offer, who has which, filling
+// free places automatically, past terms and how many times someone has had a role. Members are
+// named exactly as on the roster.
 
 namespace veltro {
 

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-// What the teacher can show or hide: the board's cards and the focus screen's buttons. The
-// configuration stores only the ids of what is hidden; everything else is shown.
+// The board's cards and the focus screen's buttons, each of which the teacher may switch off. Only
+// switched-off ids are saved, so a card added in a later version appears without any migration.
 
 namespace veltro {
 

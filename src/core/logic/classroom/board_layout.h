@@ -34,8 +34,8 @@ using CardIdSet = QSet<QString>;
 // board re-placed, unknown and repeated ids dropped, missing grid cards added. Never fails.
 [[nodiscard]] BoardLayout resolvedBoardLayout(const BoardLayout& saved);
 
-// The list with card id placed among the cards of activeIds: at its own spot when free there,
-// else at the first free spot. None when the card is not in the list or there is no room.
+// Puts card `id` back among the shown cards: where it was last if that spot is still empty, otherwise
+// in the first gap that fits it. Nothing when the id is unknown to the list or the board is full.
 [[nodiscard]] std::optional<BoardLayout> placeBoardCard(const BoardLayout& layouts, const QString& id,
                                                         const CardIdSet& activeIds);
 
@@ -75,7 +75,7 @@ struct BoardCardPreview {
 [[nodiscard]] std::optional<BoardCardPreview> previewBoardCardResize(const BoardLayout& layouts, const QString& id,
                                                                      const BoardEdgeDeltas& deltas);
 
-// True when every card, normalised, lies inside the board and no two overlap.
+// Whether the layout is usable as saved: after normalising, all cards are on the board without overlaps.
 [[nodiscard]] bool boardLayoutFits(const BoardLayout& layouts);
 
 } // namespace veltro

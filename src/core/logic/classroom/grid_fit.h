@@ -13,8 +13,8 @@ struct GridFit {
     friend bool operator==(const GridFit&, const GridFit&) = default;
 };
 
-// Lays n cards into a box of width by height pixels as large as possible without scrolling, with
-// 10 pixels between cards; falls back to a scrolling grid of small cards when they cannot fit.
+// Picks columns and rows so n cards fill a width × height box as big as they can get with 10 px gaps
+// and no scrolling; when even that is too cramped, small cards in a grid that scrolls instead.
 [[nodiscard]] GridFit fillGrid(qint64 n, double width, double height);
 
 } // namespace veltro

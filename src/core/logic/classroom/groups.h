@@ -6,15 +6,15 @@
 
 #include <QList>
 
-// Splitting the students who are present into small groups at random, optionally by gender, while
-// keeping apart the students named in the apart rules (only sharing a group counts here).
+// Random groups of today's present students, by gender if the teacher asks, honouring the kept-apart
+// pairs (for groups only being in the same group matters, not sitting close).
 
 namespace veltro {
 
 using StudentGroup = QList<Student>;
 using GroupSplit = QList<StudentGroup>;
 
-// mixed: genders spread evenly over all groups; same: groups of one gender; random: no regard.
+// mixed balances boys and girls across groups, same keeps each group single-gender, random ignores it.
 enum class GroupMode { mixed, same, random };
 
 // The number of groups for a wished group size: ceil(students ÷ size) within 1..students.
@@ -24,7 +24,7 @@ enum class GroupMode { mixed, same, random };
 [[nodiscard]] GroupSplit makeGroups(const QList<Student>& students, qint64 n, GroupMode mode, RandomSource& random,
                                     const QList<ApartRule>& rules = {});
 
-// The rules, in list order, for which some group holds a student named a and one named b.
+// Which kept-apart rules this split breaks (both students in one group), in the rules' own order.
 [[nodiscard]] QList<ApartRule> groupConflicts(const GroupSplit& split, const QList<ApartRule>& rules);
 
 } // namespace veltro

@@ -6,8 +6,8 @@
 #include <QList>
 #include <optional>
 
-// Who may present next: within a school day every present student is picked once before anybody
-// is picked again. Students are roster numbers (1-based line positions).
+// The presenter picker is meant to be fair: during one day nobody present gets a second turn until
+// all present students have had one. Students are given by roster number (lines counted from 1).
 
 namespace veltro {
 

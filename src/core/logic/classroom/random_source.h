@@ -18,8 +18,8 @@ using RandomSource = std::mt19937_64;
 // True or false with even chance.
 [[nodiscard]] bool randomBool(RandomSource& random);
 
-// A new list with the same elements in random order (Fisher–Yates); the argument is not changed.
-// Lists of fewer than two elements draw nothing from the source.
+// Fisher–Yates shuffle into a copy, leaving the input as it was. An empty or one-element list takes
+// no draw from the source.
 template <class T> [[nodiscard]] QList<T> shuffled(const QList<T>& list, RandomSource& random) {
     QList<T> out = list;
     for (qsizetype i = out.size() - 1; i >= 1; --i) {

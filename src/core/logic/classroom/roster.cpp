@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-// A gender mark at the end of a line: after blanks or "(", one of 남, 남자, 여, 여자, M, m, F, f,
-// an optional ")" and optional blanks.
+// Trailing gender: 남/남자/여/여자 or M/F in either case, set off by a space or an opening bracket,
+// maybe closed by ")" and followed by spaces.
 const QRegularExpression& genderPattern() {
     static const QRegularExpression pattern(u"[\\s(]+(남자?|여자?|[MmFf])\\)?\\s*$"_s,
                                             QRegularExpression::UseUnicodePropertiesOption);

@@ -7,14 +7,14 @@
 #include <QStringList>
 #include <QStringView>
 
-// The class roster is a list of free-form lines, one per student in class order ("3 사아자 남",
-// "3. 사아자", "사아자 F" …). Every tool reads names, gender marks and numbers out of the lines with
-// these functions, and every other record names a student by `studentName` of the line.
+// Teachers type or paste the roster as loose lines, one student each in class order ("3 사아자 남",
+// "3. 사아자", "사아자 F" …). All tools go through these functions to get a name, gender or number out
+// of a line, and other records refer to a student by the line's `studentName`.
 
 namespace veltro {
 
-// Join days: a student's name to the day text on which the student joined the class. A name without
-// an entry has been in the class from the start.
+// For students who transferred in: name → day text of their first day with us. Anyone missing from
+// the map counts as a member since the school year began.
 using JoinDays = OrderedMap<QString, QString>;
 
 // One roster line read; built on demand, never stored.

@@ -17,8 +17,8 @@
 
 namespace veltro {
 
-// A place in the room by column and row, so a student on the same physical place counts as the
-// same seat even when the room's column count changed.
+// Column and row rather than seat number: after the teacher changes the number of columns, a desk in
+// the same spot of the room is still recognised as the same desk.
 struct SeatPosition {
     qint64 col = 0;
     qint64 row = 0;
@@ -43,7 +43,7 @@ struct SeatHistory {
     [[nodiscard]] static SeatHistory of(const QList<PairingLog>& logs);
     [[nodiscard]] PlacesByName lastPlaces() const;
     [[nodiscard]] bool isEmpty() const;
-    // The union of the first n pair sets; all of them without n.
+    // Every pair from the n newest charts merged (from all charts when n is not given).
     [[nodiscard]] PairKeys bannedPairs(std::optional<qsizetype> n = std::nullopt) const;
 };
 
@@ -53,7 +53,8 @@ struct SeatHistory {
 // A desk whose two seats are both locked was kept by the teacher and is not reported.
 [[nodiscard]] QList<NamePair> repeatedPairs(const SeatPlan& plan, qint64 rows, qint64 cols, const SeatSet& blocked,
                                             const PairKeys& banned, const SeatSet& locked);
-// Students (not on locked seats) who sit on a place they had in one of the depth newest charts.
+// Who, apart from students on locked seats, is back at a desk they already used in the last `depth`
+// charts.
 [[nodiscard]] QStringList sameSeatAsRecent(const SeatPlan& plan, qint64 cols, const SeatHistory& history,
                                            const SeatSet& locked, qsizetype depth);
 [[nodiscard]] QStringList sameSeatAsLast(const SeatPlan& plan, qint64 cols, const SeatHistory& history,

@@ -16,8 +16,8 @@
 
 namespace veltro {
 
-// Seat number → student. The map keeps the order in which seats were filled; that order decides
-// ties wherever a plan is walked.
+// Seat number → student, in the order the seats were filled, which is also how ties are broken
+// whenever code walks through a plan.
 using SeatPlan = OrderedMap<qint64, Student>;
 using SeatSet = QSet<qint64>;
 

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// The vocabulary and the rules of attendance entries: kinds and reasons with their labels, marks and
-// colours, who is away on a day, month views and the entries coming up. School days here are Monday
-// to Friday; holidays are not considered.
+// Attendance: the kinds and reasons (label, short mark, colour), who is out on a given day, the month
+// grid and what is coming up. Only weekends are skipped when counting school days here; public holidays
+// are left out of it.
 
 namespace veltro {
 

@@ -21,7 +21,8 @@ namespace veltro {
 // gives each new favourite its id.
 [[nodiscard]] QList<Favorite> addFavoritePaths(const QList<Favorite>& favorites, const QStringList& paths,
                                                const std::function<QString()>& makeId);
-// The last part of a path or address.
+// The last part of a path or address, trailing separators ignored. Every place that shows or derives
+// a file name goes through this one, so "D:/사진/" and "D:/사진" name the same folder.
 [[nodiscard]] QString baseName(const QString& path);
 // The lower-case extension of the last part, or the empty text.
 [[nodiscard]] QString extOf(const QString& path);

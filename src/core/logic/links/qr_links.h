@@ -34,7 +34,8 @@ struct QrContent {
 [[nodiscard]] QList<QrLink> recentQrLinks(const QList<QrLink>& links);
 // The link's own title, or the default title of its content.
 [[nodiscard]] QString qrTitle(const QrLink& link);
-// The host of a web address without "www.", else the text on one line, cut to twenty characters.
+// A title to suggest for a new QR code: a web address's host minus "www.", otherwise the text itself
+// on a single line and no longer than 20 characters.
 [[nodiscard]] QString defaultQrTitle(const QString& content);
 // The first web address in the text (with "https://" before a bare "www."), else the whole trimmed
 // text; nothing for a blank text.

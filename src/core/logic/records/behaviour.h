@@ -74,7 +74,7 @@ struct PartnerEntry {
 
 using MeetingPair = std::pair<QString, QString>;
 
-// The two names joined by "|", the one that sorts first in front.
+// One key per pair whatever order the names come in: sorted, then joined with "|".
 [[nodiscard]] QString pairKey(const QString& a, const QString& b);
 [[nodiscard]] QList<MeetingPair> seatMeetings(const PairingLog& log, std::optional<MetHow> how);
 [[nodiscard]] QHash<QString, qint64> togetherCounts(const QList<PairingLog>& logs, std::optional<MetHow> how);

@@ -15,8 +15,8 @@ namespace veltro {
 inline constexpr int kLockIterations = 30'000;
 inline constexpr int kLockSaltBytes = 16;
 
-// The old stored form: FNV-1a over the UTF-16 code units of the trimmed code, eight lower-case
-// hexadecimal digits.
+// How older versions stored the code: an FNV-1a hash of the trimmed code's UTF-16 units, as
+// 8 lower-case hex digits. Still accepted so an existing lock keeps opening.
 [[nodiscard]] QString legacyLockHash(const QString& code);
 
 // The stored form of a code (trimmed, as UTF-8) with the given salt. Callers draw the salt from

@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-// Short per-student and per-homework summaries: the students of a homework by mark, a student's
-// homework log with its tally and submission rate, newest-first orders, pass history and good notes.
-// Maps keyed by mark hold all six marks, in the order of HomeworkMark.
+// Small summaries for the homework and records screens: one homework's students grouped by mark,
+// one student's homework record with counts and the share handed in, newest-first sorting, passes
+// used and positive notes. Maps by mark always carry all six marks, in HomeworkMark's order.
 
 namespace veltro {
 

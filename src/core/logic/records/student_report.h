@@ -14,9 +14,9 @@
 #include <QStringList>
 #include <optional>
 
-// Everything known about one student over a span (this month, this term, all), as the behaviour
-// records show and print it, with the day range of a span, the attendance tally, the classmates met
-// in notes and the student's past seats and groups. Built anew for each view, never stored.
+// The per-student report the behaviour records show and print for a chosen span (month, term, all):
+// which days the span covers, attendance counts, classmates who come up in notes, and where the student
+// sat and with whom. Recomputed whenever it is viewed; nothing of it is saved.
 
 namespace veltro {
 

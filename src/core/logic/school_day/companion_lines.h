@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <optional>
 
-// The companion character's sentence: lines that fit the status of now, mixed with lines about the
-// coming week (holidays, school events, homework, the season), one of them picked by the clock so that
-// the sentence moves on every 20 seconds.
+// What the companion character says: lines suited to the current moment of the day plus lines about
+// the days ahead (holidays, events, homework, the season). The clock chooses among them, so the
+// bubble changes every 20 seconds without any stored state.
 
 namespace veltro {
 

@@ -23,8 +23,8 @@ struct DayNote {
     friend bool operator==(const DayNote&, const DayNote&) = default;
 };
 
-// A day that moves with the lunar calendar: a school event whose name contains a match of the
-// pattern is that day.
+// Holidays on the lunar calendar fall on a different date each year, so we recognise them by the
+// school's own event names: an event whose name matches the pattern marks the day.
 struct VariableDay {
     QRegularExpression pattern;
     DayNote note;

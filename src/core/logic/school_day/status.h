@@ -8,8 +8,8 @@
 #include <optional>
 #include <variant>
 
-// Where in the school day the class is right now: a day off, before the first bell, in a class, in a
-// break (lunch and every other special count as breaks), or after school.
+// The part of the school day "now" falls in: no school today, not started yet, a lesson, a break
+// (lunch and any other special block are breaks too), or school is over.
 
 namespace veltro {
 

@@ -5,6 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(veltro::BoardCardLayout)
+Q_DECLARE_METATYPE(veltro::BoardEdgeDeltas)
+
 namespace veltro {
 
 namespace {
@@ -194,9 +197,6 @@ private Q_SLOTS:
 };
 
 } // namespace veltro
-
-Q_DECLARE_METATYPE(veltro::BoardCardLayout)
-Q_DECLARE_METATYPE(veltro::BoardEdgeDeltas)
 
 QTEST_GUILESS_MAIN(veltro::TestBoardLayout)
 #include "tst_board_layout.moc"

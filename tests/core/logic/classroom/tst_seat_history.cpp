@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(result.plan, first);
     }
 
-    // Partners of the second-newest chart make a chart imperfect at horizon 2 only.
+    // Sitting next to last-but-one chart's neighbour only counts once horizon 2 is reached.
     void horizonGivesUpOldCharts() {
         const QList<Student> s = makeClass(2, 2);
         const SeatPlan together{{0, s.at(0)}, {1, s.at(2)}, {2, s.at(1)}, {3, s.at(3)}};

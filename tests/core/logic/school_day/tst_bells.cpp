@@ -5,6 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(veltro::NowStatus)
+Q_DECLARE_METATYPE(veltro::SoundConfig)
+
 namespace veltro {
 namespace {
 
@@ -243,9 +246,6 @@ private Q_SLOTS:
 };
 
 } // namespace veltro
-
-Q_DECLARE_METATYPE(veltro::NowStatus)
-Q_DECLARE_METATYPE(veltro::SoundConfig)
 
 QTEST_GUILESS_MAIN(veltro::TestBells)
 #include "tst_bells.moc"

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(veltro::MusicCue)
+
 namespace veltro {
 namespace {
 
@@ -148,8 +150,6 @@ private Q_SLOTS:
 };
 
 } // namespace veltro
-
-Q_DECLARE_METATYPE(veltro::MusicCue)
 
 QTEST_GUILESS_MAIN(veltro::TestMusicCues)
 #include "tst_music_cues.moc"

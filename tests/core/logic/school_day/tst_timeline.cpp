@@ -5,6 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(veltro::ScheduleConfig)
+Q_DECLARE_METATYPE(veltro::PeriodSubjects)
+
 namespace veltro {
 namespace {
 
@@ -160,9 +163,6 @@ private Q_SLOTS:
 };
 
 } // namespace veltro
-
-Q_DECLARE_METATYPE(veltro::ScheduleConfig)
-Q_DECLARE_METATYPE(veltro::PeriodSubjects)
 
 QTEST_GUILESS_MAIN(veltro::TestTimeline)
 #include "tst_timeline.moc"

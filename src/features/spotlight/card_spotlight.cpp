@@ -1,4 +1,4 @@
-#include "features/scale/card_spotlight.h"
+#include "features/spotlight/card_spotlight.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
@@ -104,7 +104,7 @@ CardSpotlight::CardSpotlight(QWidget* parent)
     outer->addWidget(m_frame);
 
     m_title->setObjectName(u"card-spotlight-title"_s);
-    m_title->setTone(BoardLabel::Tone::MutedInk);
+    m_title->setTone(BoardLabel::Tone::mutedInk);
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_close->setObjectName(u"card-spotlight-close"_s);
     connect(m_close, &QAbstractButton::clicked, this, &CardSpotlight::closeRequested);
@@ -230,7 +230,7 @@ CardSizeButtons::CardSizeButtons(QWidget* parent)
     m_minus->setObjectName(u"card-size-minus"_s);
     m_plus->setObjectName(u"card-size-plus"_s);
     m_value->setObjectName(u"card-size-value"_s);
-    m_value->setTone(BoardLabel::Tone::MutedInk);
+    m_value->setTone(BoardLabel::Tone::mutedInk);
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setFixedWidth(valueBox);
     auto* row = new QHBoxLayout(this);

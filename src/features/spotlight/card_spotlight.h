@@ -19,8 +19,8 @@ class BoardLabel;
 // The spotlight's button: the board's soft stadium button with its text at 20 × scale.
 using SpotlightButton = SoftButton;
 
-// The full-screen frame in which a card's content is shown big (the notice and meal spotlights): a title
-// row with chips, actions and "닫기", the body, and an optional footer, inside a bordered frame.
+// Blows a card up over the whole board so the class can read it from the back row (notices, meals).
+// Title row with chips, actions and "닫기" on top, the card's body below, an optional footer last.
 class CardSpotlight final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CardSpotlight)
@@ -72,7 +72,8 @@ private:
     bool m_pressed = false;
 };
 
-// A small stepper for a card's font size: "−", the size in pixels, "＋", in steps of 5 between 20 and 90.
+// Lets the teacher make a spotlight's letters bigger or smaller: "−", the current pixel size, "＋",
+// moving by 5 within 20…90.
 class CardSizeButtons final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CardSizeButtons)

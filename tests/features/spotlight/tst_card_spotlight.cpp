@@ -1,4 +1,4 @@
-#include "features/scale/card_spotlight.h"
+#include "features/spotlight/card_spotlight.h"
 #include "features/scale/fit_to_card.h"
 
 #include "core/theme/app_theme.h"
