@@ -74,7 +74,7 @@ bool FullScreenShortcut::eventFilter(QObject* watched, QEvent* event) {
     const std::optional<FullScreenKey> action = fullScreenKeyAction(key->key());
     if (!action || key->isAutoRepeat())
         return false;
-    if (*action == FullScreenKey::Toggle) {
+    if (*action == FullScreenKey::toggle) {
         toggleFullScreen(*m_window);
         return true;
     }

@@ -168,9 +168,9 @@ void backToSpot(QWidget& window, const WindowSpot& spot, const Done& done) {
 std::optional<FullScreenKey> fullScreenKeyAction(int key) {
     switch (key) {
     case Qt::Key_F11:
-        return FullScreenKey::Toggle;
+        return FullScreenKey::toggle;
     case Qt::Key_Escape:
-        return FullScreenKey::Leave;
+        return FullScreenKey::leave;
     default:
         return std::nullopt;
     }

@@ -34,7 +34,7 @@ struct WindowSpot {
     friend bool operator==(const WindowSpot&, const WindowSpot&) = default;
 };
 
-enum class FullScreenKey { Toggle, Leave };
+enum class FullScreenKey { toggle, leave };
 
 using Done = std::function<void()>;
 

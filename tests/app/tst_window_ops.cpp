@@ -166,8 +166,8 @@ private Q_SLOTS:
     void mapsOnlyTheTwoKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("action"); // -1: none
-        QTest::newRow("F11") << int(Qt::Key_F11) << int(FullScreenKey::Toggle);
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(FullScreenKey::Leave);
+        QTest::newRow("F11") << int(Qt::Key_F11) << int(FullScreenKey::toggle);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(FullScreenKey::leave);
         QTest::newRow("F12") << int(Qt::Key_F12) << -1;
         QTest::newRow("Enter") << int(Qt::Key_Return) << -1;
         QTest::newRow("letter") << int(Qt::Key_A) << -1;
