@@ -36,6 +36,25 @@ inline DWORD flushFileHandle(HANDLE handle) {
     return FlushFileBuffers(handle) ? 0 : GetLastError();
 }
 
+// Looking at a path without opening it (opening a pipe or a device could block).
+enum class ProbedKind { Missing, File, Other, Unknown };
+
+// What stands at `path`; `error` gets the Windows error code when the look itself failed.
+inline ProbedKind probeFile(const wchar_t* path, DWORD& error) {
+    error = 0;
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = GetLastError();
+        // Only "no such file" (or no such folder on the way) is absence; anything else may hide data.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ProbedKind::Missing;
+        return ProbedKind::Unknown;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return ProbedKind::Other;
+    return ProbedKind::File;
+}
+
 } // namespace veltro::platform::win
 
 #endif

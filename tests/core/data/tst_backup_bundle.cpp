@@ -1,6 +1,6 @@
 #include "core/data/backup_bundle.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -144,14 +145,66 @@ private Q_SLOTS:
         QTest::newRow("path pieces") << u"../..\\x:y"_s << u".._.._x_y"_s;
         QTest::newRow("astral character") << u"a😀.png"_s << u"a__.png"_s;
         QTest::newRow("empty") << QString() << u"file"_s;
+        // Hangul takes three bytes in UTF-8: names are held to 200 bytes as well as to 100 characters.
         QTest::newRow("long name keeps its extension")
-            << QString(300, u'가') + u".jpeg"_s << QString(95, u'가') + u".jpeg"_s;
+            << QString(300, u'가') + u".jpeg"_s << QString(65, u'가') + u".jpeg"_s;
+        QTest::newRow("100 Hangul syllables") << QString(100, u'가') << QString(66, u'가');
         QTest::newRow("long name without extension") << QString(300, u'a') << QString(100, u'a');
     }
     void namesAreCleaned() {
         QFETCH(QString, raw);
         QFETCH(QString, cleaned);
         QCOMPARE(cleanBundleName(raw), cleaned);
+    }
+
+    void networkPathsBeginWithTwoSeparatorsOfEitherKind_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("backslashes") << u"\\\\host\\share"_s << true;
+        QTest::newRow("slashes") << u"//host/share"_s << true;
+        QTest::newRow("backslash slash") << u"\\/host/share"_s << true;
+        QTest::newRow("slash backslash") << u"/\\host\\share"_s << true;
+        QTest::newRow("device") << u"\\\\.\\pipe\\x"_s << true;
+        QTest::newRow("local") << u"/home/t/a.png"_s << false;
+        QTest::newRow("drive") << u"C:\\a.png"_s << false;
+        QTest::newRow("one separator") << u"\\a"_s << false;
+    }
+    void networkPathsBeginWithTwoSeparatorsOfEitherKind() {
+        QFETCH(QString, path);
+        QFETCH(bool, network);
+        QCOMPARE(isNetworkPath(path), network);
+    }
+
+    // Export refuses what a restore would refuse, so a bundle once made can always be read back.
+    void exportRefusesAConfigurationARestoreWouldRefuse() {
+        const Result<void> written = write(AppConfig{}, QByteArray(kMaxBundleConfigBytes + 1, ' '));
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error(), u"설정 자료가 25MB를 넘어 백업할 수 없어요"_s);
+        QVERIFY(!QFileInfo::exists(bundlePath()));
+    }
+
+    // A manifest that lists one entry again and again brings it back once.
+    void repeatedListingsAreTakenOnce() {
+        writeGoodBundle();
+        {
+            ZipEdit zip(bundlePath());
+            Json manifest = json::parse(zip.read(u"manifest.json"_s)).value();
+            const Json first = manifest["managedAttachments"][0];
+            for (int i = 0; i < 5000; ++i)
+                manifest["managedAttachments"].push_back(first);
+            zip.put(u"manifest.json"_s, json::dump(manifest));
+        }
+        const Result<BackupBundleContents> read = waitFor(readBackupBundle(bundlePath()));
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->attachments.size(), 2);
+    }
+
+    // A pipe chosen as a bundle is neither opened (it would block) nor taken for one.
+    void aPipeIsNoBundle() {
+        const QString pipe = m_folder->path() + u"/pipe.vtbackup"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!isBackupBundle(pipe));
+        QVERIFY(!waitFor(readBackupBundle(pipe)).ok());
     }
 
     void writtenBundleReadsBackByteForByte() {
