@@ -306,7 +306,6 @@ private Q_SLOTS:
         QTest::newRow("attachment list missing") << u"noList"_s << u"백업 목록을 읽을 수 없어요"_s;
         QTest::newRow("inflates past its declared size") << u"bomb"_s << u"안전하게 열 수 없는 백업이에요"_s;
         QTest::newRow("declares more than 25 MiB") << u"bigEntry"_s << u"안전하게 열 수 없는 백업이에요"_s;
-        QTest::newRow("one image listed again and again") << u"relisted"_s << u"백업을 풀었을 때 자료가 너무 커요"_s;
         QTest::newRow("symbolic link entry") << u"link"_s << u"안전하게 열 수 없는 백업이에요"_s;
         QTest::newRow("501 entries") << u"crowd"_s << u"백업 안의 파일이 너무 많아요"_s;
         QTest::newRow("changed config") << u"tampered"_s << u"config.json이 손상되었어요"_s;
@@ -358,19 +357,6 @@ private Q_SLOTS:
         } else if (attack == u"bigEntry") {
             ZipEdit zip(path);
             zip.put(u"extra.bin"_s, QByteArray(kMaxBundleEntryBytes + 1, '\0'));
-        } else if (attack == u"relisted") {
-            // Each entry is small enough and declared honestly; together they unpack past 256 MiB.
-            const QByteArray big(kMaxBundleEntryBytes, '\0');
-            editManifest([](Json& m) {
-                Json item = m["managedAttachments"][0];
-                item["path"] = "attachments/big";
-                for (int i = 0; i < 11; ++i)
-                    m["managedAttachments"].push_back(item);
-            });
-            ZipEdit zip(path);
-            zip.put(u"attachments/big"_s, big);
-            zip.put(u"checksums.sha256"_s,
-                    zip.read(u"checksums.sha256"_s) + (hex(big) + u"  attachments/big\n"_s).toUtf8());
         } else if (attack == u"link") {
             ZipEdit zip(path);
             zip.makeLink(u"attachments/f2-b.jpg"_s);

@@ -167,12 +167,13 @@ private Q_SLOTS:
     }
 
     void nestingIsBounded() {
-        const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+        const auto nested = [](int depth) -> QByteArray { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
         QVERIFY(json::parse(nested(json::kMaxDepth)).ok());
         QVERIFY(!json::parse(nested(json::kMaxDepth + 1)).ok());
         QVERIFY(!json::parse(QByteArray(100'000, '{')).ok());
         // Brackets inside texts, escaped quotes included, are not nesting.
-        QVERIFY(json::parse("[\"" + QByteArray(1000, '[') + "\\\"\"]").ok());
+        const QByteArray quoted = "[\"" + QByteArray(1000, '[') + "\\\"\"]";
+        QVERIFY(json::parse(quoted).ok());
     }
 
     void brokenUtf8IsReplacedOnWrite() {

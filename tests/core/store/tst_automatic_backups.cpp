@@ -49,16 +49,16 @@ private Q_SLOTS:
         const QString backups = automaticBackupFolder(config);
         // Wednesday 31 December 2025, ISO week 1 of 2026.
         QVERIFY(test::writeFile(config, "v1"));
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(8, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(8, 0))));
         QCOMPARE(copiesIn(backups), (QStringList{u"daily-20251231.json"_s, u"weekly-2026-W01.json"_s}));
 
         // Same day again: the copies keep the first version.
         QVERIFY(test::writeFile(config, "v2"));
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(15, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(15, 0))));
         QCOMPARE(test::readFile(QDir(backups).filePath(u"daily-20251231.json"_s)), QByteArray("v1"));
 
         // New year, same ISO week: only a new daily copy.
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 1), QTime(8, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 1), QTime(8, 0))));
         QCOMPARE(copiesIn(backups),
                  (QStringList{u"daily-20251231.json"_s, u"daily-20260101.json"_s, u"weekly-2026-W01.json"_s}));
         QCOMPARE(test::readFile(QDir(backups).filePath(u"daily-20260101.json"_s)), QByteArray("v2"));
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
         // Monday of the next week: a new weekly copy too.
         QVERIFY(test::writeFile(config, "v3"));
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
         QCOMPARE(test::readFile(QDir(backups).filePath(u"weekly-2026-W02.json"_s)), QByteArray("v3"));
         QVERIFY(!QFileInfo::exists(QDir(backups).filePath(u"weekly-2026-W02.json.tmp"_s)));
     }
@@ -87,7 +87,7 @@ private Q_SLOTS:
         // Today's daily copy exists from an earlier run; it stays as it is.
         QVERIFY(test::writeFile(dir.filePath(u"daily-20250115.json"_s), "earlier run"));
 
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 1, 15), QTime(9, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 1, 15), QTime(9, 0))));
 
         QStringList daily = copiesIn(backups).filter(QRegularExpression(u"^daily-.*\\.json$"_s));
         QCOMPARE(daily.size(), kDailyBackupsKept);
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void aMissingConfigurationFileFailsTheCheck() {
         test::TempAppFolder folder;
-        QVERIFY(maintainAutomaticBackups(folder.file(u"config.json"_s), QDateTime(QDate(2025, 3, 3), QTime(8, 0))));
+        QVERIFY(!maintainAutomaticBackups(folder.file(u"config.json"_s), QDateTime(QDate(2025, 3, 3), QTime(8, 0))));
     }
 
     void beforeActionNamesCarryTheStamp() {
