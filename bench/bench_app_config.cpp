@@ -1,4 +1,5 @@
 #include "core/model/app_config.h"
+#include "core/store/stored_config.h"
 #include "support/three_year_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,7 @@
 namespace {
 
 using veltro::AppConfig;
+using veltro::Json;
 namespace json = veltro::json;
 
 const AppConfig& threeYears() {
@@ -28,6 +30,16 @@ void BM_ReadThreeYears(benchmark::State& state) {
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_ReadThreeYears)->Unit(benchmark::kMillisecond);
+
+// The same through the stored form as config.json holds it: checked and read from one parse.
+void BM_ReadStoredThreeYears(benchmark::State& state) {
+    Json json = threeYears().toJson();
+    const QByteArray text = veltro::encodeStoredDocument(json, 1741651200000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(veltro::readStoredDocument(text));
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ReadStoredThreeYears)->Unit(benchmark::kMillisecond);
 
 // Every save: write every record and encode the text.
 void BM_WriteThreeYears(benchmark::State& state) {

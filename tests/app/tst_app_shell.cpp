@@ -1,10 +1,10 @@
 #include "app/app_shell.h"
 #include "app/veltro_app.h"
-#include "core/store/atomic_file.h"
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 #include "support/memory_key_vault.h"
 #include "support/temp_app_folder.h"
+#include "support/test_files.h"
 #include "support/ui_two_screens.h"
 
 #include <QFile>
@@ -76,12 +76,14 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         writeConfig(folder, AppConfig{});
         test::MemoryKeyVault vault;
+        test::FailingDisk disk(u"config.json"_s, 0, ENOSPC, 0);
         QList<int> exits;
         AppShell shell(vault, [&](int code) { exits.append(code); });
         shell.start();
         ConfigStore& store = *shell.stores().config;
+        store.setFileWriter(disk);
 
-        auto fault = std::make_unique<ScopedWriteFault>(u"config.json"_s, 0, ENOSPC);
+        disk.arm(ENOSPC);
         store.update([](const AppConfig& c) { return c.copyWith({.classNo = u"햇살반"_s}); });
         shell.window().close();
         QVERIFY(QTest::qWaitFor([&] { return store.saveError().has_value(); }));
@@ -89,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(exits.isEmpty());
         QVERIFY(shell.window().isVisible());
 
-        fault.reset();
+        disk.heal();
         shell.window().close();
         QVERIFY(QTest::qWaitFor([&] { return !exits.isEmpty(); }));
         QCOMPARE(exits, QList<int>{0});

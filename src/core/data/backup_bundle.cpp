@@ -39,6 +39,10 @@ const QString kDamagedArchive = u"백업 파일이 손상되어 열 수 없어�
 const QString kUnreadableFile = u"백업 파일을 읽지 못했어요"_s;
 const QString kNotWritten = u"백업 파일을 쓰지 못했어요"_s;
 const QString kBadConfigText = u"읽을 수 없는 파일이에요"_s;
+// Export refuses what a restore would refuse, so a bundle that was made can always be read back.
+const QString kConfigTooLargeToExport = u"설정 자료가 25MB를 넘어 백업할 수 없어요"_s;
+const QString kTooManyToExport = u"붙여 넣은 사진이 너무 많아 백업할 수 없어요"_s;
+const QString kListTooLargeToExport = u"즐겨찾기 목록이 너무 커서 백업할 수 없어요"_s;
 
 const QString kConfigEntry = u"config.json"_s;
 const QString kManifestEntry = u"manifest.json"_s;
@@ -149,10 +153,16 @@ private:
 
 Result<void> writeBundle(const QString& target, const QByteArray& configText, const QList<BundleFavorite>& favorites,
                          const QString& supportFolder, const QDateTime& createdAt) {
+    if (configText.size() > kMaxBundleConfigBytes)
+        return Result<void>::failure(kConfigTooLargeToExport);
     ZipWriter zip;
     QStringList checksumLines;
+    qint64 entries = 0;
+    qint64 unpacked = 0;
     const auto addEntry = [&](const QString& name, const QByteArray& bytes) {
         checksumLines.append(sha256Hex(bytes) + u"  "_s + name);
+        ++entries;
+        unpacked += bytes.size();
         return zip.add(name, bytes);
     };
     if (!addEntry(kConfigEntry, configText))
@@ -163,15 +173,20 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
     Json external = Json::array();
     QSet<QString> entryNames;
     for (const BundleFavorite& favorite : favorites) {
-        if (!isManagedFile(favorite.path, folder)) {
+        // A network path is never looked at; it is listed as not seen.
+        const bool network = isNetworkPath(favorite.path);
+        if (network || !isManagedFile(favorite.path, folder)) {
             Json item = Json::object();
             item["favoriteId"] = json::text(favorite.id);
             item["name"] = json::text(favorite.name);
             item["path"] = json::text(favorite.path);
-            item["existsAtBackup"] = isWebAddress(favorite.path) || QFileInfo::exists(favorite.path);
+            item["existsAtBackup"] = isWebAddress(favorite.path) || (!network && QFileInfo::exists(favorite.path));
             external.push_back(std::move(item));
             continue;
         }
+        // The manifest and the checksum list follow the attachments.
+        if (entries + 1 > kMaxBundleEntries - 2)
+            return Result<void>::failure(kTooManyToExport);
         const FileRead image = readFileCapped(favorite.path, kMaxBundleAttachmentBytes);
         if (image.status == FileRead::Status::tooLarge)
             return Result<void>::failure(kAttachmentTooLarge);
@@ -206,8 +221,13 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
     manifest["config"] = json::text(kConfigEntry);
     manifest["managedAttachments"] = std::move(managed);
     manifest["externalFavorites"] = std::move(external);
-    if (!zip.add(kManifestEntry, json::dump(manifest)) ||
-        !zip.add(kChecksumsEntry, (checksumLines.join(u'\n') + u'\n').toUtf8()))
+    const QByteArray manifestText = json::dump(manifest);
+    const QByteArray checksumText = (checksumLines.join(u'\n') + u'\n').toUtf8();
+    if (manifestText.size() > kMaxBundleEntryBytes || checksumText.size() > kMaxBundleEntryBytes)
+        return Result<void>::failure(kListTooLargeToExport);
+    if (unpacked + manifestText.size() + checksumText.size() > kMaxBundleUnpackedBytes)
+        return Result<void>::failure(kArchiveTooLarge);
+    if (!zip.add(kManifestEntry, manifestText) || !zip.add(kChecksumsEntry, checksumText))
         return Result<void>::failure(kNotWritten);
 
     const std::optional<QByteArray> archive = zip.finish();
@@ -215,7 +235,7 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
         return Result<void>::failure(kNotWritten);
     if (archive->size() > kMaxBundleFileBytes)
         return Result<void>::failure(kArchiveTooLarge);
-    if (writeFileAtomically(target, *archive))
+    if (!writeFileAtomically(target, *archive))
         return Result<void>::failure(kNotWritten);
     return {};
 }
@@ -390,6 +410,9 @@ Result<BackupBundleContents> readBundle(const QString& path) {
     if (!list || !list->is_array())
         return Failure::failure(kNoAttachmentList);
     BackupBundleContents contents;
+    // An entry listed again is taken once: a small bundle must not make a restore write thousands of
+    // files.
+    QSet<QString> listed;
     for (const Json& item : *list) {
         if (!item.is_object())
             return Failure::failure(kBadAttachmentItem);
@@ -401,6 +424,9 @@ Result<BackupBundleContents> readBundle(const QString& path) {
         const QString entryName = qstr(entry->get<std::string>());
         if (!isSafeAttachmentPath(entryName))
             return Failure::failure(kUnsafeAttachmentPath);
+        if (listed.contains(entryName))
+            continue;
+        listed.insert(entryName);
         Result<QByteArray> image = zip.requiredBytes(entryName);
         if (!image)
             return Failure::failure(image.error());
@@ -436,12 +462,28 @@ QString cleanBundleName(const QString& text) {
     }
     if (name.isEmpty())
         return u"file"_s;
-    if (name.size() > kMaxBundleFileNameLength) {
+    // Only ASCII and Hangul syllables are left, so the UTF-8 length is one or three bytes a character.
+    const auto bytesOf = [](QStringView part) {
+        qsizetype bytes = 0;
+        for (const QChar c : part)
+            bytes += c.unicode() < 0x80 ? 1 : 3;
+        return bytes;
+    };
+    if (name.size() > kMaxBundleFileNameLength || bytesOf(name) > kMaxBundleFileNameBytes) {
         const qsizetype dot = name.lastIndexOf(u'.');
         const QString extension = dot > 0 && name.size() - dot <= kMaxKeptExtensionLength ? name.mid(dot) : QString();
-        name = name.left(kMaxBundleFileNameLength - extension.size()) + extension;
+        QString stem = name.left(std::min(name.size() - extension.size(), kMaxBundleFileNameLength - extension.size()));
+        const qsizetype room = kMaxBundleFileNameBytes - bytesOf(extension);
+        while (bytesOf(stem) > room)
+            stem.chop(1);
+        name = stem + extension;
     }
     return name;
+}
+
+bool isNetworkPath(const QString& path) {
+    const auto separator = [](QChar c) { return c == u'/' || c == u'\\'; };
+    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
 }
 
 bool isWebAddress(const QString& path) {
@@ -482,6 +524,9 @@ QFuture<Result<BackupBundleContents>> readBackupBundle(const QString& path) {
 }
 
 bool isBackupBundle(const QString& path) {
+    // Only a plain file is opened: a pipe would never answer.
+    if (probePath(path).kind != PathKind::file)
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -24,8 +24,11 @@ inline constexpr qint64 kMaxBundleEntries = 500;
 inline constexpr qint64 kMaxBundleEntryBytes = 25 * kBundleMiB;     // one entry, unpacked
 inline constexpr qint64 kMaxBundleUnpackedBytes = 256 * kBundleMiB; // all entries, unpacked
 inline constexpr qint64 kMaxBundleConfigBytes = 25 * kBundleMiB;    // the configuration text
-// A cleaned file name is kept short enough for the restored file's path to stay usable on Windows.
+// A cleaned file name is kept short enough for the restored file's path to stay usable on Windows,
+// and, with the prefix a restore adds, within the 255 bytes a file name may have on other systems
+// (a Hangul syllable takes three).
 inline constexpr qsizetype kMaxBundleFileNameLength = 100;
+inline constexpr qsizetype kMaxBundleFileNameBytes = 200;
 
 // The refusal of a configuration text that is too large, also used for a plain file chosen for a restore.
 inline constexpr QStringView kBundleConfigTooLarge = u"설정 자료가 너무 커서 열지 않았어요";
@@ -51,12 +54,17 @@ struct BackupBundleContents {
 [[nodiscard]] QString backupFileName(const Clock& clock = Clock::system());
 
 // Every character outside 0-9, A-Z, a-z, 가-힣, ".", "_" and "-" (counted in UTF-16 code units)
-// becomes "_"; "file" when nothing is left; shortened to kMaxBundleFileNameLength, keeping a short
-// extension.
+// becomes "_"; "file" when nothing is left; shortened to kMaxBundleFileNameLength characters and
+// kMaxBundleFileNameBytes bytes of UTF-8, keeping a short extension.
 [[nodiscard]] QString cleanBundleName(const QString& text);
 
 // A favourite that is a web address (http or https, in any case) rather than a file or folder.
 [[nodiscard]] bool isWebAddress(const QString& path);
+
+// A path that begins with two separators of either kind (\\host, //host, \/host …): on Windows a
+// network or device path. Merely asking whether it exists makes the system contact that host with
+// the teacher's credentials, so such a path is never looked at.
+[[nodiscard]] bool isNetworkPath(const QString& path);
 
 // favorites/pasted-images in the application-support folder: where pasted images live.
 [[nodiscard]] QString pastedImagesFolder(const QString& supportFolder);

@@ -25,7 +25,8 @@ const QString kNoFile = u"그 자리에 파일이 없어요"_s;
 const QString kUnreadable = u"읽을 수 없는 파일이에요"_s;
 // While config.json could not be read at start, the store writes nothing over it; a restore or a
 // clearing would then only seem to succeed.
-const QString kSavesHeld = u"설정 파일을 읽지 못해 저장을 멈춘 상태라 바꾸지 않았어요. 프로그램을 다시 켠 뒤 해 주세요"_s;
+const QString kSavesHeld =
+    u"설정 파일을 읽지 못해 저장을 멈춘 상태라 바꾸지 않았어요. 프로그램을 다시 켠 뒤 해 주세요"_s;
 
 using Restored = QHash<QString, QString>; // favourite id → path of its restored image
 
@@ -40,10 +41,13 @@ QString supportFolder(const ConfigStore& store) {
 // Keeps the current document beside config.json before a restore or a clear replaces it.
 Result<QString> writeBeforeActionCopy(const ConfigStore& store, QStringView label, const Clock& clock) {
     const QDateTime now = clock.now();
-    const QString path = QDir(supportFolder(store)).filePath(beforeActionName(label, now));
-    if (const FileOutcome fault =
-            writeFileAtomically(path, encodeStoredConfig(store.config(), now.toMSecsSinceEpoch())))
-        return Result<QString>::failure(ConfigStore::saveErrorMessage(*fault));
+    // Two actions within one second each keep their own copy: the second one's document is the
+    // already changed class, and the first copy is the one that undoes it.
+    const QString path = freeBeforeActionPath(supportFolder(store), label, now);
+    const FileResult written =
+        writeFileAtomically(path, encodeStoredConfig(store.config(), now.toMSecsSinceEpoch()), store.fileWriter());
+    if (!written)
+        return Result<QString>::failure(ConfigStore::saveErrorMessage(written.error()));
     return path;
 }
 
@@ -71,7 +75,7 @@ Result<BackupBundleContents> readPlainConfig(const QString& path) {
 // Writes the pasted images of favourites the restored document still has, each under a new name made
 // only from the cleaned file name, so nothing from the bundle decides where a file goes.
 Result<Restored> restoreAttachments(const QList<BackupAttachment>& attachments, const QString& folder,
-                                    const QSet<QString>& favoriteIds, qint64 microseconds) {
+                                    const QSet<QString>& favoriteIds, qint64 microseconds, const FileWriter& writer) {
     if (!QDir().mkpath(folder))
         return Result<Restored>::failure(ConfigStore::saveErrorMessage(FileFault{}));
     Restored restored;
@@ -82,17 +86,11 @@ Result<Restored> restoreAttachments(const QList<BackupAttachment>& attachments, 
         const QString name = u"복원-"_s + QString::number(microseconds) + u'-' + QString::number(i) + u'-' +
                              cleanBundleName(attachment.fileName);
         const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
-        if (const FileOutcome fault = writeFileAtomically(path, attachment.bytes))
-            return Result<Restored>::failure(ConfigStore::saveErrorMessage(*fault));
+        if (const FileResult written = writeFileAtomically(path, attachment.bytes, writer); !written)
+            return Result<Restored>::failure(ConfigStore::saveErrorMessage(written.error()));
         restored.insert(attachment.favoriteId, path);
     }
     return restored;
-}
-
-// A network or device path: asking whether it exists would make the system contact that host with
-// the teacher's credentials, so a restore never looks.
-bool isNetworkPath(const QString& path) {
-    return path.startsWith(u"\\\\"_s) || path.startsWith(u"//"_s);
 }
 
 QString restoreNote(const AppConfig& document, qsizetype restoredImages) {
@@ -126,8 +124,15 @@ public:
     void fail(const QString& message) { finish(Result<QString>::failure(message)); }
 
     void start(const QString& path) {
-        if (!QFileInfo(path).isFile())
+        switch (probePath(path).kind) {
+        case PathKind::missing:
             return fail(kNoFile);
+        case PathKind::other: // a folder, a pipe, a device: opening it could block or mislead
+        case PathKind::unknown:
+            return fail(kUnreadable);
+        case PathKind::file:
+            break;
+        }
         QFuture<Result<BackupBundleContents>> read =
             isBackupBundle(path) ? readBackupBundle(path) : QtConcurrent::run([path] { return readPlainConfig(path); });
         read.then(&m_store, [self = shared_from_this()](const Result<BackupBundleContents>& contents) {
@@ -145,6 +150,8 @@ private:
             m_document = parseStoredConfig(contents->configText);
         } catch (const FormatError& error) {
             return fail(error.message());
+        } catch (const std::exception&) {
+            return fail(kUnreadable);
         }
         const Result<QString> copy = writeBeforeActionCopy(m_store, kBeforeRestoreLabel, m_clock);
         if (!copy)
@@ -158,8 +165,9 @@ private:
             ids.insert(favorite.id);
         const QString folder = pastedImagesFolder(supportFolder(m_store));
         const qint64 microseconds = m_clock.nowMs() * 1000;
-        QtConcurrent::run([attachments = contents->attachments, folder, ids, microseconds] {
-            return restoreAttachments(attachments, folder, ids, microseconds);
+        const FileWriter* writer = &m_store.fileWriter();
+        QtConcurrent::run([attachments = contents->attachments, folder, ids, microseconds, writer] {
+            return restoreAttachments(attachments, folder, ids, microseconds, *writer);
         }).then(&m_store, [self = shared_from_this()](const Result<Restored>& restored) {
             if (!restored)
                 return self->fail(restored.error());

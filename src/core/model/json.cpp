@@ -1,5 +1,6 @@
 #include "core/model/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,16 +17,81 @@ std::string utf8(const QString& text) {
 
 namespace json {
 
+namespace {
+
+// Lets the library's writer append straight into a QByteArray.
+class ByteArrayOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ByteArrayOutput(QByteArray& out) : m_out(out) {}
+    void write_character(char c) override { m_out.append(c); }
+    void write_characters(const char* s, std::size_t length) override { m_out.append(s, qsizetype(length)); }
+
+private:
+    QByteArray& m_out;
+};
+
+// The deepest nesting of arrays and objects in a JSON text, counted without building anything;
+// stops counting once past `limit`.
+int nestingDepth(const QByteArray& text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
 QByteArray dump(const Json& value) {
+    QByteArray out;
+    dumpInto(value, out);
+    return out;
+}
+
+void dumpInto(const Json& value, QByteArray& out) {
     // Broken UTF-8 can only come from outside (a hand-edited file); it is replaced, never fatal.
-    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    nlohmann::detail::serializer<Json> writer(std::make_shared<ByteArrayOutput>(out), ' ',
+                                              Json::error_handler_t::replace);
+    writer.dump(value, true, false, 2);
 }
 
 Result<Json> parse(const QByteArray& text) {
+    if (nestingDepth(text, kMaxDepth) > kMaxDepth)
+        return Result<Json>::failure(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxDepth));
     try {
         return Json::parse(text.constData(), text.constData() + text.size());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        return Result<Json>::failure(QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        // Memory for an absurd document, for instance: damage all the same, never the program's end.
         return Result<Json>::failure(QString::fromUtf8(e.what()));
     }
 }

@@ -25,6 +25,16 @@ namespace json {
 // Encoding and decoding of whole documents. Written documents use two-space indentation and keep
 // non-ASCII characters as they are.
 [[nodiscard]] QByteArray dump(const Json& value);
+// Appends the text of `value` to `out`. A caller that keeps `out` (cleared, with its capacity) from
+// one document to the next writes without growing or copying the buffer again.
+void dumpInto(const Json& value, QByteArray& out);
+
+// Our documents nest fewer than ten levels. Anything deeper is damage, and refused before a value is
+// built: reading, copying and writing values all recurse once per level.
+inline constexpr int kMaxDepth = 256;
+
+// Every failure (bad syntax, nesting beyond kMaxDepth, a number beyond what a double holds) is a
+// failed Result carrying the reason; nothing is thrown.
 [[nodiscard]] Result<Json> parse(const QByteArray& text);
 
 // Readers of one key of an object. They are lenient about a missing key or null (the default) and
@@ -57,8 +67,7 @@ namespace json {
 [[nodiscard]] const Json* readArray(const Json& object, std::string_view key);
 
 // Runs fn (which may throw FormatError) and prefixes the failure's path with `prefix`.
-template <class Fn>
-auto within(std::string_view prefix, Fn&& fn) -> decltype(fn()) {
+template <class Fn> auto within(std::string_view prefix, Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
     } catch (const FormatError& e) {
@@ -70,8 +79,7 @@ auto within(std::string_view prefix, Fn&& fn) -> decltype(fn()) {
 
 // A record under key: an object is read by R::fromJson; anything else (missing, null, another
 // kind) gives the fallback record.
-template <class R>
-[[nodiscard]] R readRecord(const Json& object, std::string_view key, const R& fallback = R{}) {
+template <class R> [[nodiscard]] R readRecord(const Json& object, std::string_view key, const R& fallback = R{}) {
     const Json* value = member(object, key);
     if (!value || !value->is_object())
         return fallback;
@@ -101,8 +109,7 @@ template <class R>
     return out;
 }
 
-template <class R>
-[[nodiscard]] QList<R> readRecordListSkipping(const Json& object, std::string_view key) {
+template <class R> [[nodiscard]] QList<R> readRecordListSkipping(const Json& object, std::string_view key) {
     return readRecordList<R>(object, key, true);
 }
 
@@ -122,20 +129,20 @@ template <class V, class Fn>
 }
 
 // Writers.
-[[nodiscard]] inline Json text(const QString& value) { return Json(utf8(value)); }
+[[nodiscard]] inline Json text(const QString& value) {
+    return Json(utf8(value));
+}
 [[nodiscard]] Json textList(const QStringList& values);
 [[nodiscard]] Json intList(const QList<qint64>& values);
 
-template <class R>
-[[nodiscard]] Json recordList(const QList<R>& records) {
+template <class R> [[nodiscard]] Json recordList(const QList<R>& records) {
     Json out = Json::array();
     for (const R& r : records)
         out.push_back(r.toJson());
     return out;
 }
 
-template <class V, class Fn>
-[[nodiscard]] Json map(const OrderedMap<QString, V>& values, Fn&& writeValue) {
+template <class V, class Fn> [[nodiscard]] Json map(const OrderedMap<QString, V>& values, Fn&& writeValue) {
     Json out = Json::object();
     for (const auto& [k, v] : values)
         out[utf8(k)] = writeValue(v);

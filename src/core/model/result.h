@@ -18,12 +18,12 @@ private:
     QString m_message;
 };
 
-// The outcome of a fallible operation: a value, or an error text (Korean when it is shown to the teacher).
-template <class T>
-class [[nodiscard]] Result {
+// The outcome of a fallible operation: a value, or an error (by default a text, Korean when it is
+// shown to the teacher).
+template <class T, class E = QString> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {} // NOLINT: implicit on purpose, `return value;` reads best
-    static Result failure(QString error) { return Result(std::move(error), 0); }
+    static Result failure(E error) { return Result(std::move(error), 0); }
 
     [[nodiscard]] bool ok() const noexcept { return m_value.has_value(); }
     explicit operator bool() const noexcept { return ok(); }
@@ -32,20 +32,19 @@ public:
     [[nodiscard]] T&& value() && { return std::move(*m_value); }
     [[nodiscard]] const T* operator->() const { return &*m_value; }
     [[nodiscard]] const T& operator*() const& { return *m_value; }
-    [[nodiscard]] const QString& error() const noexcept { return m_error; }
+    [[nodiscard]] const E& error() const noexcept { return m_error; }
 
 private:
-    Result(QString error, int) : m_error(std::move(error)) {}
+    Result(E error, int) : m_error(std::move(error)) {}
     std::optional<T> m_value;
-    QString m_error;
+    E m_error;
 };
 
 // A fallible operation with no value.
-template <>
-class [[nodiscard]] Result<void> {
+template <class E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    static Result failure(QString error) {
+    static Result failure(E error) {
         Result r;
         r.m_error = std::move(error);
         r.m_failed = true;
@@ -53,10 +52,10 @@ public:
     }
     [[nodiscard]] bool ok() const noexcept { return !m_failed; }
     explicit operator bool() const noexcept { return ok(); }
-    [[nodiscard]] const QString& error() const noexcept { return m_error; }
+    [[nodiscard]] const E& error() const noexcept { return m_error; }
 
 private:
-    QString m_error;
+    E m_error{};
     bool m_failed = false;
 };
 

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
@@ -14,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,32 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 namespace {
-
-struct FaultPlan {
-    QString pathSuffix;
-    qint64 bytesBeforeFailure = 0;
-    int osCode = 0;
-    int remaining = 0;
-    int given = 0;
-};
-
-// Written by tests on the UI thread, read by writes that may run on a worker.
-QMutex g_faultMutex;
-std::optional<FaultPlan> g_fault;
-
-struct InjectedFault {
-    qint64 bytesBeforeFailure = 0;
-    int osCode = 0;
-};
-
-std::optional<InjectedFault> takeInjectedFault(const QString& path) {
-    const QMutexLocker lock(&g_faultMutex);
-    if (!g_fault || g_fault->remaining <= 0 || !path.endsWith(g_fault->pathSuffix))
-        return std::nullopt;
-    --g_fault->remaining;
-    ++g_fault->given;
-    return InjectedFault{g_fault->bytesBeforeFailure, g_fault->osCode};
-}
 
 QString tempPathOf(const QString& path) {
     return path + u".tmp"_s;
@@ -74,38 +47,36 @@ void syncFolderOf(const QString& path) {
     ::close(fd);
 }
 
-FileOutcome writeTemp(const QString& tmp, QByteArrayView bytes, const std::optional<InjectedFault>& injected) {
-    const QByteArray native = QFile::encodeName(tmp);
+FileResult writeDurablyToDisk(const QString& path, QByteArrayView bytes) {
+    const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return lastFault("open", tmp);
+        return FileResult::failure(lastFault("open", path));
     const auto abandon = [&](FileFault fault) {
         ::close(fd);
         ::unlink(native.constData());
-        return fault;
+        return FileResult::failure(std::move(fault));
     };
     const char* next = bytes.data();
-    qint64 left = injected ? std::min<qint64>(bytes.size(), injected->bytesBeforeFailure) : bytes.size();
+    qint64 left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, next, size_t(left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return abandon(lastFault("write", tmp));
+            return abandon(lastFault("write", path));
         }
         next += written;
         left -= written;
     }
-    if (injected)
-        return abandon(faultOf(injected->osCode, "write", tmp));
     if (::fsync(fd) != 0)
-        return abandon(lastFault("fsync", tmp));
+        return abandon(lastFault("fsync", path));
     if (::close(fd) != 0) {
-        const FileFault fault = lastFault("close", tmp);
+        const FileFault fault = lastFault("close", path);
         ::unlink(native.constData());
-        return fault;
+        return FileResult::failure(fault);
     }
-    return std::nullopt;
+    return {};
 }
 
 #else
@@ -115,29 +86,35 @@ FileFault lastFault(const char* step, const QString& path) {
     return FileFault{code, QString::fromLatin1(step) + u' ' + path + u": error "_s + QString::number(code)};
 }
 
-FileOutcome writeTemp(const QString& tmp, QByteArrayView bytes, const std::optional<InjectedFault>& injected) {
-    QFile file(tmp);
+FileResult writeDurablyToDisk(const QString& path, QByteArrayView bytes) {
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return lastFault("open", tmp);
+        return FileResult::failure(lastFault("open", path));
     const auto abandon = [&](FileFault fault) {
         file.close();
-        QFile::remove(tmp);
-        return fault;
+        QFile::remove(path);
+        return FileResult::failure(std::move(fault));
     };
-    const qint64 size = injected ? std::min<qint64>(bytes.size(), injected->bytesBeforeFailure) : bytes.size();
-    if (file.write(bytes.data(), size) != size)
-        return abandon(lastFault("write", tmp));
-    if (injected)
-        return abandon(FileFault{injected->osCode, u"write "_s + tmp + u": injected"_s});
+    if (file.write(bytes.data(), bytes.size()) != bytes.size())
+        return abandon(lastFault("write", path));
     if (const DWORD error = platform::win::flushFileHandle(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
-        return abandon(FileFault{int(error), u"flush "_s + tmp});
+        return abandon(FileFault{int(error), u"flush "_s + path});
     file.close();
-    return std::nullopt;
+    return {};
 }
 
 #endif
 
 } // namespace
+
+FileResult FileWriter::writeDurably(const QString& path, QByteArrayView bytes) const {
+    return writeDurablyToDisk(path, bytes);
+}
+
+const FileWriter& FileWriter::disk() {
+    static const FileWriter writer;
+    return writer;
+}
 
 FileProblem fileProblemOf(int osCode) {
 #ifdef Q_OS_WIN
@@ -178,41 +155,83 @@ FileProblem FileFault::problem() const {
     return osCode == 0 ? FileProblem::other : fileProblemOf(osCode);
 }
 
-FileOutcome replaceFile(const QString& from, const QString& to) {
+FileResult replaceFile(const QString& from, const QString& to) {
 #ifdef Q_OS_WIN
     const QString nativeFrom = QDir::toNativeSeparators(from);
     const QString nativeTo = QDir::toNativeSeparators(to);
     if (const DWORD error = platform::win::replaceFileWriteThrough(reinterpret_cast<const wchar_t*>(nativeFrom.utf16()),
                                                                    reinterpret_cast<const wchar_t*>(nativeTo.utf16())))
-        return FileFault{int(error), u"rename "_s + from + u" -> "_s + to};
-    return std::nullopt;
+        return FileResult::failure(FileFault{int(error), u"rename "_s + from + u" -> "_s + to});
+    return {};
 #else
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return lastFault("rename", from);
+        return FileResult::failure(lastFault("rename", from));
     syncFolderOf(to);
-    return std::nullopt;
+    return {};
 #endif
 }
 
-FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes) {
-    const QString tmp = tempPathOf(path);
-    if (FileOutcome fault = writeTemp(tmp, bytes, takeInjectedFault(path)))
-        return fault;
-    return replaceFile(tmp, path);
+FileResult writeFileAtomicallyVia(const QString& path, const QString& temporary, QByteArrayView bytes,
+                                  const FileWriter& writer) {
+    if (FileResult written = writer.writeDurably(temporary, bytes); !written)
+        return written;
+    return replaceFile(temporary, path);
+}
+
+FileResult writeFileAtomically(const QString& path, QByteArrayView bytes, const FileWriter& writer) {
+    return writeFileAtomicallyVia(path, tempPathOf(path), bytes, writer);
+}
+
+PathProbe probePath(const QString& path) {
+#ifdef Q_OS_WIN
+    const QString native = QDir::toNativeSeparators(path);
+    DWORD error = 0;
+    switch (platform::win::probeFile(reinterpret_cast<const wchar_t*>(native.utf16()), error)) {
+    case platform::win::ProbedKind::missing:
+        return {};
+    case platform::win::ProbedKind::file:
+        return {PathKind::file, {}};
+    case platform::win::ProbedKind::other:
+        return {PathKind::other, {}};
+    case platform::win::ProbedKind::unknown:
+        break;
+    }
+    return {PathKind::unknown, FileFault{int(error), u"look at "_s + path + u": error "_s + QString::number(error)}};
+#else
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        // A missing file, or a missing folder on the way; every other failure may hide the data.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return {PathKind::unknown, lastFault("stat", path)};
+    }
+    return {S_ISREG(info.st_mode) ? PathKind::file : PathKind::other, {}};
+#endif
 }
 
 FileRead readFileCapped(const QString& path, qint64 maxBytes) {
     FileRead out;
-    if (!QFileInfo::exists(path))
-        return out;
-    QFile file(path);
-    const auto unreadable = [&](const QString& what) {
+    const auto unreadable = [&](FileFault fault) {
         out.status = FileRead::Status::unreadable;
-        out.fault = FileFault{0, what + u' ' + path + u": "_s + file.errorString()};
+        out.fault = std::move(fault);
+        out.bytes.clear();
         return out;
     };
+    const PathProbe probe = probePath(path);
+    switch (probe.kind) {
+    case PathKind::missing:
+        return out;
+    case PathKind::unknown:
+        return unreadable(probe.fault);
+    case PathKind::other:
+        return unreadable(FileFault{0, u"not a plain file: "_s + path});
+    case PathKind::file:
+        break;
+    }
+#ifdef Q_OS_WIN
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(u"open"_s);
+        return unreadable(lastFault("open", path));
     if (file.size() > maxBytes) {
         out.status = FileRead::Status::tooLarge;
         return out;
@@ -220,7 +239,50 @@ FileRead readFileCapped(const QString& path, qint64 maxBytes) {
     // The size may change under us; never take in more than the cap.
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return unreadable(u"read"_s);
+        return unreadable(FileFault{0, u"read "_s + path + u": "_s + file.errorString()});
+#else
+    // Opened without waiting, and checked again once open: something swapped in for the file after
+    // the look above (a pipe) must not block the program.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return out;
+        return unreadable(lastFault("open", path));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return unreadable(FileFault{0, u"not a plain file: "_s + path});
+    }
+    if (info.st_size > maxBytes) {
+        ::close(fd);
+        out.status = FileRead::Status::tooLarge;
+        return out;
+    }
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(info.st_size, maxBytes) + 1));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(filled * 2 + 4096, qsizetype(maxBytes + 1)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const FileFault fault = lastFault("read", path);
+            ::close(fd);
+            return unreadable(fault);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    ::close(fd);
+    bytes.resize(filled);
+#endif
     if (bytes.size() > maxBytes) {
         out.status = FileRead::Status::tooLarge;
         return out;
@@ -230,19 +292,11 @@ FileRead readFileCapped(const QString& path, qint64 maxBytes) {
     return out;
 }
 
-ScopedWriteFault::ScopedWriteFault(QString pathSuffix, qint64 bytesBeforeFailure, int osCode, int times) {
-    const QMutexLocker lock(&g_faultMutex);
-    g_fault = FaultPlan{std::move(pathSuffix), bytesBeforeFailure, osCode, times, 0};
-}
-
-ScopedWriteFault::~ScopedWriteFault() {
-    const QMutexLocker lock(&g_faultMutex);
-    g_fault.reset();
-}
-
-int ScopedWriteFault::faultsGiven() const {
-    const QMutexLocker lock(&g_faultMutex);
-    return g_fault ? g_fault->given : 0;
+QString firstFreeName(const QString& stem, const QString& extension) {
+    QString candidate = stem + extension;
+    for (int n = 2; probePath(candidate).kind != PathKind::missing; ++n)
+        candidate = stem + u'-' + QString::number(n) + extension;
+    return candidate;
 }
 
 } // namespace veltro

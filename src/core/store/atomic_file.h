@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/model/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <optional>
 
 namespace veltro {
 
@@ -19,20 +20,52 @@ struct FileFault {
     [[nodiscard]] FileProblem problem() const;
 };
 
-// Nothing when the operation went through, else why it did not.
-using FileOutcome = std::optional<FileFault>;
+// The outcome of a file operation: true when it went through, else the fault.
+using FileResult = Result<void, FileFault>;
 
 // The meaning of a system error code of this platform.
 [[nodiscard]] FileProblem fileProblemOf(int osCode);
+
+// Where the program's writes land. The disk is the only one in the program; tests hand a store a
+// writer that behaves like a failing device (a full disk, an I/O error) to see that nothing is lost.
+class FileWriter {
+public:
+    FileWriter() = default;
+    virtual ~FileWriter() = default;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // Creates or empties the file at `path`, writes all of `bytes` and flushes them to the disk. A
+    // file that could not be completed is removed. May be called from a worker thread.
+    [[nodiscard]] virtual FileResult writeDurably(const QString& path, QByteArrayView bytes) const;
+
+    // The real disk.
+    [[nodiscard]] static const FileWriter& disk();
+};
 
 // Writes `bytes` to `path` so that `path` always holds either the old or the new text: the text goes
 // to `path` + ".tmp", is flushed to the disk, and the temporary file is renamed over `path` (on POSIX
 // the folder is flushed too, so the rename survives a power cut). Every file the program writes goes
 // through here. A temporary file that could not be completed is removed; one that was complete but
 // could not be renamed stays, because the recovery at start may still use it.
-[[nodiscard]] FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes);
+[[nodiscard]] FileResult writeFileAtomically(const QString& path, QByteArrayView bytes,
+                                             const FileWriter& writer = FileWriter::disk());
+// The same through a temporary file of the caller's choosing, for a writer that must not touch
+// `path` + ".tmp" (it may be the very copy being read).
+[[nodiscard]] FileResult writeFileAtomicallyVia(const QString& path, const QString& temporary, QByteArrayView bytes,
+                                                const FileWriter& writer = FileWriter::disk());
+
+// What stands at a path, looked at without opening it (opening a pipe would wait forever).
+enum class PathKind { missing, file, other, unknown };
+struct PathProbe {
+    PathKind kind = PathKind::missing;
+    FileFault fault; // when Unknown: the look itself failed (no access, an offline network folder)
+};
+[[nodiscard]] PathProbe probePath(const QString& path);
 
 // Reading a whole file with an upper bound on its size, so a stray huge file cannot exhaust memory.
+// Only "no such file" is Missing; anything that is not a plain file, and every failure to look at
+// or read the file, is Unreadable.
 struct FileRead {
     enum class Status { ok, missing, unreadable, tooLarge };
     Status status = Status::missing;
@@ -42,19 +75,10 @@ struct FileRead {
 [[nodiscard]] FileRead readFileCapped(const QString& path, qint64 maxBytes);
 
 // Renames `from` to `to`, replacing `to` (retried on Windows while another program holds the file).
-[[nodiscard]] FileOutcome replaceFile(const QString& from, const QString& to);
+[[nodiscard]] FileResult replaceFile(const QString& from, const QString& to);
 
-// Fault injection for tests: while an object of this type lives, the temporary file of every write
-// whose target path ends with `pathSuffix` takes only `bytesBeforeFailure` bytes; the next write fails
-// with the system error `osCode`, as a full disk would. `times` faults are given, then writes succeed.
-class ScopedWriteFault final {
-public:
-    ScopedWriteFault(QString pathSuffix, qint64 bytesBeforeFailure, int osCode, int times = 1'000'000);
-    ~ScopedWriteFault();
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-
-    [[nodiscard]] int faultsGiven() const;
-};
+// `stem` + `extension` when nothing stands there, else `stem` + "-2" + `extension`, "-3" … (the
+// first free one), so a kept copy never replaces an earlier one.
+[[nodiscard]] QString firstFreeName(const QString& stem, const QString& extension);
 
 } // namespace veltro

@@ -14,19 +14,19 @@ const QString kDailyPrefix = u"daily-"_s;
 const QString kWeeklyPrefix = u"weekly-"_s;
 const QString kJsonSuffix = u".json"_s;
 
-FileFault fault(const QString& what) {
-    return FileFault{0, what};
+FileResult fault(const QString& what) {
+    return FileResult::failure(FileFault{0, what});
 }
 
 // Written only when missing: a copy, once made, holds that day's or week's document for good.
-FileOutcome writeOnce(const QString& path, const QByteArray& text) {
+FileResult writeOnce(const QString& path, const QByteArray& text, const FileWriter& writer) {
     if (QFileInfo::exists(path))
-        return std::nullopt;
-    return writeFileAtomically(path, text);
+        return {};
+    return writeFileAtomically(path, text, writer);
 }
 
 // Deletes the oldest copies of one kind beyond `keep`. Folders named like copies are left alone.
-FileOutcome prune(const QDir& folder, const QString& prefix, int keep) {
+FileResult prune(const QDir& folder, const QString& prefix, int keep) {
     QStringList paths;
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
@@ -39,7 +39,7 @@ FileOutcome prune(const QDir& folder, const QString& prefix, int keep) {
         if (!QFile::remove(paths[i]))
             return fault(u"remove "_s + paths[i]);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -63,7 +63,8 @@ QString automaticBackupFolder(const QString& configFile) {
     return QDir(QFileInfo(configFile).absolutePath()).filePath(u"backups/automatic"_s);
 }
 
-FileOutcome maintainAutomaticBackups(const QString& configFile, const QDateTime& time) {
+FileResult maintainAutomaticBackups(const QString& configFile, const QDateTime& time, const FileWriter& writer,
+                                    const std::optional<QByteArray>& configText) {
     const QString folderPath = automaticBackupFolder(configFile);
     if (!QDir().mkpath(folderPath))
         return fault(u"mkpath "_s + folderPath);
@@ -71,16 +72,22 @@ FileOutcome maintainAutomaticBackups(const QString& configFile, const QDateTime&
     const QString daily = folder.filePath(dailyBackupName(time));
     const QString weekly = folder.filePath(weeklyBackupName(time));
     if (!QFileInfo::exists(daily) || !QFileInfo::exists(weekly)) {
-        const FileRead read = readFileCapped(configFile, kMaxStoredConfigBytes);
-        if (read.status != FileRead::Status::ok)
-            return fault(u"read "_s + configFile);
-        if (FileOutcome failed = writeOnce(daily, read.bytes))
-            return failed;
-        if (FileOutcome failed = writeOnce(weekly, read.bytes))
-            return failed;
+        QByteArray text;
+        if (configText) {
+            text = *configText;
+        } else {
+            const FileRead read = readFileCapped(configFile, kMaxStoredConfigBytes);
+            if (read.status != FileRead::Status::ok)
+                return fault(u"read "_s + configFile);
+            text = read.bytes;
+        }
+        if (FileResult written = writeOnce(daily, text, writer); !written)
+            return written;
+        if (FileResult written = writeOnce(weekly, text, writer); !written)
+            return written;
     }
-    if (FileOutcome failed = prune(folder, kDailyPrefix, kDailyBackupsKept))
-        return failed;
+    if (FileResult pruned = prune(folder, kDailyPrefix, kDailyBackupsKept); !pruned)
+        return pruned;
     return prune(folder, kWeeklyPrefix, kWeeklyBackupsKept);
 }
 
@@ -90,6 +97,10 @@ QString backupStamp(const QDateTime& time) {
 
 QString beforeActionName(QStringView label, const QDateTime& time) {
     return u"config."_s + label + u'-' + backupStamp(time) + kJsonSuffix;
+}
+
+QString freeBeforeActionPath(const QString& folder, QStringView label, const QDateTime& time) {
+    return firstFreeName(QDir(folder).filePath(u"config."_s + label + u'-' + backupStamp(time)), kJsonSuffix);
 }
 
 } // namespace veltro

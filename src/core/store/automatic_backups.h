@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace veltro {
 
@@ -13,8 +14,11 @@ namespace veltro {
 inline constexpr int kDailyBackupsKept = 14;
 inline constexpr int kWeeklyBackupsKept = 8;
 
-// Upper bound for reading a stored configuration; a real classroom's document is far smaller.
-inline constexpr qint64 kMaxStoredConfigBytes = qint64(64) * 1024 * 1024;
+// Bounds of a stored configuration. A real classroom's document is a few megabytes; the program never
+// writes one larger than kMaxWrittenConfigBytes, and reads up to twice that, so nothing it wrote is
+// ever refused (and set aside as damaged) when it is read back.
+inline constexpr qint64 kMaxWrittenConfigBytes = qint64(256) * 1024 * 1024;
+inline constexpr qint64 kMaxStoredConfigBytes = 2 * kMaxWrittenConfigBytes;
 
 [[nodiscard]] QString dailyBackupName(const QDateTime& time);  // daily-20250303.json
 [[nodiscard]] QString weeklyBackupName(const QDateTime& time); // weekly-2025-W10.json (ISO week)
@@ -25,8 +29,11 @@ inline constexpr qint64 kMaxStoredConfigBytes = qint64(64) * 1024 * 1024;
 [[nodiscard]] QString automaticBackupFolder(const QString& configFile);
 
 // Makes sure the copies of `time`'s day and week exist (copying the configuration file's text byte for
-// byte) and prunes the old ones. Fails on the first file operation that fails.
-[[nodiscard]] FileOutcome maintainAutomaticBackups(const QString& configFile, const QDateTime& time);
+// byte, or `configText` when the caller already holds it) and prunes the old ones. Fails on the first
+// file operation that fails.
+[[nodiscard]] FileResult maintainAutomaticBackups(const QString& configFile, const QDateTime& time,
+                                                  const FileWriter& writer = FileWriter::disk(),
+                                                  const std::optional<QByteArray>& configText = std::nullopt);
 
 // "20250303-081502": the local day and time, used in the names of kept and before-action copies.
 [[nodiscard]] QString backupStamp(const QDateTime& time);
@@ -37,5 +44,8 @@ inline constexpr QStringView kBeforeClearLabel = u"지우기-직전";
 
 // "config." + label + "-" + stamp + ".json".
 [[nodiscard]] QString beforeActionName(QStringView label, const QDateTime& time);
+// Where a new before-action copy goes in `folder`: beforeActionName, with "-2", "-3" … before the
+// extension when two actions fall in the same second, so the first copy is never replaced.
+[[nodiscard]] QString freeBeforeActionPath(const QString& folder, QStringView label, const QDateTime& time);
 
 } // namespace veltro

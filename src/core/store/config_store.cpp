@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,12 @@ constexpr std::array<int, 3> kReadRetryDelaysMs = {100, 300, 600};
 
 const QString kBackupFailed = u"자동 백업을 만들지 못했어요. 기본 자료는 정상적으로 담겼습니다."_s;
 const QString kHeldNote = u" 원본을 덮어쓰지 않도록 이번 실행에서 바꾼 내용은 담지 않습니다."_s;
+const QString kHeldNotice = u"원본을 지키려고 저장을 멈췄어요. 이번 실행에서 바꾼 내용은 담기지 않습니다."_s;
+const QString kUnsavedOnClose = u"원본을 지키려고 저장을 멈춘 상태라, 이번 실행에서 바꾼 내용은 저장되지 않았어요."_s;
+
+// The recovery writes the recovered document through its own temporary file: config.json.tmp may be
+// the very copy it is reading, and must stay until the recovered document is on disk.
+const QString kRecoveryTempSuffix = u".recovery.tmp"_s;
 
 QString unreadableWarning(const QString& file) {
     return baseName(file) +
@@ -70,13 +77,24 @@ QStringList recoveryCandidates(const QString& file) {
     return out;
 }
 
+// Signs that this folder held a classroom before: a config.json kept aside as damaged, or automatic
+// copies. A start that finds no config.json but such traces was interrupted (or the file was lost)
+// and recovers instead of starting empty.
+bool hasEarlierData(const QString& file) {
+    const QFileInfo info(file);
+    const QString damaged = info.completeBaseName() + u".손상-*"_s;
+    if (!info.absoluteDir().entryList({damaged}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        return true;
+    return !QDir(automaticBackupFolder(file)).entryList({u"daily-*.json"_s, u"weekly-*.json"_s}, QDir::Files).isEmpty();
+}
+
 } // namespace
 
 struct ConfigStore::WriteOutcome {
     std::shared_ptr<Json> json; // the document as written
-    FileOutcome write;
+    FileResult write;
     std::optional<QString> backupKey; // set when the automatic copies were checked
-    FileOutcome backup;
+    FileResult backup;
 };
 
 ConfigStore::ConfigStore(UsageStatsStore* stats, const Clock& clock, QObject* parent)
@@ -114,12 +132,19 @@ void ConfigStore::notify() {
         Q_EMIT changed();
 }
 
+void ConfigStore::setFileWriter(const FileWriter& writer) {
+    m_fileWriter = &writer;
+}
+
 void ConfigStore::load() {
     const QString file = resolveFile();
     m_firstRun = true;
-    const FileRead read = readWithRetries(file);
+    FileRead read = readWithRetries(file);
+    bool haveJson = false;
     switch (read.status) {
     case FileRead::Status::missing:
+        if (hasEarlierData(file))
+            recoverConfig(file, Recovery::missing);
         break;
     case FileRead::Status::unreadable:
         // Not damage: the file is there but could not be read. Renaming it aside or saving defaults
@@ -129,73 +154,134 @@ void ConfigStore::load() {
         m_loadWarning = unreadableWarning(file);
         break;
     case FileRead::Status::tooLarge:
-        recoverDamagedConfig(file);
+        recoverConfig(file, Recovery::damaged);
         break;
     case FileRead::Status::ok:
         try {
-            m_config = std::make_shared<const AppConfig>(parseStoredConfig(read.bytes));
+            StoredDocument stored = readStoredDocument(read.bytes);
+            m_config = std::make_shared<const AppConfig>(std::move(stored.config));
+            // The file came from this program's writer, so its JSON stands for the document's own.
+            m_lastWritten = std::move(stored.json);
+            haveJson = true;
             if (m_stats)
                 m_stats->record({.localReads = 1});
             m_firstRun = false;
         } catch (const std::exception&) {
-            recoverDamagedConfig(file);
+            recoverConfig(file, Recovery::damaged);
         }
         break;
     }
-    if (!m_savesHeld && QFileInfo::exists(file))
-        ensureAutomaticBackupNow();
-    m_lastWritten = m_config->toJson();
+    if (!haveJson)
+        m_lastWritten = m_config->toJson();
+    if (!m_savesHeld) {
+        if (haveJson) {
+            m_textCapacity = read.bytes.size();
+            backUpLoadedText(file, std::move(read.bytes));
+        } else if (QFileInfo::exists(file)) {
+            ensureAutomaticBackupNow();
+        }
+    }
     if (m_stats)
         m_stats->record({.estimatedFirestoreReads = UsageStatsStore::estimateFirestoreReads(m_lastWritten)});
     m_loaded = true;
     notify();
 }
 
-void ConfigStore::recoverDamagedConfig(const QString& file) {
-    const std::optional<QString> kept = preserveDamagedFile(file, m_clock.now());
-    // A damaged file that could be neither renamed nor copied is the only trace of the data in it:
-    // nothing is written over it in this run.
-    if (!kept)
-        m_savesHeld = true;
+void ConfigStore::backUpLoadedText(const QString& file, QByteArray text) {
+    const QDateTime now = m_clock.now();
+    const QString key = automaticBackupKey(now);
+    if (key == m_lastBackupKey)
+        return;
+    // The copies are made from the bytes just read, on the writer's thread, so the first frame does
+    // not wait for them; a save queued after this runs after it and cannot change what they hold.
+    m_writer.start([this, file, now, key, text = std::move(text), writer = m_fileWriter] {
+        const FileResult made = maintainAutomaticBackups(file, now, *writer, text);
+        QMetaObject::invokeMethod(
+            this, [this, key, made] { automaticBackupChecked(key, made); }, Qt::QueuedConnection);
+    });
+}
+
+void ConfigStore::automaticBackupChecked(const QString& key, const FileResult& made) {
+    if (!made) {
+        setBackupWarning(kBackupFailed);
+        return;
+    }
+    m_lastBackupKey = key;
+    setBackupWarning(std::nullopt);
+}
+
+void ConfigStore::recoverConfig(const QString& file, Recovery why) {
+    std::optional<QString> kept;
+    if (why == Recovery::damaged) {
+        kept = preserveDamagedFile(file, m_clock.now());
+        // A damaged file that could be neither renamed nor copied is the only trace of the data in
+        // it: nothing is written over it in this run.
+        if (!kept)
+            m_savesHeld = true;
+    }
     const QString keptName = kept ? baseName(*kept) : u"손상된 원본"_s;
     const QString heldNote = m_savesHeld ? kHeldNote : QString();
+    const QString opening = why == Recovery::damaged ? u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s
+                                                     : u"설정 파일이 없어 "_s;
 
+    // The newest good copy that could not be written back (a full disk): shown, but not saved over.
+    std::optional<std::pair<QString, std::shared_ptr<const AppConfig>>> unwritten;
     for (const QString& candidate : recoveryCandidates(file)) {
         const FileRead read = readFileCapped(candidate, kMaxStoredConfigBytes);
-        if (read.status != FileRead::Status::ok || !whyNotBoardConfig(read.bytes).isEmpty())
+        if (read.status != FileRead::Status::ok)
             continue;
-        const std::shared_ptr<const AppConfig> before = m_config;
+        std::shared_ptr<const AppConfig> recovered;
         try {
-            m_config = std::make_shared<const AppConfig>(parseConfigText(read.bytes));
+            recovered = std::make_shared<const AppConfig>(readStoredDocument(read.bytes).config);
         } catch (const std::exception&) {
             continue;
         }
         if (m_stats)
             m_stats->record({.localReads = 1});
-        if (!m_savesHeld && !writeMainNow()) {
+        const std::shared_ptr<const AppConfig> before = m_config;
+        m_config = recovered;
+        if (!m_savesHeld && !writeRecoveredNow()) {
             m_config = before;
+            if (!unwritten)
+                unwritten = {candidate, recovered};
             continue;
         }
         m_firstRun = false;
-        m_loadWarning = u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s + baseName(candidate) +
-                        u"에서 자료를 되살렸습니다."_s + heldNote;
+        m_loadWarning = opening + baseName(candidate) + u"에서 자료를 되살렸습니다."_s + heldNote;
+        return;
+    }
+    m_firstRun = false;
+    if (unwritten) {
+        // Saving now would replace a good copy's data with whatever this run holds; the copy is shown
+        // and nothing is written until the program starts again with room on the disk.
+        m_config = unwritten->second;
+        m_savesHeld = true;
+        m_loadWarning = (why == Recovery::damaged ? u"설정 파일을 읽지 못했어요. "_s : u"설정 파일이 없어요. "_s) +
+                        baseName(unwritten->first) +
+                        u"에 사본이 있지만 디스크에 쓰지 못해 되살리지 못했습니다. 디스크 공간을 확인한 뒤 "
+                        u"프로그램을 다시 시작해 주세요."_s +
+                        kHeldNote;
         return;
     }
     m_config = std::make_shared<const AppConfig>();
-    m_firstRun = false;
+    if (why == Recovery::missing) {
+        m_loadWarning = u"설정 파일이 없고 되살릴 사본도 없습니다. 설정의 자료 메뉴에서 백업을 복원해 주세요."_s;
+        return;
+    }
     const QString keptText =
         kept ? baseName(*kept) + u"로 손상 원본을 보관했습니다"_s : u"손상된 원본도 따로 보관하지 못했습니다"_s;
     m_loadWarning = u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s + keptText +
                     u". 설정의 자료 메뉴에서 백업을 복원해 주세요."_s + heldNote;
 }
 
-bool ConfigStore::writeMainNow() {
+bool ConfigStore::writeRecoveredNow() {
     Json json = m_config->toJson();
+    const QString file = resolveFile();
     const QByteArray text = encodeStoredDocument(json, m_clock.nowMs());
-    if (writeFileAtomically(resolveFile(), text))
+    if (!writeFileAtomicallyVia(file, file + kRecoveryTempSuffix, text, *m_fileWriter))
         return false;
     ensureAutomaticBackupNow();
-    afterMainWrite(std::move(json), std::nullopt, std::nullopt);
+    afterMainWrite(std::move(json), std::nullopt, {});
     return true;
 }
 
@@ -204,6 +290,8 @@ void ConfigStore::update(const ConfigEdit& edit) {
     if (!next)
         return;
     m_config = std::make_shared<const AppConfig>(std::move(*next));
+    if (m_savesHeld)
+        m_changedWhileHeld = true;
     if (m_disposed)
         return;
     Q_EMIT changed();
@@ -218,6 +306,8 @@ void ConfigStore::scheduleSave() {
 
 QFuture<void> ConfigStore::replaceAndSave(AppConfig document) {
     m_config = std::make_shared<const AppConfig>(std::move(document));
+    if (m_savesHeld)
+        m_changedWhileHeld = true;
     notify();
     return save();
 }
@@ -233,11 +323,11 @@ QFuture<void> ConfigStore::save() {
     m_loop = std::make_unique<QPromise<void>>();
     m_loop->start();
     QFuture<void> settled = m_loop->future();
-    startPass();
+    beginWrite();
     return settled;
 }
 
-void ConfigStore::startPass() {
+void ConfigStore::beginWrite() {
     m_again = false;
     const QString file = resolveFile();
     const QDateTime now = m_clock.now();
@@ -246,28 +336,37 @@ void ConfigStore::startPass() {
     auto json = std::make_shared<Json>(m_config->toJson());
     const QString key = automaticBackupKey(now);
     const bool checkBackups = key != m_lastBackupKey;
-    m_writer.start([this, file, json, now, key, checkBackups] {
+    // One text buffer serves every save: no write runs beside another, and keeping its capacity
+    // spares the allocator and the system a few megabytes of fresh pages each time.
+    std::shared_ptr<QByteArray> text = m_text;
+    text->reserve(m_textCapacity + m_textCapacity / 8);
+    m_writer.start([this, file, json, now, key, checkBackups, text, writer = m_fileWriter] {
         WriteOutcome outcome;
         outcome.json = json;
-        outcome.write = writeFileAtomically(file, encodeStoredDocument(*json, now.toMSecsSinceEpoch()));
-        if (!outcome.write && checkBackups) {
+        encodeStoredDocumentInto(*json, now.toMSecsSinceEpoch(), *text);
+        if (text->size() > kMaxWrittenConfigBytes)
+            outcome.write = FileResult::failure(FileFault{0, u"document too large: "_s + file});
+        else
+            outcome.write = writeFileAtomically(file, *text, *writer);
+        if (outcome.write && checkBackups) {
             outcome.backupKey = key;
-            outcome.backup = maintainAutomaticBackups(file, now);
+            outcome.backup = maintainAutomaticBackups(file, now, *writer);
         }
         QMetaObject::invokeMethod(
-            this, [this, outcome] { passFinished(outcome); }, Qt::QueuedConnection);
+            this, [this, outcome, size = text->size()] { writeSettled(outcome, size); }, Qt::QueuedConnection);
     });
 }
 
-void ConfigStore::passFinished(const WriteOutcome& outcome) {
-    if (outcome.write) {
-        saveWentWrong(*outcome.write);
+void ConfigStore::writeSettled(const WriteOutcome& outcome, qsizetype textSize) {
+    m_textCapacity = std::max(m_textCapacity, textSize);
+    if (!outcome.write) {
+        saveWentWrong(outcome.write.error());
         finishLoop();
         return;
     }
     afterMainWrite(std::move(*outcome.json), outcome.backupKey, outcome.backup);
     if (m_again && !m_disposed) {
-        startPass();
+        beginWrite();
         return;
     }
     saveWentWell();
@@ -280,15 +379,9 @@ void ConfigStore::finishLoop() {
     loop->finish();
 }
 
-void ConfigStore::afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileOutcome& backupFault) {
-    if (backupKey) {
-        if (backupFault) {
-            setBackupWarning(kBackupFailed);
-        } else {
-            m_lastBackupKey = *backupKey;
-            setBackupWarning(std::nullopt);
-        }
-    }
+void ConfigStore::afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileResult& backup) {
+    if (backupKey)
+        automaticBackupChecked(*backupKey, backup);
     if (m_stats) {
         m_stats->record({.localWrites = 1,
                          .estimatedFirestoreWrites = UsageStatsStore::estimateFirestoreWrites(m_lastWritten, json)});
@@ -301,12 +394,7 @@ void ConfigStore::ensureAutomaticBackupNow() {
     const QString key = automaticBackupKey(now);
     if (key == m_lastBackupKey)
         return;
-    if (maintainAutomaticBackups(resolveFile(), now)) {
-        setBackupWarning(kBackupFailed);
-        return;
-    }
-    m_lastBackupKey = key;
-    setBackupWarning(std::nullopt);
+    automaticBackupChecked(key, maintainAutomaticBackups(resolveFile(), now, *m_fileWriter));
 }
 
 void ConfigStore::saveWentWell() {
@@ -354,6 +442,14 @@ void ConfigStore::dismissLoadWarning() {
         return;
     m_loadWarning.reset();
     notify();
+}
+
+std::optional<QString> ConfigStore::heldSavesNotice() const {
+    return m_savesHeld ? std::optional<QString>(kHeldNotice) : std::nullopt;
+}
+
+std::optional<QString> ConfigStore::closingNotice() const {
+    return m_savesHeld && m_changedWhileHeld ? std::optional<QString>(kUnsavedOnClose) : std::nullopt;
 }
 
 void ConfigStore::dismissBackupWarning() {

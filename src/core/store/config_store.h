@@ -43,6 +43,11 @@ public:
     [[nodiscard]] const AppConfig& config() const { return *m_config; }
     [[nodiscard]] std::shared_ptr<const AppConfig> configPtr() const { return m_config; }
 
+    // Where the store's files are written; the disk unless a test hands in a failing device. Set
+    // before load(); the writer must outlive the store.
+    void setFileWriter(const FileWriter& writer);
+    [[nodiscard]] const FileWriter& fileWriter() const { return *m_fileWriter; }
+
     // Reads config.json, or recovers from a damaged one; called once before the first frame.
     // Notifies once at the end.
     void load();
@@ -65,6 +70,10 @@ public:
     // True when config.json exists but could not be read, or was damaged and could not be kept
     // aside: the program then never writes over it (saves do nothing) and loadWarning() says so.
     [[nodiscard]] bool savesHeld() const { return m_savesHeld; }
+    // While saves are held: a line for the warning band that stays after loadWarning() is dismissed.
+    [[nodiscard]] std::optional<QString> heldSavesNotice() const;
+    // What closing the program must tell the teacher: changes made while saves were held are lost.
+    [[nodiscard]] std::optional<QString> closingNotice() const;
     [[nodiscard]] bool isSaving() const { return m_loop != nullptr; }
 
     [[nodiscard]] const std::optional<QString>& saveError() const { return m_saveError; }
@@ -89,20 +98,24 @@ Q_SIGNALS:
 
 private:
     struct WriteOutcome;
+    enum class Recovery { damaged, missing };
 
     QString resolveFile();
     void notify();
     void scheduleSave();
-    void startPass();
-    void passFinished(const WriteOutcome& outcome);
+    // One write of config.json on the writer's thread, and its outcome back on this thread.
+    void beginWrite();
+    void writeSettled(const WriteOutcome& outcome, qsizetype textSize);
     void finishLoop();
     void saveWentWell();
     void saveWentWrong(const FileFault& fault);
-    void afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileOutcome& backupFault);
+    void afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileResult& backup);
     void ensureAutomaticBackupNow();
+    void backUpLoadedText(const QString& file, QByteArray text);
+    void automaticBackupChecked(const QString& key, const FileResult& made);
     void setBackupWarning(std::optional<QString> text);
-    void recoverDamagedConfig(const QString& file);
-    [[nodiscard]] bool writeMainNow();
+    void recoverConfig(const QString& file, Recovery why);
+    [[nodiscard]] bool writeRecoveredNow();
 
     UsageStatsStore* m_stats;
     const Clock& m_clock;
@@ -111,6 +124,7 @@ private:
     bool m_loaded = false;
     bool m_firstRun = false;
     bool m_savesHeld = false;
+    bool m_changedWhileHeld = false;
     bool m_disposed = false;
     bool m_again = false;
     std::optional<QString> m_saveError;
@@ -119,6 +133,9 @@ private:
     std::optional<QString> m_restoreNote;
     QString m_lastBackupKey;
     Json m_lastWritten = Json::object();
+    const FileWriter* m_fileWriter = &FileWriter::disk();
+    std::shared_ptr<QByteArray> m_text = std::make_shared<QByteArray>();
+    qsizetype m_textCapacity = 0;
     std::unique_ptr<QPromise<void>> m_loop;
     QTimer m_saveTimer;
     QTimer m_retryTimer;

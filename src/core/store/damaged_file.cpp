@@ -26,18 +26,14 @@ std::pair<QString, QString> stemAndExtension(const QString& path) {
 
 QString damagedFileName(const QString& path, const QDateTime& time) {
     const auto [stem, extension] = stemAndExtension(path);
-    const QString base = stem + u".손상-"_s + backupStamp(time);
-    QString candidate = base + extension;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = base + u'-' + QString::number(n) + extension;
-    return candidate;
+    return firstFreeName(stem + u".손상-"_s + backupStamp(time), extension);
 }
 
 std::optional<QString> preserveDamagedFile(const QString& path, const QDateTime& time) {
-    if (!QFileInfo::exists(path))
+    if (probePath(path).kind == PathKind::missing)
         return std::nullopt;
     const QString target = damagedFileName(path, time);
-    if (!replaceFile(path, target))
+    if (replaceFile(path, target))
         return target;
     if (QFile::copy(path, target))
         return target;

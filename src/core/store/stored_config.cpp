@@ -28,14 +28,36 @@ Json decode(const QByteArray& text) {
     return std::move(parsed).value();
 }
 
+QString whyNotDecoded(const Json& top) {
+    if (!top.is_object())
+        return kNotReadable;
+    const Json& document = documentOf(top);
+    return isObjectMember(document, "school") && isObjectMember(document, "schedule") ? QString() : kNotOurs;
+}
+
+// The record readers check kinds themselves; anything the JSON library still throws is damage too.
+AppConfig readDocument(const Json& document) {
+    try {
+        return AppConfig::fromJson(document);
+    } catch (const Json::exception& e) {
+        throw FormatError(QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
-QByteArray encodeStoredDocument(Json& document, qint64 updatedAtMs) {
+void encodeStoredDocumentInto(Json& document, qint64 updatedAtMs, QByteArray& out) {
     Json envelope = Json::object();
     envelope["config"] = std::move(document);
     envelope["updatedAt"] = updatedAtMs;
-    QByteArray text = json::dump(envelope);
+    out.resize(0);
+    json::dumpInto(envelope, out);
     document = std::move(envelope["config"]);
+}
+
+QByteArray encodeStoredDocument(Json& document, qint64 updatedAtMs) {
+    QByteArray text;
+    encodeStoredDocumentInto(document, updatedAtMs, text);
     return text;
 }
 
@@ -46,26 +68,35 @@ QByteArray encodeStoredConfig(const AppConfig& document, qint64 updatedAtMs) {
 
 QString whyNotBoardConfig(const QByteArray& text) {
     const Result<Json> parsed = json::parse(text);
-    if (!parsed.ok() || !parsed->is_object())
-        return kNotReadable;
-    const Json& document = documentOf(*parsed);
-    return isObjectMember(document, "school") && isObjectMember(document, "schedule") ? QString() : kNotOurs;
+    return parsed.ok() ? whyNotDecoded(*parsed) : kNotReadable;
 }
 
 AppConfig parseConfigText(const QByteArray& text) {
     const Json top = decode(text);
     if (!top.is_object())
         return AppConfig{};
-    return AppConfig::fromJson(documentOf(top));
+    return readDocument(documentOf(top));
+}
+
+StoredDocument readStoredDocument(const QByteArray& text) {
+    Result<Json> parsed = json::parse(text);
+    if (!parsed.ok())
+        throw FormatError(kNotReadable);
+    Json top = std::move(parsed).value();
+    if (const QString why = whyNotDecoded(top); !why.isEmpty())
+        throw FormatError(why);
+    Json* inner = top.is_object() && top.contains("config") && top["config"].is_object() ? &top["config"] : &top;
+    AppConfig config = readDocument(*inner);
+    return StoredDocument{std::move(config), std::move(*inner)};
 }
 
 AppConfig parseStoredConfig(const QByteArray& text) {
-    if (const QString why = whyNotBoardConfig(text); !why.isEmpty())
-        throw FormatError(why);
-    return parseConfigText(text);
+    return readStoredDocument(text).config;
 }
 
-std::optional<QString> backupSummary(const QByteArray& text) {
+namespace {
+
+std::optional<QString> summarise(const QByteArray& text) {
     const Result<Json> parsed = json::parse(text);
     if (!parsed.ok() || !parsed->is_object())
         return std::nullopt;
@@ -104,6 +135,17 @@ std::optional<QString> backupSummary(const QByteArray& text) {
                      QString::number(day.day()) + u".에 담김"_s);
     }
     return parts.join(u" · "_s);
+}
+
+} // namespace
+
+std::optional<QString> backupSummary(const QByteArray& text) {
+    try {
+        return summarise(text);
+    } catch (const std::exception&) {
+        // Whatever the file holds, the dialog simply shows no summary.
+        return std::nullopt;
+    }
 }
 
 } // namespace veltro

@@ -154,7 +154,7 @@ bool UsageStatsStore::flush() {
     Json j = Json::object();
     for (const auto& [day, usage] : m_days)
         j[utf8(day)] = usage.toJson();
-    return !writeFileAtomically(filePath(), json::dump(j));
+    return writeFileAtomically(filePath(), json::dump(j)).ok();
 }
 
 void UsageStatsStore::dispose() {

@@ -36,6 +36,25 @@ inline DWORD flushFileHandle(HANDLE handle) {
     return FlushFileBuffers(handle) ? 0 : GetLastError();
 }
 
+// Looking at a path without opening it (opening a pipe or a device could block).
+enum class ProbedKind { missing, file, other, unknown };
+
+// What stands at `path`; `error` gets the Windows error code when the look itself failed.
+inline ProbedKind probeFile(const wchar_t* path, DWORD& error) {
+    error = 0;
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = GetLastError();
+        // Only "no such file" (or no such folder on the way) is absence; anything else may hide data.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ProbedKind::missing;
+        return ProbedKind::unknown;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return ProbedKind::other;
+    return ProbedKind::file;
+}
+
 } // namespace veltro::platform::win
 
 #endif

@@ -1,6 +1,6 @@
 #include "core/data/backup_bundle.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -144,14 +145,66 @@ private Q_SLOTS:
         QTest::newRow("path pieces") << u"../..\\x:y"_s << u".._.._x_y"_s;
         QTest::newRow("astral character") << u"a😀.png"_s << u"a__.png"_s;
         QTest::newRow("empty") << QString() << u"file"_s;
+        // Hangul takes three bytes in UTF-8: names are held to 200 bytes as well as to 100 characters.
         QTest::newRow("long name keeps its extension")
-            << QString(300, u'가') + u".jpeg"_s << QString(95, u'가') + u".jpeg"_s;
+            << QString(300, u'가') + u".jpeg"_s << QString(65, u'가') + u".jpeg"_s;
+        QTest::newRow("100 Hangul syllables") << QString(100, u'가') << QString(66, u'가');
         QTest::newRow("long name without extension") << QString(300, u'a') << QString(100, u'a');
     }
     void namesAreCleaned() {
         QFETCH(QString, raw);
         QFETCH(QString, cleaned);
         QCOMPARE(cleanBundleName(raw), cleaned);
+    }
+
+    void networkPathsBeginWithTwoSeparatorsOfEitherKind_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("backslashes") << u"\\\\host\\share"_s << true;
+        QTest::newRow("slashes") << u"//host/share"_s << true;
+        QTest::newRow("backslash slash") << u"\\/host/share"_s << true;
+        QTest::newRow("slash backslash") << u"/\\host\\share"_s << true;
+        QTest::newRow("device") << u"\\\\.\\pipe\\x"_s << true;
+        QTest::newRow("local") << u"/home/t/a.png"_s << false;
+        QTest::newRow("drive") << u"C:\\a.png"_s << false;
+        QTest::newRow("one separator") << u"\\a"_s << false;
+    }
+    void networkPathsBeginWithTwoSeparatorsOfEitherKind() {
+        QFETCH(QString, path);
+        QFETCH(bool, network);
+        QCOMPARE(isNetworkPath(path), network);
+    }
+
+    // Export refuses what a restore would refuse, so a bundle once made can always be read back.
+    void exportRefusesAConfigurationARestoreWouldRefuse() {
+        const Result<void> written = write(AppConfig{}, QByteArray(kMaxBundleConfigBytes + 1, ' '));
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error(), u"설정 자료가 25MB를 넘어 백업할 수 없어요"_s);
+        QVERIFY(!QFileInfo::exists(bundlePath()));
+    }
+
+    // A manifest that lists one entry again and again brings it back once.
+    void repeatedListingsAreTakenOnce() {
+        writeGoodBundle();
+        {
+            ZipEdit zip(bundlePath());
+            Json manifest = json::parse(zip.read(u"manifest.json"_s)).value();
+            const Json first = manifest["managedAttachments"][0];
+            for (int i = 0; i < 5000; ++i)
+                manifest["managedAttachments"].push_back(first);
+            zip.put(u"manifest.json"_s, json::dump(manifest));
+        }
+        const Result<BackupBundleContents> read = waitFor(readBackupBundle(bundlePath()));
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->attachments.size(), 2);
+    }
+
+    // A pipe chosen as a bundle is neither opened (it would block) nor taken for one.
+    void aPipeIsNoBundle() {
+        const QString pipe = m_folder->path() + u"/pipe.vtbackup"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!isBackupBundle(pipe));
+        QVERIFY(!waitFor(readBackupBundle(pipe)).ok());
     }
 
     void writtenBundleReadsBackByteForByte() {
@@ -253,7 +306,6 @@ private Q_SLOTS:
         QTest::newRow("attachment list missing") << u"noList"_s << u"백업 목록을 읽을 수 없어요"_s;
         QTest::newRow("inflates past its declared size") << u"bomb"_s << u"안전하게 열 수 없는 백업이에요"_s;
         QTest::newRow("declares more than 25 MiB") << u"bigEntry"_s << u"안전하게 열 수 없는 백업이에요"_s;
-        QTest::newRow("one image listed again and again") << u"relisted"_s << u"백업을 풀었을 때 자료가 너무 커요"_s;
         QTest::newRow("symbolic link entry") << u"link"_s << u"안전하게 열 수 없는 백업이에요"_s;
         QTest::newRow("501 entries") << u"crowd"_s << u"백업 안의 파일이 너무 많아요"_s;
         QTest::newRow("changed config") << u"tampered"_s << u"config.json이 손상되었어요"_s;
@@ -305,19 +357,6 @@ private Q_SLOTS:
         } else if (attack == u"bigEntry") {
             ZipEdit zip(path);
             zip.put(u"extra.bin"_s, QByteArray(kMaxBundleEntryBytes + 1, '\0'));
-        } else if (attack == u"relisted") {
-            // Each entry is small enough and declared honestly; together they unpack past 256 MiB.
-            const QByteArray big(kMaxBundleEntryBytes, '\0');
-            editManifest([](Json& m) {
-                Json item = m["managedAttachments"][0];
-                item["path"] = "attachments/big";
-                for (int i = 0; i < 11; ++i)
-                    m["managedAttachments"].push_back(item);
-            });
-            ZipEdit zip(path);
-            zip.put(u"attachments/big"_s, big);
-            zip.put(u"checksums.sha256"_s,
-                    zip.read(u"checksums.sha256"_s) + (hex(big) + u"  attachments/big\n"_s).toUtf8());
         } else if (attack == u"link") {
             ZipEdit zip(path);
             zip.makeLink(u"attachments/f2-b.jpg"_s);

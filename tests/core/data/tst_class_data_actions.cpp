@@ -5,7 +5,7 @@
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 
@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,9 +53,13 @@ AppConfig classWith(QStringList students) {
 // One computer: its own data folder and a loaded store.
 struct Computer {
     test::TempAppFolder folder;
+    test::FailingDisk disk{u"config.json"_s, 10, ENOSPC, 0};
     ConfigStore store;
 
-    explicit Computer(const Clock& clock) : store(nullptr, clock) { store.load(); }
+    explicit Computer(const Clock& clock) : store(nullptr, clock) {
+        store.setFileWriter(disk);
+        store.load();
+    }
     ~Computer() { store.dispose(); }
 
     void seed(const AppConfig& config) {
@@ -188,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("damaged bundle") << QByteArray("PK\x03\x04 and nothing more")
                                         << u"백업 파일이 손상되어 열 수 없어요"_s;
         QTest::newRow("no file") << QByteArray() << u"그 자리에 파일이 없어요"_s;
+        // Opening a pipe would wait forever.
+        QTest::newRow("a pipe") << QByteArray("<pipe>") << u"읽을 수 없는 파일이에요"_s;
         QTest::newRow("larger than a configuration may be") << QByteArray() << u"설정 자료가 너무 커서 열지 않았어요"_s;
     }
     void refusedFilesChangeNothing() {
@@ -198,7 +206,9 @@ private Q_SLOTS:
         computer.seed(kept);
         const QString path = outside(u"chosen.json"_s);
         QFile::remove(path);
-        if (!bytes.isEmpty()) {
+        if (bytes == "<pipe>") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (!bytes.isEmpty()) {
             QVERIFY(writeFile(path, bytes));
         } else if (message != u"그 자리에 파일이 없어요") {
             // A stored config padded past the limit: refused before it is read whole.
@@ -248,20 +258,71 @@ private Q_SLOTS:
         QVERIFY(changed.count() >= 1);
     }
 
+    // Two clearings in one second each keep their own copy: the second copy holds the already
+    // cleared class, and only the first can undo the clearing.
+    void beforeActionCopiesNeverReplaceOneAnother() {
+        Computer computer(m_clock);
+        const AppConfig year = classWith({u"김서준"_s});
+        computer.seed(year);
+        const Result<QString> first = waitFor(clearClass(computer.store, m_clock));
+        const Result<QString> second = waitFor(clearClass(computer.store, m_clock));
+        QVERIFY(first.ok() && second.ok());
+        QCOMPARE(*first, computer.folder.file(u"config.지우기-직전-20250303-081502.json"_s));
+        QCOMPARE(*second, computer.folder.file(u"config.지우기-직전-20250303-081502-2.json"_s));
+        QCOMPARE(parseStoredConfig(readFile(*first)), year);
+        QCOMPARE(parseStoredConfig(readFile(*second)), clearClassData(year));
+    }
+
+    // An image whose name is long in bytes (Hangul takes three) still restores.
+    void longHangulImageNamesRestore() {
+        const QString bundle = outside(u"long-name.vtbackup"_s);
+        {
+            Computer first(m_clock);
+            QVERIFY(writeFile(first.pasted(u"a.png"_s), "image"));
+            AppConfig config = classWith({u"김서준"_s});
+            config.favorites = {Favorite{u"f1"_s, first.pasted(u"a.png"_s), u"사진"_s}};
+            first.seed(config);
+            QVERIFY(waitFor(exportTo(first.store, bundle, m_clock)).ok());
+        }
+        {
+            // The name the image had on a computer that allows it: 100 syllables, 300 bytes.
+            int error = 0;
+            zip_t* zip = zip_open(QFile::encodeName(bundle).constData(), 0, &error);
+            QVERIFY(zip);
+            zip_stat_t stat;
+            QVERIFY(zip_stat(zip, "manifest.json", 0, &stat) == 0);
+            QByteArray text(qsizetype(stat.size), '\0');
+            zip_file_t* file = zip_fopen(zip, "manifest.json", 0);
+            QCOMPARE(zip_fread(file, text.data(), stat.size), zip_int64_t(stat.size));
+            zip_fclose(file);
+            Json manifest = json::parse(text).value();
+            manifest["managedAttachments"][0]["fileName"] = utf8(QString(100, u'가') + u".png"_s);
+            const QByteArray edited = json::dump(manifest);
+            zip_source_t* source = zip_source_buffer(zip, edited.constData(), zip_uint64_t(edited.size()), 0);
+            QVERIFY(zip_file_add(zip, "manifest.json", source, ZIP_FL_OVERWRITE) >= 0);
+            QCOMPARE(zip_close(zip), 0);
+        }
+        Computer second(m_clock);
+        const Result<QString> restored = waitFor(restoreFrom(second.store, bundle, m_clock));
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        const QString path = second.store.config().favorites.value(0).path;
+        QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= 255);
+        QCOMPARE(readFile(path), QByteArray("image"));
+    }
+
     // A clearing whose config.json could not be written stays done in memory; the store shows the
     // save error and retries until the file is written.
     void clearingOutlivesAFailedSave() {
         Computer computer(m_clock);
         const AppConfig year = classWith({u"김서준"_s});
         computer.seed(year);
-        {
-            const ScopedWriteFault fault(u"config.json"_s, 10, ENOSPC);
-            const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
-            QVERIFY2(cleared.ok(), qPrintable(cleared.error()));
-            QVERIFY(computer.store.saveError().has_value());
-            QCOMPARE(computer.store.config(), clearClassData(year));
-            QCOMPARE(computer.onDisk(), year);
-        }
+        computer.disk.arm(ENOSPC, 10);
+        const Result<QString> cleared = waitFor(clearClass(computer.store, m_clock));
+        QVERIFY2(cleared.ok(), qPrintable(cleared.error()));
+        QVERIFY(computer.store.saveError().has_value());
+        QCOMPARE(computer.store.config(), clearClassData(year));
+        QCOMPARE(computer.onDisk(), year);
+        computer.disk.heal();
         QTRY_VERIFY_WITH_TIMEOUT(!computer.store.saveError().has_value(), 10'000);
         QCOMPARE(computer.onDisk(), clearClassData(year));
     }
@@ -275,7 +336,7 @@ private Q_SLOTS:
         store.load();
         QVERIFY(store.savesHeld());
         const QString bundle = outside(u"held.vtbackup"_s);
-        writeFile(bundle, "{}");
+        QVERIFY(writeFile(bundle, "{}"));
         const Result<QString> restored = waitFor(restoreFrom(store, bundle, m_clock));
         const Result<QString> cleared = waitFor(clearClass(store, m_clock));
         QVERIFY(!restored.ok());

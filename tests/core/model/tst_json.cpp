@@ -57,21 +57,21 @@ class TestJson : public QObject {
 private Q_SLOTS:
     void roundTripKeepsOrderAndBytes() {
         const QByteArray text = "{\n"
-            "  \"zebra\": 1,\n"
-            "  \"apple\": {\n"
-            "    \"yak\": [\n"
-            "      1,\n"
-            "      2.5,\n"
-            "      \"삼\"\n"
-            "    ],\n"
-            "    \"bee\": null\n"
-            "  },\n"
-            "  \"mango\": true,\n"
-            "  \"kiwi\": \"한글 \\\"따옴표\\\"\",\n"
-            "  \"unknownKey\": {\n"
-            "    \"nested\": []\n"
-            "  }\n"
-            "}";
+                                "  \"zebra\": 1,\n"
+                                "  \"apple\": {\n"
+                                "    \"yak\": [\n"
+                                "      1,\n"
+                                "      2.5,\n"
+                                "      \"삼\"\n"
+                                "    ],\n"
+                                "    \"bee\": null\n"
+                                "  },\n"
+                                "  \"mango\": true,\n"
+                                "  \"kiwi\": \"한글 \\\"따옴표\\\"\",\n"
+                                "  \"unknownKey\": {\n"
+                                "    \"nested\": []\n"
+                                "  }\n"
+                                "}";
         auto doc = json::parse(text);
         QVERIFY(doc.ok());
         QCOMPARE(json::dump(doc.value()), text);
@@ -146,7 +146,8 @@ private Q_SLOTS:
 
     void mapsKeepReadOrder() {
         const Json doc = parsed("{\"m\":{\"20250303\":\"b\",\"20250101\":\"a\",\"20250202\":\"c\"}}");
-        const auto m = json::readMap<QString>(doc, "m", [](const Json& v, std::string_view) { return json::textForm(v); });
+        const auto m =
+            json::readMap<QString>(doc, "m", [](const Json& v, std::string_view) { return json::textForm(v); });
         QCOMPARE(m.keys(), (QList<QString>{u"20250303"_s, u"20250101"_s, u"20250202"_s}));
         const Json back = json::map(m, [](const QString& v) { return json::text(v); });
         QVERIFY(back == doc["m"]);
@@ -162,6 +163,17 @@ private Q_SLOTS:
         QVERIFY(!json::parse("{\"a\":").ok());
         QVERIFY(!json::parse("").ok());
         QVERIFY(!json::parse("\xff\xfe").ok());
+        QVERIFY(!json::parse("[1e400]").ok()); // beyond a double: the library's range error, not a crash
+    }
+
+    void nestingIsBounded() {
+        const auto nested = [](int depth) -> QByteArray { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+        QVERIFY(json::parse(nested(json::kMaxDepth)).ok());
+        QVERIFY(!json::parse(nested(json::kMaxDepth + 1)).ok());
+        QVERIFY(!json::parse(QByteArray(100'000, '{')).ok());
+        // Brackets inside texts, escaped quotes included, are not nesting.
+        const QByteArray quoted = "[\"" + QByteArray(1000, '[') + "\\\"\"]";
+        QVERIFY(json::parse(quoted).ok());
     }
 
     void brokenUtf8IsReplacedOnWrite() {

@@ -1,6 +1,6 @@
 #include "core/store/automatic_backups.h"
 #include "support/temp_app_folder.h"
-#include "store_test_files.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,51 +48,51 @@ private Q_SLOTS:
         const QString config = folder.file(u"config.json"_s);
         const QString backups = automaticBackupFolder(config);
         // Wednesday 31 December 2025, ISO week 1 of 2026.
-        test::putFile(config, "v1");
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(8, 0))));
+        QVERIFY(test::writeFile(config, "v1"));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(8, 0))));
         QCOMPARE(copiesIn(backups), (QStringList{u"daily-20251231.json"_s, u"weekly-2026-W01.json"_s}));
 
         // Same day again: the copies keep the first version.
-        test::putFile(config, "v2");
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(15, 0))));
-        QCOMPARE(test::fileBytes(QDir(backups).filePath(u"daily-20251231.json"_s)), QByteArray("v1"));
+        QVERIFY(test::writeFile(config, "v2"));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 12, 31), QTime(15, 0))));
+        QCOMPARE(test::readFile(QDir(backups).filePath(u"daily-20251231.json"_s)), QByteArray("v1"));
 
         // New year, same ISO week: only a new daily copy.
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 1), QTime(8, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 1), QTime(8, 0))));
         QCOMPARE(copiesIn(backups),
                  (QStringList{u"daily-20251231.json"_s, u"daily-20260101.json"_s, u"weekly-2026-W01.json"_s}));
-        QCOMPARE(test::fileBytes(QDir(backups).filePath(u"daily-20260101.json"_s)), QByteArray("v2"));
-        QCOMPARE(test::fileBytes(QDir(backups).filePath(u"weekly-2026-W01.json"_s)), QByteArray("v1"));
+        QCOMPARE(test::readFile(QDir(backups).filePath(u"daily-20260101.json"_s)), QByteArray("v2"));
+        QCOMPARE(test::readFile(QDir(backups).filePath(u"weekly-2026-W01.json"_s)), QByteArray("v1"));
 
         // Monday of the next week: a new weekly copy too.
-        test::putFile(config, "v3");
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
-        QCOMPARE(test::fileBytes(QDir(backups).filePath(u"weekly-2026-W02.json"_s)), QByteArray("v3"));
+        QVERIFY(test::writeFile(config, "v3"));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
+        QCOMPARE(test::readFile(QDir(backups).filePath(u"weekly-2026-W02.json"_s)), QByteArray("v3"));
         QVERIFY(!QFileInfo::exists(QDir(backups).filePath(u"weekly-2026-W02.json.tmp"_s)));
     }
 
     void pruningKeepsTheNewestAndSkipsStrangers() {
         test::TempAppFolder folder;
         const QString config = folder.file(u"config.json"_s);
-        test::putFile(config, "now");
+        QVERIFY(test::writeFile(config, "now"));
         const QString backups = automaticBackupFolder(config);
         QVERIFY(QDir().mkpath(backups));
         const QDir dir(backups);
         for (int day = 1; day <= 15; ++day)
-            test::putFile(dir.filePath(u"daily-202501%1.json"_s.arg(day, 2, 10, QChar(u'0'))), "old");
+            QVERIFY(test::writeFile(dir.filePath(u"daily-202501%1.json"_s.arg(day, 2, 10, QChar(u'0'))), "old"));
         for (int week = 1; week <= 9; ++week)
-            test::putFile(dir.filePath(u"weekly-2025-W%1.json"_s.arg(week, 2, 10, QChar(u'0'))), "old");
+            QVERIFY(test::writeFile(dir.filePath(u"weekly-2025-W%1.json"_s.arg(week, 2, 10, QChar(u'0'))), "old"));
         QVERIFY(dir.mkdir(u"daily-20240101.json"_s)); // a folder named like a copy
-        test::putFile(dir.filePath(u"daily-notes.txt"_s), "mine");
+        QVERIFY(test::writeFile(dir.filePath(u"daily-notes.txt"_s), "mine"));
         // Today's daily copy exists from an earlier run; it stays as it is.
-        test::putFile(dir.filePath(u"daily-20250115.json"_s), "earlier run");
+        QVERIFY(test::writeFile(dir.filePath(u"daily-20250115.json"_s), "earlier run"));
 
-        QVERIFY(!maintainAutomaticBackups(config, QDateTime(QDate(2025, 1, 15), QTime(9, 0))));
+        QVERIFY(maintainAutomaticBackups(config, QDateTime(QDate(2025, 1, 15), QTime(9, 0))));
 
         QStringList daily = copiesIn(backups).filter(QRegularExpression(u"^daily-.*\\.json$"_s));
         QCOMPARE(daily.size(), kDailyBackupsKept);
         QCOMPARE(daily.first(), u"daily-20250102.json"_s);
-        QCOMPARE(test::fileBytes(dir.filePath(u"daily-20250115.json"_s)), QByteArray("earlier run"));
+        QCOMPARE(test::readFile(dir.filePath(u"daily-20250115.json"_s)), QByteArray("earlier run"));
         QVERIFY(QFileInfo(dir.filePath(u"daily-20240101.json"_s)).isDir());
         QVERIFY(QFileInfo::exists(dir.filePath(u"daily-notes.txt"_s)));
         // Week 3 of 2025 was added, then the weeks were pruned to the newest eight.
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void aMissingConfigurationFileFailsTheCheck() {
         test::TempAppFolder folder;
-        QVERIFY(maintainAutomaticBackups(folder.file(u"config.json"_s), QDateTime(QDate(2025, 3, 3), QTime(8, 0))));
+        QVERIFY(!maintainAutomaticBackups(folder.file(u"config.json"_s), QDateTime(QDate(2025, 3, 3), QTime(8, 0))));
     }
 
     void beforeActionNamesCarryTheStamp() {

@@ -3,7 +3,7 @@
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 #include "core/store/usage_stats_store.h"
-#include "store_test_files.h"
+#include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 
@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +31,7 @@ ConfigEdit setGrade(qint64 grade) {
 
 qint64 gradeOnDisk(const QString& path) {
     try {
-        return parseStoredConfig(test::fileBytes(path)).grade;
+        return parseStoredConfig(test::readFile(path)).grade;
     } catch (const FormatError&) {
         return -1;
     }
@@ -48,10 +49,12 @@ QStringList damagedCopies(const QString& folder) {
 struct Fixture {
     test::TempAppFolder folder;
     test::FakeClock clock{QDateTime(QDate(2025, 3, 3), QTime(8, 0))};
+    test::FailingDisk disk{u"config.json"_s, 0, EIO, 0};
     UsageStatsStore stats{clock};
     ConfigStore store{&stats, clock};
     QString file = folder.file(u"config.json"_s);
 
+    Fixture() { store.setFileWriter(disk); }
     ~Fixture() {
         stats.dispose();
         store.dispose();
@@ -96,8 +99,8 @@ private Q_SLOTS:
 
     void loadReadsTheStoredDocument() {
         Fixture f;
-        test::putFile(f.file, kValidDocument);
-        test::putFile(f.file + u".tmp"_s, "left over from an interrupted save");
+        QVERIFY(test::writeFile(f.file, kValidDocument));
+        QVERIFY(test::writeFile(f.file + u".tmp"_s, "left over from an interrupted save"));
         f.store.load();
         QVERIFY(!f.store.firstRun());
         QCOMPARE(f.store.config().grade, 4);
@@ -120,11 +123,14 @@ private Q_SLOTS:
         QTest::newRow("wrong kind inside") << QByteArray("{\"school\":{},\"schedule\":{},\"students\":\"가,나\"}");
         QTest::newRow("wrong kind deeper")
             << QByteArray("{\"config\":{\"school\":{},\"schedule\":{},\"homework\":[3]}}");
+        // Nesting this deep used to overflow the stack before the damage could be handled.
+        QTest::newRow("nested too deep") << QByteArray(10'000, '[');
+        QTest::newRow("number beyond a double") << QByteArray("{\"school\":{},\"schedule\":{},\"grade\":1e400}");
     }
     void damagedFilesAreKeptAsideAndDefaultsUsed() {
         QFETCH(QByteArray, text);
         Fixture f;
-        test::putFile(f.file, text);
+        QVERIFY(test::writeFile(f.file, text));
         QSignalSpy changed(&f.store, &ConfigStore::changed);
         f.store.load();
         QCOMPARE(changed.count(), 1);
@@ -133,7 +139,7 @@ private Q_SLOTS:
         const QStringList kept = damagedCopies(f.folder.dataDir());
         QCOMPARE(kept.size(), 1);
         QVERIFY(kept.first().startsWith(u"config.손상-20250303-080000"_s));
-        QCOMPARE(test::fileBytes(QDir(f.folder.dataDir()).filePath(kept.first())), text);
+        QCOMPARE(test::readFile(QDir(f.folder.dataDir()).filePath(kept.first())), text);
         QCOMPARE(*f.store.loadWarning(),
                  u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s + kept.first() +
                      u"로 손상 원본을 보관했습니다. 설정의 자료 메뉴에서 백업을 복원해 주세요."_s);
@@ -145,13 +151,13 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(QDir().mkpath(automaticBackupFolder(f.file)));
         const QString daily = f.automatic(u"daily-20250302.json"_s);
-        test::putFile(daily, encodeStoredConfig(withGrade(2), 1));
-        test::putFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2));
-        test::putFile(f.automatic(u"daily-20250301.json"_s), "{ broken");
+        QVERIFY(test::writeFile(daily, encodeStoredConfig(withGrade(2), 1)));
+        QVERIFY(test::writeFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2)));
+        QVERIFY(test::writeFile(f.automatic(u"daily-20250301.json"_s), "{ broken"));
         const QDateTime old = QDateTime::currentDateTime().addDays(-1);
         QFile(daily).setFileTime(old, QFileDevice::FileModificationTime);
         QFile(f.automatic(u"daily-20250301.json"_s)).setFileTime(old.addSecs(60), QFileDevice::FileModificationTime);
-        test::putFile(f.file, "{\"config\": {\"school\"");
+        QVERIFY(test::writeFile(f.file, "{\"config\": {\"school\""));
 
         f.store.load();
         QCOMPARE(f.store.config().grade, 5);
@@ -174,8 +180,8 @@ private Q_SLOTS:
         // A config.json that exists but cannot be read (here a folder; in a classroom a file held
         // open by another program).
         QVERIFY(QDir().mkpath(f.file));
-        test::putFile(f.file + u"/inside"_s, "the teacher's data");
-        test::putFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2));
+        QVERIFY(test::writeFile(f.file + u"/inside"_s, "the teacher's data"));
+        QVERIFY(test::writeFile(f.file + u".tmp"_s, encodeStoredConfig(withGrade(5), 2)));
         f.store.load();
         QVERIFY(f.store.savesHeld());
         QVERIFY(!f.store.firstRun());
@@ -190,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(mayClose.result());
         QCOMPARE(f.writes(), 0);
         QVERIFY(QFileInfo(f.file).isDir());
-        QCOMPARE(test::fileBytes(f.file + u"/inside"_s), QByteArray("the teacher's data"));
+        QCOMPARE(test::readFile(f.file + u"/inside"_s), QByteArray("the teacher's data"));
         QCOMPARE(gradeOnDisk(f.file + u".tmp"_s), 5);
     }
 
@@ -264,9 +270,9 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, message);
         Fixture f;
-        test::putFile(f.file, kValidDocument);
+        QVERIFY(test::writeFile(f.file, kValidDocument));
         f.store.load();
-        const ScopedWriteFault fault(u"config.json"_s, 10, code);
+        f.disk.arm(code, 10);
         QSignalSpy changed(&f.store, &ConfigStore::changed);
         f.store.update(setGrade(6));
         QTRY_VERIFY(f.store.saveError().has_value());
@@ -282,7 +288,7 @@ private Q_SLOTS:
     void aFailedSaveIsRetriedUntilItSucceeds() {
         Fixture f;
         f.store.load();
-        auto fault = std::make_unique<ScopedWriteFault>(u"config.json"_s, 0, ENOSPC);
+        f.disk.arm(ENOSPC);
         f.store.update(setGrade(2));
         QTRY_VERIFY(f.store.saveError().has_value());
         const QFuture<bool> blocked = saveAllowsClose(f.store);
@@ -291,7 +297,7 @@ private Q_SLOTS:
         f.store.update(setGrade(3));
         QTRY_VERIFY(f.store.saveError().has_value());
 
-        fault.reset(); // space was freed
+        f.disk.heal(); // space was freed
         QSignalSpy changed(&f.store, &ConfigStore::changed);
         QTRY_VERIFY_WITH_TIMEOUT(!f.store.saveError().has_value(), ConfigStore::kRetryDelayMs * 2);
         QCOMPARE(changed.count(), 1);
@@ -307,7 +313,7 @@ private Q_SLOTS:
     void aMissingFolderFailsTheSaveUntilItIsThere() {
         Fixture f;
         // A file stands where the data folder should be.
-        test::putFile(f.folder.file(u"blocker"_s), "not a folder");
+        QVERIFY(test::writeFile(f.folder.file(u"blocker"_s), "not a folder"));
         AppPaths::setDataDir(f.folder.file(u"blocker/data"_s));
         f.store.load();
         QVERIFY(f.store.firstRun());
@@ -332,26 +338,30 @@ private Q_SLOTS:
     void automaticCopiesFollowTheDayAndTheWeek() {
         Fixture f;
         f.clock.set(QDate(2025, 12, 31), QTime(8, 0)); // a Wednesday in ISO week 1 of 2026
-        test::putFile(f.file, kValidDocument);
+        QVERIFY(test::writeFile(f.file, kValidDocument));
         f.store.load();
-        QVERIFY(QFileInfo::exists(f.automatic(u"daily-20251231.json"_s)));
-        QVERIFY(QFileInfo::exists(f.automatic(u"weekly-2026-W01.json"_s)));
+        // Made from the bytes just read, off the UI thread.
+        QTRY_VERIFY(QFileInfo::exists(f.automatic(u"daily-20251231.json"_s)));
+        QTRY_VERIFY(QFileInfo::exists(f.automatic(u"weekly-2026-W01.json"_s)));
+        QCOMPARE(test::readFile(f.automatic(u"daily-20251231.json"_s)), kValidDocument);
+        // A save queued after the copies settles after them.
+        QVERIFY(settled(f.store.save()));
 
         // Same day: the copies stay as they were, even when they went missing meanwhile.
         QVERIFY(QFile::remove(f.automatic(u"daily-20251231.json"_s)));
         f.store.update(setGrade(5));
-        QTRY_COMPARE(f.writes(), 1);
+        QTRY_COMPARE(f.writes(), 2);
         QVERIFY(!QFileInfo::exists(f.automatic(u"daily-20251231.json"_s)));
 
         f.clock.set(QDate(2026, 1, 1), QTime(9, 0));
         f.store.update(setGrade(6));
-        QTRY_COMPARE(f.writes(), 2);
+        QTRY_COMPARE(f.writes(), 3);
         QCOMPARE(gradeOnDisk(f.automatic(u"daily-20260101.json"_s)), 6);
         QCOMPARE(gradeOnDisk(f.automatic(u"weekly-2026-W01.json"_s)), 4);
 
         f.clock.set(QDate(2026, 1, 5), QTime(9, 0));
         f.store.update(setGrade(1));
-        QTRY_COMPARE(f.writes(), 3);
+        QTRY_COMPARE(f.writes(), 4);
         QCOMPARE(gradeOnDisk(f.automatic(u"weekly-2026-W02.json"_s)), 1);
         QVERIFY(!f.store.backupWarning());
     }
@@ -359,7 +369,7 @@ private Q_SLOTS:
     void aFailedBackupWarnsButTheSaveStands() {
         Fixture f;
         f.store.load();
-        test::putFile(f.folder.file(u"backups"_s), "a file where the backup folder goes");
+        QVERIFY(test::writeFile(f.folder.file(u"backups"_s), "a file where the backup folder goes"));
         f.store.update(setGrade(6));
         QTRY_COMPARE(f.writes(), 1);
         QVERIFY(!f.store.saveError());
@@ -385,6 +395,87 @@ private Q_SLOTS:
         f.store.update(setGrade(6));
         QTRY_COMPARE(f.writes(), 2);
         QCOMPARE(f.stats.today().estimatedFirestoreWrites, 1);
+    }
+    // Anything but "no such file" may hide the classroom's data: the store must not start as a first
+    // run and later save an empty class over it. Here the look fails on a loop of links and on a pipe
+    // (which would also block an open); in a classroom, a folder without access or an offline share.
+    void aFileThatCannotBeLookedAtIsNeverTakenForAFirstRun_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link loop") << u"loop"_s;
+        QTest::newRow("pipe") << u"pipe"_s;
+    }
+    void aFileThatCannotBeLookedAtIsNeverTakenForAFirstRun() {
+        QFETCH(QString, kind);
+        Fixture f;
+        if (kind == u"loop"_s)
+            QVERIFY(QFile::link(f.file, f.file));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(f.file).constData(), 0600), 0);
+        f.store.load();
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(f.store.savesHeld());
+        QVERIFY(f.store.loadWarning().has_value());
+        QVERIFY(!f.store.closingNotice());
+
+        f.store.update(setGrade(6));
+        QVERIFY(settled(f.store.save()));
+        QCOMPARE(f.writes(), 0);
+        QVERIFY(QFileInfo(f.file).isSymLink() || !QFileInfo(f.file).isFile());
+        // Dismissing the warning does not hide that nothing is being saved, and closing says so.
+        f.store.dismissLoadWarning();
+        QVERIFY(f.store.heldSavesNotice().has_value());
+        QVERIFY(f.store.closingNotice().has_value());
+    }
+
+    // A recovery that cannot write (a full disk) keeps every candidate as it was, shows the newest
+    // good copy without saving over anything, and the next start recovers even though config.json
+    // itself was already set aside.
+    void aRecoveryThatCannotWriteKeepsEveryCopyAndTheNextStartRecovers() {
+        const QByteArray temporary = encodeStoredConfig(withGrade(5), 2);
+        const QByteArray daily = encodeStoredConfig(withGrade(2), 1);
+        Fixture f;
+        QVERIFY(test::writeFile(f.automatic(u"daily-20250302.json"_s), daily));
+        QFile(f.automatic(u"daily-20250302.json"_s))
+            .setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+        QVERIFY(test::writeFile(f.file + u".tmp"_s, temporary));
+        QVERIFY(test::writeFile(f.file, "{\"config\": {\"school\""));
+        f.disk.arm(ENOSPC);
+        f.store.load();
+
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(f.store.savesHeld());
+        QCOMPARE(f.store.config().grade, 5);
+        QVERIFY(f.store.loadWarning()->contains(u"config.json.tmp에 사본이 있지만"_s));
+        QCOMPARE(test::readFile(f.file + u".tmp"_s), temporary);
+        QCOMPARE(test::readFile(f.automatic(u"daily-20250302.json"_s)), daily);
+        QCOMPARE(damagedCopies(f.folder.dataDir()).size(), 1);
+        QVERIFY(!QFileInfo::exists(f.file));
+        f.store.update(setGrade(9));
+        QVERIFY(settled(f.store.save()));
+        QVERIFY(!QFileInfo::exists(f.file));
+        f.store.dispose();
+
+        // The disk has room again; config.json is gone, but the kept files say this was a classroom.
+        f.disk.heal();
+        ConfigStore next(&f.stats, f.clock);
+        next.load();
+        QVERIFY(!next.firstRun());
+        QVERIFY(!next.savesHeld());
+        QCOMPARE(next.config().grade, 5);
+        QCOMPARE(gradeOnDisk(f.file), 5);
+        QCOMPARE(*next.loadWarning(), u"설정 파일이 없어 config.json.tmp에서 자료를 되살렸습니다."_s);
+        next.dispose();
+    }
+
+    void aStartWithoutConfigButWithKeptFilesIsNoFirstRun() {
+        Fixture f;
+        QVERIFY(test::writeFile(f.folder.file(u"config.손상-20250302-080000.json"_s), "{ broken"));
+        f.store.load();
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(f.store.config() == AppConfig{});
+        QCOMPARE(*f.store.loadWarning(),
+                 u"설정 파일이 없고 되살릴 사본도 없습니다. 설정의 자료 메뉴에서 백업을 복원해 주세요."_s);
+        QCOMPARE(test::readFile(f.folder.file(u"config.손상-20250302-080000.json"_s)), QByteArray("{ broken"));
     }
 };
 

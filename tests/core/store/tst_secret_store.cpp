@@ -3,6 +3,7 @@
 #include "support/fake_clock.h"
 #include "support/memory_key_vault.h"
 #include "support/temp_app_folder.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,16 +22,7 @@ QString noKey() {
     return {};
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
 
 } // namespace
 
@@ -43,7 +35,7 @@ private Q_SLOTS:
     void deliveredKeyWinsAndTheFileIsLeftAlone() {
         test::TempAppFolder folder;
         const QString file = folder.file(u"secret.json"_s);
-        writeFile(file, "{ not json");
+        QVERIFY(test::writeFile(file, "{ not json"));
         test::MemoryKeyVault vault;
         vault.stored = u"mine"_s;
         int deliveredReads = 0;
@@ -99,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         test::TempAppFolder folder;
         const QString file = folder.file(u"secret.json"_s);
-        writeFile(file, bytes);
+        QVERIFY(test::writeFile(file, bytes));
         test::MemoryKeyVault vault;
         SecretStore store(vault, noKey, m_clock);
         QSignalSpy changed(&store, &SecretStore::changed);
@@ -123,7 +115,7 @@ private Q_SLOTS:
     void plainKeyFileMovesIntoTheCredentialStore() {
         test::TempAppFolder folder;
         const QString file = folder.file(u"secret.json"_s);
-        writeFile(file, "{\"neisKey\": \"from-file\", \"note\": 1}");
+        QVERIFY(test::writeFile(file, "{\"neisKey\": \"from-file\", \"note\": 1}"));
         test::MemoryKeyVault vault;
         vault.stored = u"older"_s;
         SecretStore store(vault, noKey, m_clock);
@@ -137,7 +129,7 @@ private Q_SLOTS:
     void plainKeyFileStaysWhenTheCredentialStoreRefuses() {
         test::TempAppFolder folder;
         const QString file = folder.file(u"secret.json"_s);
-        writeFile(file, "{\"neisKey\": \"from-file\"}");
+        QVERIFY(test::writeFile(file, "{\"neisKey\": \"from-file\"}"));
         test::MemoryKeyVault vault;
         vault.failWrites = true;
         SecretStore store(vault, noKey, m_clock);
@@ -151,7 +143,7 @@ private Q_SLOTS:
         const QString file = folder.file(u"secret.json"_s);
         test::MemoryKeyVault vault;
         vault.failWrites = true;
-        writeFile(file, "{\"neisKey\": \"old\"}");
+        QVERIFY(test::writeFile(file, "{\"neisKey\": \"old\"}"));
         SecretStore store(vault, noKey, m_clock);
         store.load();
         QSignalSpy changed(&store, &SecretStore::changed);
@@ -180,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(ini));
         QCOMPARE(SecretStore::installationNeisKey(), QString());
         const auto cleanup = qScopeGuard([&] { QFile::remove(ini); });
-        writeFile(ini, "[neis]\nkey = delivered-123\n");
+        QVERIFY(test::writeFile(ini, "[neis]\nkey = delivered-123\n"));
         QCOMPARE(SecretStore::installationNeisKey(), u"delivered-123"_s);
     }
 };

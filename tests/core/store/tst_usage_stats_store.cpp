@@ -1,7 +1,7 @@
 #include "core/store/usage_stats_store.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
-#include "store_test_files.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -61,7 +61,7 @@ private Q_SLOTS:
             file[QDate(2025, 1, 1).addDays(i).toString(u"yyyy-MM-dd"_s).toStdString()] = {{"localReads", 1}};
         file["2025-01-20"] = {{"localReads", 2.9}, {"localWrites", "3"}};
         file["2025-03-01"] = 7;
-        test::putFile(folder.file(u"usage-stats.json"_s), json::dump(file));
+        QVERIFY(test::writeFile(folder.file(u"usage-stats.json"_s), json::dump(file)));
 
         test::FakeClock clock(QDateTime(QDate(2025, 1, 20), QTime(9, 0)));
         UsageStatsStore store(clock);
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void unreadableFilesAreIgnoredAndRewritten() {
         test::TempAppFolder folder;
         const QString path = folder.file(u"usage-stats.json"_s);
-        test::putFile(path, "{ not json");
+        QVERIFY(test::writeFile(path, "{ not json"));
         UsageStatsStore store;
         store.load();
         QVERIFY(store.recentDays().isEmpty());
