@@ -112,7 +112,7 @@ Result<QString> shrinkToDataUrl(QByteArrayView picture) {
     QImageWriter writer(&out, "png");
     if (!writer.write(image) || png.isEmpty())
         return Result<QString>::failure(kPngEncodeFailed.toString());
-    return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
+    return QString(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()));
 }
 
 } // namespace veltro
