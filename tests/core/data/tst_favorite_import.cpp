@@ -43,14 +43,14 @@ class LaunchRecorder : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
-public slots:
+public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
 class TestFavoriteImport : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void findsTargetsInText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");

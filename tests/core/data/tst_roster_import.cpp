@@ -27,7 +27,7 @@ RosterRead refused(QStringView message) {
 class TestRosterImport : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsRosterFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<RosterRead>("expected");

@@ -47,7 +47,7 @@ void patch32(QByteArray& bytes, qsizetype at, quint32 value) {
 class TestXlsxReader : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsWorkbooksOfRealWriters_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<XlsxRows>("rows");
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(first(ZipBuilder().add(u"xl/worksheets/sheet1.xml"_s, one, 12).add(u"xl/worksheets/sheet2.xml"_s, two)),
                  u"2"_s);
         QCOMPARE(first(ZipBuilder()
-                           .add(u"xl/worksheets/sheet1.xml"_s, "not deflate data at all", ZipBuilder::kDeflated)
+                           .addPacked(u"xl/worksheets/sheet1.xml"_s, "not deflate data at all")
                            .add(u"xl/worksheets/sheet2.xml"_s, two)),
                  u"2"_s);
         // A later entry of one name replaces the earlier.

@@ -16,7 +16,12 @@ public:
     static constexpr quint16 kDeflated = 8;
 
     ZipBuilder& add(const QString& name, const QByteArray& data, quint16 method = kDeflated) {
-        m_entries.append(Entry{name.toUtf8(), data, method});
+        m_entries.append(Entry{name.toUtf8(), data, method, true});
+        return *this;
+    }
+    // An entry marked as packed whose bytes are taken as they are, packed or not.
+    ZipBuilder& addPacked(const QString& name, const QByteArray& packed) {
+        m_entries.append(Entry{name.toUtf8(), packed, kDeflated, false});
         return *this;
     }
     ZipBuilder& comment(const QByteArray& text) {
@@ -28,7 +33,7 @@ public:
         QByteArray body;
         QByteArray directory;
         for (const Entry& e : m_entries) {
-            const QByteArray packed = e.method == kDeflated ? deflateRaw(e.data) : e.data;
+            const QByteArray packed = e.method == kDeflated && e.pack ? deflateRaw(e.data) : e.data;
             const quint32 offset = quint32(body.size());
             put32(body, 0x04034B50);
             put16(body, 20);
@@ -91,6 +96,7 @@ private:
         QByteArray name;
         QByteArray data;
         quint16 method;
+        bool pack;
     };
     static void put16(QByteArray& out, quint16 v) {
         char b[2];

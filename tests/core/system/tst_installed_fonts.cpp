@@ -67,7 +67,7 @@ struct FakeEngine {
 class TestInstalledFonts : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void namesTheWindowsFontFolders() {
         QCOMPARE(platform::windowsFontFolders(u"D:\\WIN"_s, u"C:\\Users\\t\\AppData\\Local"_s),
                  (QStringList{u"D:\\WIN\\Fonts"_s, u"C:\\Users\\t\\AppData\\Local\\Microsoft\\Windows\\Fonts"_s}));
