@@ -197,10 +197,11 @@ struct Element {
 };
 
 // Calls `visit` for each element named `tag` in `text`, in document order. The name must end at a
-// word boundary, so looking for "c" does not find "col". An element whose closing tag is missing
-// ends the walk, as does a start tag without its ">".
+// word boundary, so looking for "c" does not find "col". A start tag without its ">" ends the walk;
+// so does an element whose closing tag is missing, unless `unclosedRunsToEnd` lets it take the rest
+// of the text.
 template <class Visit>
-void forEachElement(QStringView text, QStringView tag, Visit&& visit) {
+void forEachElement(QStringView text, QStringView tag, Visit&& visit, bool unclosedRunsToEnd = false) {
     const QString open = u'<' + tag.toString();
     const QString close = u"</"_s + tag + u'>';
     qsizetype at = 0;
@@ -223,11 +224,13 @@ void forEachElement(QStringView text, QStringView tag, Visit&& visit) {
             at = gt + 1;
         } else {
             element.attributes = text.sliced(nameEnd, gt - nameEnd);
-            const qsizetype end = text.indexOf(close, gt + 1);
-            if (end < 0)
+            qsizetype end = text.indexOf(close, gt + 1);
+            if (end < 0 && !unclosedRunsToEnd)
                 return;
+            if (end < 0)
+                end = text.size();
             element.content = text.sliced(gt + 1, end - gt - 1);
-            at = end + close.size();
+            at = std::min(text.size(), end + close.size());
         }
         visit(element);
     }
@@ -339,37 +342,14 @@ QString cellValue(const QString& type, QStringView content, const QStringList& s
 // Cells of one row's content, placed by their column.
 QStringList rowCells(QStringView content, const QStringList& sharedStrings, qsizetype& cellBudget) {
     QMap<qsizetype, QString> byColumn;
-    const QString cellOpen = u"<c"_s;
-    qsizetype at = 0;
-    while (true) {
-        const qsizetype start = content.indexOf(cellOpen, at);
-        if (start < 0)
-            break;
-        const qsizetype nameEnd = start + cellOpen.size();
-        if (nameEnd < content.size() && isWordChar(content[nameEnd])) {
-            at = nameEnd;
-            continue;
-        }
-        const qsizetype gt = content.indexOf(u'>', nameEnd);
-        if (gt < 0)
-            break;
-        const bool selfClosing = gt > nameEnd && content[gt - 1] == u'/';
-        const QStringView attributes = content.sliced(nameEnd, gt - nameEnd - (selfClosing ? 1 : 0));
-        QStringView inner;
-        if (selfClosing) {
-            at = gt + 1;
-        } else {
-            qsizetype end = content.indexOf(u"</c>"_s, gt + 1);
-            if (end < 0)
-                end = content.size();
-            inner = content.sliced(gt + 1, end - gt - 1);
-            at = std::min(content.size(), end + 4);
-        }
-        const std::optional<qsizetype> column = columnOf(attributes);
-        if (!column)
-            continue;
-        byColumn.insert(*column, cellValue(typeOf(attributes), inner, sharedStrings).trimmed());
-    }
+    forEachElement(
+        content, u"c",
+        [&](const Element& cell) {
+            const std::optional<qsizetype> column = columnOf(cell.attributes);
+            if (column)
+                byColumn.insert(*column, cellValue(typeOf(cell.attributes), cell.content, sharedStrings).trimmed());
+        },
+        true);
     if (byColumn.isEmpty())
         return {};
     const qsizetype width = byColumn.lastKey() + 1;

@@ -3,8 +3,8 @@
 #include "core/data/windows_paths.h"
 
 #include "data_test_files.h"
-#include "fake_clock.h"
-#include "temp_app_folder.h"
+#include "support/fake_clock.h"
+#include "support/temp_app_folder.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

@@ -33,7 +33,7 @@ bool put(const QString& path, const QByteArray& bytes) {
 }
 
 QString builtInFont(const QString& name) {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../../../resources/fonts/"_s + name;
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../resources/fonts/"_s + name;
 }
 
 QByteArray builtInFontBytes(const QString& name) {
@@ -140,10 +140,12 @@ private Q_SLOTS:
 
         const QList<UsableFont> usable = waitFor(catalog.usableFonts());
         QCOMPARE(usable.size(), 2);
-        QCOMPARE(usable[0].font.family, u"Alpha"_s);
-        QCOMPARE(usable[0].family, u"알파"_s);
-        QCOMPARE(usable[1].font.family, u"Beta"_s);
-        QCOMPARE(usable[1].family, u"Beta"_s);
+        // In the list's order: by display name, so the Korean-named Alpha comes last.
+        QCOMPARE(usable[0].font.family, u"Beta"_s);
+        QCOMPARE(usable[0].family, u"Beta"_s);
+        QCOMPARE(usable[1].font.family, u"Alpha"_s);
+        QCOMPARE(usable[1].font.displayName, u"알파"_s);
+        QCOMPARE(usable[1].family, u"알파"_s);
 
         // Once per run: the same lists, without scanning or measuring again.
         const int measured = *engine.calls;
