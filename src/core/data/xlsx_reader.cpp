@@ -110,6 +110,8 @@ InflateStatus inflateInto(QByteArrayView data, qsizetype maxBytes, QByteArray& o
         }
         const qsizetype room = std::min(kChunk, maxBytes + 1 - out.size());
         const qsizetype before = out.size();
+        if (out.capacity() < before + room) // grow by doubling: resize alone would copy for every chunk
+            out.reserve(std::max(before + room, 2 * out.capacity()));
         out.resize(before + room);
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
         stream.avail_out = uInt(room);
