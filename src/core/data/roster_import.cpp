@@ -232,7 +232,8 @@ QString rosterToCsv(const QStringList& lines) {
 }
 
 QString rosterTemplateCsv(const QStringList& lines) {
-    const bool empty = std::all_of(lines.cbegin(), lines.cend(), [](const QString& l) { return l.trimmed().isEmpty(); });
+    const bool empty =
+        std::all_of(lines.cbegin(), lines.cend(), [](const QString& l) { return l.trimmed().isEmpty(); });
     if (!empty)
         return rosterToCsv(lines);
     return kByteOrderMark + u"번호,이름,성별\n1,사아자,남\n2,차카타,여\n3,파하가,\n"_s;

@@ -17,7 +17,8 @@ namespace veltro {
 
 inline constexpr QStringView kRosterXlsxUnreadable =
     u"엑셀 파일을 읽지 못했어요. 「다른 이름으로 저장 → CSV」로 담아 주세요";
-inline constexpr QStringView kRosterOldXls = u"옛 엑셀(.xls)이네요 — 「다른 이름으로 저장」에서 xlsx나 CSV로 담아 주세요";
+inline constexpr QStringView kRosterOldXls =
+    u"옛 엑셀(.xls)이네요 — 「다른 이름으로 저장」에서 xlsx나 CSV로 담아 주세요";
 inline constexpr QStringView kRosterFileUnreadable =
     u"파일을 읽지 못했어요. 엑셀에서 「다른 이름으로 저장 → CSV」로 담아 주세요";
 inline constexpr QStringView kRosterNoNames = u"이름을 찾지 못했어요. 양식(번호,이름,성별)대로 채웠는지 봐 주세요";

@@ -143,9 +143,8 @@ void InstalledFontCatalog::resolveFrom(std::shared_ptr<QPromise<QList<UsableFont
             usable.append(UsableFont{.font = font, .family = *hit});
         if (i % kFontProbeBatch == kFontProbeBatch - 1 && i + 1 < fonts.size()) {
             // Let the screen breathe between batches of measuring.
-            QTimer::singleShot(0, this, [=, this] {
-                resolveFrom(promise, fonts, i + 1, koreanReference, latinReference, usable);
-            });
+            QTimer::singleShot(
+                0, this, [=, this] { resolveFrom(promise, fonts, i + 1, koreanReference, latinReference, usable); });
             return;
         }
     }

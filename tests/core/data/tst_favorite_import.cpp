@@ -32,7 +32,8 @@ QImage imageOfDataUrl(const QString& url) {
     const QString prefix = u"data:image/png;base64,"_s;
     if (!url.startsWith(prefix))
         return {};
-    const QByteArray png = QByteArray::fromBase64(url.mid(prefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray png =
+        QByteArray::fromBase64(url.mid(prefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return QImage::fromData(png, "png");
 }
 
@@ -76,7 +77,8 @@ private Q_SLOTS:
     void takesExistingFilesAndFolders() {
         QTemporaryDir dir;
         QVERIFY(test::writeFile(dir.filePath(u"수업 자료.hwp"_s), "x"));
-        const QString text = dir.filePath(u"수업 자료.hwp"_s) + u'\n' + dir.path() + u'\n' + dir.filePath(u"없는.hwp"_s);
+        const QString text =
+            dir.filePath(u"수업 자료.hwp"_s) + u'\n' + dir.path() + u'\n' + dir.filePath(u"없는.hwp"_s);
         QCOMPARE(favoriteTargetsFromText(text), (QStringList{dir.filePath(u"수업 자료.hwp"_s), dir.path()}));
     }
 
@@ -106,8 +108,7 @@ private Q_SLOTS:
     void turnsWindowsPathsIntoFileAddresses_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("address"); // empty: none
-        QTest::newRow("drive") << u"C:\\수업\\a b#1%.pdf"_s
-                               << u"file:///C:/%EC%88%98%EC%97%85/a%20b%231%25.pdf"_s;
+        QTest::newRow("drive") << u"C:\\수업\\a b#1%.pdf"_s << u"file:///C:/%EC%88%98%EC%97%85/a%20b%231%25.pdf"_s;
         QTest::newRow("forward slashes") << u"c:/x/y"_s << u"file:///c:/x/y"_s;
         QTest::newRow("network") << u"\\\\server\\share\\x y.txt"_s << u"file://server/share/x%20y.txt"_s;
         QTest::newRow("relative") << u"a\\b"_s << QString();
@@ -134,8 +135,8 @@ private Q_SLOTS:
         QVERIFY2(first.ok(), qPrintable(first.error()));
         QVERIFY(second.ok());
         QVERIFY(*first != *second);
-        const QString expected =
-            folder.dataDir() + u"/favorites/pasted-images/붙여넣은-사진-"_s + QString::number(clock.nowMs() * 1000) + u".png"_s;
+        const QString expected = folder.dataDir() + u"/favorites/pasted-images/붙여넣은-사진-"_s +
+                                 QString::number(clock.nowMs() * 1000) + u".png"_s;
         QCOMPARE(*first, QDir::toNativeSeparators(expected));
         QCOMPARE(test::readFile(*first), png);
         QCOMPARE(test::readFile(*second), png);
@@ -186,8 +187,8 @@ private Q_SLOTS:
         QCOMPARE(openOnThisComputer(u"\""_s + file + u"\""_s), kOpenTargetMissing.toString());
         QCOMPARE(openOnThisComputer(file), QString());
         QCOMPARE(openOnThisComputer(dir.path()), QString());
-        QCOMPARE(launcher.opened,
-                 (QList<QUrl>{QUrl(u"https://example.org/a%20b"_s), QUrl::fromLocalFile(file), QUrl::fromLocalFile(dir.path())}));
+        QCOMPARE(launcher.opened, (QList<QUrl>{QUrl(u"https://example.org/a%20b"_s), QUrl::fromLocalFile(file),
+                                               QUrl::fromLocalFile(dir.path())}));
         QDesktopServices::unsetUrlHandler(u"https"_s);
         QDesktopServices::unsetUrlHandler(u"file"_s);
     }

@@ -36,8 +36,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 CSV with BOM, CR LF") << u"roster-utf8-bom.csv"_s << lines(two);
         QTest::newRow("Korean code page CSV") << u"roster-cp949.csv"_s << lines(two);
         QTest::newRow("UTF-16 CSV") << u"roster-utf16.csv"_s << refused(kRosterFileUnreadable);
-        QTest::newRow("LibreOffice workbook") << u"roster-libreoffice.xlsx"_s
-                                              << lines(two + QStringList{u"3 A&B 학생"_s});
+        QTest::newRow("LibreOffice workbook")
+            << u"roster-libreoffice.xlsx"_s << lines(two + QStringList{u"3 A&B 학생"_s});
         // The empty number cell gets the running number.
         QTest::newRow("second writer's workbook")
             << u"roster-second-writer.xlsx"_s << lines(QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"7 A&B"_s});
@@ -75,26 +75,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("header") << u"번호,이름,성별\n1,사아자,남\n2,차카타,여"_s
                                 << QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s};
-        QTest::newRow("no header, names and marks")
-            << u"사아자,남\n\n차카타,F\n  \n파하가\n"_s << QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"3 파하가"_s};
+        QTest::newRow("no header, names and marks") << u"사아자,남\n\n차카타,F\n  \n파하가\n"_s
+                                                    << QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"3 파하가"_s};
         QTest::newRow("no header, numbers skipped to the name")
             << u"7,사아자,여자\n1,2\n8,차카타"_s << QStringList{u"1 사아자 여"_s, u"2 차카타"_s};
         // Spaces are removed for the name heading but not for the gender heading.
         QTest::newRow("spaced headings") << u"번 호,이 름,성 별\n1,사아자,남"_s << QStringList{u"1 사아자"_s};
         QTest::newRow("header without name column") << u"번호,성별\n1,남"_s << QStringList{};
-        QTest::newRow("number with letters runs on")
-            << u"번호,이름\nA,사아자\n07,차카타\n,파하가"_s << QStringList{u"1 사아자"_s, u"07 차카타"_s, u"3 파하가"_s};
+        QTest::newRow("number with letters runs on") << u"번호,이름\nA,사아자\n07,차카타\n,파하가"_s
+                                                     << QStringList{u"1 사아자"_s, u"07 차카타"_s, u"3 파하가"_s};
         QTest::newRow("rightmost heading wins") << u"이름,학생명,연번\n가,나,5"_s << QStringList{u"5 나"_s};
         QTest::newRow("English name heading") << u"No,Name\n1,Kim"_s << QStringList{u"1 Kim"_s};
         QTest::newRow("short rows and empty names")
             << u"이름,번호,성별\n사아자\n,3,남\n차카타,2,M"_s << QStringList{u"1 사아자"_s, u"2 차카타 남"_s};
         QTest::newRow("quoted comma and doubled quotes")
             << u"번호,이름\n1,\"김,\"\"별\"\"\"\n2,a\"b,c\"d"_s << QStringList{u"1 김,\"별\""_s, u"2 ab,cd"_s};
-        QTest::newRow("open quote runs to the line's end") << u"\"사아자,남\n차카타"_s
-                                                          << QStringList{u"1 사아자,남"_s, u"2 차카타"_s};
+        QTest::newRow("open quote runs to the line's end")
+            << u"\"사아자,남\n차카타"_s << QStringList{u"1 사아자,남"_s, u"2 차카타"_s};
         QTest::newRow("semicolons and tabs are text") << u"사아자;남\t1"_s << QStringList{u"1 사아자;남\t1"_s};
-        QTest::newRow("lone CR ends no line") << u"사아자\r차카타\r\n파하가"_s
-                                              << QStringList{u"1 사아자\r차카타"_s, u"2 파하가"_s};
+        QTest::newRow("lone CR ends no line")
+            << u"사아자\r차카타\r\n파하가"_s << QStringList{u"1 사아자\r차카타"_s, u"2 파하가"_s};
         QTest::newRow("rows of empty cells") << u"번호,이름\n,,\n1,사아자"_s << QStringList{u"1 사아자"_s};
         QTest::newRow("BOM anywhere") << u"\uFEFF번호,이름\n1,\uFEFF사아자"_s << QStringList{u"1 사아자"_s};
     }

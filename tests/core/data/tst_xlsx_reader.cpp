@@ -83,20 +83,24 @@ private Q_SLOTS:
             << QByteArray(xml("<row><c r='A1' t='s'><v>999</v></c><c r='B1' t='s'><v> 2 </v></c></row>"))
             << XlsxRows{{u""_s, u"s2"_s}};
         QTest::newRow("entities once each")
-            << QByteArray(xml("<row><c r='A1' t='inlineStr'><is><t>A&amp;B</t></is></c><c r='B1' t='inlineStr'><is><t>&amp;lt;</t></is></c><c r='C1' t='str'><v>&#44032;&quot;</v></c></row>"))
+            << QByteArray(
+                   xml("<row><c r='A1' t='inlineStr'><is><t>A&amp;B</t></is></c><c r='B1' "
+                       "t='inlineStr'><is><t>&amp;lt;</t></is></c><c r='C1' t='str'><v>&#44032;&quot;</v></c></row>"))
             << XlsxRows{{u"A&B"_s, u"&lt;"_s, u"&#44032;\""_s}};
         QTest::newRow("row numbers ignored, self-closing row none")
-            << QByteArray(xml("<row r='1'><c r='A1'><v>1</v></c></row><row r='2'><c r='A2'><v>2</v></c></row><row r='4'/><row r='7'><c r='A7'><v>7</v></c></row>"))
+            << QByteArray(xml("<row r='1'><c r='A1'><v>1</v></c></row><row r='2'><c r='A2'><v>2</v></c></row><row "
+                              "r='4'/><row r='7'><c r='A7'><v>7</v></c></row>"))
             << XlsxRows{{u"1"_s}, {u"2"_s}, {u"7"_s}};
         QTest::newRow("stored number forms, trimmed")
-            << QByteArray(xml("<row><c r='A1'><v>3.5</v></c><c r='B1' t='b'><v>1</v></c><c r='C1' t='inlineStr'><is><t xml:space='preserve'>  다  </t></is></c></row>"))
+            << QByteArray(xml("<row><c r='A1'><v>3.5</v></c><c r='B1' t='b'><v>1</v></c><c r='C1' t='inlineStr'><is><t "
+                              "xml:space='preserve'>  다  </t></is></c></row>"))
             << XlsxRows{{u"3.5"_s, u"1"_s, u"다"_s}};
         QTest::newRow("no reference skipped, later cell wins, col is no cell")
             << QByteArray(xml("<row><col r='A1'/><c><v>9</v></c><c r='A1'><v>1</v></c><c r='A1'><v>2</v></c></row>"))
             << XlsxRows{{u"2"_s}};
         QTest::newRow("row without cells") << QByteArray(xml("<row r='1'><c><v>1</v></c></row>")) << XlsxRows{{}};
-        QTest::newRow("two-letter column") << QByteArray(xml("<row><c r='AB3'><v>x</v></c></row>"))
-                                           << XlsxRows{QStringList(28)};
+        QTest::newRow("two-letter column")
+            << QByteArray(xml("<row><c r='AB3'><v>x</v></c></row>")) << XlsxRows{QStringList(28)};
     }
     void readsCellsOfTheSheet() {
         QFETCH(QByteArray, rows);
@@ -123,8 +127,9 @@ private Q_SLOTS:
                            .add(u"xl/worksheets/sheet10.xml"_s, ten, ZipBuilder::kStored)),
                  u"10"_s);
         // An entry of another method, or one that does not unpack, counts as missing.
-        QCOMPARE(first(ZipBuilder().add(u"xl/worksheets/sheet1.xml"_s, one, 12).add(u"xl/worksheets/sheet2.xml"_s, two)),
-                 u"2"_s);
+        QCOMPARE(
+            first(ZipBuilder().add(u"xl/worksheets/sheet1.xml"_s, one, 12).add(u"xl/worksheets/sheet2.xml"_s, two)),
+            u"2"_s);
         QCOMPARE(first(ZipBuilder()
                            .addPacked(u"xl/worksheets/sheet1.xml"_s, "not deflate data at all")
                            .add(u"xl/worksheets/sheet2.xml"_s, two)),
@@ -146,7 +151,8 @@ private Q_SLOTS:
 
     void findsTheEndRecordBehindAComment() {
         const QByteArray rows = xml("<row><c r='A1'><v>1</v></c></row>");
-        QByteArray zip = ZipBuilder().add(u"xl/worksheets/sheet1.xml"_s, sheetXml(rows)).comment(QByteArray(1000, 'c')).build();
+        QByteArray zip =
+            ZipBuilder().add(u"xl/worksheets/sheet1.xml"_s, sheetXml(rows)).comment(QByteArray(1000, 'c')).build();
         QCOMPARE(readXlsxRows(zip), std::optional<XlsxRows>(XlsxRows{{u"1"_s}}));
     }
 
@@ -187,9 +193,10 @@ private Q_SLOTS:
                    .build();
         QTest::newRow("column past XFD") << workbook(xml("<row><c r='XFE1'><v>1</v></c></row>"));
         QTest::newRow("column of many letters") << workbook(xml("<row><c r='ZZZZZZZZZZZZZZZZ1'><v>1</v></c></row>"));
-        QTest::newRow("too many rows") << workbook(QByteArray(xml("<row><c r='A1'><v>1</v></c></row>")).repeated(kMaxXlsxRows + 1));
-        QTest::newRow("too many cells in all") << workbook(QByteArray(xml("<row><c r='XFD1'><v>1</v></c></row>"))
-                                                               .repeated(kMaxXlsxCells / kMaxXlsxColumns + 1));
+        QTest::newRow("too many rows") << workbook(
+            QByteArray(xml("<row><c r='A1'><v>1</v></c></row>")).repeated(kMaxXlsxRows + 1));
+        QTest::newRow("too many cells in all") << workbook(
+            QByteArray(xml("<row><c r='XFD1'><v>1</v></c></row>")).repeated(kMaxXlsxCells / kMaxXlsxColumns + 1));
         QByteArray manyEntries = workbook(xml("<row><c r='A1'><v>1</v></c></row>"));
         qToLittleEndian(quint16(kMaxXlsxEntries + 1), manyEntries.data() + manyEntries.size() - 22 + 10);
         QTest::newRow("too many entries") << manyEntries;

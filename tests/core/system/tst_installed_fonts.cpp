@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-using test::nameTable;
 using test::NameRecord;
+using test::nameTable;
 using test::os2Table;
 
 constexpr quint32 kHangulRangeBit = 1u << 24;
@@ -103,10 +103,14 @@ private Q_SLOTS:
 
         const QList<InstalledFont> fonts = scanFontFolders({first, dir.filePath(u"missing"_s), second});
         const QList<InstalledFont> expected{
-            {.family = u"Gaegu"_s, .displayName = u"Gaegu"_s, .hangul = true,
+            {.family = u"Gaegu"_s,
+             .displayName = u"Gaegu"_s,
+             .hangul = true,
              .otherNames = {u"Gaegu Bold"_s, u"Gaegu Regular"_s}},
             {.family = u"Zeta"_s, .displayName = u"Zeta"_s, .hangul = true, .otherNames = {}},
-            {.family = u"Plain Sans"_s, .displayName = u"한글체"_s, .hangul = true,
+            {.family = u"Plain Sans"_s,
+             .displayName = u"한글체"_s,
+             .hangul = true,
              .otherNames = {u"한글체"_s, u"Plain Sans Bold"_s, u"다른체"_s}},
             {.family = u"Latin Only"_s, .displayName = u"Latin Only"_s, .hangul = false, .otherNames = {}},
         };
@@ -121,7 +125,8 @@ private Q_SLOTS:
 
     void listsTheNamesTheEngineDraws() {
         QTemporaryDir dir;
-        QVERIFY(put(dir.filePath(u"a.ttf"_s), fontFile({{.text = u"Alpha"_s}, {.language = kKorean, .text = u"알파"_s}}, true)));
+        QVERIFY(put(dir.filePath(u"a.ttf"_s),
+                    fontFile({{.text = u"Alpha"_s}, {.language = kKorean, .text = u"알파"_s}}, true)));
         QVERIFY(put(dir.filePath(u"b.ttf"_s), fontFile({{.text = u"Beta"_s}}, true)));
         QVERIFY(put(dir.filePath(u"c.ttf"_s), fontFile({{.text = u"Gamma"_s}}, false)));
         QVERIFY(put(dir.filePath(u"d.ttf"_s), fontFile({{.text = u"Delta"_s}}, true)));
@@ -173,7 +178,8 @@ private Q_SLOTS:
     }
 
     void aFailedScanReachesEveryCaller() {
-        InstalledFontCatalog catalog([]() -> QStringList { throw std::runtime_error("cannot list"); }, FakeEngine().width());
+        InstalledFontCatalog catalog([]() -> QStringList { throw std::runtime_error("cannot list"); },
+                                     FakeEngine().width());
         const QFuture<QList<InstalledFont>> installed = catalog.installedFonts();
         const QFuture<QList<UsableFont>> usable = catalog.usableFonts();
         QVERIFY(QTest::qWaitFor([&] { return installed.isFinished() && usable.isFinished(); }, 60'000));
