@@ -1,0 +1,118 @@
+#include "core/data/favorite_import.h"
+
+#include "core/data/backup_bundle.h"
+#include "core/data/windows_paths.h"
+#include "core/logic/links/favorites.h"
+#include "core/store/app_paths.h"
+#include "core/store/atomic_file.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+bool looksLikeFavoriteTarget(const QString& text) {
+    const QString lower = text.toLower();
+    return lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s) || startsWithDrive(text) ||
+           text.startsWith(u"\\\\"_s) || QFileInfo::exists(text);
+}
+
+// The scheme of an address ("file" of "FILE:///C:/a"), lower-cased; empty when the text has none.
+QString schemeOf(const QString& text) {
+    static const QRegularExpression scheme(u"^([A-Za-z][A-Za-z0-9+.\\-]*):"_s);
+    const QRegularExpressionMatch match = scheme.match(text);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+} // namespace
+
+QStringList favoriteTargetsFromText(const QString& text) {
+    static const QRegularExpression lineBreaks(u"[\\r\\n]+"_s);
+    QStringList targets;
+    for (const QString& piece : text.split(lineBreaks)) {
+        QString target = normalizePath(piece);
+        if (target.isEmpty())
+            continue;
+        if (schemeOf(target) == u"file") {
+            const std::optional<QString> path = windowsPathOfFileUrl(target);
+            if (!path)
+                continue;
+            target = *path;
+        } else if (target.toLower().startsWith(u"www."_s)) {
+            target = u"https://"_s + target;
+        }
+        if (!looksLikeFavoriteTarget(target))
+            continue;
+        if (std::any_of(targets.cbegin(), targets.cend(), [&](const QString& t) { return isSamePath(t, target); }))
+            continue;
+        targets.append(target);
+    }
+    return targets;
+}
+
+Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock) {
+    if (png.isEmpty())
+        return Result<QString>::failure(kPastedImageEmpty.toString());
+    const QString folder = pastedImagesFolder(AppPaths::dataDir());
+    if (!QDir().mkpath(folder))
+        return Result<QString>::failure(u"사진 폴더를 만들지 못했어요: "_s + QDir::toNativeSeparators(folder));
+    // Named by the time; two pastes within one tick must not land on one file.
+    qint64 micros = clock.nowMs() * 1000;
+    QString path;
+    do {
+        path = QDir(folder).filePath(kPastedImagePrefix + QString::number(micros++) + u".png"_s);
+    } while (QFileInfo::exists(path));
+    if (const FileOutcome fault = writeFileAtomically(path, png))
+        return Result<QString>::failure(fault->detail);
+    return QDir::toNativeSeparators(path);
+}
+
+Result<QString> shrinkToDataUrl(QByteArrayView picture) {
+    QByteArray bytes = picture.toByteArray();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+
+    QSize size;
+    {
+        QImageReader probe(&buffer);
+        size = probe.size();
+        if (!size.isValid()) {
+            const QImage full = probe.read();
+            if (full.isNull())
+                return Result<QString>::failure(probe.errorString());
+            size = full.size();
+        }
+    }
+    buffer.seek(0);
+    QImageReader reader(&buffer);
+    const int longer = std::max(size.width(), size.height());
+    if (longer > kShrunkPictureSide) {
+        const auto follow = [&](int side, int other) {
+            return std::max(1, qRound(double(side) * kShrunkPictureSide / double(other)));
+        };
+        reader.setScaledSize(size.width() >= size.height()
+                                 ? QSize(kShrunkPictureSide, follow(size.height(), size.width()))
+                                 : QSize(follow(size.width(), size.height()), kShrunkPictureSide));
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Result<QString>::failure(reader.errorString());
+
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, "png");
+    if (!writer.write(image) || png.isEmpty())
+        return Result<QString>::failure(kPngEncodeFailed.toString());
+    return QString(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()));
+}
+
+} // namespace veltro

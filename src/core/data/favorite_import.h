@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/model/result.h"
+#include "core/store/clock.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Turning what the teacher pastes or drops into favourites: lines of text into web addresses and
+// paths, a pasted picture into a file of its own, and any picture into a small PNG data address for
+// the companion character.
+
+namespace veltro {
+
+inline constexpr QStringView kPastedImageEmpty = u"붙여 넣은 사진이 비어 있어요";
+inline constexpr QStringView kPasteFailed = u"붙여 넣지 못했어요. 파일을 끌어 놓거나 주소를 직접 적어 주세요";
+inline constexpr QStringView kPngEncodeFailed = u"그림을 PNG로 못 바꿨습니다";
+inline constexpr QStringView kPictureUnreadable = u"그림을 못 읽었어요. PNG나 JPG로 다시 해 보세요";
+inline constexpr QStringView kPastedImagePrefix = u"붙여넣은-사진-";
+inline constexpr int kShrunkPictureSide = 240;
+
+// The web addresses, Windows paths, network paths and existing files or folders in the text, one
+// per line, in order and without repeats. "file:" addresses become Windows paths and "www." gets
+// "https://" in front. Looks at the file system for lines that are neither.
+[[nodiscard]] QStringList favoriteTargetsFromText(const QString& text);
+
+// Keeps a pasted PNG picture as a new file in the pasted-pictures folder of the data folder and
+// returns its full path.
+[[nodiscard]] Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock = Clock::system());
+
+// "data:image/png;base64,…" of the picture as a PNG whose longer side is at most 240 pixels; the
+// decoder's error when the bytes are not a picture.
+[[nodiscard]] Result<QString> shrinkToDataUrl(QByteArrayView picture);
+
+} // namespace veltro

@@ -1,0 +1,242 @@
+#include "core/data/roster_import.h"
+
+#include "core/logic/classroom/roster.h"
+#include "core/store/atomic_file.h"
+#include "platform/code_page.h"
+
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+namespace {
+
+constexpr QChar kByteOrderMark = QChar(0xFEFF);
+constexpr QStringView kBoyMark = u"남";
+constexpr QStringView kGirlMark = u"여";
+constexpr QStringView kGenderHead = u"성별";
+
+QString withoutSpaces(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace())
+            out.append(c);
+    }
+    return out;
+}
+
+bool isNameHead(const QString& cell) {
+    const QString key = withoutSpaces(cell.toLower());
+    return key.contains(u"이름"_s) || key.contains(u"성명"_s) || key.contains(u"학생명"_s) || key == u"name";
+}
+
+bool isNoHead(const QString& cell) {
+    const QString key = withoutSpaces(cell);
+    return key.contains(u"번호"_s) || key.contains(u"연번"_s) || key.contains(u"순번"_s);
+}
+
+bool isHeadWord(const QString& cell) {
+    return isNameHead(cell) || isNoHead(cell) || cell.contains(kGenderHead);
+}
+
+// An optional sign and digits, white space around them ignored.
+bool isWholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype digitsAt = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
+    if (digitsAt >= t.size())
+        return false;
+    return std::all_of(t.cbegin() + digitsAt, t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString gender(const QString& cell) {
+    const QString key = cell.trimmed().toLower();
+    if (key.startsWith(kBoyMark) || key == u"m")
+        return kBoyMark.toString();
+    if (key.startsWith(kGirlMark) || key == u"f")
+        return kGirlMark.toString();
+    return {};
+}
+
+QString cellAt(const QStringList& row, qsizetype column) {
+    return column >= 0 && column < row.size() ? row[column] : QString();
+}
+
+// One CSV line into its cells. Quotes switch quoting on wherever they stand in a cell; only the comma
+// separates cells.
+QStringList splitRow(const QString& line) {
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                cell.append(u'"');
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell.append(c);
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            cells.append(cell.trimmed());
+            cell.clear();
+        } else {
+            cell.append(c);
+        }
+    }
+    cells.append(cell.trimmed());
+    return cells;
+}
+
+RosterRead fromRows(const QStringList& lines) {
+    if (lines.isEmpty())
+        return RosterRead{.rows = {}, .message = kRosterNoNames.toString()};
+    return RosterRead{.rows = lines, .message = std::nullopt};
+}
+
+RosterRead failure(QStringView message) {
+    return RosterRead{.rows = {}, .message = message.toString()};
+}
+
+QString csvCell(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"'))
+        return text;
+    QString doubled = text;
+    doubled.replace(u"\""_s, u"\"\""_s);
+    return u'"' + doubled + u'"';
+}
+
+} // namespace
+
+RosterRead readRoster(const QString& fileName, QByteArrayView bytes) {
+    const QString name = fileName.toLower();
+    if (name.endsWith(u".xlsx"_s)) {
+        const std::optional<XlsxRows> rows = readXlsxRows(bytes);
+        if (!rows)
+            return failure(kRosterXlsxUnreadable);
+        return fromRows(parseRosterRows(*rows));
+    }
+    if (name.endsWith(u".xls"_s))
+        return failure(kRosterOldXls);
+    const std::optional<QString> text = decodeRosterBytes(bytes);
+    if (!text)
+        return failure(kRosterFileUnreadable);
+    return fromRows(parseRosterCsv(*text));
+}
+
+RosterRead readRosterFile(const QString& path) {
+    const FileRead read = readFileCapped(path, kMaxRosterFileBytes);
+    if (read.status != FileRead::Status::Ok)
+        return failure(kRosterFileUnreadable);
+    return readRoster(path, read.bytes);
+}
+
+std::optional<QString> decodeRosterBytes(QByteArrayView bytes) {
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return platform::decodeSystemCodePage(bytes);
+}
+
+QStringList parseRosterCsv(const QString& text) {
+    QString clean = text;
+    clean.remove(kByteOrderMark);
+    QList<QStringList> rows;
+    for (QString line : clean.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            rows.append(splitRow(line));
+    }
+    return parseRosterRows(rows);
+}
+
+QStringList parseRosterRows(const QList<QStringList>& rows) {
+    QList<QStringList> kept;
+    for (const QStringList& row : rows) {
+        if (std::none_of(row.cbegin(), row.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
+            continue;
+        QStringList trimmed;
+        trimmed.reserve(row.size());
+        for (const QString& cell : row)
+            trimmed.append(cell.trimmed());
+        kept.append(trimmed);
+    }
+    if (kept.isEmpty())
+        return {};
+
+    const bool header = std::any_of(kept.first().cbegin(), kept.first().cend(), isHeadWord);
+    qsizetype nameColumn = -1;
+    qsizetype noColumn = -1;
+    qsizetype genderColumn = -1;
+    if (header) {
+        const QStringList& head = kept.first();
+        for (qsizetype i = 0; i < head.size(); ++i) {
+            if (isNameHead(head[i]))
+                nameColumn = i;
+            else if (isNoHead(head[i]))
+                noColumn = i;
+            else if (head[i].contains(kGenderHead))
+                genderColumn = i;
+        }
+        kept.removeFirst();
+        if (nameColumn < 0)
+            return {};
+    }
+
+    QStringList lines;
+    for (const QStringList& row : std::as_const(kept)) {
+        QString name;
+        QString sex;
+        if (header) {
+            name = cellAt(row, nameColumn);
+            sex = gender(cellAt(row, genderColumn));
+        } else {
+            const auto found = std::find_if(row.cbegin(), row.cend(),
+                                            [](const QString& c) { return !c.isEmpty() && !isWholeNumber(c); });
+            if (found == row.cend())
+                continue;
+            name = *found;
+            sex = gender(cellAt(row, (found - row.cbegin()) + 1));
+        }
+        if (name.isEmpty())
+            continue;
+        const QString numberCell = cellAt(row, noColumn);
+        const QString number = isWholeNumber(numberCell) ? numberCell : QString::number(lines.size() + 1);
+        lines.append(number + u' ' + name + (sex.isEmpty() ? QString() : u' ' + sex));
+    }
+    return lines;
+}
+
+QString rosterToCsv(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            kept.append(line);
+    }
+    QString out = kByteOrderMark + u"번호,이름,성별\n"_s;
+    for (const Student& student : parseStudents(kept)) {
+        const QString mark = student.gender == kGenderBoy    ? kBoyMark.toString()
+                             : student.gender == kGenderGirl ? kGirlMark.toString()
+                                                             : QString();
+        out += QString::number(student.no) + u',' + csvCell(student.name) + u',' + mark + u'\n';
+    }
+    return out;
+}
+
+QString rosterTemplateCsv(const QStringList& lines) {
+    const bool empty =
+        std::all_of(lines.cbegin(), lines.cend(), [](const QString& l) { return l.trimmed().isEmpty(); });
+    if (!empty)
+        return rosterToCsv(lines);
+    return kByteOrderMark + u"번호,이름,성별\n1,사아자,남\n2,차카타,여\n3,파하가,\n"_s;
+}
+
+} // namespace veltro

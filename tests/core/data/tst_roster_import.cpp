@@ -1,0 +1,144 @@
+#include "core/data/roster_import.h"
+
+#include "data_test_files.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(veltro::RosterRead)
+
+namespace veltro {
+namespace {
+
+QString fixturePath(const QString& name) {
+    return QStringLiteral(VELTRO_FIXTURES_DIR) + u"/import/"_s + name;
+}
+
+RosterRead lines(const QStringList& rows) {
+    return RosterRead{.rows = rows, .message = std::nullopt};
+}
+RosterRead refused(QStringView message) {
+    return RosterRead{.rows = {}, .message = message.toString()};
+}
+
+} // namespace
+
+class TestRosterImport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsRosterFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<RosterRead>("expected");
+        const QStringList two{u"1 사아자 남"_s, u"2 차카타 여"_s};
+        QTest::newRow("UTF-8 CSV") << u"roster-utf8.csv"_s << lines(two + QStringList{u"3 파,하가"_s});
+        QTest::newRow("UTF-8 CSV with BOM, CR LF") << u"roster-utf8-bom.csv"_s << lines(two);
+        QTest::newRow("Korean code page CSV") << u"roster-cp949.csv"_s << lines(two);
+        QTest::newRow("UTF-16 CSV") << u"roster-utf16.csv"_s << refused(kRosterFileUnreadable);
+        QTest::newRow("LibreOffice workbook")
+            << u"roster-libreoffice.xlsx"_s << lines(two + QStringList{u"3 A&B 학생"_s});
+        // The empty number cell gets the running number.
+        QTest::newRow("second writer's workbook")
+            << u"roster-second-writer.xlsx"_s << lines(QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"7 A&B"_s});
+        QTest::newRow("packed sheet past the limit") << u"bomb.xlsx"_s << refused(kRosterXlsxUnreadable);
+        QTest::newRow("missing file") << u"no-such-roster.csv"_s << refused(kRosterFileUnreadable);
+    }
+    void readsRosterFiles() {
+        QFETCH(QString, file);
+        QFETCH(RosterRead, expected);
+        const RosterRead read = readRosterFile(fixturePath(file));
+        QCOMPARE(read.rows, expected.rows);
+        QCOMPARE(read.message, expected.message);
+        QCOMPARE(read.isOk(), !expected.rows.isEmpty());
+    }
+
+    void fileNameDecidesTheReader() {
+        const QByteArray workbook = test::readFile(fixturePath(u"roster-libreoffice.xlsx"_s));
+        QCOMPARE(readRoster(u"C:\\반\\명단.XLS"_s, workbook), refused(kRosterOldXls));
+        QCOMPARE(readRoster(u"명단.XLSX"_s, workbook).rows.size(), 3);
+        QCOMPARE(readRoster(u"명단.xlsx"_s, QByteArray("번호,이름\n1,가\n")), refused(kRosterXlsxUnreadable));
+        QCOMPARE(readRoster(u"명단.txt"_s, QByteArray("가\n나\n")), lines({u"1 가"_s, u"2 나"_s}));
+        QCOMPARE(readRoster(u"명단.csv"_s, QByteArray("번호,성별\n1,남\n")), refused(kRosterNoNames));
+        QCOMPARE(readRoster(u"명단.csv"_s, QByteArray("\n \n")), refused(kRosterNoNames));
+    }
+
+    void decodesUtf8ElseTheCodePage() {
+        QCOMPARE(decodeRosterBytes(QByteArray("\xEF\xBB\xBF가")).value_or(u"-"_s).remove(QChar(0xFEFF)), u"가"_s);
+        QCOMPARE(decodeRosterBytes(QByteArray::fromHex("b0a1")), std::optional<QString>(u"가"_s)); // CP949
+        QCOMPARE(decodeRosterBytes(QByteArray("a\0b", 3)), std::nullopt);
+        QCOMPARE(decodeRosterBytes(QByteArray::fromHex("ffff")), std::nullopt); // neither
+    }
+
+    void parsesCsvText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("header") << u"번호,이름,성별\n1,사아자,남\n2,차카타,여"_s
+                                << QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s};
+        QTest::newRow("no header, names and marks") << u"사아자,남\n\n차카타,F\n  \n파하가\n"_s
+                                                    << QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"3 파하가"_s};
+        QTest::newRow("no header, numbers skipped to the name")
+            << u"7,사아자,여자\n1,2\n8,차카타"_s << QStringList{u"1 사아자 여"_s, u"2 차카타"_s};
+        // Spaces are removed for the name heading but not for the gender heading.
+        QTest::newRow("spaced headings") << u"번 호,이 름,성 별\n1,사아자,남"_s << QStringList{u"1 사아자"_s};
+        QTest::newRow("header without name column") << u"번호,성별\n1,남"_s << QStringList{};
+        QTest::newRow("number with letters runs on") << u"번호,이름\nA,사아자\n07,차카타\n,파하가"_s
+                                                     << QStringList{u"1 사아자"_s, u"07 차카타"_s, u"3 파하가"_s};
+        QTest::newRow("rightmost heading wins") << u"이름,학생명,연번\n가,나,5"_s << QStringList{u"5 나"_s};
+        QTest::newRow("English name heading") << u"No,Name\n1,Kim"_s << QStringList{u"1 Kim"_s};
+        QTest::newRow("short rows and empty names")
+            << u"이름,번호,성별\n사아자\n,3,남\n차카타,2,M"_s << QStringList{u"1 사아자"_s, u"2 차카타 남"_s};
+        QTest::newRow("quoted comma and doubled quotes")
+            << u"번호,이름\n1,\"김,\"\"별\"\"\"\n2,a\"b,c\"d"_s << QStringList{u"1 김,\"별\""_s, u"2 ab,cd"_s};
+        QTest::newRow("open quote runs to the line's end")
+            << u"\"사아자,남\n차카타"_s << QStringList{u"1 사아자,남"_s, u"2 차카타"_s};
+        QTest::newRow("semicolons and tabs are text") << u"사아자;남\t1"_s << QStringList{u"1 사아자;남\t1"_s};
+        QTest::newRow("lone CR ends no line")
+            << u"사아자\r차카타\r\n파하가"_s << QStringList{u"1 사아자\r차카타"_s, u"2 파하가"_s};
+        QTest::newRow("rows of empty cells") << u"번호,이름\n,,\n1,사아자"_s << QStringList{u"1 사아자"_s};
+        QTest::newRow("BOM anywhere") << u"\uFEFF번호,이름\n1,\uFEFF사아자"_s << QStringList{u"1 사아자"_s};
+    }
+    void parsesCsvText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(parseRosterCsv(text), expected);
+    }
+
+    void readsGenderMarks_data() {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("expected");
+        for (const QString& m : {u"남"_s, u"남자"_s, u"남학생"_s, u"M"_s, u" m "_s})
+            QTest::newRow(qPrintable(m)) << m << u" 남"_s;
+        for (const QString& f : {u"여"_s, u"여자"_s, u"F"_s})
+            QTest::newRow(qPrintable(f)) << f << u" 여"_s;
+        for (const QString& other : {u"male"_s, u"female"_s, u"1"_s, u"2"_s, u"x"_s})
+            QTest::newRow(qPrintable(other)) << other << QString();
+    }
+    void readsGenderMarks() {
+        QFETCH(QString, mark);
+        QFETCH(QString, expected);
+        QCOMPARE(parseRosterRows({{u"이름"_s, u"성별"_s}, {u"가"_s, mark}}), QStringList{u"1 가"_s + expected});
+    }
+
+    void writesTheRosterBack() {
+        const QStringList roster{u"1 사아자 남"_s, u" "_s, u"2. 차카타 F"_s, u"파하가"_s, u"4 김,\"별\""_s};
+        const QString csv = rosterToCsv(roster);
+        QCOMPARE(csv, u"\uFEFF번호,이름,성별\n1,사아자,남\n2,차카타,여\n3,파하가,\n4,\"김,\"\"별\"\"\",\n"_s);
+        QCOMPARE(readRoster(u"학급명단.csv"_s, csv.toUtf8()).rows,
+                 (QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"3 파하가"_s, u"4 김,\"별\""_s}));
+        QCOMPARE(rosterTemplateCsv(roster), csv);
+    }
+
+    void emptyRosterGetsTheSampleTemplate() {
+        const QString csv = rosterTemplateCsv({u"  "_s});
+        QCOMPARE(csv, u"\uFEFF번호,이름,성별\n1,사아자,남\n2,차카타,여\n3,파하가,\n"_s);
+        QCOMPARE(csv.toUtf8().left(3), QByteArray("\xEF\xBB\xBF"));
+        QCOMPARE(readRoster(kRosterTemplateFileName.toString(), csv.toUtf8()).rows,
+                 (QStringList{u"1 사아자 남"_s, u"2 차카타 여"_s, u"3 파하가"_s}));
+    }
+};
+
+} // namespace veltro
+
+QTEST_GUILESS_MAIN(veltro::TestRosterImport)
+#include "tst_roster_import.moc"
