@@ -9,7 +9,7 @@ namespace veltro {
 class TestPlaceLookup : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void addresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<double>("lat");

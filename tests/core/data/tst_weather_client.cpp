@@ -35,7 +35,7 @@ const QString kAirFields = u"&current=pm10,pm2_5,ozone&hourly=pm10,pm2_5,ozone&f
 class TestWeatherClient : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void queries_data() {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");

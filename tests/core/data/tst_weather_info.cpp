@@ -45,7 +45,7 @@ WeatherInfo harmless() {
 class TestWeatherInfo : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void levels_data() {
         QTest::addColumn<LevelFn>("level");
         QTest::addColumn<double>("value");

@@ -28,7 +28,7 @@ QStringList ids(const QList<WeatherMetric>& metrics) {
 class TestWeatherMetrics : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void tenInTheirOrder() {
         QCOMPARE(ids(weatherMetrics()), (QStringList{u"temperature"_s, u"feels"_s, u"humidity"_s, u"wind"_s,
                                                     u"rain-chance"_s, u"rainfall"_s, u"uv"_s, u"pm10"_s, u"pm25"_s,

@@ -56,7 +56,7 @@ struct Board {
 class TestWeatherStore : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void firstAddressFetchesAtOnce() {
         Board board;
         QSignalSpy changed(&board.store, &WeatherStore::changed);
