@@ -30,9 +30,13 @@ int print(const Json& value) {
     return 0;
 }
 
-Json text(const QString& value) { return veltro::json::text(value); }
+Json text(const QString& value) {
+    return veltro::json::text(value);
+}
 
-Json time(const QDateTime& t) { return text(t.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s)); }
+Json time(const QDateTime& t) {
+    return text(t.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s));
+}
 
 Json level(const veltro::WeatherLevel& l) {
     Json out = Json::object();

@@ -159,9 +159,13 @@ private:
 
 } // namespace
 
-QString WeatherClient::defaultForecastBase() { return u"https://api.open-meteo.com"_s; }
+QString WeatherClient::defaultForecastBase() {
+    return u"https://api.open-meteo.com"_s;
+}
 
-QString WeatherClient::defaultAirBase() { return u"https://air-quality-api.open-meteo.com"_s; }
+QString WeatherClient::defaultAirBase() {
+    return u"https://air-quality-api.open-meteo.com"_s;
+}
 
 WeatherClient::WeatherClient(QNetworkAccessManager& network, QString forecastBase, QString airBase,
                              std::chrono::milliseconds timeout, const Clock& clock)

@@ -117,7 +117,8 @@ Result<WeatherInfo> assemble(const Json& forecast, const Json& air, const Coords
     const int uv = roundWhole(number(current, "uv_index"));
     const QDateTime time = [&] {
         const Json* t = json::find(*current, "time");
-        const auto read = localDateTime(t && t->is_string() ? std::optional(qstr(t->get<std::string>())) : std::nullopt);
+        const auto read =
+            localDateTime(t && t->is_string() ? std::optional(qstr(t->get<std::string>())) : std::nullopt);
         return read.value_or(moment);
     }();
     const int pm10 = roundWhole(number(airCurrent, "pm10"));
@@ -221,14 +222,19 @@ int HourlyWeather::worstStep() const {
     return std::max({dust.step, ozoneLevel(ozonePpm).step, uvLevel(uv).step, feelsLevel(feels).step});
 }
 
-WeatherLevel WeatherInfo::feelsGrade() const { return feelsLevel(feels); }
+WeatherLevel WeatherInfo::feelsGrade() const {
+    return feelsLevel(feels);
+}
 
-WeatherLevel WeatherInfo::ozoneGrade() const { return ozoneLevel(ozonePpm); }
+WeatherLevel WeatherInfo::ozoneGrade() const {
+    return ozoneLevel(ozonePpm);
+}
 
 HourlyWeather WeatherInfo::now() const {
     const double rainChance = hourly.isEmpty() ? 0 : hourly.first().rainChance;
-    return HourlyWeather{time,     double(temp),     double(feels), label,       icon,        rainChance, precipitation,
-                         double(humidity), double(wind), double(uv), double(pm10), double(pm25), ozonePpm, dust};
+    return HourlyWeather{time,         double(temp),  double(feels),    label,        icon,
+                         rainChance,   precipitation, double(humidity), double(wind), double(uv),
+                         double(pm10), double(pm25),  ozonePpm,         dust};
 }
 
 WeatherCodeLook weatherCodeLook(int code) {
@@ -239,11 +245,9 @@ WeatherCodeLook weatherCodeLook(int code) {
     };
     // Tried in order; the first bound the code does not exceed names it.
     static constexpr Row rows[] = {
-        {0, u"\u2600\uFE0F", u"맑음"},          {2, u"\U0001F324\uFE0F", u"구름 조금"},
-        {3, u"\u2601\uFE0F", u"흐림"},          {48, u"\U0001F32B\uFE0F", u"안개"},
-        {57, u"\U0001F326\uFE0F", u"이슬비"},   {67, u"\U0001F327\uFE0F", u"비"},
-        {77, u"\U0001F328\uFE0F", u"눈"},       {82, u"\U0001F326\uFE0F", u"소나기"},
-        {86, u"\U0001F328\uFE0F", u"눈"},
+        {0, u"\u2600\uFE0F", u"맑음"},      {2, u"\U0001F324\uFE0F", u"구름 조금"}, {3, u"\u2601\uFE0F", u"흐림"},
+        {48, u"\U0001F32B\uFE0F", u"안개"}, {57, u"\U0001F326\uFE0F", u"이슬비"},   {67, u"\U0001F327\uFE0F", u"비"},
+        {77, u"\U0001F328\uFE0F", u"눈"},   {82, u"\U0001F326\uFE0F", u"소나기"},   {86, u"\U0001F328\uFE0F", u"눈"},
     };
     for (const Row& row : rows) {
         // Only 0 itself is clear sky; codes below it fall to the next row.
@@ -289,11 +293,17 @@ const std::array<QString, 4>& airLabels() {
 }
 } // namespace
 
-WeatherLevel pm10Level(double value) { return levelOf({30, 80, 150}, airLabels(), value); }
+WeatherLevel pm10Level(double value) {
+    return levelOf({30, 80, 150}, airLabels(), value);
+}
 
-WeatherLevel pm25Level(double value) { return levelOf({15, 35, 75}, airLabels(), value); }
+WeatherLevel pm25Level(double value) {
+    return levelOf({15, 35, 75}, airLabels(), value);
+}
 
-WeatherLevel ozoneLevel(double value) { return levelOf({0.03, 0.09, 0.15}, airLabels(), value); }
+WeatherLevel ozoneLevel(double value) {
+    return levelOf({0.03, 0.09, 0.15}, airLabels(), value);
+}
 
 WeatherLevel rainfallLevel(double value) {
     static const std::array<QString, 4> labels{u"없음"_s, u"약한 비"_s, u"비"_s, u"많은 비"_s};
@@ -310,34 +320,42 @@ WeatherLevel windLevel(double value) {
     return levelOf({10, 20, 35}, labels, value);
 }
 
-WeatherLevel feelsLevel(double value) {
-    if (value >= 35)
-        return stepLevel(3, u"위험"_s);
-    if (value >= 33)
-        return stepLevel(2, u"매우 더움"_s);
-    if (value >= 28)
-        return stepLevel(1, u"더움"_s);
-    if (value >= 10)
-        return stepLevel(0, u"알맞음"_s);
-    if (value >= 0)
-        return stepLevel(1, u"쌀쌀함"_s);
-    if (value >= -10)
-        return stepLevel(2, u"추움"_s);
-    return stepLevel(3, u"매우 추움"_s);
+namespace {
+
+// A scale read from the top: the first band whose lower bound the value reaches, else the last step.
+struct Band {
+    double atLeast;
+    int step;
+    const char16_t* label;
+};
+WeatherLevel fromTop(double value, std::initializer_list<Band> bands, int lowestStep, const char16_t* lowestLabel) {
+    for (const Band& band : bands) {
+        if (value >= band.atLeast)
+            return stepLevel(band.step, QString::fromUtf16(band.label));
+    }
+    return stepLevel(lowestStep, QString::fromUtf16(lowestLabel));
 }
 
-WeatherLevel tempLevel(double value) { return feelsLevel(value); }
+} // namespace
+
+WeatherLevel feelsLevel(double value) {
+    return fromTop(value,
+                   {{35, 3, u"위험"},
+                    {33, 2, u"매우 더움"},
+                    {28, 1, u"더움"},
+                    {10, 0, u"알맞음"},
+                    {0, 1, u"쌀쌀함"},
+                    {-10, 2, u"추움"}},
+                   3, u"매우 추움");
+}
+
+WeatherLevel tempLevel(double value) {
+    return feelsLevel(value);
+}
 
 WeatherLevel humidityLevel(double value) {
-    if (value >= 80)
-        return stepLevel(2, u"매우 습함"_s);
-    if (value >= 60)
-        return stepLevel(1, u"눅눅함"_s);
-    if (value >= 40)
-        return stepLevel(0, u"알맞음"_s);
-    if (value >= 30)
-        return stepLevel(1, u"조금 건조"_s);
-    return stepLevel(2, u"건조함"_s);
+    return fromTop(value, {{80, 2, u"매우 습함"}, {60, 1, u"눅눅함"}, {40, 0, u"알맞음"}, {30, 1, u"조금 건조"}}, 2,
+                   u"건조함");
 }
 
 WeatherLevel dustLevel(double pm10, double pm25) {

@@ -90,8 +90,9 @@ private Q_SLOTS:
         QTest::newRow("cut short") << false << HttpAnswer::json(goodAir.left(goodAir.size() / 2));
         QTest::newRow("a JSON array") << true << HttpAnswer::json("[1,2]");
         QTest::newRow("malformed UTF-8") << true << HttpAnswer::json("{\"current\":{},\"x\":\"\xff\xfe\"}");
-        QTest::newRow("unknown character set")
-            << true << with(HttpAnswer::json(good), [](HttpAnswer& a) { a.contentType = "application/json; charset=x-nonsense"; });
+        QTest::newRow("unknown character set") << true << with(HttpAnswer::json(good), [](HttpAnswer& a) {
+            a.contentType = "application/json; charset=x-nonsense";
+        });
         QTest::newRow("connection dropped") << false << with({}, [](HttpAnswer& a) { a.dropConnection = true; });
         QTest::newRow("no service there") << true << HttpAnswer::withStatus(404);
         QByteArray huge = good;

@@ -25,7 +25,9 @@ Result<WeatherInfo> read(const test::ForecastAnswer& forecast, const test::AirAn
     return readWeather(forecast.toJson(), air.toJson(), Coords{37.5, 127.0, u"역삼동"_s}, kMoment);
 }
 
-QDateTime at(int day, int hour, int minute = 0) { return QDateTime(QDate(2025, 3, day), QTime(hour, minute)); }
+QDateTime at(int day, int hour, int minute = 0) {
+    return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
+}
 
 // A weather value that sends no one indoors, for changing one reading at a time.
 WeatherInfo harmless() {
@@ -180,9 +182,11 @@ private Q_SLOTS:
             w.uv = 9;
             w.temp = 33;
         }) << u"미세먼지가 매우 나쁨이에요."_s + inside;
-        QTest::newRow("bad ozone") << with([](WeatherInfo& w) { w.ozonePpm = 0.1; }) << u"오존이 나쁨이에요."_s + inside;
+        QTest::newRow("bad ozone") << with([](WeatherInfo& w) { w.ozonePpm = 0.1; })
+                                   << u"오존이 나쁨이에요."_s + inside;
         QTest::newRow("feels -5") << with([](WeatherInfo& w) { w.feels = -5; }) << QString();
-        QTest::newRow("feels -11") << with([](WeatherInfo& w) { w.feels = -11; }) << u"체감온도가 -11도예요."_s + inside;
+        QTest::newRow("feels -11") << with([](WeatherInfo& w) { w.feels = -11; })
+                                   << u"체감온도가 -11도예요."_s + inside;
         QTest::newRow("feels 33") << with([](WeatherInfo& w) { w.feels = 33; }) << u"체감온도가 33도예요."_s + inside;
         QTest::newRow("feels 32") << with([](WeatherInfo& w) { w.feels = 32; }) << QString();
         QTest::newRow("uv 8 at 31") << with([](WeatherInfo& w) {

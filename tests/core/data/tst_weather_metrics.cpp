@@ -30,9 +30,9 @@ class TestWeatherMetrics : public QObject {
 
 private Q_SLOTS:
     void tenInTheirOrder() {
-        QCOMPARE(ids(weatherMetrics()), (QStringList{u"temperature"_s, u"feels"_s, u"humidity"_s, u"wind"_s,
-                                                    u"rain-chance"_s, u"rainfall"_s, u"uv"_s, u"pm10"_s, u"pm25"_s,
-                                                    u"ozone"_s}));
+        QCOMPARE(ids(weatherMetrics()),
+                 (QStringList{u"temperature"_s, u"feels"_s, u"humidity"_s, u"wind"_s, u"rain-chance"_s, u"rainfall"_s,
+                              u"uv"_s, u"pm10"_s, u"pm25"_s, u"ozone"_s}));
     }
 
     // Each metric reads its own field of an hour.

@@ -9,7 +9,9 @@ namespace veltro::test {
 
 // Answers shaped like those of the forecast and air-quality services: local times without seconds,
 // hourly arrays running from midnight of the first day.
-inline QString serviceTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm")); }
+inline QString serviceTime(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+}
 
 struct ForecastAnswer {
     QDateTime current = QDateTime(QDate(2025, 3, 3), QTime(10, 15));
@@ -110,8 +112,11 @@ struct AirAnswer {
         Json out = Json::object();
         out["utc_offset_seconds"] = 32400;
         out["current_units"] = Json{{"time", "iso8601"}, {"pm10", "μg/m³"}};
-        out["current"] = Json{{"time", json::utf8(serviceTime(current))}, {"interval", 3600}, {"pm10", pm10},
-                              {"pm2_5", pm25}, {"ozone", ozone}};
+        out["current"] = Json{{"time", json::utf8(serviceTime(current))},
+                              {"interval", 3600},
+                              {"pm10", pm10},
+                              {"pm2_5", pm25},
+                              {"ozone", ozone}};
         out["hourly"] = Json{{"time", times}, {"pm10", p10}, {"pm2_5", p25}, {"ozone", o3}};
         return out;
     }

@@ -12,7 +12,9 @@ namespace veltro::test {
 inline const QString kForecastPath = QStringLiteral("/v1/forecast");
 inline const QString kAirPath = QStringLiteral("/v1/air-quality");
 
-inline QByteArray body(const Json& answer) { return QByteArray::fromStdString(answer.dump()); }
+inline QByteArray body(const Json& answer) {
+    return QByteArray::fromStdString(answer.dump());
+}
 
 // One client talking to a loopback server that plays both services.
 struct WeatherServices {
