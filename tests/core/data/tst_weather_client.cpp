@@ -98,6 +98,8 @@ private Q_SLOTS:
         QByteArray huge = good;
         huge.append(WeatherClient::kMaxBodyBytes - good.size() + 1, ' ');
         QTest::newRow("body above 16 MiB") << true << HttpAnswer::json(huge);
+        QTest::newRow("body above 16 MiB without a length")
+            << true << with(HttpAnswer::json(huge), [](HttpAnswer& a) { a.omitContentLength = true; });
     }
     void failures() {
         QFETCH(bool, forecastSide);

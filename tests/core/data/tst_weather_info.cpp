@@ -235,18 +235,21 @@ private Q_SLOTS:
     void hourlyWindow_data() {
         QTest::addColumn<QDateTime>("current");
         QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<int>("days");
         QTest::addColumn<int>("count");
-        QTest::newRow("on the hour") << at(3, 10) << at(3, 10) << 24;
-        QTest::newRow("a minute before the next hour") << at(3, 10, 59) << at(3, 10) << 24;
-        QTest::newRow("midnight") << at(4, 0) << at(4, 0) << 24;
-        QTest::newRow("near the forecast's end") << at(9, 20, 30) << at(9, 20) << 4;
+        QTest::newRow("on the hour") << at(3, 10) << at(3, 10) << 7 << 24;
+        QTest::newRow("a minute before the next hour") << at(3, 10, 59) << at(3, 10) << 7 << 24;
+        QTest::newRow("midnight") << at(4, 0) << at(4, 0) << 7 << 24;
+        QTest::newRow("near the forecast's end") << at(3, 20, 30) << at(3, 20) << 1 << 4;
     }
     void hourlyWindow() {
         QFETCH(QDateTime, current);
         QFETCH(QDateTime, first);
+        QFETCH(int, days);
         QFETCH(int, count);
         test::ForecastAnswer forecast;
         forecast.current = current;
+        forecast.days = days;
         const auto info = read(forecast);
         QVERIFY2(info.ok(), qPrintable(info.error()));
         QCOMPARE(info->hourly.size(), count);
@@ -388,7 +391,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         Json forecast = test::ForecastAnswer{}.toJson();
         Json air = test::AirAnswer{}.toJson();
-        (inForecast ? forecast : air)[Json::json_pointer(json::utf8(pointer))] = Json::parse(value.toStdString());
+        (inForecast ? forecast : air)[Json::json_pointer(utf8(pointer))] = Json::parse(value.toStdString());
         QVERIFY(!readWeather(forecast, air, {}, kMoment).ok());
     }
 

@@ -30,7 +30,7 @@ struct ForecastAnswer {
              chances = Json::array(), rain = Json::array(), winds = Json::array(), uvs = Json::array();
         const QDateTime first(current.date(), QTime(0, 0));
         for (int h = 0; h < days * 24; ++h) {
-            times.push_back(json::utf8(serviceTime(first.addSecs(h * 3600LL))));
+            times.push_back(utf8(serviceTime(first.addSecs(h * 3600LL))));
             temps.push_back(5 + h / 10.0);
             hums.push_back(60);
             codes.push_back(61);
@@ -52,7 +52,7 @@ struct ForecastAnswer {
         Json dTimes = Json::array(), dCodes = Json::array(), maxes = Json::array(), mins = Json::array(),
              dChances = Json::array(), dWinds = Json::array(), dUvs = Json::array();
         for (int d = 0; d < days; ++d) {
-            dTimes.push_back(json::utf8(current.date().addDays(d).toString(Qt::ISODate)));
+            dTimes.push_back(utf8(current.date().addDays(d).toString(Qt::ISODate)));
             dCodes.push_back(d);
             maxes.push_back(14.5 + d);
             mins.push_back(-2.5 + d);
@@ -75,7 +75,7 @@ struct ForecastAnswer {
         out["timezone"] = "Asia/Seoul";
         out["current_units"] = Json{{"time", "iso8601"}, {"temperature_2m", "°C"}};
         Json now = Json::object();
-        now["time"] = json::utf8(serviceTime(current));
+        now["time"] = utf8(serviceTime(current));
         now["interval"] = 900;
         now["temperature_2m"] = temperature;
         now["relative_humidity_2m"] = humidity;
@@ -104,7 +104,7 @@ struct AirAnswer {
         Json times = Json::array(), p10 = Json::array(), p25 = Json::array(), o3 = Json::array();
         const QDateTime first(current.date(), QTime(0, 0));
         for (int h = 0; h < days * 24; ++h) {
-            times.push_back(json::utf8(serviceTime(first.addSecs(h * 3600LL))));
+            times.push_back(utf8(serviceTime(first.addSecs(h * 3600LL))));
             p10.push_back(h);
             p25.push_back(h / 2.0);
             o3.push_back(2.0 * h);
@@ -112,7 +112,7 @@ struct AirAnswer {
         Json out = Json::object();
         out["utc_offset_seconds"] = 32400;
         out["current_units"] = Json{{"time", "iso8601"}, {"pm10", "μg/m³"}};
-        out["current"] = Json{{"time", json::utf8(serviceTime(current))},
+        out["current"] = Json{{"time", utf8(serviceTime(current))},
                               {"interval", 3600},
                               {"pm10", pm10},
                               {"pm2_5", pm25},
