@@ -137,13 +137,11 @@ private:
             return;
         m_over = true;
         m_timer.stop();
+        // A leg still running is dropped quietly: its end must not report a second time, and deleting
+        // this fetch (and the replies with it) closes its connection.
         for (Leg& leg : m_legs) {
-            // A leg still running is dropped quietly: its end must not report a second time.
-            if (!leg.reply)
-                continue;
-            leg.reply->disconnect(this);
-            if (leg.reply->isRunning())
-                leg.reply->abort();
+            if (leg.reply)
+                leg.reply->disconnect(this);
         }
         deleteLater();
         m_done(std::move(result));
