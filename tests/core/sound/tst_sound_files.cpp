@@ -1,6 +1,6 @@
 #include "core/sound/sound_files.h"
 #include "core/store/app_paths.h"
-#include "fake_clock.h"
+#include "support/fake_clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/sound/chime_files.h"
 #include "core/sound/sound_player.h"
-#include "fake_audio.h"
-#include "fake_timers.h"
+#include "support/fake_audio.h"
+#include "support/fake_timers.h"
 
 #include <QFile>
 #include <QSignalSpy>
