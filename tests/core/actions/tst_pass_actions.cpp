@@ -1,4 +1,5 @@
 #include "core/logic/homework/passes.h"
+#include "core/actions/homework_actions.h"
 #include "core/actions/pass_actions.h"
 #include "support/fake_clock.h"
 
