@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     for (ChimeKind kind : kAllChimeKinds) {
         if (chimeKindName(kind) != args[1])
             continue;
-        if (const FileOutcome failed = writeFileAtomically(args[2], chimeWav(kind))) {
-            err << "cannot write " << args[2] << ": " << failed->detail << "\n";
+        if (const FileResult written = writeFileAtomically(args[2], chimeWav(kind)); !written) {
+            err << "cannot write " << args[2] << ": " << written.error().detail << "\n";
             return 1;
         }
         return 0;

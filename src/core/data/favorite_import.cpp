@@ -70,8 +70,8 @@ Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock) 
     do {
         path = QDir(folder).filePath(kPastedImagePrefix + QString::number(micros++) + u".png"_s);
     } while (QFileInfo::exists(path));
-    if (const FileOutcome fault = writeFileAtomically(path, png))
-        return Result<QString>::failure(fault->detail);
+    if (const FileResult written = writeFileAtomically(path, png); !written)
+        return Result<QString>::failure(written.error().detail);
     return QDir::toNativeSeparators(path);
 }
 

@@ -130,7 +130,7 @@ RosterRead readRoster(const QString& fileName, QByteArrayView bytes) {
 
 RosterRead readRosterFile(const QString& path) {
     const FileRead read = readFileCapped(path, kMaxRosterFileBytes);
-    if (read.status != FileRead::Status::Ok)
+    if (read.status != FileRead::Status::ok)
         return failure(kRosterFileUnreadable);
     return readRoster(path, read.bytes);
 }

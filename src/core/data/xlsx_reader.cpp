@@ -87,18 +87,18 @@ std::optional<ZipDirectory> unzip(QByteArrayView bytes) {
     return directory;
 }
 
-enum class InflateStatus { Ok, Damaged, TooLarge };
+enum class InflateStatus { ok, damaged, tooLarge };
 
 InflateStatus inflateInto(QByteArrayView data, qsizetype maxBytes, QByteArray& out) {
     constexpr int kRawDeflateWindowBits = -15; // negative: no zlib header or trailer
     constexpr qsizetype kChunk = 64 * 1024;
     z_stream stream{};
     if (inflateInit2(&stream, kRawDeflateWindowBits) != Z_OK)
-        return InflateStatus::Damaged;
+        return InflateStatus::damaged;
     out.clear();
     // The input is fed in pieces that fit zlib's 32-bit counters.
     qsizetype fed = 0;
-    InflateStatus status = InflateStatus::Damaged;
+    InflateStatus status = InflateStatus::damaged;
     int rc = Z_OK;
     while (true) {
         if (stream.avail_in == 0 && fed < data.size()) {
@@ -118,18 +118,18 @@ InflateStatus inflateInto(QByteArrayView data, qsizetype maxBytes, QByteArray& o
         rc = inflate(&stream, Z_NO_FLUSH);
         out.resize(before + room - qsizetype(stream.avail_out));
         if (out.size() > maxBytes) {
-            status = InflateStatus::TooLarge;
+            status = InflateStatus::tooLarge;
             break;
         }
         if (rc == Z_STREAM_END) {
-            status = InflateStatus::Ok;
+            status = InflateStatus::ok;
             break;
         }
         if (rc != Z_OK) // damaged data, or a stream that ends before its last block
             break;
     }
     inflateEnd(&stream);
-    if (status != InflateStatus::Ok)
+    if (status != InflateStatus::ok)
         out.clear();
     return status;
 }
@@ -163,11 +163,11 @@ public:
                 continue;
             QByteArray out;
             const InflateStatus status = inflateInto(data, allowed, out);
-            if (status == InflateStatus::TooLarge) {
+            if (status == InflateStatus::tooLarge) {
                 m_overLimit = true;
                 break;
             }
-            if (status == InflateStatus::Ok) {
+            if (status == InflateStatus::ok) {
                 m_inflated += out.size();
                 return out;
             }
@@ -391,7 +391,7 @@ QStringList sharedStringsOf(QStringView text) {
 
 std::optional<QByteArray> inflateRaw(QByteArrayView data, qsizetype maxBytes) {
     QByteArray out;
-    if (inflateInto(data, maxBytes, out) != InflateStatus::Ok)
+    if (inflateInto(data, maxBytes, out) != InflateStatus::ok)
         return std::nullopt;
     return out;
 }

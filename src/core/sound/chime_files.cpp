@@ -22,7 +22,7 @@ std::optional<QString> ChimeFiles::fileFor(ChimeKind kind) {
     if (!folder)
         return std::nullopt;
     const QString path = QDir(*folder).filePath(fileName(kind));
-    if (writeFileAtomically(path, chimeWav(kind)))
+    if (!writeFileAtomically(path, chimeWav(kind)))
         return std::nullopt;
     m_paths.insert(kind, path);
     return path;

@@ -109,9 +109,9 @@ std::optional<SpeechFiles> writeSpeechFiles(const QString& text, const QString& 
     const QString stem = QDir(folder).filePath(QStringLiteral("say-") + QUuid::createUuid().toString(QUuid::Id128));
     SpeechFiles files{stem + QStringLiteral(".vbs"), stem + QStringLiteral(".txt")};
     // The data goes first: a script that exists always finds its text.
-    if (writeFileAtomically(files.data, utf16LeBytes(speechData(text, tone, volumePercent(volume)))))
+    if (!writeFileAtomically(files.data, utf16LeBytes(speechData(text, tone, volumePercent(volume)))))
         return std::nullopt;
-    if (writeFileAtomically(files.script, utf16LeBytes(speechScript()))) {
+    if (!writeFileAtomically(files.script, utf16LeBytes(speechScript()))) {
         QFile::remove(files.data);
         return std::nullopt;
     }

@@ -121,7 +121,7 @@ std::optional<QString> XdgAutostartEntry::programOfExec(const QString& value) {
 
 std::optional<StartupValue> XdgAutostartEntry::read() {
     const FileRead file = readFileCapped(filePath(), kMaxEntryBytes);
-    if (file.status != FileRead::Status::Ok)
+    if (file.status != FileRead::Status::ok)
         return std::nullopt;
     std::optional<QString> program;
     for (const QString& raw : QString::fromUtf8(file.bytes).split(QLatin1Char('\n'))) {
@@ -143,7 +143,7 @@ bool XdgAutostartEntry::write(const QString& executable) {
                                         "Type=Application\n"
                                         "Name=Veltro\n") +
                          kExecKey + execValue(executable) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
-    return !writeFileAtomically(filePath(), text.toUtf8());
+    return writeFileAtomically(filePath(), text.toUtf8()).ok();
 }
 
 bool XdgAutostartEntry::remove() {
