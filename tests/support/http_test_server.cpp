@@ -152,9 +152,14 @@ void HttpTestServer::setDefaultAnswer(const QString& path, HttpAnswer answer) {
     m_defaults.insert(path, std::move(answer));
 }
 
+void HttpTestServer::setResponder(const QString& path, Responder responder) {
+    m_responders.insert(path, std::move(responder));
+}
+
 void HttpTestServer::clearAnswers() {
     m_queued.clear();
     m_defaults.clear();
+    m_responders.clear();
 }
 
 QList<HttpRequest> HttpTestServer::requests(const QString& path) const {
@@ -167,7 +172,11 @@ QList<HttpRequest> HttpTestServer::requests(const QString& path) const {
     return found;
 }
 
-HttpAnswer HttpTestServer::takeAnswer(const QString& path) {
+HttpAnswer HttpTestServer::takeAnswer(const HttpRequest& request) {
+    const QString& path = request.path;
+    if (const auto responder = m_responders.constFind(path); responder != m_responders.cend()) {
+        return (*responder)(request);
+    }
     auto queued = m_queued.find(path);
     if (queued != m_queued.end() && !queued->isEmpty()) {
         return queued->takeFirst();
@@ -205,7 +214,7 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket) {
     }
     // One request per connection: anything after it is ignored.
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    const HttpAnswer chosen = takeAnswer(request.path);
+    const HttpAnswer chosen = takeAnswer(request);
     m_requests.append(request);
     emit requestReceived(request);
     if (chosen.delayMs > 0) {
@@ -226,7 +235,9 @@ void HttpTestServer::answer(QTcpSocket* socket, const HttpAnswer& answer) {
     const qint64 length = answer.contentLength >= 0 ? answer.contentLength : answer.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!answer.omitContentLength) {
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
     for (const auto& [name, value] : answer.headers) {
         head += name + ": " + value + "\r\n";
     }

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 namespace veltro::test {
@@ -63,6 +64,9 @@ public:
 
     void enqueue(const QString& path, HttpAnswer answer);
     void setDefaultAnswer(const QString& path, HttpAnswer answer);
+    // Answers every request of the path from what it asks; takes the place of queue and default.
+    using Responder = std::function<HttpAnswer(const HttpRequest&)>;
+    void setResponder(const QString& path, Responder responder);
     void clearAnswers();
 
     [[nodiscard]] QList<HttpRequest> requests() const { return m_requests; }
@@ -78,11 +82,12 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const HttpAnswer& answer);
-    HttpAnswer takeAnswer(const QString& path);
+    HttpAnswer takeAnswer(const HttpRequest& request);
 
     QTcpServer m_server;
     QHash<QString, QList<HttpAnswer>> m_queued;
     QHash<QString, HttpAnswer> m_defaults;
+    QHash<QString, Responder> m_responders;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     int m_open = 0;
