@@ -216,7 +216,7 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket) {
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     const HttpAnswer chosen = takeAnswer(request);
     m_requests.append(request);
-    emit requestReceived(request);
+    Q_EMIT requestReceived(request);
     if (chosen.delayMs > 0) {
         QTimer::singleShot(chosen.delayMs, socket, [this, socket, chosen] { answer(socket, chosen); });
     } else {

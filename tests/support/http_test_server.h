@@ -75,7 +75,7 @@ public:
     void clearRequests() { m_requests.clear(); }
     [[nodiscard]] int openConnections() const { return m_open; }
 
-signals:
+Q_SIGNALS:
     void requestReceived(const veltro::test::HttpRequest& request);
 
 private:
