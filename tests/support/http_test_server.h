@@ -23,6 +23,7 @@ struct HttpAnswer {
     int delayMs = 0;                                  // wait this long before sending anything
     int trickleMs = 0;                                // > 0: send the body one byte every trickleMs
     qint64 contentLength = -1;                        // declared length; -1 means the body's own size
+    bool omitContentLength = false;                   // no length header: the body ends when the connection closes
     bool hang = false;                                // read the request, then never answer
     bool dropConnection = false;                      // close the connection without a word
 
