@@ -1,4 +1,4 @@
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -40,7 +40,7 @@ Fetched fetch(QNetworkAccessManager& network, const QUrl& url, int waitMs = 5000
 class TestHttpTestServer : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_server = std::make_unique<HttpTestServer>();
         QVERIFY(m_server->listen());
