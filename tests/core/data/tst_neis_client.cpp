@@ -339,6 +339,21 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000);
     }
 
+    void tricklingAnswerFailsAtTwentySeconds() {
+        HttpAnswer trickle = HttpAnswer::json(QByteArray(40, ' ') + "{}");
+        trickle.trickleMs = 2000;
+        m_server->enqueue(hubPath(u"SchoolSchedule"_s), trickle);
+        const NeisClient client(u"k"_s, m_server->baseUrl());
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = awaitResult<QList<SchoolEvent>>(
+            [&](auto done) { client.events(kSchool, u"20250301"_s, u"20250331"_s, this, done); }, 60000);
+        QVERIFY(result && !result->ok());
+        QCOMPARE(result->failure->kind, NeisFailure::Kind::TimedOut);
+        QVERIFY(timer.elapsed() >= 19500);
+        QVERIFY(timer.elapsed() < 30000);
+    }
+
     void hugeBodyIsRefused_data() {
         QTest::addColumn<bool>("declared");
         QTest::newRow("length declared") << true;
