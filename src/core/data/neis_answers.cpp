@@ -237,9 +237,6 @@ NeisTimetable timetableFromRows(const QList<Json>& rows) {
         const QString day = field(row, "ALL_TI_YMD");
         if (subject.isEmpty() || !periodOk || day.size() != kDayTextLength)
             continue;
-        // An eight-character text that is not a date cannot be filed under a weekday.
-        if (!dateOfYmdDate(day).isValid())
-            continue;
         const qint64 weekday = weekdayOfYmd(day);
         auto periods = out.value(weekday);
         periods.insert(period, subject);
