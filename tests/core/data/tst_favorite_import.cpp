@@ -2,7 +2,7 @@
 #include "core/data/open_on_computer.h"
 #include "core/data/windows_paths.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 

@@ -1,6 +1,6 @@
 #include "core/data/roster_import.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "core/data/xlsx_reader.h"
 
-#include "data_test_files.h"
+#include "support/test_files.h"
 #include "zip_builder.h"
 
 #include <QTest>
