@@ -2,9 +2,17 @@
 
 #include "app/veltro_app.h"
 #include "app/window_ops.h"
+#include "core/data/board_data_store.h"
+#include "core/data/neis_client.h"
+#include "core/data/weather_client.h"
+#include "core/data/weather_store.h"
 #include "core/store/config_store.h"
+#include "core/system/startup.h"
+#include "platform/startup_entry.h"
 #include "core/store/secret_store.h"
 #include "core/store/usage_stats_store.h"
+
+#include <QTimer>
 
 namespace veltro {
 
@@ -14,10 +22,14 @@ AppShell::AppShell(KeyVault& vault, BoardWindow::ExitFunction exitProgram, QObje
 AppShell::~AppShell() {
     // Screens go before the stores they read.
     m_window.reset();
+    if (m_weather)
+        m_weather->dispose();
+    if (m_boardData)
+        m_boardData->dispose();
 }
 
 AppStores AppShell::stores() const {
-    return {m_config.get(), m_secrets.get(), m_usage.get()};
+    return {m_config.get(), m_secrets.get(), m_usage.get(), m_boardData.get(), m_weather.get()};
 }
 
 void AppShell::start() {
@@ -26,12 +38,27 @@ void AppShell::start() {
     m_config = std::make_unique<ConfigStore>(m_usage.get());
     m_config->load();
 
-    m_window = std::make_unique<BoardWindow>(stores(), m_exit);
+    // The window closes the shared HTTP client last, after the document is safely on disk.
+    m_window = std::make_unique<BoardWindow>(stores(), [exit = m_exit](int code) {
+        NeisClient::closeShared();
+        if (exit)
+            exit(code);
+    });
     showFirstTime();
 
     m_secrets = std::make_unique<SecretStore>(m_vault);
     m_secrets->load();
+    m_boardData = std::make_unique<BoardDataStore>();
+    m_boardData->load();
+    // The start-at-login entry follows the program when it was moved or updated; it never holds up
+    // the board, and a failure leaves the entry as it was.
+    QTimer::singleShot(0, this, [] {
+        if (const std::unique_ptr<StartupEntry> entry = StartupEntry::forThisSystem())
+            repairStartup(*entry);
+    });
 
+    m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork());
+    m_weather = std::make_unique<WeatherStore>(*m_weatherClient);
     new FullScreenShortcut(m_window.get());
     m_root = new VeltroApp(stores(), m_window.get());
     m_window->setContent(m_root);

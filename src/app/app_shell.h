@@ -8,11 +8,14 @@
 
 namespace veltro {
 
+class BoardDataStore;
 class ConfigStore;
 class KeyVault;
 class SecretStore;
 class UsageStatsStore;
 class VeltroApp;
+class WeatherClient;
+class WeatherStore;
 
 // One run of the board: creates the stores in the order the data depends on, shows the window on the
 // teacher's display in full screen and mounts the screens. The stores outlive every screen.
@@ -39,6 +42,9 @@ private:
     std::unique_ptr<UsageStatsStore> m_usage;
     std::unique_ptr<ConfigStore> m_config;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<BoardDataStore> m_boardData;
+    std::unique_ptr<WeatherClient> m_weatherClient;
+    std::unique_ptr<WeatherStore> m_weather;
     std::unique_ptr<BoardWindow> m_window;
     VeltroApp* m_root = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QFuture>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +44,26 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
 void BoardWindow::finishClosing(bool saved) {
     if (!saved)
         return;
+    // With saves held to protect the original file, the teacher hears before leaving that this run's
+    // changes were not written.
+    if (const std::optional<QString> notice = m_stores.config ? m_stores.config->closingNotice() : std::nullopt) {
+        auto* box = new QMessageBox(QMessageBox::Warning, u"Veltro"_s, *notice, QMessageBox::NoButton, this);
+        box->setObjectName(u"unsaved-on-close"_s);
+        box->setTextFormat(Qt::PlainText);
+        QPushButton* close = box->addButton(u"그래도 닫기"_s, QMessageBox::AcceptRole);
+        box->addButton(u"취소"_s, QMessageBox::RejectRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::buttonClicked, this, [this, close](QAbstractButton* clicked) {
+            if (clicked == close)
+                exitNow();
+        });
+        box->open();
+        return;
+    }
+    exitNow();
+}
+
+void BoardWindow::exitNow() {
     if (m_stores.usage)
         (void)m_stores.usage->flush(); // a failed flush must not keep the teacher from closing
     if (m_exit)

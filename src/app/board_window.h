@@ -31,6 +31,7 @@ protected:
 
 private:
     void finishClosing(bool saved);
+    void exitNow();
 
     AppStores m_stores;
     ExitFunction m_exit;
