@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
     nlohmann-json3-dev libzip-dev libqrencode-dev qtkeychain-qt6-dev
     libbenchmark-dev espeak-ng
+    chromium poppler-utils
     fonts-noto-cjk fonts-noto-color-emoji
 )
 # npm may come from Debian's npm package or with a separately installed Node.js.
