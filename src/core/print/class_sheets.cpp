@@ -37,7 +37,8 @@ const QString kSeatCss =
     "padding:1.5mm 0 1.5mm 1.2em;font-weight:bold}"
     ".seats{display:grid;gap:3mm}"
     ".seat{position:relative;min-height:17mm;border:0.6pt solid #888;border-radius:2mm;display:flex;"
-    "align-items:center;justify-content:center;font-size:14pt;text-align:center;padding:4mm 1mm 1mm}"
+    "align-items:center;justify-content:center;font-size:14pt;text-align:center;padding:4mm 1mm 1mm;"
+    "overflow-wrap:anywhere}"
     ".seat .no{position:absolute;top:0.8mm;left:1.5mm;font-size:8pt;color:#999}"
     ".seat.blocked{border:0.6pt dashed #aaa;background:repeating-linear-gradient(45deg,#fff 0,#fff 2mm,"
     "#e4e4e4 2mm,#e4e4e4 3mm)}"_s;

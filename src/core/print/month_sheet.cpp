@@ -30,8 +30,8 @@ const QString kMonthCss =
     ".cal td.empty{border:none}"
     ".cal .day{font-size:8pt;color:#888}"
     ".cal .sun .day{color:#d64545}"
-    ".mark{display:inline-block;border:0.2mm solid #999;border-radius:1mm;padding:0 0.8mm;margin:0.5mm 0.5mm 0 0;"
-    "white-space:nowrap}"
+    ".mark{display:inline-block;max-width:100%;border:0.2mm solid #999;border-radius:1mm;padding:0 0.8mm;"
+    "margin:0.5mm 0.5mm 0 0;overflow-wrap:anywhere}"
     ".legend{font-size:9pt;color:#666;margin-top:2mm}"
     ".sum th,.sum td,.detail th,.detail td{font-size:9pt;padding:1mm;text-align:center}"
     ".sum .left,.detail .left{text-align:left}"_s;
