@@ -127,6 +127,22 @@ QString groupSheetHtml(const QString& classLabel, const GroupSheet& sheet) {
            footerHtml(note, classLabel);
 }
 
+template <class Sheet>
+QStringList sectionsOf(const QString& classLabel, const QList<Sheet>& sheets,
+                       QString (*build)(const QString&, const Sheet&)) {
+    QStringList sections;
+    for (const Sheet& sheet : sheets)
+        sections.append(build(classLabel, sheet));
+    return sections;
+}
+
+// One sheet is named by its label, several by how many there are.
+template <class Sheet> QString severalSheetsTitle(const QString& prefix, const QList<Sheet>& sheets) {
+    if (sheets.size() == 1)
+        return prefix + sheets.front().label;
+    return prefix + QString::number(sheets.size()) + u'장';
+}
+
 } // namespace
 
 QString rosterPrintHtml(const QString& classLabel, const QString& todayLabel, const QStringList& lines) {
@@ -165,18 +181,14 @@ Result<QString> printRoster(const QString& classLabel, const QString& todayLabel
 }
 
 QString seatSheetsPrintHtml(const QString& classLabel, const QList<SeatSheet>& sheets) {
-    QStringList sections;
-    for (const SeatSheet& sheet : sheets)
-        sections.append(seatSheetHtml(classLabel, sheet));
+    const QStringList sections = sectionsOf(classLabel, sheets, seatSheetHtml);
     const SheetFrame frame{
         .pageTitle = classLabel + u" 자리표"_s, .paper = u"A4 landscape"_s, .margins = u"12mm"_s, .css = kSeatCss};
     return framedPage(frame, sections);
 }
 
 QString seatSheetsFileTitle(const QString& classLabel, const QList<SeatSheet>& sheets) {
-    if (sheets.size() == 1)
-        return classLabel + u" 자리표 "_s + sheets.front().label;
-    return classLabel + u" 자리표 "_s + QString::number(sheets.size()) + u'장';
+    return severalSheetsTitle(classLabel + u" 자리표 "_s, sheets);
 }
 
 Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet>& sheets) {
@@ -184,9 +196,7 @@ Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet
 }
 
 QString groupSheetsPrintHtml(const QString& classLabel, const QList<GroupSheet>& sheets) {
-    QStringList sections;
-    for (const GroupSheet& sheet : sheets)
-        sections.append(groupSheetHtml(classLabel, sheet));
+    const QStringList sections = sectionsOf(classLabel, sheets, groupSheetHtml);
     const SheetFrame frame{.pageTitle = classLabel + u" 모둠"_s,
                            .paper = u"A4 portrait"_s,
                            .margins = u"15mm 14mm"_s,
@@ -196,9 +206,7 @@ QString groupSheetsPrintHtml(const QString& classLabel, const QList<GroupSheet>&
 }
 
 QString groupSheetsFileTitle(const QString& classLabel, const QList<GroupSheet>& sheets) {
-    if (sheets.size() == 1)
-        return classLabel + u" 모둠 "_s + sheets.front().label;
-    return classLabel + u" 모둠 "_s + QString::number(sheets.size()) + u'장';
+    return severalSheetsTitle(classLabel + u" 모둠 "_s, sheets);
 }
 
 Result<QString> printGroupSheets(const QString& classLabel, const QList<GroupSheet>& sheets) {
