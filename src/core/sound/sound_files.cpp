@@ -18,11 +18,6 @@ QString comparable(const QString& folder) {
 
 } // namespace
 
-QString baseName(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 QString soundFileName(const QString& path) {
     static const QRegularExpression keptPrefix(QStringLiteral("^[A-Za-z]+-\\d+-"));
     return baseName(path).remove(keptPrefix);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logic/links/favorites.h"
 #include "core/model/result.h"
 #include "core/store/clock.h"
 
@@ -11,8 +12,6 @@
 
 namespace veltro {
 
-// The last piece of a path, split at either kind of slash.
-[[nodiscard]] QString baseName(const QString& path);
 // The name the screens show: the base name without the "tag-milliseconds-" a kept copy starts with.
 [[nodiscard]] QString soundFileName(const QString& path);
 

@@ -59,7 +59,8 @@ void TestSoundFiles::names_data() {
                                 << QStringLiteral("intro.mp3");
     QTest::newRow("mixed separators") << QStringLiteral("C:/music\\a.mp3") << QStringLiteral("a.mp3")
                                       << QStringLiteral("a.mp3");
-    QTest::newRow("ends with a separator") << QStringLiteral("C:/music/") << QString() << QString();
+    QTest::newRow("ends with a separator") << QStringLiteral("C:/music/") << QStringLiteral("music")
+                                           << QStringLiteral("music");
     QTest::newRow("digits first") << QStringLiteral("12-34-x.mp3") << QStringLiteral("12-34-x.mp3")
                                   << QStringLiteral("12-34-x.mp3");
 }

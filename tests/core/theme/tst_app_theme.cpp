@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 #include "support/ui_screenshot.h"
 
+#include <QPainterPath>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
