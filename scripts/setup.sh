@@ -8,7 +8,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
     nlohmann-json3-dev libzip-dev libqrencode-dev qtkeychain-qt6-dev
-    libbenchmark-dev espeak-ng
+    libbenchmark-dev espeak-ng libssl-dev
     fonts-noto-cjk fonts-noto-color-emoji
 )
 # npm may come from Debian's npm package or with a separately installed Node.js.

@@ -197,6 +197,20 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 0);
     }
 
+    // A blank name (a blank roster line, a stray tap) names nobody and is never stored.
+    void blankNamesAreRefused() {
+        ConfigStore& store = seeded(classOfThree());
+        const AppConfig before = store.config();
+        for (const QString& blank : {QString(), u"  "_s}) {
+            HomeworkActions::toggleStudentDone(store, u"h1"_s, blank, m_clock);
+            HomeworkActions::setStudentMark(store, u"h1"_s, blank, HomeworkMark::missing, u"20250310"_s, m_clock);
+            HomeworkActions::toggleStudentLate(store, u"h1"_s, blank, u"20250310"_s, m_clock);
+            HomeworkActions::toggleHomeworkAbsent(store, u"h1"_s, blank, m_clock);
+            HomeworkActions::toggleHomeworkPass(store, u"h1"_s, blank, std::nullopt, m_clock);
+        }
+        QVERIFY(store.config() == before);
+    }
+
     void lateness() {
         AppConfig c = classOfThree();
         c.homework[0].completedBy = {u"가"_s};

@@ -40,6 +40,7 @@ private Q_SLOTS:
 
     void variableDaysAndLines() {
         QCOMPARE(variableNoteFor(u"설 연휴"_s)->name, u"설날"_s);
+        QCOMPARE(variableNoteFor(u"설\u00A0연휴"_s)->name, u"설날"_s); // a no-break space from a web page
         QCOMPARE(variableNoteFor(u"추석연휴"_s)->name, u"추석"_s);
         QCOMPARE(variableNoteFor(u"석가탄신일"_s)->name, u"부처님 오신 날"_s);
         QVERIFY(!variableNoteFor(u"정월대보름"_s)->off);
