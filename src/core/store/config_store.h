@@ -67,6 +67,11 @@ public:
     // aside: the program then never writes over it (saves do nothing) and loadWarning() says so.
     [[nodiscard]] bool savesHeld() const { return m_savesHeld; }
     [[nodiscard]] bool isSaving() const { return m_loop != nullptr; }
+    // True while a save is running, scheduled or waiting to be retried: with none, nothing will be
+    // written until the next change.
+    [[nodiscard]] bool hasPendingSave() const {
+        return isSaving() || m_saveTimer.isActive() || m_retryTimer.isActive();
+    }
 
     [[nodiscard]] const std::optional<QString>& saveError() const { return m_saveError; }
     [[nodiscard]] const std::optional<QString>& loadWarning() const { return m_loadWarning; }

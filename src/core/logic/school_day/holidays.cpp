@@ -211,9 +211,11 @@ DayMarks dayMarks(const QList<SchoolEvent>& events, const QList<ClassEvent>& cla
     return marks;
 }
 
-QStringList schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from, const QString& to) {
-    if (from.isEmpty() || to.isEmpty() || from > to)
-        return {};
+Result<QStringList> schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from, const QString& to) {
+    if (!isDayText(from) || !isDayText(to) || from > to)
+        return QStringList{};
+    if (dateOfYmdDate(from).daysTo(dateOfYmdDate(to)) >= kMaxSchoolDaySpan)
+        return Result<QStringList>::failure(u"학교 가는 날은 %1일 안에서만 셀 수 있어요"_s.arg(kMaxSchoolDaySpan));
     QSet<QString> daysOff;
     for (const SchoolEvent& e : events) {
         if (e.isHoliday())
