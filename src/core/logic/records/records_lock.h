@@ -13,7 +13,7 @@ namespace veltro {
 
 // About 50 ms for one check on a classroom computer; see bench/bench_lock.cpp. Stored values keep
 // their own count, so raising it later leaves every stored lock working.
-inline constexpr int kLockIterations = 150'000;
+inline constexpr int kLockIterations = 100'000;
 inline constexpr int kLockSaltBytes = 16;
 
 // The old stored form: FNV-1a over the UTF-16 code units of the trimmed code, eight lower-case

@@ -156,19 +156,25 @@ private Q_SLOTS:
 
     // The caller's deadline ends the search with the best chart it holds.
     void deadlineEndsTheSearch() {
-        const QList<Student> students = makeClass(2, 2);
-        const SeatPlan together{{0, students.at(0)}, {1, students.at(2)}, {2, students.at(1)}, {3, students.at(3)}};
-        const SeatHistory history = SeatHistory::of({logOfPlan(u"20250301"_s, together, 4, 1)});
+        // Two desk partners who can neither move nor part: no draw is ever perfect.
+        const QList<Student> pair = makeClass(1, 1);
+        const SeatPlan together{{0, pair.at(0)}, {1, pair.at(1)}};
+        const SeatHistory history = SeatHistory::of({logOfPlan(u"20250301"_s, together, 2, 1)});
         int draws = 0;
-        const SeatDraw result = drawAvoidingHistory(
-            {}, 4,
-            [&] {
-                ++draws;
-                return together;
-            },
-            {0, 1, 2, 3}, history, true, 1, {}, [] { return true; });
+        const auto draw = [&] {
+            ++draws;
+            return together;
+        };
+        SeatDraw result = drawAvoidingHistory({}, 2, draw, {}, history, true, 1, {}, [] { return true; });
         QCOMPARE(draws, 1);
         QCOMPARE(result.plan, together);
+        QCOMPARE(result.horizon, 0);
+        QCOMPARE(result.cost, 2); // both on last time's places
+
+        draws = 0;
+        result = drawAvoidingHistory({}, 2, draw, {}, history, true, 1, {});
+        QCOMPARE(draws, 40);
+        QCOMPARE(result.cost, 2);
     }
 
     // A damaged snapshot claiming millions of rows is read from its places alone.
