@@ -43,7 +43,8 @@ QList<PairingLog> pastCharts(const QList<Student>& students, RandomSource& rando
 // The seat maker gives the search a fraction of a second on the UI thread.
 constexpr std::chrono::milliseconds kBudget{150};
 
-void runSearch(benchmark::State& state, const QList<ApartRule>& rules, std::optional<std::chrono::milliseconds> budget) {
+void runSearch(benchmark::State& state, const QList<ApartRule>& rules,
+               std::optional<std::chrono::milliseconds> budget) {
     RandomSource random(42);
     const QList<Student> students = classOf36();
     const SeatHistory history = SeatHistory::of(pastCharts(students, random));

@@ -60,15 +60,15 @@ private Q_SLOTS:
         c.homework[0].makeupDue = u"20250312"_s;
         c.homework[0].completedBy = {u"가"_s, u"다"_s};
         ConfigStore& store = seeded(c);
-        QVERIFY(isSettled(item(store), store.config().students, store.config().studentJoined,
-                          store.config().attendance));
+        QVERIFY(
+            isSettled(item(store), store.config().students, store.config().studentJoined, store.config().attendance));
         QSignalSpy spy(&store, &ConfigStore::changed);
         HomeworkActions::clearHomeworkLate(store, u"h1"_s, m_clock);
         QCOMPARE(spy.count(), 1);
         QVERIFY(item(store).lateBy.isEmpty());
         QVERIFY(!item(store).makeupDue);
-        QVERIFY(!isSettled(item(store), store.config().students, store.config().studentJoined,
-                           store.config().attendance));
+        QVERIFY(
+            !isSettled(item(store), store.config().students, store.config().studentJoined, store.config().attendance));
         QVERIFY(!item(store).completedAt);
     }
 

@@ -520,7 +520,8 @@ SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDraw
     SeatDraw best = answer(first);
     const qint64 floor = first.cost;
     int failed = 0;
-    for (qsizetype h = std::max<qsizetype>(best.horizon, 1) + 1; h <= n && failed < kFailedProbesToStop && !timeIsUp();) {
+    for (qsizetype h = std::max<qsizetype>(best.horizon, 1) + 1;
+         h <= n && failed < kFailedProbesToStop && !timeIsUp();) {
         const Probe next = probe(h, floor);
         if (next.cost > floor) {
             ++failed;

@@ -107,7 +107,7 @@ QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const QStringL
         } else {
             const QString word = dayWord(today, *due);
             out.append({*due, submit ? QString(h.text + u", "_s + word + u"까지 내는 거야"_s)
-                                       : QString(u"숙제 "_s + h.text + u", "_s + word + u"까지야"_s)});
+                                     : QString(u"숙제 "_s + h.text + u", "_s + word + u"까지야"_s)});
         }
     }
     return out;

@@ -135,7 +135,8 @@ std::optional<DayNote> fixedNoteOn(const QString& ymd) {
 
 const QList<VariableDay>& variableDays() {
     static const QList<VariableDay> days{
-        {QRegularExpression(u"설날|설\\s*연휴"_s, QRegularExpression::UseUnicodePropertiesOption), {u"설날"_s, u"세배하고 떡국 먹는 날!"_s, true}},
+        {QRegularExpression(u"설날|설\\s*연휴"_s, QRegularExpression::UseUnicodePropertiesOption),
+         {u"설날"_s, u"세배하고 떡국 먹는 날!"_s, true}},
         {QRegularExpression(u"추석|한가위"_s), {u"추석"_s, u"보름달을 보며 소원을 빌어 보자"_s, true}},
         {QRegularExpression(u"부처님|석가"_s), {u"부처님 오신 날"_s, u"연등을 다는 날이야"_s, true}},
         {QRegularExpression(u"정월대보름"_s), {u"정월대보름"_s, u"한 해 첫 보름달을 보는 날이야"_s, false}},

@@ -71,6 +71,6 @@ inline constexpr QStringView kSaturdayOffName = u"토요휴업일";
 // day is missing or not a day text, or `from` comes after `to`. A range longer than
 // kMaxSchoolDaySpan days is refused with a Korean sentence, never counted short.
 [[nodiscard]] Result<QStringList> schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from,
-                                                   const QString& to);
+                                                    const QString& to);
 
 } // namespace veltro

@@ -113,7 +113,8 @@ std::optional<qint64> weekdayOfHeader(const QString& cell) {
 }
 
 std::optional<qint64> periodLabel(const QString& cell) {
-    static const QRegularExpression labelled(u"^제?\\s*([0-9]{1,2})\\s*교시"_s, QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression labelled(u"^제?\\s*([0-9]{1,2})\\s*교시"_s,
+                                             QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression bare(u"^(\\d{1,2})$"_s);
     const QString text = cell.trimmed();
     for (const QRegularExpression* re : {&labelled, &bare}) {

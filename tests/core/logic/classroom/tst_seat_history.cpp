@@ -113,9 +113,9 @@ private Q_SLOTS:
     void search() {
         QFETCH(int, charts);
         QFETCH(bool, withRules);
-        const QList<ApartRule> rules = withRules ? QList<ApartRule>{{u"b1"_s, u"b2"_s, ApartHow::far},
-                                                                    {u"g1"_s, u"b3"_s, ApartHow::near}}
-                                                 : QList<ApartRule>{};
+        const QList<ApartRule> rules =
+            withRules ? QList<ApartRule>{{u"b1"_s, u"b2"_s, ApartHow::far}, {u"g1"_s, u"b3"_s, ApartHow::near}}
+                      : QList<ApartRule>{};
         const QList<Student> students = makeClass(14, 14);
         const qint64 cols = 6;
         const SeatSet blocked{0, 5};
@@ -143,8 +143,8 @@ private Q_SLOTS:
             QCOMPARE(result.plan.value(7), students.at(4));
             QCOMPARE(result.plan.size(), students.size());
             QVERIFY(apartViolations(result.plan, rows, cols, rules).isEmpty());
-            QVERIFY(repeatedPairs(result.plan, rows, cols, blocked, history.bannedPairs(result.horizon), locked)
-                        .isEmpty());
+            QVERIFY(
+                repeatedPairs(result.plan, rows, cols, blocked, history.bannedPairs(result.horizon), locked).isEmpty());
             QVERIFY(result.horizon <= charts);
             QCOMPARE(result.cost, scoreOf(result.plan, history, result.horizon, rows, cols, rules, locked));
             QCOMPARE(countPairs(result.plan, rows, cols, blocked).same, 0); // exchanges keep genders apart
@@ -180,7 +180,8 @@ private Q_SLOTS:
     // A damaged snapshot claiming millions of rows is read from its places alone.
     void hugeRowCountsAreHarmless() {
         const qint64 rows = std::numeric_limits<qint64>::max();
-        const PairingLog log = seatLog(u"20250301"_s, 4, rows, {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 6}, {u"라"_s, 7}});
+        const PairingLog log =
+            seatLog(u"20250301"_s, 4, rows, {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 6}, {u"라"_s, 7}});
         QCOMPARE(pairsOfLog(log), (PairKeys{seatPairKey(u"가"_s, u"나"_s), seatPairKey(u"다"_s, u"라"_s)}));
         // Seats outside the rows and blocked seats make no desk pair.
         PairingLog small = seatLog(u"20250301"_s, 4, 1, {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 6}, {u"라"_s, 7}});
