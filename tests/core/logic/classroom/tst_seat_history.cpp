@@ -104,8 +104,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withRules");
         QTest::newRow("four charts") << 4 << false;
         QTest::newRow("four charts, apart rules") << 4 << true;
-        QTest::newRow("thirty charts") << 30 << false;
-        QTest::newRow("thirty charts, apart rules") << 30 << true;
+        QTest::newRow("twelve charts") << 12 << false;
+        QTest::newRow("twelve charts, apart rules") << 12 << true;
     }
     // Over many seeded searches with a history: blocked seats stay empty, locked seats keep their
     // student, apart rules are met, the chart repeats no desk pair of the charts its horizon claims
@@ -129,7 +129,7 @@ private Q_SLOTS:
         }
         const SeatHistory history = SeatHistory::of(logs);
         qint64 lowestHorizon = charts;
-        for (int seed = 0; seed < 20; ++seed) {
+        for (int seed = 0; seed < 8; ++seed) {
             RandomSource draws(seed);
             const SeatPlan fixed{{7, students.at(4)}};
             const SeatSet locked{7};

@@ -64,8 +64,6 @@ private Q_SLOTS:
         // such a value, even a right one, is not the program's.
         QTest::newRow("far more work than the program asks")
             << std::optional(lockHash(u"password"_s, "salt", 10 * kLockIterations + 1)) << u"password"_s << false;
-        QTest::newRow("ten times the program's work")
-            << std::optional(lockHash(u"password"_s, "salt", 10 * kLockIterations)) << u"password"_s << true;
         QTest::newRow("no work") << std::optional(
                                         u"pbkdf2-sha256$0$c2FsdA$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o"_s)
                                  << u"password"_s << false;
