@@ -1,6 +1,10 @@
 #include "core/logic/classroom/seat_history.h"
 
+#include <QDeadlineTimer>
+
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,25 +40,38 @@ QList<PairingLog> pastCharts(const QList<Student>& students, RandomSource& rando
     return logs;
 }
 
-void runSearch(benchmark::State& state, const QList<ApartRule>& rules, std::chrono::milliseconds budget) {
+// The seat maker gives the search a fraction of a second on the UI thread.
+constexpr std::chrono::milliseconds kBudget{150};
+
+void runSearch(benchmark::State& state, const QList<ApartRule>& rules,
+               std::optional<std::chrono::milliseconds> budget) {
     RandomSource random(42);
     const QList<Student> students = classOf36();
     const SeatHistory history = SeatHistory::of(pastCharts(students, random));
     const QList<qint64> order = seatSequence(kRows, kCols, {}, {});
+    int draws = 0;
     const SeatDrawFunction draw = [&] {
+        ++draws;
         const SeatPlan plan = planSeats(students, kRows, kCols, SeatPairing::mixed, {}, {}, order, random);
         return rules.isEmpty() ? plan : separateApart(plan, kRows, kCols, rules, {});
     };
     qint64 cost = 0;
     qint64 horizon = 0;
     for (auto _ : state) {
-        const SeatDraw result = drawAvoidingHistory({}, kCols, draw, {}, history, true, kRows, rules, budget);
+        draws = 0;
+        SeatSearchDeadline deadline;
+        if (budget) {
+            const QDeadlineTimer timer(*budget);
+            deadline = [timer] { return timer.hasExpired(); };
+        }
+        const SeatDraw result = drawAvoidingHistory({}, kCols, draw, {}, history, true, kRows, rules, deadline);
         cost = result.cost;
         horizon = result.horizon;
         benchmark::DoNotOptimize(result);
     }
     state.counters["cost"] = static_cast<double>(cost);
     state.counters["horizon"] = static_cast<double>(horizon);
+    state.counters["draws"] = static_cast<double>(draws);
     state.counters["pairSets"] = static_cast<double>(history.pairSets.size());
 }
 
@@ -62,20 +79,25 @@ const QList<ApartRule> kRules{{u"학생1"_s, u"학생3"_s, ApartHow::far}, {u"�
 
 // The seat maker's draw button with 150 confirmed charts of 36 students: the search as it runs.
 void BM_DrawAvoidingHistory(benchmark::State& state) {
-    runSearch(state, {}, kSeatSearchBudget);
+    runSearch(state, {}, kBudget);
 }
 BENCHMARK(BM_DrawAvoidingHistory)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAvoidingHistoryWithApartRules(benchmark::State& state) {
-    runSearch(state, kRules, kSeatSearchBudget);
+    runSearch(state, kRules, kBudget);
 }
 BENCHMARK(BM_DrawAvoidingHistoryWithApartRules)->Unit(benchmark::kMillisecond);
 
-// The same search without a time limit: what the full count of draws would cost.
+// The same searches without a deadline: what the search costs when it runs to its end.
 void BM_DrawAvoidingHistoryUnbounded(benchmark::State& state) {
-    runSearch(state, {}, std::chrono::hours(1));
+    runSearch(state, {}, std::nullopt);
 }
-BENCHMARK(BM_DrawAvoidingHistoryUnbounded)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawAvoidingHistoryUnbounded)->Unit(benchmark::kMillisecond);
+
+void BM_DrawAvoidingHistoryUnboundedWithApartRules(benchmark::State& state) {
+    runSearch(state, kRules, std::nullopt);
+}
+BENCHMARK(BM_DrawAvoidingHistoryUnboundedWithApartRules)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

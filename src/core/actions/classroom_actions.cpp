@@ -35,8 +35,9 @@ void editPicks(ConfigStore& store, const std::function<void(PresenterPicks&)>& e
 
 } // namespace
 
-// The roster and the join days decide who an item is for, so the items' completion is brought in
-// step in the same edit: an item completed by a roster change counts from now.
+// The roster and the join days decide who an item is for, so an item completed by such an edit is
+// stamped in the same edit and counts from now; stamps already there stay, so undoing the edit gives
+// back the earlier state.
 void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock) {
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         const JoinDays joined = nextJoinDates(c.students, lines, c.studentJoined, today);

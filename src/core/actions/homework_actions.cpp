@@ -164,6 +164,8 @@ void toggleHomework(ConfigStore& store, const QString& id, const Clock& clock) {
 
 void toggleStudentDone(ConfigStore& store, const QString& id, const QString& student, const Clock& clock) {
     const QString name = studentName(student);
+    if (name.isEmpty())
+        return; // a blank line of the roster is nobody
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) {
         // A student who used a pass gets it back when unticked, as with any other way of undoing the pass.
@@ -213,6 +215,8 @@ void setStudentMark(ConfigStore& store, const QString& id, const QString& studen
     if (mark == HomeworkMark::pass)
         return; // a pass is only spent through toggleHomeworkPass
     const QString name = studentName(student);
+    if (name.isEmpty())
+        return; // a blank line of the roster is nobody
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         std::optional<Homework> item = homeworkById(c, id);
@@ -236,6 +240,8 @@ void setStudentMark(ConfigStore& store, const QString& id, const QString& studen
 void toggleStudentLate(ConfigStore& store, const QString& id, const QString& student, const QString& today,
                        const Clock& clock) {
     const QString name = studentName(student);
+    if (name.isEmpty())
+        return; // a blank line of the roster is nobody
     replaceIn(
         store, id,
         [&](const Homework& h) {
@@ -279,6 +285,8 @@ void clearHomeworkLate(ConfigStore& store, const QString& id, const Clock& clock
 
 void toggleHomeworkAbsent(ConfigStore& store, const QString& id, const QString& student, const Clock& clock) {
     const QString name = studentName(student);
+    if (name.isEmpty())
+        return; // a blank line of the roster is nobody
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) { return absenceToggled(c, id, name, now); });
 }

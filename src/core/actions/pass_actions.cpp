@@ -124,6 +124,8 @@ void revokePass(ConfigStore& store, const QString& student, const QString& kindI
 void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& student,
                         const std::optional<QString>& kindId, const Clock& clock) {
     const QString name = studentName(student);
+    if (name.isEmpty())
+        return; // a blank line of the roster is nobody
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& c) { return withHomeworkPassToggled(c, id, name, kindId, now, clock); });
 }

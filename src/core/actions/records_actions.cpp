@@ -95,7 +95,7 @@ bool unlockRecords(ConfigStore& store, const QString& code, int iterations) {
     bool opened = false;
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         opened = lockMatches(c.recordsLock, code);
-        if (!opened || !isLegacyLock(c.recordsLock))
+        if (!opened || !isWeakerLock(c.recordsLock, iterations))
             return std::nullopt;
         return c.copyWith({.recordsLock = lockHash(code, newLockSalt(), iterations)});
     });

@@ -75,6 +75,11 @@ public:
     // What closing the program must tell the teacher: changes made while saves were held are lost.
     [[nodiscard]] std::optional<QString> closingNotice() const;
     [[nodiscard]] bool isSaving() const { return m_loop != nullptr; }
+    // True while a save is running, scheduled or waiting to be retried: with none, nothing will be
+    // written until the next change.
+    [[nodiscard]] bool hasPendingSave() const {
+        return isSaving() || m_saveTimer.isActive() || m_retryTimer.isActive();
+    }
 
     [[nodiscard]] const std::optional<QString>& saveError() const { return m_saveError; }
     [[nodiscard]] const std::optional<QString>& loadWarning() const { return m_loadWarning; }

@@ -50,6 +50,7 @@ public:
     bool flush();
     // Stops the pending flush without writing; no further notifications.
     void dispose();
+    [[nodiscard]] bool hasPendingFlush() const { return m_flushTimer.isActive(); }
 
     [[nodiscard]] DailyUsage today() const;
     // At most 31 days, newest first.

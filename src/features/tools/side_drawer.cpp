@@ -100,6 +100,10 @@ QWidget* SideDrawer::panel() const {
     return m_panel;
 }
 
+bool SideDrawer::isSliding() const {
+    return m_slide->state() == QAbstractAnimation::Running;
+}
+
 qreal SideDrawer::slide() const {
     return m_slide->currentValue().toReal();
 }

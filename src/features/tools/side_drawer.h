@@ -33,6 +33,8 @@ public:
     // 0 hidden … 1 shown.
     [[nodiscard]] qreal slide() const;
     [[nodiscard]] bool isClosing() const { return m_closing; }
+    // True while the drawer slides in or out; `closed` can only follow a slide.
+    [[nodiscard]] bool isSliding() const;
 
     // The panel's width on a screen this wide: 40 % of it, between 480 and 760.
     [[nodiscard]] static int panelWidthFor(int screenWidth);

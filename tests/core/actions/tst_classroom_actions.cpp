@@ -1,9 +1,12 @@
 #include "core/actions/classroom_actions.h"
+#include "core/logic/calendar/time.h"
+#include "core/logic/homework/coupons.h"
 #include "core/store/config_store.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +44,74 @@ private Q_SLOTS:
         m_clock.advanceSeconds(60);
         ClassroomActions::setStudents(store, {u"1 가영"_s, u"3 다온"_s}, u"20250407"_s, m_clock);
         QCOMPARE(store.config().homework.first().completedAt, std::optional<qint64>(m_clock.nowMs()));
+    }
+
+    void joinDayEditCompletesHomeworkNow() {
+        ConfigStore store(nullptr, m_clock);
+        AppConfig c;
+        c.students = {u"1 가영"_s, u"2 다온"_s};
+        Homework h;
+        h.id = u"h1"_s;
+        h.due = u"20250404"_s;
+        h.completedBy = {u"가영"_s};
+        c.homework = {h};
+        seed(store, c);
+
+        // 다온 turns out to have joined after the due day, so the item was only ever 가영's.
+        ClassroomActions::setStudentJoined(store, u"다온"_s, u"20250407"_s, m_clock);
+        QCOMPARE(store.config().homework.first().completedAt, std::optional<qint64>(m_clock.nowMs()));
+    }
+
+    // Roster and join-day edits that are taken back must leave every on-time item on time.
+    void undoneRosterEditsKeepEarnedCoupons() {
+        const QStringList roster{u"1 가영"_s, u"2 나래"_s, u"3 다온"_s};
+        const auto seeded = [&](ConfigStore& store) {
+            AppConfig c;
+            c.students = roster;
+            c.studentJoined.insert(u"다온"_s, u"20250311"_s);
+            for (const QString& due : {u"20250310"_s, u"20250311"_s, u"20250312"_s}) {
+                Homework h;
+                h.id = due;
+                h.due = due;
+                h.completedBy = {u"가영"_s, u"나래"_s};
+                if (due != u"20250310")
+                    h.completedBy.append(u"다온"_s);
+                h.completedAt = QDateTime(dateOfYmdDate(due), QTime(15, 0)).toMSecsSinceEpoch();
+                c.homework.append(h);
+            }
+            seed(store, c);
+        };
+        const auto coupons = [](const ConfigStore& store) {
+            const AppConfig& c = store.config();
+            return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
+        };
+        const QList<std::pair<const char*, std::function<void(ConfigStore&)>>> edits{
+            {"rename and back",
+             [&](ConfigStore& store) {
+                 ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 나린"_s, u"3 다온"_s}, u"20250407"_s, m_clock);
+                 ClassroomActions::setStudents(store, roster, u"20250407"_s, m_clock);
+             }},
+            {"join day cleared and entered again",
+             [&](ConfigStore& store) {
+                 ClassroomActions::setStudentJoined(store, u"다온"_s, std::nullopt, m_clock);
+                 ClassroomActions::setStudentJoined(store, u"다온"_s, u"20250311"_s, m_clock);
+             }},
+            {"roster cleared and pasted again",
+             [&](ConfigStore& store) {
+                 ClassroomActions::setStudents(store, {}, u"20250407"_s, m_clock);
+                 ClassroomActions::setStudents(store, roster, u"20250407"_s, m_clock);
+                 ClassroomActions::setStudentJoined(store, u"다온"_s, u"20250311"_s, m_clock);
+             }},
+        };
+        for (const auto& [name, edit] : edits) {
+            ConfigStore store(nullptr, m_clock);
+            seeded(store);
+            QCOMPARE(coupons(store), qint64(3));
+            const QList<Homework> before = store.config().homework;
+            edit(store);
+            QVERIFY2(store.config().homework == before, name);
+            QVERIFY2(coupons(store) == 3, name);
+        }
     }
 
     void rosterCarriesJoinDaysAndJoinDaysCanBeEdited() {

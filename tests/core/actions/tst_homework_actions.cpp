@@ -61,15 +61,15 @@ private Q_SLOTS:
         c.homework[0].makeupDue = u"20250312"_s;
         c.homework[0].completedBy = {u"가"_s, u"다"_s};
         ConfigStore& store = seeded(c);
-        QVERIFY(isSettled(item(store), store.config().students, store.config().studentJoined,
-                          store.config().attendance));
+        QVERIFY(
+            isSettled(item(store), store.config().students, store.config().studentJoined, store.config().attendance));
         QSignalSpy spy(&store, &ConfigStore::changed);
         HomeworkActions::clearHomeworkLate(store, u"h1"_s, m_clock);
         QCOMPARE(spy.count(), 1);
         QVERIFY(item(store).lateBy.isEmpty());
         QVERIFY(!item(store).makeupDue);
-        QVERIFY(!isSettled(item(store), store.config().students, store.config().studentJoined,
-                           store.config().attendance));
+        QVERIFY(
+            !isSettled(item(store), store.config().students, store.config().studentJoined, store.config().attendance));
         QVERIFY(!item(store).completedAt);
     }
 
@@ -196,6 +196,20 @@ private Q_SLOTS:
         HomeworkActions::setStudentMark(store, u"none"_s, u"가"_s, HomeworkMark::done, u"20250310"_s, m_clock);
         HomeworkActions::toggleHomeworkAbsent(store, u"none"_s, u"가"_s, m_clock);
         QCOMPARE(spy.count(), 0);
+    }
+
+    // A blank name (a blank roster line, a stray tap) names nobody and is never stored.
+    void blankNamesAreRefused() {
+        ConfigStore& store = seeded(classOfThree());
+        const AppConfig before = store.config();
+        for (const QString& blank : {QString(), u"  "_s}) {
+            HomeworkActions::toggleStudentDone(store, u"h1"_s, blank, m_clock);
+            HomeworkActions::setStudentMark(store, u"h1"_s, blank, HomeworkMark::missing, u"20250310"_s, m_clock);
+            HomeworkActions::toggleStudentLate(store, u"h1"_s, blank, u"20250310"_s, m_clock);
+            HomeworkActions::toggleHomeworkAbsent(store, u"h1"_s, blank, m_clock);
+            PassActions::toggleHomeworkPass(store, u"h1"_s, blank, std::nullopt, m_clock);
+        }
+        QVERIFY(store.config() == before);
     }
 
     void lateness() {

@@ -153,6 +153,20 @@ private Q_SLOTS:
         QVERIFY(store.config().recordsLock == upgraded);
     }
 
+    // A lock stored with fewer rounds than the program now uses is strengthened at an opening.
+    void weakerLockIsStrengthenedAtAnOpening() {
+        ConfigStore store(nullptr, m_clock);
+        AppConfig c;
+        c.recordsLock = lockHash(u"1234"_s, "0123456789abcdef", kFastIterations);
+        seed(store, c);
+        QVERIFY(RecordsActions::unlockRecords(store, u"1234"_s, kFastIterations + 1));
+        const std::optional<QString> stronger = store.config().recordsLock;
+        QVERIFY(stronger && stronger->startsWith(u"pbkdf2-sha256$4$"_s));
+        QVERIFY(lockMatches(stronger, u"1234"_s));
+        QVERIFY(RecordsActions::unlockRecords(store, u"1234"_s, kFastIterations + 1));
+        QVERIFY(store.config().recordsLock == stronger);
+    }
+
     void withoutALockTheGateOpensAndNothingIsSaved() {
         ConfigStore store(nullptr, m_clock);
         QSignalSpy changed(&store, &ConfigStore::changed);

@@ -208,7 +208,7 @@ private Q_SLOTS:
         f.store.update([](const AppConfig&) { return std::nullopt; });
         QCOMPARE(changed.count(), 0);
         QCOMPARE(f.store.configPtr(), before);
-        QTest::qWait(20);
+        QVERIFY(!f.store.hasPendingSave());
         QCOMPARE(f.writes(), 0);
 
         f.store.update([](const AppConfig& c) { return c; }); // equal, but a new document
@@ -224,7 +224,7 @@ private Q_SLOTS:
             f.store.update(setGrade(grade));
         QTRY_COMPARE(f.writes(), 1);
         QTRY_VERIFY(!f.store.isSaving());
-        QTest::qWait(50);
+        QVERIFY(!f.store.hasPendingSave());
         QCOMPARE(f.writes(), 1);
         QCOMPARE(gradeOnDisk(f.file), 10);
     }
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(first.isFinished());
         QCOMPARE(f.writes(), 2);
         QCOMPARE(gradeOnDisk(f.file), 5);
-        QTest::qWait(50);
+        QVERIFY(!f.store.hasPendingSave());
         QCOMPARE(f.writes(), 2);
     }
 
@@ -330,8 +330,9 @@ private Q_SLOTS:
         Fixture f;
         f.store.load();
         f.store.update(setGrade(6));
+        QVERIFY(f.store.hasPendingSave());
         f.store.dispose();
-        QTest::qWait(50);
+        QVERIFY(!f.store.hasPendingSave());
         QVERIFY(!QFileInfo::exists(f.file));
     }
 

@@ -49,8 +49,9 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         UsageStatsStore store;
         store.record({.localReads = 1});
+        QVERIFY(store.hasPendingFlush());
         store.dispose();
-        QTest::qWait(UsageStatsStore::kFlushDelayMs * 2);
+        QVERIFY(!store.hasPendingFlush());
         QVERIFY(!QFile::exists(folder.file(u"usage-stats.json"_s)));
     }
 

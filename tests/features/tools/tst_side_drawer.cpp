@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(page.drawer->panel()->x() >= 1024);
         // A second tap while closed does not close it twice.
         QTest::mouseClick(page.drawer, Qt::LeftButton, {}, QPoint(100, 300));
-        QTest::qWait(SideDrawer::slideMs + 100);
+        QVERIFY(!page.drawer->isSliding());
         QCOMPARE(closed.size(), 1);
     }
 
@@ -102,7 +102,8 @@ private Q_SLOTS:
         QSignalSpy closed(page.drawer, &SideDrawer::closed);
         page.drawer->closeDrawer();
         page.drawer->setParent(nullptr); // the owner took it away meanwhile
-        QTest::qWait(SideDrawer::slideMs + 100);
+        QVERIFY(page.drawer->isSliding());
+        QTRY_VERIFY(!page.drawer->isSliding());
         QCOMPARE(closed.size(), 0);
         delete page.drawer;
     }

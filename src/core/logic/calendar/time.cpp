@@ -2,12 +2,15 @@
 
 #include "core/model/result.h"
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 namespace veltro {
 namespace {
 
 constexpr int kYmdLength = 8;
+constexpr qint64 kMinutesPerHour = 60;
 
 // Reads count decimal digits of text from `from`; -1 when any of them is not a digit.
 int digitsAt(const QString& text, qsizetype from, qsizetype count) {
@@ -45,6 +48,13 @@ QString ymdOf(const QDate& date) {
 
 QString ymdOf(const QDateTime& dateTime) {
     return ymdOf(dateTime.date());
+}
+
+bool isDayText(const QString& text) {
+    if (text.size() != kYmdLength)
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    return year > 0 && digitsAt(text, 4, 2) >= 0 && digitsAt(text, 6, 2) >= 0;
 }
 
 QDate dateOfYmdDate(const QString& ymd) {
@@ -123,17 +133,27 @@ int secOfDay(const QDateTime& dateTime) {
     return t.hour() * 3600 + t.minute() * 60 + t.second();
 }
 
-int hmToMin(const QString& hm) {
+std::optional<qint64> clockMinutes(QStringView hm) {
     const qsizetype colon = hm.indexOf(u':');
     if (colon < 0)
-        throw FormatError(u"clock text without a colon: "_s + hm);
+        return std::nullopt;
+    // Anything after a second colon is seconds, which the board's minute arithmetic leaves out.
+    const qsizetype secondsColon = hm.indexOf(u':', colon + 1);
+    const QStringView minutesPart = hm.sliced(colon + 1, (secondsColon < 0 ? hm.size() : secondsColon) - colon - 1);
     bool okHours = false;
     bool okMinutes = false;
-    const int hours = hm.first(colon).toInt(&okHours);
-    const int minutes = hm.sliced(colon + 1).toInt(&okMinutes);
+    const qint64 hours = hm.first(colon).toLongLong(&okHours);
+    const qint64 minutes = minutesPart.toLongLong(&okMinutes);
     if (!okHours || !okMinutes)
-        throw FormatError(u"clock text with non-numeric parts: "_s + hm);
-    return hours * 60 + minutes;
+        return std::nullopt;
+    return hours * kMinutesPerHour + minutes;
+}
+
+int hmToMin(const QString& hm) {
+    const std::optional<qint64> minutes = clockMinutes(hm);
+    if (!minutes || *minutes < INT_MIN || *minutes > INT_MAX)
+        throw FormatError(u"clock text that is not hours and minutes: "_s + hm);
+    return int(*minutes);
 }
 
 QString minToHm(int minutes) {

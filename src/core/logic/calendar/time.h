@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 // Dates and times as the whole program writes them: yyyyMMdd days, yyyyMM months, HH:MM clock texts,
 // a time of day as a count of minutes or seconds, weekday numbers with Sunday as 0. Date arithmetic steps over
@@ -26,6 +28,9 @@ inline constexpr int kSaturday = 6;
 
 [[nodiscard]] QString ymdOf(const QDate& date);
 [[nodiscard]] QString ymdOf(const QDateTime& dateTime);
+// Whether the text is a day text of eight digits that the functions below can read. For values from
+// hand-edited documents or outside services, which the board checks before any calendar arithmetic.
+[[nodiscard]] bool isDayText(const QString& text);
 [[nodiscard]] QDate dateOfYmdDate(const QString& ymd);
 [[nodiscard]] QDateTime dateOfYmd(const QString& ymd); // local midnight
 [[nodiscard]] int weekdayOfYmd(const QString& ymd);
@@ -40,6 +45,10 @@ inline constexpr int kSaturday = 6;
 
 [[nodiscard]] int secOfDay(const QDateTime& dateTime);
 [[nodiscard]] int hmToMin(const QString& hm);
+// Minutes of the day of a clock text ("9:05", "13:40", "10:40:00" from a time field that carries
+// seconds), or nothing when it does not start with two integers separated by a colon. Never throws:
+// a stored schedule may hold anything.
+[[nodiscard]] std::optional<qint64> clockMinutes(QStringView hm);
 [[nodiscard]] QString minToHm(int minutes);
 
 [[nodiscard]] QString dateLabel(const QString& ymd);

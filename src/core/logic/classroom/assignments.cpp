@@ -116,11 +116,9 @@ OrderedMap<QString, QList<PastRole>> pastRolesByStudent(const QList<RoleTerm>& t
 }
 
 QStringList workdaysOf(const Assignment& entry, const QStringList& days) {
-    if (entry.days.isEmpty())
-        return days;
     QStringList out;
     for (const QString& day : days)
-        if (entry.days.contains(weekdayOfYmd(day)))
+        if (isDayText(day) && (entry.days.isEmpty() || entry.days.contains(weekdayOfYmd(day))))
             out.append(day);
     return out;
 }

@@ -44,7 +44,7 @@ struct PastRole {
 // Entries that are full (or over-full) keep their members; when the free students run out, later
 // entries stay short.
 [[nodiscard]] QList<Assignment> autoAssign(const QList<Assignment>& list, const QStringList& lines,
-                                           RandomSource& random = sharedRandom());
+                                           RandomSource& random);
 
 // Whether the roles that have members are those of the last recorded term (names and members
 // compared exactly, in any order).

@@ -10,7 +10,8 @@ namespace veltro {
 
 using RandomSource = std::mt19937_64;
 
-// The one source shared by the whole run, made on first use.
+// The one source shared by the whole run, made on first use; only screens reach for it, and hand it
+// to the rules.
 [[nodiscard]] RandomSource& sharedRandom();
 // A new source of its own.
 [[nodiscard]] RandomSource freshRandom();
@@ -27,10 +28,6 @@ template <class T> [[nodiscard]] QList<T> shuffled(const QList<T>& list, RandomS
         out.swapItemsAt(i, j);
     }
     return out;
-}
-
-template <class T> [[nodiscard]] QList<T> shuffled(const QList<T>& list) {
-    return shuffled(list, sharedRandom());
 }
 
 } // namespace veltro

@@ -116,17 +116,22 @@ JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines,
     const QStringList oldNames = namesOf(oldLines);
     const QStringList newNames = namesOf(newLines);
     const QSet<QString> oldSet(oldNames.cbegin(), oldNames.cend());
-    const QSet<QString> newSet(newNames.cbegin(), newNames.cend());
+    QHash<QString, qsizetype> oldCount;
+    QHash<QString, qsizetype> newCount;
+    for (const QString& name : oldNames)
+        ++oldCount[name];
+    for (const QString& name : newNames)
+        ++newCount[name];
 
-    // A changed name at the same place is a rename only when the new name is new to the roster and the
-    // old name has left it; otherwise the lines were merely reordered, and every student keeps their
-    // own join day.
+    // A changed name at the same place is a rename only when a line of the new name was added and a
+    // line of the old name went away; otherwise the lines were merely reordered, and every student
+    // keeps their own join day. Lines are counted, since two students may share a name.
     QHash<QString, QString> renamedFrom;
     if (oldNames.size() == newNames.size()) {
         for (qsizetype i = 0; i < newNames.size(); ++i) {
             const QString& was = oldNames.at(i);
             const QString& now = newNames.at(i);
-            if (was != now && !oldSet.contains(now) && !newSet.contains(was))
+            if (was != now && newCount.value(now) > oldCount.value(now) && oldCount.value(was) > newCount.value(was))
                 renamedFrom.insert(now, was);
         }
     }

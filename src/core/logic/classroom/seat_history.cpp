@@ -1,6 +1,5 @@
 #include "core/logic/classroom/seat_history.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -386,9 +385,18 @@ PairKeys pairsOfLog(const PairingLog& log) {
     for (const auto& place : snapshot.places)
         nameAt.insert(place.seat, place.name);
     const SeatSet blocked(snapshot.blocked.cbegin(), snapshot.blocked.cend());
-    for (const auto& desk : seatPairs(snapshot.rows, snapshot.cols, blocked)) {
-        if (desk.size() == 2 && nameAt.contains(desk.at(0)) && nameAt.contains(desk.at(1)))
-            out.insert(seatPairKey(nameAt.value(desk.at(0)), nameAt.value(desk.at(1))));
+    // The desks of the room are walked from the named seats, not row by row: a damaged snapshot may
+    // claim millions of rows, and only the rows that hold a student can hold a desk pair. A desk is
+    // the seats of columns (0, 1), (2, 3) … of a row, as in seatPairs.
+    const qint64 cols = snapshot.cols;
+    for (auto it = nameAt.cbegin(); it != nameAt.cend(); ++it) {
+        const qint64 left = it.key();
+        if (left < 0 || left / cols >= snapshot.rows || (left % cols) % 2 != 0)
+            continue;
+        const auto right = nameAt.constFind(left + 1);
+        if (right == nameAt.cend() || blocked.contains(left) || blocked.contains(left + 1))
+            continue;
+        out.insert(seatPairKey(it.value(), right.value()));
     }
     return out;
 }
@@ -435,40 +443,96 @@ QStringList sameSeatAsLast(const SeatPlan& plan, qint64 cols, const SeatHistory&
     return sameSeatAsRecent(plan, cols, history, locked, 1);
 }
 
+namespace {
+
+struct Probe {
+    qint64 cost = 0; // at depth 1 and the probe's horizon
+    SeatPlan plan;
+};
+
+// How many of the newest pair sets the plan repeats none of: the index of the newest set holding
+// one of its desk pairs, or all of them.
+qsizetype cleanHorizon(const SeatPlan& plan, qint64 rows, qint64 cols, const SeatSet& blocked, const SeatSet& locked,
+                       const SeatHistory& history) {
+    const QList<NamePair> desks = repeatedPairs(plan, rows, cols, blocked, history.bannedPairs(), locked);
+    qsizetype clean = history.pairSets.size();
+    for (const NamePair& desk : desks) {
+        const QString key = seatPairKey(desk.first, desk.second);
+        for (qsizetype i = 0; i < clean; ++i) {
+            if (history.pairSets.at(i).contains(key)) {
+                clean = i;
+                break;
+            }
+        }
+    }
+    return clean;
+}
+
+} // namespace
+
 SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDrawFunction& draw, const SeatSet& locked,
                              const SeatHistory& history, bool gendersMatter, qint64 rows, const QList<ApartRule>& rules,
-                             std::chrono::milliseconds budget) {
-    QElapsedTimer clock;
-    clock.start();
-    constexpr qint64 kNoScore = qint64{1} << 30;
+                             const SeatSearchDeadline& pastDeadline) {
     constexpr int kDrawsAtFullDepth = 40;
     constexpr int kDrawsPerLesserDepth = 10;
+    constexpr int kFailedProbesToStop = 3;
 
     BanTable bans(history);
     const qsizetype n = history.pairSets.size();
     const qsizetype f = std::max<qsizetype>(1, std::min<qsizetype>(kRecentCharts, history.recentPlaces.size()));
+    const auto timeIsUp = [&] { return pastDeadline && pastDeadline(); };
 
-    SeatDraw best{kNoScore, {}, 0};
-    bool found = false;
-    for (qsizetype h = n; h >= (n == 0 ? 0 : 1) && best.cost != 0; --h) {
+    // One probe of a horizon: draws that try hard to avoid the places of the recent charts, then
+    // fewer of them, each repaired; it ends at the first chart that scores `enough` at its depth.
+    // The draw that best scores at depth 1 is the probe's answer.
+    const auto probe = [&](qsizetype h, qint64 enough) {
+        std::optional<Probe> best;
         for (qsizetype d = f; d >= 1; --d) {
             const int draws = d == f ? kDrawsAtFullDepth : kDrawsPerLesserDepth;
             for (int i = 0; i < draws; ++i) {
                 ChartScore chart(draw(), rows, cols, blocked, locked, history, rules, bans);
                 chart.setLevel(d, h);
-                if (chart.repair(gendersMatter) == 0)
-                    return SeatDraw{0, chart.plan(), h};
+                const qint64 atDepth = chart.repair(gendersMatter);
                 chart.setLevel(1, h);
-                const qint64 score = chart.total();
-                if (score < best.cost) {
-                    best = SeatDraw{score, chart.plan(), h};
-                    found = true;
-                }
-                // A long history can ask for thousands of draws; the teacher gets the best so far.
-                if (found && clock.elapsed() >= budget.count())
-                    return best;
+                const qint64 score = atDepth == 0 ? 0 : chart.total();
+                if (!best || score < best->cost)
+                    best = Probe{score, chart.plan()};
+                if (atDepth <= enough || timeIsUp())
+                    return *best;
             }
         }
+        return *best;
+    };
+
+    // The newest charts matter most, so the search starts by avoiding only the last one and climbs:
+    // a chart found at one horizon often avoids several more, and the next probe starts above it.
+    // Charts that no draw can make perfect (apart rules that cannot all be met, a tiny class) set
+    // the score that every higher horizon must match.
+    // A chart is told by the horizon it truly avoids and its score there, where no desk pair counts.
+    const auto answer = [&](const Probe& p) {
+        const qsizetype clean = cleanHorizon(p.plan, rows, cols, blocked, locked, history);
+        const qint64 cost = p.cost == 0 ? 0
+                                        : apartCost(p.plan, rows, cols, rules) +
+                                              sameSeatAsRecent(p.plan, cols, history, locked, 1).size();
+        return SeatDraw{cost, p.plan, clean};
+    };
+    const Probe first = probe(std::min<qsizetype>(n, 1), 0);
+    SeatDraw best = answer(first);
+    const qint64 floor = first.cost;
+    int failed = 0;
+    for (qsizetype h = std::max<qsizetype>(best.horizon, 1) + 1;
+         h <= n && failed < kFailedProbesToStop && !timeIsUp();) {
+        const Probe next = probe(h, floor);
+        if (next.cost > floor) {
+            ++failed;
+            ++h;
+            continue;
+        }
+        failed = 0;
+        const SeatDraw found = answer(next);
+        if (found.cost < best.cost || (found.cost == best.cost && found.horizon > best.horizon))
+            best = found;
+        h = std::max(found.horizon, h) + 1;
     }
     return best;
 }

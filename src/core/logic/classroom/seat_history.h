@@ -7,7 +7,6 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -67,16 +66,18 @@ struct SeatDraw {
 };
 
 using SeatDrawFunction = std::function<SeatPlan()>;
-
-// The search runs on the board's UI thread; past this budget it returns the best chart found.
-inline constexpr std::chrono::milliseconds kSeatSearchBudget{150};
+// Answers true once the caller's time for a search is up; the search then hands back the best chart
+// it holds. The seat maker runs the search on the UI thread and gives it a fraction of a second.
+using SeatSearchDeadline = std::function<bool()>;
 
 // Repeated draws, each repaired by exchanges, that avoid recent places, past desk pairs and apart
-// rule breaches; starts with every past chart's pairs banned and gives up the oldest one at a time.
-// Returns at the first perfect chart, else the best one found within the budget.
+// rule breaches. The search first finds a chart that avoids the newest chart's desk pairs, then
+// climbs to older charts while it keeps finding charts as good; the result's horizon is the number
+// of newest charts whose desk pairs the returned chart truly avoids, and its cost the chart's score
+// at the horizon where it was found.
 [[nodiscard]] SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDrawFunction& draw,
                                            const SeatSet& locked, const SeatHistory& history, bool gendersMatter,
                                            qint64 rows, const QList<ApartRule>& rules,
-                                           std::chrono::milliseconds budget = kSeatSearchBudget);
+                                           const SeatSearchDeadline& pastDeadline = {});
 
 } // namespace veltro

@@ -152,9 +152,9 @@ QList<Homework> withCompletionOfAll(const QList<Homework>& homework, const QStri
                                     const JoinDays& joined, const QList<AttendanceEntry>& attendance, qint64 nowMs) {
     QList<Homework> out = homework;
     for (qsizetype i = 0; i < homework.size(); ++i) {
-        Homework next = withCompletion(homework.at(i), students, joined, attendance, nowMs);
-        if (next != homework.at(i))
-            out[i] = std::move(next);
+        const Homework& item = homework.at(i);
+        if (!item.completedAt && isComplete(item, students, joined, attendance))
+            out[i] = item.copyWith({.completedAt = nowMs});
     }
     return out;
 }

@@ -49,8 +49,10 @@ enum class HomeworkOutcome { success, fail };
 // completion time stays), cleared when it is no longer complete. The same record when nothing changes.
 [[nodiscard]] Homework withCompletion(const Homework& homework, const QStringList& students, const JoinDays& joined,
                                       const QList<AttendanceEntry>& attendance, qint64 nowMs);
-// Every item of the list through withCompletion; the same list when nothing changes. For edits that
-// change what completion depends on for all items (the roster, join days).
+// The items that have become complete stamped with nowMs; every other item, and every existing
+// stamp, unchanged; the same list when nothing changes. For edits that change who all items are for
+// (the roster, join days): such an edit is often undone at once (a rename taken back, a roster
+// cleared and pasted again), and clearing stamps here would make on-time items late for good.
 [[nodiscard]] QList<Homework> withCompletionOfAll(const QList<Homework>& homework, const QStringList& students,
                                                   const JoinDays& joined, const QList<AttendanceEntry>& attendance,
                                                   qint64 nowMs);

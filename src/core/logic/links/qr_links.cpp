@@ -5,7 +5,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <qrencode.h>
 
 using namespace Qt::StringLiterals;
@@ -113,8 +112,12 @@ std::optional<QrContent> extractQrContent(const QString& typed) {
 }
 
 Result<bool> fitsInQr(const QString& content) {
+    // Beyond the largest code's capacity the answer is known without the encoder, which would spend
+    // seconds on a pasted document. Every UTF-16 unit takes at least one UTF-8 byte.
+    if (content.size() > kQrMaxBytes)
+        return false;
     const QByteArray bytes = content.toUtf8();
-    if (bytes.size() > INT_MAX)
+    if (bytes.size() > kQrMaxBytes)
         return false;
     errno = 0;
     QRcode* code = QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,

@@ -43,5 +43,7 @@ struct QrContent {
 // Whether the content, as UTF-8 bytes, fits into one QR code at error-correction level M. A failure
 // of the encoder other than "too long" comes back as an error.
 [[nodiscard]] Result<bool> fitsInQr(const QString& content);
+// The most bytes one code holds at that level (the largest version, byte mode).
+inline constexpr qsizetype kQrMaxBytes = 2331;
 
 } // namespace veltro

@@ -83,7 +83,8 @@ LessonPlans applyLessonChanges(const LessonPlans& plans, const LessonChanges& ch
 }
 
 QStringList parseActivities(const QString& text) {
-    static const QRegularExpression mark(u"^\\s*(?:\\d{1,2}\\s*[.)]|[\u2460-\u2473]|[-\u2022\u00B7*\u25B6>])\\s*"_s);
+    static const QRegularExpression mark(u"^\\s*(?:[0-9]{1,2}\\s*[.)]|[\u2460-\u2473]|[-\u2022\u00B7*\u25B6>])\\s*"_s,
+                                         QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (QString line : text.split(u'\n')) {
         line.remove(mark);

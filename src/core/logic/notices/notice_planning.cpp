@@ -40,6 +40,8 @@ QString monthDay(const QString& ymd) {
 } // namespace
 
 QList<NoticeRepeat> repeatsOn(const QList<NoticeRepeat>& repeats, const QString& day) {
+    if (!isDayText(day))
+        return {};
     const int weekday = weekdayOfYmd(day);
     QList<NoticeRepeat> out;
     for (const NoticeRepeat& r : repeats) {
@@ -134,7 +136,8 @@ QString repeatSpanLabel(const std::optional<QString>& from, const std::optional<
 }
 
 QString plainFirstLine(const QString& text) {
-    static const QRegularExpression listMark(u"^\\s*(#{1,3}\\s+|\\d+[.)]\\s*|-\\s*(\\[[ xX]\\])?\\s*)"_s);
+    static const QRegularExpression listMark(u"^\\s*(#{1,3}\\s+|[0-9]+[.)]\\s*|-\\s*(\\[[ xX]\\])?\\s*)"_s,
+                                             QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression emphasis(u"[*`~]"_s);
     for (QString line : text.split(u'\n')) {
         line.remove(listMark);

@@ -13,7 +13,7 @@ namespace {
 constexpr qsizetype kDayTextLength = 8;
 
 QString normalizedSearch(const QString& text) {
-    static const QRegularExpression space(u"\\s+"_s);
+    static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
     return QString(text).remove(space).toLower();
 }
 

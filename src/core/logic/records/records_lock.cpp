@@ -1,7 +1,8 @@
 #include "core/logic/records/records_lock.h"
 
 #include <QByteArrayList>
-#include <QMessageAuthenticationCode>
+
+#include <openssl/evp.h>
 
 using namespace Qt::StringLiterals;
 
@@ -12,26 +13,22 @@ constexpr quint32 kFnvOffsetBasis = 0x811C9DC5u;
 constexpr quint32 kFnvPrime = 0x01000193u;
 constexpr qsizetype kLegacyLength = 8;
 constexpr qsizetype kHashBytes = 32; // one SHA-256 block of output
-// A stored value asking for more work than this is not one the program wrote; checking it would
-// freeze the board.
-constexpr qint64 kMaxLockIterations = 10'000'000;
+// A stored value asking for much more work than the program ever asks is not one it wrote, and
+// checking it would freeze the board.
+constexpr qint64 kMaxLockIterations = qint64{10} * kLockIterations;
 constexpr char kScheme[] = "pbkdf2-sha256";
 constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
-// PBKDF2-HMAC-SHA256 with a 32-byte output (a single block).
+// PBKDF2-HMAC-SHA256 with a 32-byte output. The library's version is the fastest at hand, so the
+// program can afford as many rounds per check as anyone guessing codes from a copied document.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations) {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (qsizetype k = 0; k < out.size(); ++k)
-            out[k] = static_cast<char>(out[k] ^ u[k]);
-    }
+    QByteArray out(kHashBytes, Qt::Uninitialized);
+    const int done = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
+                                       reinterpret_cast<const unsigned char*>(salt.constData()),
+                                       static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                       static_cast<int>(out.size()), reinterpret_cast<unsigned char*>(out.data()));
+    if (done != 1)
+        return {}; // matches no stored hash
     return out;
 }
 
@@ -61,19 +58,28 @@ std::optional<QByteArray> decodeBase64(const QByteArray& text) {
     return *decoded;
 }
 
-bool pbkdf2Matches(const QString& stored, const QString& code) {
-    const QByteArrayList parts = stored.toLatin1().split('$');
+// The rounds of a stored value of the current form; none when it has another form or a count the
+// program would never write.
+std::optional<qint64> pbkdf2Iterations(const QByteArrayList& parts) {
     if (parts.size() != 4 || parts[0] != kScheme)
-        return false;
+        return std::nullopt;
     bool ok = false;
     const qint64 iterations = parts[1].toLongLong(&ok);
     if (!ok || iterations < 1 || iterations > kMaxLockIterations)
+        return std::nullopt;
+    return iterations;
+}
+
+bool pbkdf2Matches(const QString& stored, const QString& code) {
+    const QByteArrayList parts = stored.toLatin1().split('$');
+    const std::optional<qint64> iterations = pbkdf2Iterations(parts);
+    if (!iterations)
         return false;
     const auto salt = decodeBase64(parts[2]);
     const auto hash = decodeBase64(parts[3]);
     if (!salt || !hash || hash->size() != kHashBytes)
         return false;
-    return sameBytes(pbkdf2Sha256(code.toUtf8(), *salt, static_cast<int>(iterations)), *hash);
+    return sameBytes(pbkdf2Sha256(code.toUtf8(), *salt, static_cast<int>(*iterations)), *hash);
 }
 
 } // namespace
@@ -104,6 +110,15 @@ bool lockMatches(const std::optional<QString>& stored, const QString& entered) {
 
 bool isLegacyLock(const std::optional<QString>& stored) {
     return stored && isLegacyForm(*stored);
+}
+
+bool isWeakerLock(const std::optional<QString>& stored, int iterations) {
+    if (isLegacyLock(stored))
+        return true;
+    if (!stored)
+        return false;
+    const std::optional<qint64> rounds = pbkdf2Iterations(stored->toLatin1().split('$'));
+    return rounds && *rounds < iterations;
 }
 
 } // namespace veltro

@@ -42,7 +42,7 @@ QList<KeyedLine> holidayEntries(const QList<SchoolEvent>& events, const QString&
         }
     }
     for (const SchoolEvent& e : events) {
-        if (e.date < today || e.date > last)
+        if (e.date < today || e.date > last || !isDayText(e.date))
             continue;
         const auto note = variableNoteFor(e.name);
         if (!note || used.contains(note->name))
@@ -61,7 +61,7 @@ QList<KeyedLine> eventEntries(const QList<SchoolEvent>& events, const QString& t
                               QSet<QString>& used) {
     QList<SchoolEvent> sorted;
     for (const SchoolEvent& e : events) {
-        if (e.date >= today && e.date <= last)
+        if (e.date >= today && e.date <= last && isDayText(e.date))
             sorted.append(e);
     }
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -86,8 +86,10 @@ QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const QStringL
     for (const Homework& h : homework) {
         if (h.done)
             continue;
+        // A due day that is not a day text (a hand-edited document) counts as no due day.
+        const std::optional<QString> due = h.due && isDayText(*h.due) ? h.due : std::nullopt;
         // Homework due after the week ahead says nothing; skip it before asking about its students.
-        if (h.due && *h.due > last)
+        if (due && *due > last)
             continue;
         if (!students.isEmpty()) {
             const QStringList required = progress.requiredStudents(h);
@@ -97,15 +99,15 @@ QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const QStringL
                 continue;
         }
         const bool submit = h.kind == HomeworkKind::submit;
-        if (!h.due) {
+        if (!due) {
             out.append({u"99999999"_s, QString((submit ? u"제출 "_s : u"숙제 "_s) + h.text + u", 아직 남아 있어"_s)});
-        } else if (*h.due < today) {
+        } else if (*due < today) {
             out.append(
                 {u"0"_s, QString(h.text + (submit ? u", 아직 안 낸 사람 있어!"_s : u", 아직 안 한 사람 있어!"_s))});
         } else {
-            const QString word = dayWord(today, *h.due);
-            out.append({*h.due, submit ? QString(h.text + u", "_s + word + u"까지 내는 거야"_s)
-                                       : QString(u"숙제 "_s + h.text + u", "_s + word + u"까지야"_s)});
+            const QString word = dayWord(today, *due);
+            out.append({*due, submit ? QString(h.text + u", "_s + word + u"까지 내는 거야"_s)
+                                     : QString(u"숙제 "_s + h.text + u", "_s + word + u"까지야"_s)});
         }
     }
     return out;

@@ -135,7 +135,8 @@ std::optional<DayNote> fixedNoteOn(const QString& ymd) {
 
 const QList<VariableDay>& variableDays() {
     static const QList<VariableDay> days{
-        {QRegularExpression(u"설날|설\\s*연휴"_s), {u"설날"_s, u"세배하고 떡국 먹는 날!"_s, true}},
+        {QRegularExpression(u"설날|설\\s*연휴"_s, QRegularExpression::UseUnicodePropertiesOption),
+         {u"설날"_s, u"세배하고 떡국 먹는 날!"_s, true}},
         {QRegularExpression(u"추석|한가위"_s), {u"추석"_s, u"보름달을 보며 소원을 빌어 보자"_s, true}},
         {QRegularExpression(u"부처님|석가"_s), {u"부처님 오신 날"_s, u"연등을 다는 날이야"_s, true}},
         {QRegularExpression(u"정월대보름"_s), {u"정월대보름"_s, u"한 해 첫 보름달을 보는 날이야"_s, false}},
@@ -211,9 +212,11 @@ DayMarks dayMarks(const QList<SchoolEvent>& events, const QList<ClassEvent>& cla
     return marks;
 }
 
-QStringList schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from, const QString& to) {
-    if (from.isEmpty() || to.isEmpty() || from > to)
-        return {};
+Result<QStringList> schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from, const QString& to) {
+    if (!isDayText(from) || !isDayText(to) || from > to)
+        return QStringList{};
+    if (dateOfYmdDate(from).daysTo(dateOfYmdDate(to)) >= kMaxSchoolDaySpan)
+        return Result<QStringList>::failure(u"학교 가는 날은 %1일 안에서만 셀 수 있어요"_s.arg(kMaxSchoolDaySpan));
     QSet<QString> daysOff;
     for (const SchoolEvent& e : events) {
         if (e.isHoliday())

@@ -3,6 +3,8 @@
 #include "core/model/board_data.h"
 #include "core/model/class_event.h"
 
+#include "core/model/result.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -65,8 +67,10 @@ inline constexpr QStringView kSaturdayOffName = u"토요휴업일";
 [[nodiscard]] DayMarks dayMarks(const QList<SchoolEvent>& events, const QList<ClassEvent>& classEvents,
                                 const QString& ymd);
 
-// Weekdays from `from` to `to` that are neither fixed days off nor school holidays. Walks at most
-// kMaxSchoolDaySpan days.
-[[nodiscard]] QStringList schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from, const QString& to);
+// Weekdays from `from` to `to` that are neither fixed days off nor school holidays; none when either
+// day is missing or not a day text, or `from` comes after `to`. A range longer than
+// kMaxSchoolDaySpan days is refused with a Korean sentence, never counted short.
+[[nodiscard]] Result<QStringList> schoolDaysBetween(const QList<SchoolEvent>& events, const QString& from,
+                                                    const QString& to);
 
 } // namespace veltro

@@ -9,7 +9,6 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-constexpr qint64 kMinutesPerHour = 60;
 constexpr qint64 kFallbackBreakMin = 10;
 constexpr qint64 kLongestBreakMin = 30;
 
@@ -23,19 +22,6 @@ const SchedulePreset& defaultSchedulePreset() {
     static const SchedulePreset preset{
         .firstStart = u"09:00"_s, .classMin = 40, .breakMin = 10, .periodCount = 6, .lunchAfter = 4, .lunchMin = 50};
     return preset;
-}
-
-std::optional<qint64> clockMinutes(QStringView hm) {
-    const qsizetype colon = hm.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    bool okHours = false;
-    bool okMinutes = false;
-    const qint64 hours = hm.first(colon).toLongLong(&okHours);
-    const qint64 minutes = hm.sliced(colon + 1).toLongLong(&okMinutes);
-    if (!okHours || !okMinutes)
-        return std::nullopt;
-    return hours * kMinutesPerHour + minutes;
 }
 
 QList<TimeBlock> buildTimeline(const ScheduleConfig& schedule) {

@@ -33,10 +33,6 @@ struct SchedulePreset {
 // 50-minute lunch after the fourth.
 [[nodiscard]] const SchedulePreset& defaultSchedulePreset();
 
-// Minutes of the day of a clock text ("9:05", "13:40"), or nothing when it is not two integers
-// separated by a colon. Never throws: a stored schedule may hold anything.
-[[nodiscard]] std::optional<qint64> clockMinutes(QStringView hm);
-
 // The day's blocks, ordered by start: periods and specials, with "쉬는 시간" blocks in the gaps. A
 // block whose clock texts cannot be read, or that does not start before it ends, is left out.
 [[nodiscard]] QList<TimeBlock> buildTimeline(const ScheduleConfig& schedule);

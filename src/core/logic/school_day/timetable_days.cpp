@@ -79,8 +79,8 @@ Rows readRows(const QString& text) {
             rows.append(line.split(u'\t'));
         return rows;
     }
-    static const QRegularExpression separator(u"\\s*[,|]\\s*"_s);
-    static const QRegularExpression blanks(u"\\s+"_s);
+    static const QRegularExpression separator(u"\\s*[,|]\\s*"_s, QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
     const bool separated = text.contains(u',') || text.contains(u'|');
     for (const QString& line : splitLines(text))
         rows.append(line.trimmed().split(separated ? separator : blanks));
@@ -113,7 +113,8 @@ std::optional<qint64> weekdayOfHeader(const QString& cell) {
 }
 
 std::optional<qint64> periodLabel(const QString& cell) {
-    static const QRegularExpression labelled(u"^제?\\s*(\\d{1,2})\\s*교시"_s);
+    static const QRegularExpression labelled(u"^제?\\s*([0-9]{1,2})\\s*교시"_s,
+                                             QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression bare(u"^(\\d{1,2})$"_s);
     const QString text = cell.trimmed();
     for (const QRegularExpression* re : {&labelled, &bare}) {

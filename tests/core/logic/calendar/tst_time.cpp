@@ -100,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("midnight") << u"00:00"_s << 0 << u"00:00"_s;
         QTest::newRow("last minute") << u"23:59"_s << 1439 << u"23:59"_s;
         QTest::newRow("past a day is not wrapped") << u"25:00"_s << 1500 << u"25:00"_s;
+        QTest::newRow("seconds are left out") << u"10:40:00"_s << 640 << u"10:40"_s;
     }
     void clockTexts() {
         QFETCH(QString, hm);

@@ -122,6 +122,10 @@ private Q_SLOTS:
         const Assignment daily = role(u"b"_s, u"B"_s, 1);
         QCOMPARE(workdaysOf(monWed, week), (QStringList{u"20250407"_s, u"20250409"_s}));
         QCOMPARE(workdaysOf(daily, week), week);
+        // A damaged day text is no work day, and never stops the count.
+        const QStringList damaged{u"2025031"_s, u"20250407"_s, u"2025O409"_s};
+        QCOMPARE(workdaysOf(monWed, damaged), (QStringList{u"20250407"_s}));
+        QCOMPARE(workdaysOf(daily, damaged), (QStringList{u"20250407"_s}));
 
         RoleChecks checks;
         checks.insert(u"20250407"_s, {u"a"_s, u"b"_s});

@@ -133,6 +133,13 @@ private Q_SLOTS:
         QTest::newRow("move plus newcomer in a leaver's place")
             << QStringList{a, b, c} << QStringList{c, b, d} << QStringList{c + u"=20250310"_s}
             << QStringList{c + u"=20250310"_s, d + u"=20250320"_s};
+        // Two students may share a name: the other line still carrying it does not undo the rename.
+        QTest::newRow("rename one of two namesakes")
+            << QStringList{u"1 김민준"_s, u"2 김민준"_s, u"3 다온"_s}
+            << QStringList{u"1 김민준"_s, u"2 김민준B"_s, u"3 다온"_s} << QStringList{} << QStringList{};
+        QTest::newRow("rename one of two namesakes carries the day")
+            << QStringList{a, a} << QStringList{a, b} << QStringList{a + u"=20250301"_s}
+            << QStringList{a + u"=20250301"_s, b + u"=20250301"_s};
     }
     void joinDates() {
         QFETCH(QStringList, before);

@@ -2,6 +2,7 @@
 #include "seat_fixtures.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -98,23 +99,37 @@ private Q_SLOTS:
         QCOMPARE(repeatedPairs(again, 1, 4, {}, history.bannedPairs(1), {}).size(), 0);
     }
 
+    void search_data() {
+        QTest::addColumn<int>("charts");
+        QTest::addColumn<bool>("withRules");
+        QTest::newRow("four charts") << 4 << false;
+        QTest::newRow("four charts, apart rules") << 4 << true;
+        QTest::newRow("twelve charts") << 12 << false;
+        QTest::newRow("twelve charts, apart rules") << 12 << true;
+    }
     // Over many seeded searches with a history: blocked seats stay empty, locked seats keep their
-    // student, apart rules are met, and the cost is the score of the returned chart.
-    void searchKeepsRules() {
+    // student, apart rules are met, the chart repeats no desk pair of the charts its horizon claims
+    // to avoid, and the cost is the chart's score at that horizon.
+    void search() {
+        QFETCH(int, charts);
+        QFETCH(bool, withRules);
+        const QList<ApartRule> rules =
+            withRules ? QList<ApartRule>{{u"b1"_s, u"b2"_s, ApartHow::far}, {u"g1"_s, u"b3"_s, ApartHow::near}}
+                      : QList<ApartRule>{};
         const QList<Student> students = makeClass(14, 14);
         const qint64 cols = 6;
         const SeatSet blocked{0, 5};
         const qint64 rows = rowsNeeded(students.size(), cols, blocked);
         const QList<qint64> order = seatSequence(rows, cols, {}, blocked);
-        const QList<ApartRule> rules{{u"b1"_s, u"b2"_s, ApartHow::far}, {u"g1"_s, u"b3"_s, ApartHow::near}};
         RandomSource random(11);
         QList<PairingLog> logs;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < charts; ++i) {
             const SeatPlan past = planSeats(students, rows, cols, SeatPairing::mixed, blocked, {}, order, random);
-            logs.append(logOfPlan(u"2025030%1"_s.arg(i + 1), past, cols, rows));
+            logs.append(logOfPlan(QString::number(20250301 + i), past, cols, rows));
         }
         const SeatHistory history = SeatHistory::of(logs);
-        for (int seed = 0; seed < 40; ++seed) {
+        qint64 lowestHorizon = charts;
+        for (int seed = 0; seed < 8; ++seed) {
             RandomSource draws(seed);
             const SeatPlan fixed{{7, students.at(4)}};
             const SeatSet locked{7};
@@ -122,16 +137,57 @@ private Q_SLOTS:
                 const SeatPlan plan = planSeats(students, rows, cols, SeatPairing::mixed, blocked, fixed, order, draws);
                 return separateApart(plan, rows, cols, rules, locked);
             };
-            const SeatDraw result =
-                drawAvoidingHistory(blocked, cols, draw, locked, history, true, rows, rules, std::chrono::hours(1));
+            const SeatDraw result = drawAvoidingHistory(blocked, cols, draw, locked, history, true, rows, rules);
             for (const auto& [seat, student] : result.plan)
                 QVERIFY(!blocked.contains(seat));
             QCOMPARE(result.plan.value(7), students.at(4));
             QCOMPARE(result.plan.size(), students.size());
             QVERIFY(apartViolations(result.plan, rows, cols, rules).isEmpty());
+            QVERIFY(
+                repeatedPairs(result.plan, rows, cols, blocked, history.bannedPairs(result.horizon), locked).isEmpty());
+            QVERIFY(result.horizon <= charts);
             QCOMPARE(result.cost, scoreOf(result.plan, history, result.horizon, rows, cols, rules, locked));
             QCOMPARE(countPairs(result.plan, rows, cols, blocked).same, 0); // exchanges keep genders apart
+            lowestHorizon = std::min(lowestHorizon, result.horizon);
         }
+        // Twenty-eight students can always avoid the partners of the last few charts.
+        QVERIFY2(lowestHorizon >= std::min(charts, 4), qPrintable(QString::number(lowestHorizon)));
+    }
+
+    // The caller's deadline ends the search with the best chart it holds.
+    void deadlineEndsTheSearch() {
+        // Two desk partners who can neither move nor part: no draw is ever perfect.
+        const QList<Student> pair = makeClass(1, 1);
+        const SeatPlan together{{0, pair.at(0)}, {1, pair.at(1)}};
+        const SeatHistory history = SeatHistory::of({logOfPlan(u"20250301"_s, together, 2, 1)});
+        int draws = 0;
+        const auto draw = [&] {
+            ++draws;
+            return together;
+        };
+        SeatDraw result = drawAvoidingHistory({}, 2, draw, {}, history, true, 1, {}, [] { return true; });
+        QCOMPARE(draws, 1);
+        QCOMPARE(result.plan, together);
+        QCOMPARE(result.horizon, 0);
+        QCOMPARE(result.cost, 2); // both on last time's places
+
+        draws = 0;
+        result = drawAvoidingHistory({}, 2, draw, {}, history, true, 1, {});
+        QCOMPARE(draws, 40);
+        QCOMPARE(result.cost, 2);
+    }
+
+    // A damaged snapshot claiming millions of rows is read from its places alone.
+    void hugeRowCountsAreHarmless() {
+        const qint64 rows = std::numeric_limits<qint64>::max();
+        const PairingLog log =
+            seatLog(u"20250301"_s, 4, rows, {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 6}, {u"라"_s, 7}});
+        QCOMPARE(pairsOfLog(log), (PairKeys{seatPairKey(u"가"_s, u"나"_s), seatPairKey(u"다"_s, u"라"_s)}));
+        // Seats outside the rows and blocked seats make no desk pair.
+        PairingLog small = seatLog(u"20250301"_s, 4, 1, {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 6}, {u"라"_s, 7}});
+        QCOMPARE(pairsOfLog(small), PairKeys{seatPairKey(u"가"_s, u"나"_s)});
+        small.seats->blocked = {1};
+        QVERIFY(pairsOfLog(small).isEmpty());
     }
 };
 

@@ -113,6 +113,7 @@ private Q_SLOTS:
         QTest::newRow("one byte more") << QString(2332, u'a') << false;
         QTest::newRow("hangul is three bytes") << QString(777, u'가') << true;
         QTest::newRow("one hangul more") << QString(778, u'가') << false;
+        QTest::newRow("a pasted document") << QString(5'000'000, u'a') << false;
     }
     void fitAtLevelM() {
         QFETCH(QString, content);

@@ -31,6 +31,8 @@ private Q_SLOTS:
         QTest::newRow("monday after the span") << u"20250407"_s << false;
         QTest::newRow("monday before the span") << u"20250224"_s << false;
         QTest::newRow("tuesday") << u"20250304"_s << false;
+        QTest::newRow("day text of seven digits") << u"2025031"_s << false;
+        QTest::newRow("day text with a letter") << u"2025031x"_s << false;
     }
     void repeatFallsOnWeekdaysWithinItsSpan() {
         QFETCH(QString, day);

@@ -60,6 +60,10 @@ private Q_SLOTS:
         QTest::newRow("absurd work")
             << std::optional(u"pbkdf2-sha256$2000000000$c2FsdA$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o"_s)
             << u"password"_s << false;
+        // A count far above the program's own would hold the board for seconds at every check;
+        // such a value, even a right one, is not the program's.
+        QTest::newRow("far more work than the program asks")
+            << std::optional(lockHash(u"password"_s, "salt", 10 * kLockIterations + 1)) << u"password"_s << false;
         QTest::newRow("no work") << std::optional(
                                         u"pbkdf2-sha256$0$c2FsdA$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o"_s)
                                  << u"password"_s << false;
@@ -76,6 +80,14 @@ private Q_SLOTS:
         QVERIFY(!isLegacyLock(std::nullopt));
         QVERIFY(!isLegacyLock(u"BF9CF968"_s));
         QVERIFY(!isLegacyLock(lockHash(u"x"_s, "salt", 2)));
+    }
+
+    void weakerLocksAreLegacyOrHaveFewerRounds() {
+        QVERIFY(isWeakerLock(u"bf9cf968"_s, 5));
+        QVERIFY(isWeakerLock(lockHash(u"x"_s, "salt", 4), 5));
+        QVERIFY(!isWeakerLock(lockHash(u"x"_s, "salt", 5), 5));
+        QVERIFY(!isWeakerLock(std::nullopt, 5));
+        QVERIFY(!isWeakerLock(u"damaged"_s, 5));
     }
 };
 

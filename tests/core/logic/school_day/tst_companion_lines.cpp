@@ -107,6 +107,12 @@ private Q_SLOTS:
             weekAheadLines({}, {finished, homework(u"메모"_s, std::nullopt)}, {}, wholeClass({}), today);
         QCOMPARE(noRoster,
                  (QStringList{u"숙제 받아쓰기, 오늘까지야"_s, u"숙제 메모, 아직 남아 있어"_s, seasonLine(today)}));
+
+        // Day texts from a hand-edited document or a bad answer: an unreadable due day is no due
+        // day, an event on an unreadable day is left out.
+        const QStringList damaged = weekAheadLines({schoolEvent(u"2025030x"_s, u"체육대회"_s)},
+                                                   {homework(u"일기"_s, u"2025030x"_s)}, {}, wholeClass({}), today);
+        QCOMPARE(damaged, (QStringList{u"숙제 일기, 아직 남아 있어"_s, seasonLine(today)}));
     }
 
     void eventAndHolidayLines() {

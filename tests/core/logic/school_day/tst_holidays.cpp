@@ -40,6 +40,7 @@ private Q_SLOTS:
 
     void variableDaysAndLines() {
         QCOMPARE(variableNoteFor(u"설 연휴"_s)->name, u"설날"_s);
+        QCOMPARE(variableNoteFor(u"설\u00A0연휴"_s)->name, u"설날"_s); // a no-break space from a web page
         QCOMPARE(variableNoteFor(u"추석연휴"_s)->name, u"추석"_s);
         QCOMPARE(variableNoteFor(u"석가탄신일"_s)->name, u"부처님 오신 날"_s);
         QVERIFY(!variableNoteFor(u"정월대보름"_s)->off);
@@ -141,27 +142,36 @@ private Q_SLOTS:
 
     void schoolDays() {
         // 1 March 2025 is a Saturday; 2024's was a Friday.
-        QCOMPARE(schoolDaysBetween({}, u"20240226"_s, u"20240303"_s),
+        QCOMPARE(*schoolDaysBetween({}, u"20240226"_s, u"20240303"_s),
                  (QStringList{u"20240226"_s, u"20240227"_s, u"20240228"_s, u"20240229"_s}));
         const QList<SchoolEvent> events{schoolEvent(u"20250304"_s, u"재량휴업일"_s, u"휴업일"_s),
                                         schoolEvent(u"20250305"_s, u"학부모 총회"_s)};
-        QCOMPARE(schoolDaysBetween(events, u"20250303"_s, u"20250307"_s),
+        QCOMPARE(*schoolDaysBetween(events, u"20250303"_s, u"20250307"_s),
                  (QStringList{u"20250303"_s, u"20250305"_s, u"20250306"_s, u"20250307"_s}));
-        QVERIFY(schoolDaysBetween(events, u"20250307"_s, u"20250303"_s).isEmpty());
-        QVERIFY(schoolDaysBetween(events, QString(), u"20250303"_s).isEmpty());
-        QCOMPARE(schoolDaysBetween(events, u"20250308"_s, u"20250308"_s), QStringList());
+        // Ranges that hold nothing, including days from a damaged document.
+        for (const auto& [from, to] : QList<std::pair<QString, QString>>{{u"20250307"_s, u"20250303"_s},
+                                                                         {QString(), u"20250303"_s},
+                                                                         {u"20250308"_s, u"20250308"_s},
+                                                                         {u"2025030"_s, u"20250307"_s},
+                                                                         {u"20250303"_s, u"2025030x"_s}}) {
+            const auto days = schoolDaysBetween(events, from, to);
+            QVERIFY2(days.ok() && days->isEmpty(), qPrintable(from + u' ' + to));
+        }
     }
 
     void schoolDaysOverAWholeTerm() {
         // A term is longer than 120 days: every school day of the range counts, up to 400 days.
-        const QStringList term = schoolDaysBetween({}, u"20250303"_s, u"20250718"_s);
+        const QStringList term = *schoolDaysBetween({}, u"20250303"_s, u"20250718"_s);
         QCOMPARE(term.constLast(), u"20250718"_s);
         QCOMPARE(term.size(), 98); // 100 weekdays without 5 May and 6 June
-        const QStringList year = schoolDaysBetween({}, u"20250301"_s, u"20260228"_s);
+        const QStringList year = *schoolDaysBetween({}, u"20250301"_s, u"20260228"_s);
         QCOMPARE(year.constLast(), u"20260227"_s);
-        const QStringList tooLong = schoolDaysBetween({}, u"20250101"_s, u"20271231"_s);
-        QVERIFY(tooLong.constLast() < shiftYmd(u"20250101"_s, kMaxSchoolDaySpan));
-        QVERIFY(tooLong.constLast() >= shiftYmd(u"20250101"_s, kMaxSchoolDaySpan - 3));
+        // The last day that fits is counted; one more day is refused rather than counted short.
+        const QString lastFitting = shiftYmd(u"20250101"_s, kMaxSchoolDaySpan - 1);
+        QVERIFY(schoolDaysBetween({}, u"20250101"_s, lastFitting).ok());
+        const auto tooLong = schoolDaysBetween({}, u"20250101"_s, shiftYmd(lastFitting, 1));
+        QVERIFY(!tooLong.ok());
+        QCOMPARE(tooLong.error(), u"학교 가는 날은 400일 안에서만 셀 수 있어요"_s);
     }
 };
 

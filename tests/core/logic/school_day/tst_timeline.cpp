@@ -58,6 +58,11 @@ private Q_SLOTS:
             << ScheduleConfig{.periods = {period(1, u"09:00"_s, u"09:40"_s)},
                               .specials = {special(u"morning"_s, u"아침"_s, u"09:00"_s, u"10:00"_s)}}
             << u"1교시 09:00-09:40, 아침 09:40-10:00"_s;
+        QTest::newRow("clock texts with seconds keep their blocks")
+            << ScheduleConfig{.periods = {period(1, u"09:00:00"_s, u"09:40:00"_s),
+                                          period(2, u"10:40:00"_s, u"11:20:30"_s)},
+                              .specials = {}}
+            << u"1교시 09:00-09:40, 쉬는 시간 09:40-10:40, 2교시 10:40-11:20"_s;
         QTest::newRow("empty or reversed periods and unreadable times are left out")
             << ScheduleConfig{.periods = {period(1, u"09:00"_s, u"09:00"_s), period(2, u"10:00"_s, u"09:50"_s),
                                           period(3, u"9시"_s, u"10:00"_s), period(4, u"11:00"_s, u"11:40"_s)},

@@ -78,6 +78,8 @@ private Q_SLOTS:
         QTest::newRow("commas and bars") << u"월, 화 | 수\n국어 ,수학|  사회\n"_s << u"1:국어 2:수학 3:사회"_s
                                          << qint64(1);
         QTest::newRow("spaces") << u"  국어   수학\n  과학 사회  \n"_s << u"1:국어,과학 2:수학,사회"_s << qint64(2);
+        QTest::newRow("full-width and no-break spaces") << u"국어\u3000수학\u00A0사회\n과학\u3000\u3000사회\n"_s
+                                                        << u"1:국어,과학 2:수학,사회 3:사회"_s << qint64(2);
         QTest::newRow("spaces inside a cell become one")
             << u"\t월\t화\n1\t바른   생활\t\n"_s << u"1:바른 생활 empty:2"_s << qint64(1);
         QTest::newRow("only a header") << u"월\t화\t수\n"_s << QString() << qint64(0);
