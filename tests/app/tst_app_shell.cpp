@@ -5,6 +5,7 @@
 #include "support/memory_key_vault.h"
 #include "support/temp_app_folder.h"
 #include "support/test_files.h"
+#include "support/ui_screenshot.h"
 #include "support/ui_two_screens.h"
 
 #include <QFile>
@@ -44,6 +45,16 @@ private Q_SLOTS:
         QVERIFY(shell.stores().config->firstRun());
         QVERIFY(window.findChild<QWidget*>(u"setup-placeholder"_s));
         QVERIFY(!window.findChild<QWidget*>(u"board-placeholder"_s));
+
+        // For a person to look at: the first-run place at both board sizes, in two palettes.
+        for (const QString& palette : {u"cream"_s, u"forest"_s}) {
+            shell.stores().config->update(
+                [&](const AppConfig& c) { return c.copyWith({.appearance = c.appearance.copyWith({.palette = palette})}); });
+            for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)})
+                QVERIFY(!test::saveScreenshot(*shell.root(), size,
+                                              u"app-first-run-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height()))
+                             .isEmpty());
+        }
     }
 
     void showsOnTheSavedDisplay_data() {
