@@ -35,7 +35,7 @@ function(veltro_add_test name)
     set(home ${VELTRO_TEST_HOME}/${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
+        ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;QT_FONT_DPI=set:96;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
     file(MAKE_DIRECTORY ${home} ${home}/share ${home}/config ${home}/cache ${home}/run ${home}/tmp)
     file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
