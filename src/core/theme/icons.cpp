@@ -1,0 +1,34 @@
+#include "core/theme/icons.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+void paintIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
+    QSvgRenderer renderer(u":/icons/"_s + name + u".svg"_s);
+    if (!renderer.isValid() || box.isEmpty()) {
+        return;
+    }
+    // Drawn once in black at the device's resolution, then every drawn pixel takes the colour.
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage image(QSize(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter icon(&image);
+        icon.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&icon);
+        icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        icon.fillRect(image.rect(), color);
+    }
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(box.topLeft(), image);
+}
+
+} // namespace veltro

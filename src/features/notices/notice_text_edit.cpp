@@ -1,0 +1,95 @@
+#include "features/notices/notice_text_edit.h"
+
+#include "core/logic/notices/notice_lists.h"
+#include "core/theme/app_theme.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+namespace veltro {
+
+namespace {
+
+constexpr int lineHeightPercent = 140;
+constexpr int caretWidth = 4;
+
+} // namespace
+
+NoticeTextEdit::NoticeTextEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setCursorWidth(caretWidth);
+    setTabChangesFocus(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
+    connect(document(), &QTextDocument::blockCountChanged, this, [this] { applyLineHeight(); });
+}
+
+void NoticeTextEdit::setText(const QString& text, qsizetype caret) {
+    setPlainText(text);
+    applyLineHeight();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(caret < 0 ? int(text.size()) : int(std::min(caret, text.size())));
+    setTextCursor(cursor);
+}
+
+void NoticeTextEdit::setTextPixelSize(qreal pixelSize) {
+    QFont font = BoardTheme::of(this).textFont(pixelSize);
+    setFont(font);
+    document()->setDefaultFont(font);
+}
+
+void NoticeTextEdit::setTextColor(const QColor& ink, const QColor& placeholder) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    setPalette(palette);
+}
+
+void NoticeTextEdit::applyLineHeight() {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    // Formats are not part of the undo history the teacher sees.
+    document()->setUndoRedoEnabled(false);
+    cursor.mergeBlockFormat(format);
+    document()->setUndoRedoEnabled(true);
+}
+
+bool NoticeTextEdit::isComposing() const {
+    const QTextLayout* layout = textCursor().block().layout();
+    return layout != nullptr && !layout->preeditAreaText().isEmpty();
+}
+
+void NoticeTextEdit::keyPressEvent(QKeyEvent* event) {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       !event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    if ((enter || backspace) && !event->isAutoRepeat() && !textCursor().hasSelection() && !isComposing()) {
+        const QString current = toPlainText();
+        const qsizetype caret = textCursor().position();
+        const std::optional<ListEdit> edit = enter ? enterInList(current, caret) : backspaceInList(current, caret);
+        if (edit) {
+            // One step the teacher can undo, like any other typing.
+            QTextCursor cursor(document());
+            cursor.beginEditBlock();
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(edit->text);
+            cursor.endEditBlock();
+            applyLineHeight();
+            cursor.setPosition(int(std::min(edit->caret, edit->text.size())));
+            setTextCursor(cursor);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+} // namespace veltro
