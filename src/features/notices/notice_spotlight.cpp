@@ -624,10 +624,14 @@ void NoticeSpotlight::refreshHistory() {
     }
     m_calendar->setInputs({boardGreen, historySunday, m_month, m_viewYmd, m_inputs.todayYmd, ownOnly});
 
-    // The list is small and holds no typing, so it is simply laid out again.
+    // The list is small and holds no typing, so it is simply laid out again; the old rows go later, since
+    // a tap on one of them is what asks for the new list.
     QLayout* layout = m_stampBox->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const QList<NoticeStamp> stamps = stampsOf(m_viewYmd);

@@ -12,7 +12,6 @@ namespace veltro {
 
 namespace {
 
-constexpr int lineHeightPercent = 140;
 constexpr int caretWidth = 4;
 
 } // namespace
@@ -27,12 +26,23 @@ NoticeTextEdit::NoticeTextEdit(QWidget* parent) : QTextEdit(parent) {
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
-    connect(document(), &QTextDocument::blockCountChanged, this, [this] { applyLineHeight(); });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_settingText) {
+            Q_EMIT edited();
+        }
+    });
+}
+
+void NoticeTextEdit::setLineHeightPercent(int percent) {
+    m_lineHeightPercent = percent;
+    applyLineHeight();
 }
 
 void NoticeTextEdit::setText(const QString& text, qsizetype caret) {
+    m_settingText = true;
     setPlainText(text);
     applyLineHeight();
+    m_settingText = false;
     QTextCursor cursor = textCursor();
     cursor.setPosition(caret < 0 ? int(text.size()) : int(std::min(caret, text.size())));
     setTextCursor(cursor);
@@ -55,11 +65,14 @@ void NoticeTextEdit::applyLineHeight() {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
-    format.setLineHeight(lineHeightPercent, QTextBlockFormat::ProportionalHeight);
-    // Formats are not part of the undo history the teacher sees.
-    document()->setUndoRedoEnabled(false);
+    format.setLineHeight(m_lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    // Set with a new text only (there is no history to keep then); blocks typed later take the spacing of
+    // the block they were split from.
+    const bool setting = m_settingText;
+    m_settingText = true;
     cursor.mergeBlockFormat(format);
-    document()->setUndoRedoEnabled(true);
+    document()->clearUndoRedoStacks();
+    m_settingText = setting;
 }
 
 bool NoticeTextEdit::isComposing() const {
@@ -82,7 +95,6 @@ void NoticeTextEdit::keyPressEvent(QKeyEvent* event) {
             cursor.select(QTextCursor::Document);
             cursor.insertText(edit->text);
             cursor.endEditBlock();
-            applyLineHeight();
             cursor.setPosition(int(std::min(edit->caret, edit->text.size())));
             setTextCursor(cursor);
             event->accept();

@@ -20,12 +20,20 @@ public:
     // Text size in logical pixels (already scaled).
     void setTextPixelSize(qreal pixelSize);
     void setTextColor(const QColor& ink, const QColor& placeholder);
+    // Distance of lines in percent of the text size.
+    void setLineHeightPercent(int percent);
+
+Q_SIGNALS:
+    // The text changed by the teacher's typing, a list key or a tool (not by setText).
+    void edited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyLineHeight();
+    int m_lineHeightPercent = 140;
+    bool m_settingText = false;
     [[nodiscard]] bool isComposing() const;
 };
 

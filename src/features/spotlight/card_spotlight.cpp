@@ -33,10 +33,14 @@ constexpr qreal valueSize = 15.2;
 constexpr int valueBox = 52;
 constexpr qreal disabledSignOpacity = 0.3;
 
-// Removes and deletes everything in a row of the header.
+// Removes everything in a row of the header. The widgets go later: a button's own click may be what
+// replaced the row.
 void clearRow(QBoxLayout* row) {
     while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
 }

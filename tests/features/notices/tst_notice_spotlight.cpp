@@ -51,7 +51,10 @@ struct Stage {
         QWidget* target = find(key);
         QVERIFY2(target != nullptr, qPrintable(key));
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        settle();
     }
+    // Replaced buttons and rows leave with deleteLater; let them go before looking again.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     NoticeTextEdit* editor() { return find<NoticeTextEdit>(u"notice-spotlight-editor"_s); }
 };
 
@@ -112,6 +115,7 @@ private Q_SLOTS:
         Stage stage(inputs());
         stage.show();
         stage.spotlight->pick(u"20250310"_s);
+        Stage::settle();
         QCOMPARE(stage.spotlight->title(), u"미리 적은 알림장"_s);
         QVERIFY(stage.find(u"notice-spotlight-today"_s));
         stage.spotlight->pick(u"20250228"_s);
