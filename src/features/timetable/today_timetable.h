@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/model/schedule.h"
+#include "features/timetable/slot_editing.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+
+namespace veltro {
+
+class BoardLabel;
+
+// The periods of one school day on the board, normally today's: the one in progress filled, the ones over
+// faded, a mark where a lesson is planned. A long press edits a period; the arrows step through about three
+// weeks of school days.
+class TodayTimetable final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TodayTimetable)
+
+public:
+    struct Inputs {
+        QList<TimeBlock> blocks; // the shown day's class blocks, in time order
+        PeriodSubjects subjects;
+        std::optional<qint64> currentPeriod;
+        bool locked = false;
+        QString shownYmd;
+        QString todayYmd;
+        bool canPrev = true; // false at the browsing limit
+        bool canNext = true;
+        LessonHooks lessons;
+
+        friend bool operator==(const Inputs& a, const Inputs& b) {
+            return a.blocks == b.blocks && a.subjects == b.subjects && a.currentPeriod == b.currentPeriod &&
+                   a.locked == b.locked && a.shownYmd == b.shownYmd && a.todayYmd == b.todayYmd &&
+                   a.canPrev == b.canPrev && a.canNext == b.canNext && a.lessons.lessonPlans == b.lessons.lessonPlans;
+        }
+    };
+    struct Callbacks {
+        std::function<void()> onPrev;
+        std::function<void()> onNext;
+        std::function<void()> onToday;
+        std::function<void()> onOpenWeek;
+        std::function<void(const LockedDays&)> onLockDays;
+        std::function<void(const QString& ymd)> onUnlockDay;
+    };
+
+    static constexpr int rowGap = 6;
+    static constexpr int minRow = 34;
+    static constexpr int maxRow = 96;
+    // Row height for `count` rows in `height` pixels, before the rows start to scroll.
+    [[nodiscard]] static int rowHeight(int height, int count);
+    // "시간표 (화)", "내일 (수)", "어제 (월)" or the day's date label.
+    [[nodiscard]] static QString dayTitle(const QString& shownYmd, const QString& todayYmd);
+
+    explicit TodayTimetable(Callbacks callbacks, QWidget* parent = nullptr);
+
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] DaySlotEditing* slotEditing() const { return m_editing; }
+    [[nodiscard]] bool rowsScroll() const;
+
+    class PeriodRow;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildRows();
+    void layOutRows();
+    void refreshHeader();
+
+    Callbacks m_callbacks;
+    Inputs m_inputs;
+    DaySlotEditing* m_editing;
+    QWidget* m_header;
+    QWidget* m_prev;
+    QWidget* m_next;
+    QWidget* m_week;
+    class TitleArea;
+    TitleArea* m_title;
+    SlotSwapBar* m_swapBar;
+    QScrollArea* m_scroll;
+    QWidget* m_rows;
+    QList<PeriodRow*> m_periodRows;
+    BoardLabel* m_empty;
+    bool m_built = false;
+};
+
+} // namespace veltro
