@@ -135,15 +135,7 @@ private:
 // matters only while a swap waits.
 class TodayTimetable::PeriodRow final : public QWidget {
 public:
-    struct Look {
-        qint64 period = 0;
-        QString subject;
-        bool inProgress = false;
-        bool over = false;
-        bool swapSource = false;
-        bool lessonMark = false;
-        friend bool operator==(const Look&, const Look&) = default;
-    };
+    using Look = RowLook;
 
     PeriodRow(std::function<void(qint64)> onLongPress, std::function<void(qint64)> onTap)
         : m_onLongPress(std::move(onLongPress)), m_onTap(std::move(onTap)), m_mark(new LessonMark) {
@@ -423,6 +415,14 @@ void TodayTimetable::layOutRows() {
     for (int i = 0; i < count; ++i) {
         m_periodRows.at(i)->setGeometry(0, i * (h + rowGap), width, h);
     }
+}
+
+QList<TodayTimetable::RowLook> TodayTimetable::rowLooks() const {
+    QList<RowLook> looks;
+    for (const PeriodRow* row : m_periodRows) {
+        looks << row->look();
+    }
+    return looks;
 }
 
 bool TodayTimetable::rowsScroll() const {

@@ -61,6 +61,18 @@ public:
     [[nodiscard]] DaySlotEditing* slotEditing() const { return m_editing; }
     [[nodiscard]] bool rowsScroll() const;
 
+    // How one period's row is drawn.
+    struct RowLook {
+        qint64 period = 0;
+        QString subject;
+        bool inProgress = false;
+        bool over = false;
+        bool swapSource = false;
+        bool lessonMark = false;
+        friend bool operator==(const RowLook&, const RowLook&) = default;
+    };
+    [[nodiscard]] QList<RowLook> rowLooks() const;
+
     class PeriodRow;
 
 protected:
