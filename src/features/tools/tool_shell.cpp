@@ -113,8 +113,12 @@ void ToolShell::updateEmbedding() {
 }
 
 void ToolShell::setActions(const QList<QWidget*>& actions) {
+    // The old buttons go later: a click on one of them may be what asked for the new ones.
     while (QLayoutItem* item = m_actionRow->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     for (QWidget* action : actions) {
