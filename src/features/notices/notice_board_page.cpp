@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/soft_button.h"
+#include "features/common/rounded_panel.h"
 #include "features/notices/notice_calendar.h"
 #include "features/notices/notice_chip.h"
 #include "features/notices/notice_day_editor.h"
@@ -110,18 +111,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The soft-accent box the written days sit in.
-class DayBox final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardTheme::of(this).palette.softAccent);
-        painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-};
-
 } // namespace
 
 NoticeBoardPage::NoticeBoardPage(Callbacks callbacks, const Inputs& inputs, QWidget* parent)
@@ -131,7 +120,8 @@ NoticeBoardPage::NoticeBoardPage(Callbacks callbacks, const Inputs& inputs, QWid
       m_todayButton(new SoftButton(u"오늘로"_s)),
       m_calendar(
           new NoticeCalendar({[this](int delta) { shiftMonth(delta); }, [this](const QString& day) { pick(day); }})),
-      m_repeatsButton(new NoticeChip(QString(), repeatsButtonLook(false))), m_dayBox(new DayBox),
+      m_repeatsButton(new NoticeChip(QString(), repeatsButtonLook(false))),
+      m_dayBox(new RoundedPanel(16, QMargins(8, 8, 8, 8))),
       m_noDays(new BoardLabel(u"적어 둔 알림장이 없어요."_s, 15.2)) {
     setObjectName(u"notice-board-page"_s);
     auto* page = new QVBoxLayout(this);
@@ -189,8 +179,7 @@ NoticeBoardPage::NoticeBoardPage(Callbacks callbacks, const Inputs& inputs, QWid
     connect(m_repeatsButton, &QAbstractButton::clicked, this, [this] { setRepeatsMode(!m_repeatsMode); });
     side->addWidget(m_repeatsButton, 0, Qt::AlignLeft);
     m_dayBox->setObjectName(u"notice-page-days"_s);
-    auto* boxLayout = new QVBoxLayout(m_dayBox);
-    boxLayout->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout* boxLayout = m_dayBox->column();
     m_noDays->setTone(BoardLabel::Tone::mutedInk);
     m_noDays->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     boxLayout->addWidget(m_noDays);
@@ -276,15 +265,7 @@ void NoticeBoardPage::refreshDayList() {
         return;
     }
     m_dayListKey = key;
-    // Rows go later: a tap on a row is what asks for the new list.
-    while (m_dayRows->count() > 1) {
-        QLayoutItem* item = m_dayRows->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(m_dayRows, 1); // the stretch stays
     m_noDays->setVisible(days.isEmpty());
     int position = 0;
     for (const QString& day : days) {

@@ -19,6 +19,7 @@ class NoticeCalendar;
 class NoticeChip;
 class NoticeDayEditor;
 class NoticeRepeatsPanel;
+class RoundedPanel;
 class SoftButton;
 
 // The teacher's notice page: a calendar of written days, the list of them newest first, one day's editor,
@@ -87,7 +88,7 @@ private:
     SoftButton* m_todayButton;
     NoticeCalendar* m_calendar;
     NoticeChip* m_repeatsButton;
-    QWidget* m_dayBox;
+    RoundedPanel* m_dayBox;
     QVBoxLayout* m_dayRows;
     BoardLabel* m_noDays;
     QVBoxLayout* m_main;

@@ -4,6 +4,7 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/common/rounded_panel.h"
 #include "features/notices/notice_chip.h"
 #include "features/notices/notice_text_edit.h"
 #include "features/notices/outside_press.h"
@@ -25,28 +26,6 @@ constexpr int summaryGap = 16;
 constexpr int sectionGap = 8;
 constexpr int lineHeightPercent = 150;
 constexpr int caretWidth = 2;
-
-// A rounded soft-accent box around its content.
-class SoftPanel final : public QWidget {
-public:
-    SoftPanel(qreal radius, QMargins inset) : m_radius(radius) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(inset);
-        layout->setSpacing(0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardTheme::of(this).palette.softAccent);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    qreal m_radius;
-};
 
 } // namespace
 
@@ -106,7 +85,7 @@ NoticeDayEditor::NoticeDayEditor(Callbacks callbacks, const Inputs& inputs, QWid
     column->addLayout(toolbar);
     column->addSpacing(sectionGap);
 
-    auto* fieldBox = new SoftPanel(16, QMargins(20, 20, 20, 20));
+    auto* fieldBox = new RoundedPanel(16, QMargins(20, 20, 20, 20));
     m_field->setObjectName(u"notice-editor-field"_s);
     m_field->setCursorWidth(caretWidth);
     m_field->setLineHeightPercent(lineHeightPercent);
@@ -116,7 +95,7 @@ NoticeDayEditor::NoticeDayEditor(Callbacks callbacks, const Inputs& inputs, QWid
     m_repeatsBox = new QWidget;
     auto* repeatsOuter = new QVBoxLayout(m_repeatsBox);
     repeatsOuter->setContentsMargins(0, sectionGap, 0, 0);
-    auto* repeatsPanel = new SoftPanel(16, QMargins(16, 12, 16, 12));
+    auto* repeatsPanel = new RoundedPanel(16, QMargins(16, 12, 16, 12));
     repeatsOuter->addWidget(repeatsPanel);
     auto* heading = new QHBoxLayout;
     auto* headingLabel = new BoardLabel(u"이 날 아래에 함께 걸려요"_s, 16);
@@ -134,7 +113,7 @@ NoticeDayEditor::NoticeDayEditor(Callbacks callbacks, const Inputs& inputs, QWid
         }
     });
     heading->addWidget(openRepeats);
-    static_cast<QVBoxLayout*>(repeatsPanel->layout())->addLayout(heading);
+    repeatsPanel->column()->addLayout(heading);
     m_repeatRows = new QWidget;
     auto* rows = new QVBoxLayout(m_repeatRows);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -170,10 +149,7 @@ void NoticeDayEditor::setInputs(const Inputs& inputs) {
 
 void NoticeDayEditor::refreshRepeats() {
     QLayout* rows = m_repeatRows->layout();
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    discardItems(rows);
     m_repeatsBox->setVisible(!m_inputs.repeats.isEmpty());
     for (const NoticeRepeat& repeat : std::as_const(m_inputs.repeats)) {
         auto* row = new QWidget;

@@ -3,6 +3,7 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/common/rounded_panel.h"
 #include "features/notices/notice_chip.h"
 #include "features/notices/outside_press.h"
 #include "features/notices/weekday_picker.h"
@@ -26,24 +27,11 @@ constexpr int boxRadius = 16;
 constexpr int rowGap = 12;
 
 // A soft-accent box; the panel's parts sit in these.
-class Box : public QWidget {
-public:
-    Box() {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 12, 16, 12);
-        column->setSpacing(8);
-    }
-    [[nodiscard]] QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardTheme::of(this).palette.softAccent);
-        painter.drawRoundedRect(QRectF(rect()), boxRadius, boxRadius);
-    }
-};
+RoundedPanel* box(QWidget* parent = nullptr) {
+    auto* panel = new RoundedPanel(boxRadius, QMargins(16, 12, 16, 12), RoundedPanel::Fill::softAccent, parent);
+    panel->column()->setSpacing(8);
+    return panel;
+}
 
 // A plain-text field of a few lines in the board's font.
 QTextEdit* textField(const QString& hint, int lines, QWidget* owner) {
@@ -72,17 +60,21 @@ NoticeChip::Look dayPillLook(bool hasDays) {
 
 // One stored repeat. Its text field is made once and keeps what the teacher typed across refreshes; the
 // pill, the span and the weekdays always show the stored repeat.
-class NoticeRepeatsPanel::Row final : public Box {
+class NoticeRepeatsPanel::Row final : public QWidget {
 public:
     using Changed = std::function<void(const NoticeRepeat&)>;
 
     Row(const NoticeRepeat& repeat, Changed onChanged, std::function<void()> onRemove)
-        : m_repeat(repeat), m_onChanged(std::move(onChanged)), m_pill(new NoticeChip(QString(), dayPillLook(true))),
-          m_span(new BoardLabel), m_text(textField(u"예: 실내화 가져오기"_s, 2, this)),
+        : m_repeat(repeat), m_onChanged(std::move(onChanged)), m_panel(box()),
+          m_pill(new NoticeChip(QString(), dayPillLook(true))), m_span(new BoardLabel),
+          m_text(textField(u"예: 실내화 가져오기"_s, 2, this)),
           m_picker(
               new WeekdayPicker({[this](int weekday) { change(WeekdayPicker::toggled(m_repeat.weekdays, weekday)); },
                                  [this] { change(WeekdayPicker::allWeekdays()); }})) {
         setObjectName(u"notice-repeat-"_s + repeat.id);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(m_panel);
         auto* top = new QHBoxLayout;
         top->setSpacing(8);
         m_pill->setObjectName(u"notice-repeat-days"_s);
@@ -98,11 +90,11 @@ public:
         removeButton->setObjectName(u"notice-repeat-remove"_s);
         connect(removeButton, &QAbstractButton::clicked, this, std::move(onRemove));
         top->addWidget(removeButton);
-        column()->addLayout(top);
+        m_panel->column()->addLayout(top);
         m_text->setObjectName(u"notice-repeat-text"_s);
         m_text->setPlainText(repeat.text);
-        column()->addWidget(m_text);
-        column()->addWidget(m_picker);
+        m_panel->column()->addWidget(m_text);
+        m_panel->column()->addWidget(m_picker);
         new OutsidePress(m_text, [this] { commit(); });
         m_text->installEventFilter(this);
         showRepeat(repeat);
@@ -134,7 +126,7 @@ protected:
         if (watched == m_text && event->type() == QEvent::FocusOut) {
             commit();
         }
-        return Box::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -146,6 +138,7 @@ private:
 
     NoticeRepeat m_repeat;
     Changed m_onChanged;
+    RoundedPanel* m_panel;
     NoticeChip* m_pill;
     BoardLabel* m_span;
     QTextEdit* m_text;
@@ -174,7 +167,7 @@ NoticeRepeatsPanel::NoticeRepeatsPanel(Callbacks callbacks, const Inputs& inputs
     intro->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(intro);
 
-    auto* newBox = new Box;
+    auto* newBox = box();
     m_newText->setObjectName(u"notice-repeat-new-text"_s);
     newBox->column()->addWidget(m_newText);
     auto* pickRow = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/icons.h"
 #include "core/theme/soft_button.h"
+#include "features/common/rounded_panel.h"
 #include "features/notices/notice_calendar.h"
 #include "features/notices/notice_markdown.h"
 #include "features/notices/notice_text_edit.h"
@@ -210,24 +211,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-// A rounded box in the soft accent colour around its content.
-class SoftBox final : public QWidget {
-public:
-    explicit SoftBox(qreal radius, QWidget* parent = nullptr) : QWidget(parent), m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardTheme::of(this).palette.softAccent);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    qreal m_radius;
-};
-
 // Reports a tap (press and release inside) on the widget or on any child that leaves the press alone.
 class TapArea final : public QWidget {
 public:
@@ -408,10 +391,8 @@ NoticeSpotlight::NoticeSpotlight(Callbacks callbacks, const Inputs& inputs, QWid
     stampsLabel->setTone(BoardLabel::Tone::mutedInk);
     historyColumn->addWidget(stampsLabel);
     historyColumn->addSpacing(6);
-    m_stampBox = new SoftBox(16);
+    m_stampBox = new RoundedPanel(16, QMargins(8, 8, 8, 8));
     m_stampBox->setObjectName(u"notice-stamps"_s);
-    auto* stampLayout = new QVBoxLayout(m_stampBox);
-    stampLayout->setContentsMargins(8, 8, 8, 8);
     historyColumn->addWidget(m_stampBox, 1);
 
     // The board: the notice fitted to it, or a line saying there is none.
@@ -624,16 +605,9 @@ void NoticeSpotlight::refreshHistory() {
     }
     m_calendar->setInputs({boardGreen, historySunday, m_month, m_viewYmd, m_inputs.todayYmd, ownOnly});
 
-    // The list is small and holds no typing, so it is simply laid out again; the old rows go later, since
-    // a tap on one of them is what asks for the new list.
+    // The list is small and holds no typing, so it is simply laid out again.
     QLayout* layout = m_stampBox->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(layout);
     const QList<NoticeStamp> stamps = stampsOf(m_viewYmd);
     if (stamps.isEmpty()) {
         auto* message = new BoardLabel(ownOf(m_viewYmd).trimmed().isEmpty()

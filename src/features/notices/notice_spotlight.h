@@ -20,6 +20,7 @@ class FitToCard;
 class NoticeCalendar;
 class NoticeMarkdown;
 class NoticeTextEdit;
+class RoundedPanel;
 class SoftButton;
 
 // The chalkboard the class reads the notice from: one day's notice at the largest size that fits, a big
@@ -121,7 +122,7 @@ private:
     QWidget* m_viewing;
     QWidget* m_history;
     NoticeCalendar* m_calendar;
-    QWidget* m_stampBox;
+    RoundedPanel* m_stampBox;
     QWidget* m_board;
     FitToCard* m_fit;
     NoticeMarkdown* m_markdown;

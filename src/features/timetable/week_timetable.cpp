@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/common/rounded_panel.h"
 #include "features/tools/tool_shell.h"
 
 #include <QClipboard>
@@ -191,18 +192,6 @@ private:
     bool m_tagTappable = false;
 };
 
-// The soft box the edit bar's hint and buttons sit in.
-class EditBar final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardTheme::of(this).palette.softAccent);
-        painter.drawRoundedRect(QRectF(rect()), cellRadius, cellRadius);
-    }
-};
-
 } // namespace
 
 WeekTimetablePage::WeekTimetablePage(Callbacks callbacks, const Inputs& inputs, QWidget* parent)
@@ -210,8 +199,8 @@ WeekTimetablePage::WeekTimetablePage(Callbacks callbacks, const Inputs& inputs, 
       m_readClipboard([] { return QGuiApplication::clipboard()->text(); }), m_openSlotDialog(showSlotDialog),
       m_shell(new ToolShell(u"주간 시간표"_s)), m_thisWeek(new ToolPill(u"이번 주"_s)),
       m_pasteButton(new ToolPill(u"📋 표 붙여 넣기"_s)), m_editToggle(new ToolPill(u"✎ 고치기"_s)), m_grid(new QWidget),
-      m_gridLayout(new QGridLayout(m_grid)), m_editBar(new EditBar), m_editText(new BoardLabel(QString(), 16.8)),
-      m_editButtons(new QWidget) {
+      m_gridLayout(new QGridLayout(m_grid)), m_editBar(new RoundedPanel(cellRadius, QMargins(16, 10, 16, 10))),
+      m_editText(new BoardLabel(QString(), 16.8)), m_editButtons(new QWidget) {
     setObjectName(u"week-timetable"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -248,8 +237,8 @@ WeekTimetablePage::WeekTimetablePage(Callbacks callbacks, const Inputs& inputs, 
     column->addWidget(m_grid, 1);
 
     m_editBar->setObjectName(u"week-edit-bar"_s);
-    auto* bar = new QHBoxLayout(m_editBar);
-    bar->setContentsMargins(16, 10, 16, 10);
+    auto* bar = new QHBoxLayout;
+    m_editBar->column()->addLayout(bar);
     m_editText->setMaxLines(2);
     bar->addWidget(m_editText, 1);
     auto* buttons = new QHBoxLayout(m_editButtons);

@@ -14,6 +14,7 @@ namespace veltro {
 
 class BoardLabel;
 class ToolPill;
+class RoundedPanel;
 class ToolShell;
 
 // (The stored weekly timetable is the record WeekTimetable; this is its page.)
@@ -105,7 +106,7 @@ private:
     QGridLayout* m_gridLayout;
     QList<QWidget*> m_headers;
     QList<QWidget*> m_cells;
-    QWidget* m_editBar;
+    RoundedPanel* m_editBar;
     BoardLabel* m_editText;
     QWidget* m_editButtons;
 };

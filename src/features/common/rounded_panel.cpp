@@ -1,0 +1,36 @@
+#include "features/common/rounded_panel.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace veltro {
+
+RoundedPanel::RoundedPanel(qreal radius, QMargins inset, Fill fill, QWidget* parent)
+    : QWidget(parent), m_radius(radius), m_fill(fill), m_column(new QVBoxLayout(this)) {
+    m_column->setContentsMargins(inset);
+    m_column->setSpacing(0);
+}
+
+void RoundedPanel::paintEvent(QPaintEvent*) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill == Fill::surface ? palette.surface : palette.softAccent);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
+void discardItems(QLayout* layout, int keep) {
+    while (layout->count() > keep) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace veltro

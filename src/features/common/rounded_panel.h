@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+
+class QLayout;
+class QVBoxLayout;
+
+namespace veltro {
+
+// A rounded box in the palette's soft accent colour (or its surface colour) around a column of content:
+// the panels, lists and bars that the screens set off from their background.
+class RoundedPanel final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RoundedPanel)
+
+public:
+    enum class Fill { softAccent, surface };
+
+    explicit RoundedPanel(qreal radius, QMargins inset = {}, Fill fill = Fill::softAccent, QWidget* parent = nullptr);
+
+    [[nodiscard]] QVBoxLayout* column() const { return m_column; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_radius;
+    Fill m_fill;
+    QVBoxLayout* m_column;
+};
+
+// Takes every item but the last `keep` out of `layout`; their widgets are hidden and deleted later, since a
+// tap on one of them is often what asked for new ones.
+void discardItems(QLayout* layout, int keep = 0);
+
+} // namespace veltro
