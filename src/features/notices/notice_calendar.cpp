@@ -64,6 +64,14 @@ protected:
     }
 };
 
+// The days of a month text, or none for anything that is not one (the calendar before its first month).
+std::optional<DayRange> daysOf(const QString& month) {
+    if (month.size() != 6 || !isDayText(month + u"01"_s)) {
+        return std::nullopt;
+    }
+    return monthRangeOf(month);
+}
+
 QString monthLabel(const QString& month) {
     return month.left(4) + u"년 "_s + QString::number(month.mid(4, 2).toInt()) + u'월';
 }
@@ -73,11 +81,11 @@ QString monthLabel(const QString& month) {
 NoticeDayMarks noticeDayMarks(const QString& month, const OrderedMap<QString, QString>& notices,
                               const QList<NoticeRepeat>& repeats) {
     NoticeDayMarks marks;
-    const DayRange range = monthRangeOf(month);
-    if (!isDayText(range.from)) {
+    const std::optional<DayRange> range = daysOf(month);
+    if (!range) {
         return marks;
     }
-    for (QString day = range.from; day <= range.to; day = shiftYmd(day, 1)) {
+    for (QString day = range->from; day <= range->to; day = shiftYmd(day, 1)) {
         if (!notices.value(day).trimmed().isEmpty()) {
             marks.own.insert(day);
         }
@@ -132,12 +140,12 @@ qreal NoticeCalendar::headerHeight() const {
 }
 
 int NoticeCalendar::rowCount() const {
-    const DayRange range = monthRangeOf(m_inputs.month);
-    if (!isDayText(range.from)) {
+    const std::optional<DayRange> range = daysOf(m_inputs.month);
+    if (!range) {
         return 1;
     }
-    const int lead = weekdayOfYmd(range.from);
-    const int days = range.to.right(2).toInt();
+    const int lead = weekdayOfYmd(range->from);
+    const int days = range->to.right(2).toInt();
     return 1 + (lead + days + daysInWeek - 1) / daysInWeek; // the weekday headings, then the weeks
 }
 
@@ -157,11 +165,11 @@ QSize NoticeCalendar::minimumSizeHint() const {
 }
 
 QRectF NoticeCalendar::dayRect(const QString& ymd) const {
-    if (ymd.left(6) != m_inputs.month || !isDayText(ymd)) {
+    const std::optional<DayRange> range = daysOf(m_inputs.month);
+    if (!range || ymd.size() != 8 || ymd < range->from || ymd > range->to) {
         return {};
     }
-    const DayRange range = monthRangeOf(m_inputs.month);
-    const int index = weekdayOfYmd(range.from) + ymd.right(2).toInt() - 1;
+    const int index = weekdayOfYmd(range->from) + ymd.right(2).toInt() - 1;
     const qreal w = cellWidth(width());
     const qreal h = w / cellAspect;
     const qreal top = inset + headerHeight() + headerGap + h; // below the weekday headings
@@ -169,11 +177,11 @@ QRectF NoticeCalendar::dayRect(const QString& ymd) const {
 }
 
 QString NoticeCalendar::dayAt(QPointF at) const {
-    const DayRange range = monthRangeOf(m_inputs.month);
-    if (!isDayText(range.from)) {
+    const std::optional<DayRange> range = daysOf(m_inputs.month);
+    if (!range) {
         return {};
     }
-    for (QString day = range.from; day <= range.to; day = shiftYmd(day, 1)) {
+    for (QString day = range->from; day <= range->to; day = shiftYmd(day, 1)) {
         if (dayRect(day).contains(at)) {
             return day;
         }
@@ -213,14 +221,14 @@ void NoticeCalendar::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(inset + weekday * w, gridTop, w, h), Qt::AlignCenter, weekdayLetter(weekday));
     }
 
-    const DayRange range = monthRangeOf(m_inputs.month);
-    if (!isDayText(range.from)) {
+    const std::optional<DayRange> range = daysOf(m_inputs.month);
+    if (!range) {
         return;
     }
     const QFont numberFont = theme.textFont(theme.size(numberSize / BoardTheme::baseEm));
     const qreal numberHeight = QFontMetricsF(numberFont).height();
     painter.setFont(numberFont);
-    for (QString day = range.from; day <= range.to; day = shiftYmd(day, 1)) {
+    for (QString day = range->from; day <= range->to; day = shiftYmd(day, 1)) {
         const QRectF cell = dayRect(day);
         const bool selected = day == m_inputs.selectedYmd;
         if (selected) {

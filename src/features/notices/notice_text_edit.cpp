@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace veltro {
 
 namespace {
@@ -25,7 +27,7 @@ NoticeTextEdit::NoticeTextEdit(QWidget* parent) : QTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
+    setTextPixelSize(BoardTheme::baseEm);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_settingText) {
             Q_EMIT edited();
@@ -49,16 +51,30 @@ void NoticeTextEdit::setText(const QString& text, qsizetype caret) {
 }
 
 void NoticeTextEdit::setTextPixelSize(qreal pixelSize) {
-    QFont font = BoardTheme::of(this).textFont(pixelSize);
-    setFont(font);
-    document()->setDefaultFont(font);
+    m_pixelSize = pixelSize;
+    applyLook();
 }
 
 void NoticeTextEdit::setTextColor(const QColor& ink, const QColor& placeholder) {
+    m_ink = ink;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, ink);
     palette.setColor(QPalette::PlaceholderText, placeholder);
     setPalette(palette);
+    applyLook();
+}
+
+void NoticeTextEdit::applyLook() {
+    // The board's style sheet sets the font and colour of every text field, so the field's own look goes
+    // through a style sheet of its own, which wins over it.
+    const QFont font = BoardTheme::of(this).textFont(m_pixelSize);
+    QString css =
+        u"QTextEdit { background: transparent; border: none; font-family: \"%1\"; font-size: %2px;"_s.arg(font.family())
+            .arg(qRound(m_pixelSize));
+    if (m_ink.isValid()) {
+        css += u" color: %1;"_s.arg(m_ink.name(QColor::HexArgb));
+    }
+    setStyleSheet(css + u" }"_s);
 }
 
 void NoticeTextEdit::applyLineHeight() {

@@ -32,6 +32,9 @@ protected:
 
 private:
     void applyLineHeight();
+    void applyLook();
+    qreal m_pixelSize = 16;
+    QColor m_ink;
     int m_lineHeightPercent = 140;
     bool m_settingText = false;
     [[nodiscard]] bool isComposing() const;

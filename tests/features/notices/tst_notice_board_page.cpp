@@ -7,7 +7,9 @@
 #include "features/notices/notice_repeats_panel.h"
 #include "features/notices/notice_text_edit.h"
 #include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -42,6 +44,7 @@ struct Stage {
     void show(QSize size = {1600, 900}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         (void)test::renderWidget(root, size);
+        QApplication::setActiveWindow(&root); // so fields can take the keyboard focus
     }
     bool visible(const QString& key) {
         auto* w = root.findChild<QWidget*>(key);
@@ -104,7 +107,7 @@ private Q_SLOTS:
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         field->moveCursor(QTextCursor::End);
-        QTest::keyClicks(field, u" 챙기기"_s);
+        test::typeText(field, u" 챙기기"_s);
         stage.click(u"notice-day-20250303"_s);
         QCOMPARE(stage.calls.first(), u"notice 20250304 # 오늘\n체육복 챙기기"_s);
         for (const QString& call : std::as_const(stage.calls)) {

@@ -1,10 +1,13 @@
 #include "features/notices/notice_day_editor.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
 #include "features/notices/notice_text_edit.h"
 #include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -43,8 +46,9 @@ struct Stage {
             {[this] { calls << u"repeats"_s; }, [this](const QString& text) { calls << u"save "_s + text; }}, inputs);
         layout->addWidget(editor, 1);
         (void)test::renderWidget(root, QSize(1200, 700));
+        QApplication::setActiveWindow(&root); // so fields can take the keyboard focus
     }
-    QString status() { return root.findChild<QWidget*>(u"notice-editor-status"_s)->property("text").toString(); }
+    QString status() { return root.findChild<BoardLabel*>(u"notice-editor-status"_s)->text(); }
     void click(const QString& key) {
         auto* target = root.findChild<QWidget*>(key);
         QVERIFY2(target, qPrintable(key));
@@ -98,7 +102,7 @@ private Q_SLOTS:
         Stage stage({u"우유"_s, 30, QString(), QString(), {}});
         stage.editor->field()->setFocus();
         QTRY_VERIFY(stage.editor->field()->hasFocus());
-        QTest::keyClicks(stage.editor->field(), u" 당번"_s);
+        test::typeText(stage.editor->field(), u" 당번"_s);
         QCOMPARE(stage.status(), u"적는 중…"_s);
         stage.click(u"notice-tool-굵게"_s);
         QCOMPARE(stage.calls, QStringList{u"save 우유 당번"_s});
@@ -116,8 +120,9 @@ private Q_SLOTS:
 
         NoticeRepeat repeat{u"r1"_s, u"실내화 가져오기"_s, {1}};
         Stage stage({u"a"_s, 30, QString(), u"3/4(화) 오전 8:05에 적음"_s, {repeat}});
+        stage.editor->field()->setFocus();
         stage.click(u"notice-editor-open-repeats"_s);
-        QCOMPARE(stage.calls, QStringList{u"repeats"_s});
+        QCOMPARE(stage.calls, (QStringList{u"save a"_s, u"repeats"_s})); // stored before the page switches
         QVERIFY(!test::saveScreenshot(stage.root, QSize(1200, 700), u"notice_day_editor"_s).isEmpty());
     }
 };

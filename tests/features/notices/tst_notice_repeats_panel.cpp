@@ -4,7 +4,9 @@
 #include "core/theme/fonts.h"
 #include "features/notices/weekday_picker.h"
 #include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -62,6 +64,7 @@ struct Stage {
                                        {repeats, weekday});
         layout->addWidget(panel, 1);
         (void)test::renderWidget(root, QSize(1000, 800));
+        QApplication::setActiveWindow(&root); // so fields can take the keyboard focus
     }
     void push() { panel->setInputs({repeats, 0}); }
     QWidget* find(const QString& key, QWidget* in = nullptr) {
@@ -139,7 +142,8 @@ private Q_SLOTS:
         auto* field = static_cast<QTextEdit*>(stage.find(u"notice-repeat-text"_s, stage.row(u"r1"_s)));
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
-        QTest::keyClicks(field, u" 챙기기"_s);
+        field->moveCursor(QTextCursor::End);
+        test::typeText(field, u" 챙기기"_s);
         stage.click(u"elsewhere"_s);
         stage.click(u"elsewhere"_s);
         QCOMPARE(stage.calls, QStringList{u"update r1 실내화 챙기기/0,3/20250301/20250630"_s});
@@ -147,11 +151,12 @@ private Q_SLOTS:
         field = static_cast<QTextEdit*>(stage.find(u"notice-repeat-text"_s, stage.row(u"r1"_s)));
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
-        QTest::keyClicks(field, u"!"_s);
+        field->moveCursor(QTextCursor::End);
+        test::typeText(field, u"!"_s);
         field->clearFocus();
         QCOMPARE(stage.calls.last(), u"update r1 실내화 챙기기!/0,3/20250301/20250630"_s);
 
-        QTest::keyClicks(field, u"?"_s);
+        test::typeText(field, u"?"_s);
         stage.panel->commitAll();
         QCOMPARE(stage.calls.last(), u"update r1 실내화 챙기기!?/0,3/20250301/20250630"_s);
         QCOMPARE(stage.calls.size(), 3);

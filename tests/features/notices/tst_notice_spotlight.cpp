@@ -6,6 +6,7 @@
 #include "features/notices/notice_text_edit.h"
 #include "features/scale/fit_to_card.h"
 #include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
 
 #include <QAbstractButton>
 #include <QInputMethodEvent>
@@ -46,7 +47,7 @@ struct Stage {
         layout->addWidget(spotlight);
     }
     void show(QSize size = {1600, 900}) { (void)test::renderWidget(root, size); }
-    template <typename T = QWidget> T* find(const QString& key) { return root.findChild<T*>(key); }
+    template <typename T = QWidget> T* find(const QString& key = {}) { return root.findChild<T*>(key); }
     void click(const QString& key) {
         QWidget* target = find(key);
         QVERIFY2(target != nullptr, qPrintable(key));
@@ -153,7 +154,7 @@ private Q_SLOTS:
         stage.spotlight->startEditing();
         QTest::keyClick(stage.editor(), Qt::Key_Return);
         QCOMPARE(stage.editor()->text(), u"- 우유\n- "_s);
-        QTest::keyClicks(stage.editor(), u"빵"_s);
+        test::typeText(stage.editor(), u"빵"_s);
         stage.spotlight->closeSpotlight();
         QCOMPARE(stage.calls, (QStringList{u"editing"_s, u"save 20250304 - 우유\n- 빵"_s, u"done"_s, u"close"_s}));
     }
@@ -192,8 +193,11 @@ private Q_SLOTS:
         QInputMethodEvent commit;
         commit.setCommitString(u"하"_s);
         QCoreApplication::sendEvent(editor, &commit);
+
+        // Once the syllable is in, Enter continues the list.
+        editor->setText(u"1. 하"_s);
         QTest::keyClick(editor, Qt::Key_Return);
-        QVERIFY2(editor->text().endsWith(u"\n2. "_s), qPrintable(editor->text()));
+        QCOMPARE(editor->text(), u"1. 하\n2. "_s);
     }
 
     void repeatsNoteWhenRepeatsFallOnTheDay() {

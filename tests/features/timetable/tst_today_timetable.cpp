@@ -1,5 +1,6 @@
 #include "features/timetable/today_timetable.h"
 
+#include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "support/ui_screenshot.h"

@@ -158,7 +158,11 @@ private Q_SLOTS:
         QVERIFY(stage.page->subtitle().contains(u"🔒 고친 날은"_s));
 
         // The service changes a fixed day's period: the fixed subject stays and is marked.
-        in.timetables[monday][1].insert(2, u"영어"_s);
+        FetchedTimetable fetched = in.timetables.value(monday);
+        PeriodSubjects mondaySubjects = fetched.value(1);
+        mondaySubjects.insert(2, u"영어"_s);
+        fetched.insert(1, mondaySubjects);
+        in.timetables.insert(monday, fetched);
         stage.page->setInputs(in);
         QCOMPARE(stage.page->cellLook(1, 2).subject, u"수학"_s);
         QVERIFY(stage.page->cellLook(1, 2).changed);
