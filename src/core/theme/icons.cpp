@@ -8,9 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
+// The resource initialiser must be called from the global namespace.
+static void initIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace veltro {
 
 void paintIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
+    [[maybe_unused]] static const bool resourcesLoaded = (initIconResources(), true);
     QSvgRenderer renderer(u":/icons/"_s + name + u".svg"_s);
     if (!renderer.isValid() || box.isEmpty()) {
         return;

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace veltro {
@@ -20,6 +21,21 @@ void RoundedPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill == Fill::surface ? palette.surface : palette.softAccent);
     painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
+QScrollArea* plainScrollArea(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The board's style sheet fills scroll areas; a list on a panel shows the panel through.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setWidget(content);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+    return scroll;
 }
 
 void discardItems(QLayout* layout, int keep) {

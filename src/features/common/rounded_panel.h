@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace veltro {
@@ -29,6 +30,10 @@ private:
     Fill m_fill;
     QVBoxLayout* m_column;
 };
+
+// A frameless, see-through vertical scroll area around `content` (which it resizes to its width), for lists
+// that sit on a panel.
+[[nodiscard]] QScrollArea* plainScrollArea(QWidget* content);
 
 // Takes every item but the last `keep` out of `layout`; their widgets are hidden and deleted later, since a
 // tap on one of them is often what asked for new ones.

@@ -112,7 +112,7 @@ NoticeCalendar::NoticeCalendar(Callbacks callbacks, QWidget* parent)
             m_callbacks.onShift(1);
         }
     });
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -164,6 +164,12 @@ QSize NoticeCalendar::minimumSizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+qreal NoticeCalendar::cellHeight() const {
+    // Cells keep their shape while there is room; on a short screen they flatten rather than cut the month.
+    const qreal room = (height() - 2 * inset - headerHeight() - headerGap) / rowCount();
+    return std::max<qreal>(1, std::min(cellWidth(width()) / cellAspect, room));
+}
+
 QRectF NoticeCalendar::dayRect(const QString& ymd) const {
     const std::optional<DayRange> range = daysOf(m_inputs.month);
     if (!range || ymd.size() != 8 || ymd < range->from || ymd > range->to) {
@@ -171,7 +177,7 @@ QRectF NoticeCalendar::dayRect(const QString& ymd) const {
     }
     const int index = weekdayOfYmd(range->from) + ymd.right(2).toInt() - 1;
     const qreal w = cellWidth(width());
-    const qreal h = w / cellAspect;
+    const qreal h = cellHeight();
     const qreal top = inset + headerHeight() + headerGap + h; // below the weekday headings
     return {inset + (index % daysInWeek) * w, top + (index / daysInWeek) * h, w, h};
 }
@@ -213,7 +219,7 @@ void NoticeCalendar::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(inset, inset, width() - 2 * inset, header), Qt::AlignCenter, monthLabel(m_inputs.month));
 
     const qreal w = cellWidth(width());
-    const qreal h = w / cellAspect;
+    const qreal h = cellHeight();
     const qreal gridTop = inset + header + headerGap;
     painter.setFont(theme.textFont(theme.size(weekdaySize / BoardTheme::baseEm)));
     for (int weekday = 0; weekday < daysInWeek; ++weekday) {

@@ -67,6 +67,7 @@ protected:
 private:
     [[nodiscard]] qreal cellWidth(int width) const;
     [[nodiscard]] qreal headerHeight() const;
+    [[nodiscard]] qreal cellHeight() const;
     [[nodiscard]] int rowCount() const;
     [[nodiscard]] QString dayAt(QPointF at) const;
     void placeArrows();

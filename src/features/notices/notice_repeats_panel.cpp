@@ -186,17 +186,12 @@ NoticeRepeatsPanel::NoticeRepeatsPanel(Callbacks callbacks, const Inputs& inputs
 
     m_empty->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(m_empty);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
     m_rowColumn = new QVBoxLayout(list);
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
     m_rowColumn->setSpacing(rowGap);
     m_rowColumn->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(plainScrollArea(list), 1);
 
     m_inputs.weekday = inputs.weekday;
     setInputs(inputs);

@@ -621,13 +621,7 @@ void NoticeSpotlight::refreshHistory() {
         static_cast<QVBoxLayout*>(layout)->addStretch();
         return;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -638,8 +632,7 @@ void NoticeSpotlight::refreshHistory() {
         column->addWidget(row);
     }
     column->addStretch();
-    scroll->setWidget(rows);
-    layout->addWidget(scroll);
+    layout->addWidget(plainScrollArea(rows));
 }
 
 void NoticeSpotlight::refreshActions() {

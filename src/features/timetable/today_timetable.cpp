@@ -324,6 +324,9 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    // The rows sit on the card itself.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     m_scroll->setWidget(m_rows);
