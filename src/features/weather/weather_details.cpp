@@ -325,7 +325,8 @@ protected:
             if (i > 0) {
                 painter.fillRect(QRectF(0, top - 1, width(), 1), palette.softAccent);
             }
-            paintRow(painter, i, QRectF(0, top, width(), rowHeight()));
+            // Kept clear of the scroll bar beside the list.
+            paintRow(painter, i, QRectF(0, top, width() - rowGap, rowHeight()));
         }
     }
     bool event(QEvent* event) override {

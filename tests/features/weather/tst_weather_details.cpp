@@ -195,19 +195,23 @@ private Q_SLOTS:
     void pictures_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("palette");
+        QTest::addColumn<qreal>("scale");
         for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
             for (const QString& palette : {u"cream"_s, u"forest"_s}) {
                 const QString name = QString::number(size.width()) + u'_' + palette;
-                QTest::newRow(qPrintable(name)) << size << palette;
+                QTest::newRow(qPrintable(name)) << size << palette << 1.0;
             }
         }
+        QTest::newRow("1920_cream_large") << QSize(1920, 1080) << u"cream"_s << 1.25;
     }
     void pictures() {
         QFETCH(QSize, size);
         QFETCH(QString, palette);
-        const BoardTheme theme{paletteOf(palette), u"jua"_s, 1.0};
+        QFETCH(qreal, scale);
+        const BoardTheme theme{paletteOf(palette), u"jua"_s, scale};
         Opened open(test::marchMorning(u"서울특별시 강남구 역삼동"_s), size, theme);
-        const QString base = u"weather_details_"_s + QString::number(size.width()) + u'_' + palette;
+        const QString base = u"weather_details_"_s + QString::number(size.width()) + u'_' + palette +
+                             (scale > 1 ? u"_large"_s : QString());
         QVERIFY(!test::saveScreenshot(open.board, size, base + u"_graph"_s).isEmpty());
         open.click(u"weather-graph-pick-rain-chance"_s);
         QVERIFY(!test::saveScreenshot(open.board, size, base + u"_bars"_s).isEmpty());
