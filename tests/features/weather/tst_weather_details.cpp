@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +220,23 @@ private Q_SLOTS:
         QVERIFY(!test::saveScreenshot(open.board, size, base + u"_hourly"_s).isEmpty());
         open.click(u"weather-view-week"_s);
         QVERIFY(!test::saveScreenshot(open.board, size, base + u"_week"_s).isEmpty());
+    }
+
+    // Hours that cross several levels, so the bands, the paler second line and the dots show their colours.
+    void pictureOfAHotDustyDay() {
+        WeatherInfo info = test::marchMorning();
+        for (qsizetype i = 0; i < info.hourly.size(); ++i) {
+            HourlyWeather& hour = info.hourly[i];
+            const double wave = std::sin(double(i) / 4);
+            hour.temp = 29 + 6 * wave;
+            hour.feels = hour.temp + 2;
+            hour.pm10 = 60 + 50 * wave;
+            hour.pm25 = 30 + 25 * wave;
+        }
+        Opened open(info, {1024, 640});
+        QVERIFY(!test::saveScreenshot(open.board, {1024, 640}, u"weather_details_1024_hot_graph"_s).isEmpty());
+        open.click(u"weather-graph-pick-pm10"_s);
+        QVERIFY(!test::saveScreenshot(open.board, {1024, 640}, u"weather_details_1024_dusty_graph"_s).isEmpty());
     }
 };
 
