@@ -183,7 +183,9 @@ void drawShrunk(QPainter& p, const QRectF& box, qreal scale, qreal baseline, con
 } // namespace
 
 ClockTexts clockTexts(const QTime& time) {
-    return {pad(time.hour()), pad(time.minute()), pad(time.second())};
+    // A card painted before the board's first tick has no time yet; it shows midnight rather than "-1".
+    const QTime shown = time.isValid() ? time : QTime(0, 0);
+    return {pad(shown.hour()), pad(shown.minute()), pad(shown.second())};
 }
 
 // The painted inside of the card frame.

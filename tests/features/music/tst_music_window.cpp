@@ -136,6 +136,11 @@ private Q_SLOTS:
         QCOMPARE(stage.host.children().last(), stage.window);
         const QPoint middle = stage.window->mapTo(&stage.host, stage.window->cardRect().center());
         QCOMPARE(stage.host.childAt(middle), stage.window);
+        // A window that changes size keeps the card at its bottom centre.
+        (void)test::renderWidget(stage.host, {1024, 640});
+        const QRect card = stage.window->cardRect().translated(stage.window->pos());
+        QCOMPARE(card.bottom() + 1, 640 - MusicWindow::bottomGap);
+        QVERIFY(qAbs(card.center().x() - 512) <= 1);
     }
 
     // For a person to look at: both board sizes, two palettes, a short and a long name.

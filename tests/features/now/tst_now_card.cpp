@@ -78,6 +78,7 @@ private Q_SLOTS:
         QTest::newRow("midnight") << QTime(0, 0, 0) << ClockTexts{u"00"_s, u"00"_s, u"00"_s};
         QTest::newRow("afternoon is 24-hour") << QTime(13, 40, 59) << ClockTexts{u"13"_s, u"40"_s, u"59"_s};
         QTest::newRow("last second") << QTime(23, 59, 59) << ClockTexts{u"23"_s, u"59"_s, u"59"_s};
+        QTest::newRow("no time yet") << QTime() << ClockTexts{u"00"_s, u"00"_s, u"00"_s};
     }
     void clockShowsTwoDigitNumbers() {
         QFETCH(QTime, time);
