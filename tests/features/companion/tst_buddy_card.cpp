@@ -9,6 +9,8 @@
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -58,6 +60,23 @@ struct Board {
     BuddyCard* card = nullptr;
     QStringList spoken;
 };
+
+// A class's own picture: a round face on a wide canvas, as a data URL.
+QString ownPicture() {
+    QImage image(240, 180, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF6FA8E8));
+    p.drawEllipse(QRectF(40, 10, 160, 160));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
+}
 
 // The lines the companion logic gives for these inputs, as the card must pick from them.
 QStringList linesOf(const BuddyCard::Inputs& in) {
@@ -201,10 +220,11 @@ private Q_SLOTS:
     void pictures() {
         for (const QString& palette : {u"cream"_s, u"forest"_s}) {
             for (const auto& [size, scale] : {std::pair{QSize(464, 204), 0.85}, std::pair{QSize(240, 104), 0.55}}) {
-                for (const QString& character : {u"dog"_s, u"penguin"_s}) {
+                for (const QString& character : {u"dog"_s, u"penguin"_s, u"custom"_s}) {
                     Board board(palette, scale);
                     BuddyCard::Inputs in = morning(character);
                     in.seed = character == u"dog"_s ? 0 : 20;
+                    in.customImage = ownPicture();
                     board.card->setInputs(in);
                     QVERIFY(
                         !test::saveScreenshot(
