@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace veltro {
+
+// Paints a one-colour line icon from the resources (drawn in black) in `color`, scaled into `box`.
+void paintTintedSvg(QPainter& painter, const QString& resource, const QColor& color, const QRectF& box);
+
+// A round button showing one line icon: the speaker of the companion's bubble, the music window's stop.
+class RoundIconButton final : public QAbstractButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RoundIconButton)
+
+public:
+    static constexpr qreal padding = 8;
+
+    // `iconSize` in logical pixels at scale 1; the icon follows the theme's scale.
+    RoundIconButton(const QString& resource, qreal iconSize, QWidget* parent = nullptr);
+
+    // Filled with the soft accent and the icon in ink; otherwise bare with the icon in muted ink.
+    void setFilled(bool filled);
+    // The button's side at the theme's present scale.
+    [[nodiscard]] int side() const;
+
+    [[nodiscard]] QSize sizeHint() const override { return {side(), side()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString m_resource;
+    qreal m_iconSize;
+    bool m_filled = false;
+};
+
+} // namespace veltro
