@@ -1,5 +1,6 @@
 #include "core/theme/icons.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -17,7 +18,13 @@ namespace veltro {
 
 void paintIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
     [[maybe_unused]] static const bool resourcesLoaded = (initIconResources(), true);
-    QSvgRenderer renderer(u":/icons/"_s + name + u".svg"_s);
+    // Each icon is read once; cards repaint often.
+    static QHash<QString, QSvgRenderer*> renderers;
+    QSvgRenderer*& cached = renderers[name];
+    if (cached == nullptr) {
+        cached = new QSvgRenderer(u":/icons/"_s + name + u".svg"_s);
+    }
+    QSvgRenderer& renderer = *cached;
     if (!renderer.isValid() || box.isEmpty()) {
         return;
     }

@@ -41,7 +41,7 @@ constexpr qreal kBodyRadius = 18;
 constexpr qreal kMaxColumnShare = 0.45;
 
 const QString kSpeakTip = u"읽어 주기"_s;
-const QString kSpeakerIcon = u":/card-icons/speaker.svg"_s;
+const QString kSpeakerIcon = u"speaker"_s;
 
 } // namespace
 

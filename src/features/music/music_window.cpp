@@ -3,6 +3,7 @@
 #include "core/sound/sound_player.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 #include "features/now/card_icons.h"
 
 #include <QFontMetricsF>
@@ -18,8 +19,8 @@ namespace {
 
 const QString kPlaying = u"음악 나오는 중"_s;
 const QString kStopTip = u"음악 멈추기"_s;
-const QString kNoteIcon = u":/card-icons/music-note.svg"_s;
-const QString kCloseIcon = u":/card-icons/close.svg"_s;
+const QString kNoteIcon = u"music-note"_s;
+const QString kCloseIcon = u"close"_s;
 
 // Sizes at scale 1 that follow the theme's scale.
 constexpr qreal kIconSize = 32;
@@ -165,8 +166,7 @@ void MusicWindow::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(card.adjusted(kBorder, kBorder, -kBorder, -kBorder), kRadius - kBorder, kRadius - kBorder);
 
     const qreal left = card.left() + kBorder + kPadX;
-    paintTintedSvg(p, kNoteIcon, look.palette.accent,
-                   QRectF(left, card.center().y() - look.icon / 2, look.icon, look.icon));
+    paintIcon(p, QRectF(left, card.center().y() - look.icon / 2, look.icon, look.icon), kNoteIcon, look.palette.accent);
 
     const QFontMetricsF title(look.title);
     const QFontMetricsF name(look.name);

@@ -2,16 +2,12 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
-
-// The resource initialiser must be called from the global namespace.
-static void initCardIcons() {
-    Q_INIT_RESOURCE(card_icons);
-}
 
 namespace veltro {
 
@@ -22,28 +18,8 @@ constexpr qreal kPressedMix = 0.3;
 
 } // namespace
 
-void paintTintedSvg(QPainter& painter, const QString& resource, const QColor& color, const QRectF& box) {
-    // The icons are tiny and few; their text is read once and recoloured on the spot.
-    static QHash<QString, QByteArray> sources;
-    [[maybe_unused]] static const bool loaded = (initCardIcons(), true);
-    auto found = sources.find(resource);
-    if (found == sources.end()) {
-        QFile file(resource);
-        found = sources.insert(resource, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
-    QByteArray svg = *found;
-    svg.replace("#000000", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return;
-    painter.save();
-    painter.setOpacity(painter.opacity() * color.alphaF());
-    renderer.render(&painter, box);
-    painter.restore();
-}
-
-RoundIconButton::RoundIconButton(const QString& resource, qreal iconSize, QWidget* parent)
-    : QAbstractButton(parent), m_resource(resource), m_iconSize(iconSize) {
+RoundIconButton::RoundIconButton(const QString& icon, qreal iconSize, QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon), m_iconSize(iconSize) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -73,8 +49,8 @@ void RoundIconButton::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(rect()));
     }
     const qreal icon = m_iconSize * theme.scale;
-    paintTintedSvg(p, m_resource, m_filled ? palette.ink : palette.mutedInk,
-                   QRectF(QPointF(width() - icon, height() - icon) / 2, QSizeF(icon, icon)));
+    paintIcon(p, QRectF(QPointF(width() - icon, height() - icon) / 2, QSizeF(icon, icon)), m_icon,
+              m_filled ? palette.ink : palette.mutedInk);
 }
 
 bool RoundIconButton::event(QEvent* event) {

@@ -9,9 +9,6 @@ class QPainter;
 
 namespace veltro {
 
-// Paints a one-colour line icon from the resources (drawn in black) in `color`, scaled into `box`.
-void paintTintedSvg(QPainter& painter, const QString& resource, const QColor& color, const QRectF& box);
-
 // A round button showing one line icon: the speaker of the companion's bubble, the music window's stop.
 class RoundIconButton final : public QAbstractButton {
     Q_OBJECT
@@ -21,7 +18,7 @@ public:
     static constexpr qreal padding = 8;
 
     // `iconSize` in logical pixels at scale 1; the icon follows the theme's scale.
-    RoundIconButton(const QString& resource, qreal iconSize, QWidget* parent = nullptr);
+    RoundIconButton(const QString& icon, qreal iconSize, QWidget* parent = nullptr);
 
     // Filled with the soft accent and the icon in ink; otherwise bare with the icon in muted ink.
     void setFilled(bool filled);
@@ -36,7 +33,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QString m_resource;
+    QString m_icon; // a name of the shared line icons
     qreal m_iconSize;
     bool m_filled = false;
 };

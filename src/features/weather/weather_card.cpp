@@ -1,5 +1,7 @@
 #include "features/weather/weather_card.h"
 
+#include "core/theme/icons.h"
+
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "features/weather/weather_details.h"
@@ -84,7 +86,7 @@ protected:
         }
         const QRectF icon = iconBox();
         if (isEnabled()) {
-            paintLineIcon(painter, icon, u"refresh"_s, palette.mutedInk);
+            paintIcon(painter, icon, u"refresh"_s, palette.mutedInk);
         }
         painter.setFont(theme.textFont(loadSize * theme.scale));
         painter.setPen(isEnabled() ? palette.ink : palette.mutedInk);
@@ -258,7 +260,7 @@ void WeatherCard::paintEvent(QPaintEvent*) {
     drawTabular(painter, line(parts.dust, firstTop + bigHeight, smallHeight), Qt::AlignLeft,
                 u"미세 "_s + QString::number(info.pm10) + u" · 초미세 "_s + QString::number(info.pm25));
 
-    paintLineIcon(painter, parts.chevron, u"chevron-right"_s, palette.mutedInk);
+    paintIcon(painter, parts.chevron, u"chevron-right"_s, palette.mutedInk);
 }
 
 void WeatherCard::mousePressEvent(QMouseEvent* event) {

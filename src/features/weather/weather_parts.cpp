@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 
 #include <QHash>
 #include <QImage>
@@ -11,11 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The resource initialiser must be called from the global namespace.
-static void initWeatherResources() {
-    Q_INIT_RESOURCE(weather);
-}
-
 namespace veltro {
 
 namespace {
@@ -23,20 +19,6 @@ namespace {
 constexpr int turnMs = 900;
 constexpr qreal arcSpanDegrees = 270;
 constexpr qreal hoverFill = 0.6;
-
-QSvgRenderer& iconRenderer(const QString& name) {
-    static bool loaded = [] {
-        initWeatherResources();
-        return true;
-    }();
-    Q_UNUSED(loaded);
-    static QHash<QString, QSvgRenderer*> renderers;
-    QSvgRenderer*& renderer = renderers[name];
-    if (renderer == nullptr) {
-        renderer = new QSvgRenderer(u":/weather/"_s + name + u".svg"_s);
-    }
-    return *renderer;
-}
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -51,25 +33,6 @@ qreal widestDigit(const QFontMetricsF& metrics) {
 }
 
 } // namespace
-
-void paintLineIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
-    // Drawn black into an image of the device's pixels, then recoloured through the icon's own alpha.
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return;
-    }
-    image.fill(Qt::transparent);
-    {
-        QPainter icon(&image);
-        icon.setRenderHint(QPainter::Antialiasing);
-        iconRenderer(name).render(&icon);
-        icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        icon.fillRect(image.rect(), color);
-    }
-    image.setDevicePixelRatio(ratio);
-    painter.drawImage(box.topLeft(), image);
-}
 
 qreal tabularWidth(const QFont& font, const QString& text) {
     const QFontMetricsF metrics(font);
@@ -247,7 +210,7 @@ void IconButton::paintEvent(QPaintEvent*) {
         return;
     }
     const QRectF iconBox((width() - iconSide) / 2.0, (height() - iconSide) / 2.0, iconSide, iconSide);
-    paintLineIcon(painter, iconBox, m_iconName, palette.mutedInk);
+    paintIcon(painter, iconBox, m_iconName, palette.mutedInk);
 }
 
 } // namespace veltro

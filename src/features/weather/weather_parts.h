@@ -14,9 +14,6 @@ namespace veltro {
 
 // Small drawing pieces shared by the weather tile, its details and the chart.
 
-// One of the line icons ("refresh", "chevron-right", "close") filling `box`, in `color`.
-void paintLineIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color);
-
 // The width of `text` with every digit in a cell as wide as the widest digit, so numbers line up and
 // do not shift the text after them when they change.
 [[nodiscard]] qreal tabularWidth(const QFont& font, const QString& text);
