@@ -7,6 +7,7 @@
 #include "meal_fixture.h"
 #include "support/ui_screenshot.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ struct SpotlightPage {
         layout->addWidget(spotlight);
     }
     void show(QSize size = {1280, 720}) { (void)test::renderWidget(root, size); }
-    template <class T = QWidget> [[nodiscard]] T* find(const QString& key) const {
+    template <class T = QWidget> [[nodiscard]] T* find(const QString& key = {}) const {
         return spotlight->findChild<T*>(key);
     }
 };
@@ -111,7 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("panelWidth");
         // Width min(W, 1.55 H) less the outer margin of 8 × scale on both sides.
         QTest::newRow("wide board") << QSize(1920, 1080) << qRound(1.55 * 1080 - 2 * 8 * (1080 / 680.0));
-        QTest::newRow("narrow board") << QSize(1024, 640) << qRound(1024 - 2 * 8 * (640 / 680.0));
+        QTest::newRow("small board") << QSize(1024, 640) << qRound(1.55 * 640 - 2 * 8 * (640 / 680.0));
+        QTest::newRow("narrow area") << QSize(900, 640) << qRound(900 - 2 * 8 * (640 / 680.0));
     }
     void panelKeepsItsProportions() {
         QFETCH(QSize, size);
