@@ -74,7 +74,6 @@ constexpr qreal pillPadV = 0.1;
 struct NameShape {
     qreal height = 0;
     qreal widest = 0;
-    qreal natural = 0; // on one line
     qreal lastWidth = 0;
     qreal lastTop = 0;
     qreal lastHeight = 0;
@@ -92,7 +91,6 @@ NameShape shapeOf(const QString& name, const QFont& font, qreal width) {
         shape.lastHeight = line.height();
         shape.height = line.y() + line.height();
     }
-    shape.natural = QFontMetricsF(font).horizontalAdvance(name);
     return shape;
 }
 
@@ -155,7 +153,8 @@ MealDishes::Layout MealDishes::layOut(int fontSize, qreal width) const {
         const NameShape shape = shapeOf(dish.name, nameFont, columnWidth);
         Row row{static_cast<int>(i), column, QRectF(left, top, columnWidth, shape.height), std::nullopt, {}, {}};
         qreal height = shape.height;
-        qreal natural = shape.natural;
+        // Names wrap where they must; only what still sticks out of the column counts as too wide.
+        qreal widest = shape.widest;
         const QList<qint64> warned = warnedAllergensOf(dish, m_allergies);
         if (!warned.isEmpty()) {
             QStringList names;
@@ -170,13 +169,14 @@ MealDishes::Layout MealDishes::layOut(int fontSize, qreal width) const {
             if (besideName + pillWidth <= columnWidth) {
                 row.pill = QRectF(left + besideName, top + shape.lastTop + (shape.lastHeight - pillHeight) / 2,
                                   pillWidth, pillHeight);
+                widest = std::max(widest, besideName + pillWidth);
             } else {
                 row.pill = QRectF(left, top + height, pillWidth, pillHeight);
                 height += pillHeight;
+                widest = std::max(widest, pillWidth);
             }
-            natural += pillGap * f + pillWidth;
         }
-        result.widthRatio = std::max(result.widthRatio, natural / columnWidth);
+        result.widthRatio = std::max(result.widthRatio, widest / columnWidth);
         columnTop[column] = top + height + rowSpace * f;
         result.rows.append(row);
     }
