@@ -128,13 +128,37 @@ protected:
         }
         return QWidget::event(event);
     }
-    [[nodiscard]] bool warned() const { return isWarned(m_dish, m_allergies); }
+    // The piece's fill, the corner radius and the kind icon's size at scale 1.
+    struct Look {
+        QColor fill;
+        qreal radius = 0;
+        qreal icon = 0;
+    };
+    [[nodiscard]] virtual Look look() const = 0;
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const Look style = look();
+        painter.setBrush(style.fill);
+        const qreal radius = std::min({style.radius * m_scale, width() / 2.0, height() / 2.0});
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        const BoardTheme theme = BoardTheme::of(this);
+        paintKindLabel(painter, theme, m_kind, m_kindBox, style.icon * m_scale, m_scale, Qt::AlignCenter);
+        const bool red = isWarned(m_dish, m_allergies);
+        m_name.paint(painter, theme, red ? warningRed : nameInk);
+        m_allergenLine.paint(painter, theme, red ? warningRed : allergenInk);
+    }
 
     Dish m_dish;
     MealKind m_kind;
     QList<qint64> m_allergies;
     int m_position = 0;
     qreal m_scale = 1.0;
+    QRectF m_kindBox; // the kind's icon and label
+    FittedText m_name;
+    FittedText m_allergenLine;
 };
 
 class DishWell final : public DishPiece {
@@ -161,24 +185,7 @@ protected:
         update();
     }
 
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(MealTray::wellFill(m_kind, m_position));
-        const qreal radius = std::min({wellRadius * m_scale, width() / 2.0, height() / 2.0});
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        const BoardTheme theme = BoardTheme::of(this);
-        paintKindLabel(painter, theme, m_kind, m_kindBox, wellIcon * m_scale, m_scale, Qt::AlignCenter);
-        const bool red = warned();
-        m_name.paint(painter, theme, red ? warningRed : nameInk);
-        m_allergenLine.paint(painter, theme, red ? warningRed : allergenInk);
-    }
-
-private:
-    QRectF m_kindBox;
-    FittedText m_name;
-    FittedText m_allergenLine;
+    [[nodiscard]] Look look() const override { return {MealTray::wellFill(m_kind, m_position), wellRadius, wellIcon}; }
 };
 
 class DessertCard final : public DishPiece {
@@ -194,9 +201,9 @@ protected:
         const qreal h = height();
         const QRectF inner = QRectF(rect()).adjusted(dessertInsetShare * w, dessertInsetTopShare * h,
                                                      -dessertInsetShare * w, -dessertInsetTopShare * h);
-        m_labelBox =
+        m_kindBox =
             QRectF(inner.left(), inner.top(), std::min(dessertLabelMax * k, dessertLabelShare * w), inner.height());
-        const qreal left = m_labelBox.right() + dessertLabelGap * k;
+        const qreal left = m_kindBox.right() + dessertLabelGap * k;
         const QRectF rest(left, inner.top(), std::max(0.0, inner.right() - left), inner.height());
         const qreal unit = rest.height() / (dessertNameBand + dessertAllergenBand);
         const BoardTheme theme = BoardTheme::of(this);
@@ -210,24 +217,7 @@ protected:
         update();
     }
 
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(dessertFill));
-        const qreal radius = std::min({dessertRadius * m_scale, width() / 2.0, height() / 2.0});
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        const BoardTheme theme = BoardTheme::of(this);
-        paintKindLabel(painter, theme, MealKind::dessert, m_labelBox, dessertIcon * m_scale, m_scale, Qt::AlignCenter);
-        const bool red = warned();
-        m_name.paint(painter, theme, red ? warningRed : nameInk);
-        m_allergenLine.paint(painter, theme, red ? warningRed : allergenInk);
-    }
-
-private:
-    QRectF m_labelBox;
-    FittedText m_name;
-    FittedText m_allergenLine;
+    [[nodiscard]] Look look() const override { return {QColor::fromRgba(dessertFill), dessertRadius, dessertIcon}; }
 };
 
 } // namespace

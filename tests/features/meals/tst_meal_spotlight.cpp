@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         for (const QString& palette : {u"cream"_s, u"grape"_s}) {
             for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
-                for (const QString& day : {u"20250313"_s, today, u"20250312"_s}) {
+                for (const QString& day : {u"20250313"_s, today, u"20250312"_s, u"20250310"_s}) {
                     QTest::addRow("%s-%dx%d-%s", qPrintable(palette), size.width(), size.height(), qPrintable(day))
                         << palette << size << day;
                 }

@@ -6,6 +6,7 @@
 #include "features/meals/meal_text.h"
 #include "support/ui_screenshot.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QTest>
@@ -70,6 +71,15 @@ private Q_SLOTS:
             const QSizeF larger = mealTextSize(text, mealFont(theme, size * 1.02), box.width());
             QVERIFY2(larger.width() > box.width() || larger.height() > box.height(), qPrintable(QString::number(size)));
         }
+    }
+
+    void dishNamesAreSetAsPlainText() {
+        // Names come from the network: markup in them is shown as the characters it is, never applied.
+        const BoardTheme theme;
+        const QFont font = mealFont(theme, 20);
+        const qreal plain = mealTextSize(u"떡볶이"_s, font, 1000).width();
+        const qreal tagged = mealTextSize(u"<b>떡볶이</b>"_s, font, 1000).width();
+        QVERIFY(tagged > plain + QFontMetricsF(font).horizontalAdvance(u"<b></b>"_s) * 0.9);
     }
 
     void piecesStandWhereTheTraySaysAndCarryTheirKeys() {

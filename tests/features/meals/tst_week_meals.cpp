@@ -129,6 +129,19 @@ private Q_SLOTS:
         QVERIFY(!page.pill(u"next"_s)->isEnabled());
     }
 
+    void unreadableTodayShowsAnEmptyWeek() {
+        WeekPage page;
+        page.week->setInputs({twoWeeks(), {}, u"2025-03-11"_s, false, std::nullopt});
+        page.show();
+        QCOMPARE(page.subtitle(), u"이번 주 · 받아 온 급식이 없어요"_s);
+        QVERIFY(!page.pill(u"prev"_s)->isEnabled());
+        QVERIFY(!page.pill(u"next"_s)->isEnabled());
+        // The next build with a readable day finds the week again.
+        page.week->setInputs({twoWeeks(), {}, u"20250311"_s, false, std::nullopt});
+        QCOMPARE(page.week->shownWeek(), u"20250310"_s);
+        QVERIFY(!page.find(u"week-meals-empty"_s)->isVisible());
+    }
+
     void dayColumnsShowEachDay() {
         WeekPage page;
         MealsByDate meals = twoWeeks();
