@@ -388,9 +388,11 @@ MealCard::MealCard(Callbacks callbacks, QWidget* parent)
     m_header->addWidget(m_next);
     m_header->addWidget(m_today);
     m_header->addStretch(1);
-    m_header->addWidget(m_kcal);
-    m_header->addSpacing(kcalGap - headerGap);
-    m_header->addWidget(m_week);
+    auto* trailing = new QHBoxLayout; // the energy stands 6 from the week button
+    trailing->setSpacing(kcalGap);
+    trailing->addWidget(m_kcal);
+    trailing->addWidget(m_week);
+    m_header->addLayout(trailing);
 
     auto* column = new QVBoxLayout(m_area);
     column->setSpacing(sectionGap);
