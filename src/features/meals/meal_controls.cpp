@@ -1,0 +1,203 @@
+#include "features/meals/meal_controls.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/colors.h"
+#include "features/meals/meal_text.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+// The resource initialiser must be called from the global namespace.
+static void initMealResources() {
+    Q_INIT_RESOURCE(meals);
+}
+
+namespace veltro {
+
+namespace {
+
+constexpr qreal unavailableOpacity = 0.25;
+constexpr qreal pressedShade = 0.12;
+// Pills: padding around the text, in multiples of the text size.
+constexpr qreal pillPadH = 0.6;
+constexpr qreal pillPadV = 0.25;
+constexpr qreal todayFillOpacity = 0.16;
+
+QSvgRenderer& rendererOf(const QString& name) {
+    [[maybe_unused]] static const bool loaded = (initMealResources(), true);
+    static QHash<QString, QSvgRenderer*> renderers;
+    QSvgRenderer*& renderer = renderers[name];
+    if (renderer == nullptr) {
+        renderer = new QSvgRenderer(u":/meals/%1.svg"_s.arg(name)); // kept for the whole run
+    }
+    return *renderer;
+}
+
+} // namespace
+
+void paintMealLineIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& color) {
+    if (box.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage image((box.size() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter icon(&image);
+        icon.setRenderHint(QPainter::Antialiasing);
+        rendererOf(name).render(&icon, QRectF(QPointF(), box.size()));
+        // The drawings are black lines; the colour replaces the black, keeping the lines' coverage.
+        icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        icon.fillRect(QRectF(QPointF(), box.size()), color);
+    }
+    painter.drawImage(box.topLeft(), image);
+}
+
+MealFlatButton::MealFlatButton(Look look, QWidget* parent) : QAbstractButton(parent), m_look(look) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A faded control takes no tap, and neither does the card under it.
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void MealFlatButton::setLook(Look look) {
+    if (look != m_look) {
+        m_look = look;
+        updateGeometry();
+        update();
+    }
+}
+
+void MealFlatButton::setIconName(const QString& name) {
+    if (name != m_iconName) {
+        m_iconName = name;
+        update();
+    }
+}
+
+void MealFlatButton::setPixelSize(qreal pixelSize) {
+    if (!qFuzzyCompare(pixelSize, m_pixelSize)) {
+        m_pixelSize = pixelSize;
+        updateGeometry();
+        update();
+    }
+}
+
+void MealFlatButton::setAvailable(bool available) {
+    if (available != m_available) {
+        m_available = available;
+        setEnabled(available);
+        setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+qreal MealFlatButton::pixels() const {
+    return m_pixelSize * BoardTheme::of(this).scale;
+}
+
+QSize MealFlatButton::sizeHint() const {
+    const qreal px = pixels();
+    if (m_look == Look::icon) {
+        return QSizeF(px, px).toSize();
+    }
+    const QFontMetricsF metrics(mealFont(BoardTheme::of(this), px));
+    const qreal textWidth = metrics.horizontalAdvance(text());
+    if (m_look == Look::softPill) {
+        return QSizeF(textWidth + 2 * pillPadH * px, metrics.height() + 2 * pillPadV * px).toSize();
+    }
+    return QSizeF(std::ceil(textWidth) + 1, metrics.height()).toSize();
+}
+
+QSize MealFlatButton::minimumSizeHint() const {
+    // A text title can shrink down to its ellipsis.
+    return m_look == Look::text ? QSize(qRound(pixels() * 2), sizeHint().height()) : sizeHint();
+}
+
+void MealFlatButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const BoardTheme theme = BoardTheme::of(this);
+    const QColor ink = m_available ? theme.palette.mutedInk : withOpacity(theme.palette.mutedInk, unavailableOpacity);
+    const qreal px = pixels();
+    if (m_look == Look::icon) {
+        const QRectF box(QPointF((width() - px) / 2, (height() - px) / 2), QSizeF(px, px));
+        paintMealLineIcon(painter, m_iconName, box, ink);
+        return;
+    }
+    const QFont font = mealFont(theme, px);
+    painter.setFont(font);
+    if (m_look == Look::softPill) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? mixed(theme.palette.softAccent, theme.palette.ink, pressedShade)
+                                  : theme.palette.softAccent);
+        const qreal radius = height() / 2.0;
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        painter.setPen(theme.palette.ink);
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+        return;
+    }
+    painter.setPen(ink);
+    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, width());
+    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+bool MealFlatButton::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
+TodayPill::TodayPill(QWidget* parent) : QAbstractButton(parent) {
+    setText(u"오늘"_s);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TodayPill::setPixelSize(qreal pixelSize) {
+    if (!qFuzzyCompare(pixelSize, m_pixelSize)) {
+        m_pixelSize = pixelSize;
+        updateGeometry();
+        update();
+    }
+}
+
+QSize TodayPill::sizeHint() const {
+    const qreal px = m_pixelSize * BoardTheme::of(this).scale;
+    const QFontMetricsF metrics(mealFont(BoardTheme::of(this), px));
+    return QSizeF(metrics.horizontalAdvance(text()) + 2 * pillPadH * px, metrics.height() + 2 * pillPadV * px).toSize();
+}
+
+void TodayPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const BoardTheme theme = BoardTheme::of(this);
+    const QColor accent = theme.palette.accent;
+    const qreal radius = height() / 2.0;
+    painter.setPen(QPen(accent, 1.5));
+    painter.setBrush(withOpacity(accent, isDown() ? 2 * todayFillOpacity : todayFillOpacity));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    // The label in the accent, darkened toward the ink so light accents stay readable.
+    painter.setPen(mixed(accent, theme.palette.ink, 0.35));
+    painter.setFont(mealFont(theme, m_pixelSize * theme.scale));
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+}
+
+bool TodayPill::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
+} // namespace veltro
