@@ -1,5 +1,7 @@
 #include "features/meals/meal_card.h"
 
+#include "core/theme/icons.h"
+
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
@@ -313,7 +315,7 @@ protected:
         painter.setBrush(withOpacity(red, bandOpacity));
         painter.drawRoundedRect(QRectF(rect()), bandRadius, bandRadius);
         const qreal icon = bandIconSize * theme.scale * m_scale;
-        paintMealLineIcon(painter, u"warning"_s, QRectF(bandPadH, (height() - icon) / 2, icon, icon), red);
+        paintIcon(painter, QRectF(bandPadH, (height() - icon) / 2, icon, icon), u"warning"_s, red);
         const QFont font = mealFont(theme, bandTextSize * theme.scale * m_scale);
         const QRectF textBox(bandPadH + icon + bandIconGap, 0, width() - 2 * bandPadH - icon - bandIconGap, height());
         painter.setFont(font);
@@ -470,7 +472,7 @@ void MealCard::applySize() {
     m_band->setCardScale(m_scale);
     if (m_compact) {
         m_week->setLook(MealFlatButton::Look::icon);
-        m_week->setIconName(u"week"_s);
+        m_week->setIconName(u"calendar-week"_s);
         m_week->setPixelSize(weekIconSize * m_scale);
         m_fit->setRange(compactFitStart, compactFitMin, fitMax);
     } else {

@@ -2,21 +2,19 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 #include "features/meals/meal_text.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include "core/theme/icons.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-
-// The resource initialiser must be called from the global namespace.
-static void initMealResources() {
-    Q_INIT_RESOURCE(meals);
-}
 
 namespace veltro {
 
@@ -29,36 +27,7 @@ constexpr qreal pillPadH = 0.6;
 constexpr qreal pillPadV = 0.25;
 constexpr qreal todayFillOpacity = 0.16;
 
-QSvgRenderer& rendererOf(const QString& name) {
-    [[maybe_unused]] static const bool loaded = (initMealResources(), true);
-    static QHash<QString, QSvgRenderer*> renderers;
-    QSvgRenderer*& renderer = renderers[name];
-    if (renderer == nullptr) {
-        renderer = new QSvgRenderer(u":/meals/%1.svg"_s.arg(name)); // kept for the whole run
-    }
-    return *renderer;
-}
-
 } // namespace
-
-void paintMealLineIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& color) {
-    if (box.isEmpty()) {
-        return;
-    }
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image((box.size() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter icon(&image);
-        icon.setRenderHint(QPainter::Antialiasing);
-        rendererOf(name).render(&icon, QRectF(QPointF(), box.size()));
-        // The drawings are black lines; the colour replaces the black, keeping the lines' coverage.
-        icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        icon.fillRect(QRectF(QPointF(), box.size()), color);
-    }
-    painter.drawImage(box.topLeft(), image);
-}
 
 MealFlatButton::MealFlatButton(Look look, QWidget* parent) : QAbstractButton(parent), m_look(look) {
     setCursor(Qt::PointingHandCursor);
@@ -129,7 +98,7 @@ void MealFlatButton::paintEvent(QPaintEvent*) {
     const qreal px = pixels();
     if (m_look == Look::icon) {
         const QRectF box(QPointF((width() - px) / 2, (height() - px) / 2), QSizeF(px, px));
-        paintMealLineIcon(painter, m_iconName, box, ink);
+        paintIcon(painter, box, m_iconName, ink);
         return;
     }
     const QFont font = mealFont(theme, px);

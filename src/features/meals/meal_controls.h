@@ -12,8 +12,6 @@ class QPainter;
 
 namespace veltro {
 
-// Draws one of the meal icons (":/meals/<name>.svg", drawn in black lines) in `color` over `box`.
-void paintMealLineIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& color);
 
 // A button that is only an icon or a text in muted ink: the day arrows, the title, the week button.
 // Sizes are in logical pixels at theme scale 1.
