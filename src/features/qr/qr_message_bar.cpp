@@ -103,7 +103,8 @@ void QrMessageBar::cancelTimer() {
 
 void QrMessageBar::place() {
     const QWidget* host = parentWidget();
-    const int width = std::min(widest, host->width() - 2 * sideGap);
+    // As wide as the message needs, so it hides as little of the page as it can.
+    const int width = std::min({widest, host->width() - 2 * sideGap, layout()->sizeHint().width()});
     const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, host->height() - bottomGap - height, width, height);
 }

@@ -554,7 +554,8 @@ private Q_SLOTS:
                      link(u"c"_s, u"내일 준비물: 색연필, 풀, 가위 그리고 아주 긴 설명이 붙은 글"_s, 9),
                      link(u"d"_s, u"https://school.kr/notice"_s, 3)},
                     u"https://padlet.com/class/board"_s, palette);
-        board.type(u" "_s);
+        QTest::mouseClick(board.find(u"qr-row-a"_s), Qt::LeftButton, {}, QPoint(60, 10));
+        board.click(u"qr-copy-link"_s); // a message at the bottom
         const QString name = u"qr_tool_"_s + QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(!test::saveScreenshot(board.root, size, name).isEmpty());
     }
