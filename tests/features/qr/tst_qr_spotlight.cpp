@@ -5,6 +5,7 @@
 #include "features/qr/qr_picture.h"
 #include "features/tools/tool_shell.h"
 #include "support/fake_clock.h"
+#include "qr_pictures.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
@@ -154,14 +155,7 @@ private Q_SLOTS:
         QCOMPARE(longView.spotlight->titleRect().height(), shortView.spotlight->titleRect().height());
     }
 
-    void pictures_data() {
-        QTest::addColumn<QString>("palette");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("cream-1920") << u"cream"_s << QSize(1920, 1080);
-        QTest::newRow("cream-1024") << u"cream"_s << QSize(1024, 640);
-        QTest::newRow("cocoa-1920") << u"cocoa"_s << QSize(1920, 1080);
-        QTest::newRow("cocoa-1024") << u"cocoa"_s << QSize(1024, 640);
-    }
+    void pictures_data() { test::addQrPictureRows(); }
     void pictures() {
         QFETCH(QString, palette);
         QFETCH(QSize, size);

@@ -10,6 +10,7 @@
 #include "qr_decode.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
+#include "qr_pictures.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
@@ -538,14 +539,7 @@ private Q_SLOTS:
         QVERIFY(empty.shows(u"qr-empty-preview"_s));
     }
 
-    void pictures_data() {
-        QTest::addColumn<QString>("palette");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("cream-1920") << u"cream"_s << QSize(1920, 1080);
-        QTest::newRow("cream-1024") << u"cream"_s << QSize(1024, 640);
-        QTest::newRow("cocoa-1920") << u"cocoa"_s << QSize(1920, 1080);
-        QTest::newRow("cocoa-1024") << u"cocoa"_s << QSize(1024, 640);
-    }
+    void pictures_data() { test::addQrPictureRows(); }
     void pictures() {
         QFETCH(QString, palette);
         QFETCH(QSize, size);
