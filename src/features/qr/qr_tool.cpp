@@ -125,6 +125,7 @@ public:
     void setDragging(bool dragging) {
         if (dragging != m_dragging) {
             m_dragging = dragging;
+            setProperty("dragging", dragging); // for checks from outside
             update();
         }
     }

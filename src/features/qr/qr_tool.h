@@ -57,8 +57,6 @@ public:
     [[nodiscard]] std::optional<QString> selectedId() const { return m_selectedId; }
     // The text of the message at the bottom, empty when none is shown.
     [[nodiscard]] QString message() const;
-    // What files or text let go over the page do: the first Internet shortcut's address, else the text.
-    void dropped(const QMimeData& data);
     // "QR_", the title with the characters file names cannot hold replaced by "_", and ".png".
     [[nodiscard]] static QString suggestedPngName(const QString& title);
 
@@ -78,6 +76,8 @@ private:
     void open();
     bool make(const QString& text);
     void paste();
+    // What files or text let go over the page do: the first Internet shortcut's address, else the text.
+    void dropped(const QMimeData& data);
     void showLink(const QrLink& link);
     void rename(const QrLink& link);
     void remove(const QrLink& link);

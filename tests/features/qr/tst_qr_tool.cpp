@@ -113,7 +113,15 @@ struct Board {
         const auto* notice = find<BoardLabel>(u"qr-preview-notice"_s);
         return notice->isVisibleTo(tool) ? notice->text() : QString();
     }
-    void drop(QMimeData& data) const { tool->dropped(data); }
+    // Files let go over the page, as the window system delivers them: the drag comes in, then the drop.
+    void drop(QMimeData& data) const {
+        const QPoint at(300, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tool, &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tool, &event);
+        QVERIFY(!find(u"qr-drop-zone"_s)->property("dragging").toBool());
+    }
     // Answers the save dialog with a path, as the teacher would.
     void chooseSavePath(const QString& path) const {
         auto* dialog = tool->findChild<QFileDialog*>(u"qr-save-dialog"_s);
@@ -311,6 +319,20 @@ private Q_SLOTS:
         board.drop(data);
         QCOMPARE(board.tool->message(), message);
         QCOMPARE(board.links().isEmpty() ? QString() : board.links().first().content, stored);
+    }
+
+    void draggingFilesMarksTheDropZone() {
+        Board board;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(u"/tmp/학교.url"_s)});
+        const QPoint at(300, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(board.tool, &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(board.find(u"qr-drop-zone"_s)->property("dragging").toBool());
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(board.tool, &leave);
+        QVERIFY(!board.find(u"qr-drop-zone"_s)->property("dragging").toBool());
     }
 
     void removingOffersUndo() {
