@@ -95,7 +95,12 @@ QString QrSpotlight::shownTitle() const {
 }
 
 void QrSpotlight::rebuildChips() {
-    qDeleteAll(m_chipButtons);
+    // The old chips go later: a click on one of them is what asks for the new ones.
+    for (ToolPill* chip : std::as_const(m_chipButtons)) {
+        m_chipFlow->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chipButtons.clear();
     const bool show = m_inputs.starred.size() > 1;
     m_chips->setVisible(show);

@@ -597,7 +597,9 @@ void QrTool::refreshList() {
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!ids.contains(it.key())) {
-            delete it.value();
+            // Later: the row's own remove button may be what removed the link.
+            it.value()->hide();
+            it.value()->deleteLater();
             it = m_rows.erase(it);
         } else {
             ++it;
