@@ -16,6 +16,11 @@ static void initIconResources() {
 
 namespace veltro {
 
+QString iconPath(const QString& name) {
+    [[maybe_unused]] static const bool resourcesLoaded = (initIconResources(), true);
+    return u":/icons/"_s + name + u".svg"_s;
+}
+
 void paintIcon(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
     [[maybe_unused]] static const bool resourcesLoaded = (initIconResources(), true);
     // Each icon is read once; cards repaint often.

@@ -82,7 +82,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             rowHeight = std::max(rowHeight, hint.height());
         }
         if (apply) {
-            int left = area.x();
+            int left = m_centred ? area.x() + std::max(0, (area.width() - x) / 2) : area.x();
             for (qsizetype i = rowStart; i < rowEnd; ++i) {
                 QLayoutItem* item = m_items.at(i);
                 if (item->isEmpty()) {

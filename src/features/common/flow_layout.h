@@ -15,6 +15,9 @@ public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalGap = 6, int verticalGap = 6);
     ~FlowLayout() override;
 
+    // Rows centred in the width instead of starting at the left edge.
+    void setCentred(bool centred) { m_centred = centred; }
+
     void addItem(QLayoutItem* item) override;
     [[nodiscard]] int count() const override { return static_cast<int>(m_items.size()); }
     [[nodiscard]] QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
@@ -33,6 +36,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_horizontalGap;
     int m_verticalGap;
+    bool m_centred = false;
 };
 
 } // namespace veltro
