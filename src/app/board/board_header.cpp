@@ -67,7 +67,7 @@ void PillButton::setHeight(int height) {
 QSize PillButton::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
     const qreal text = QFontMetricsF(theme.textFont(theme.size(1.05))).horizontalAdvance(m_label);
-    return {int(std::ceil(18 + theme.size(1.25) + 8 + text + 20)), m_height};
+    return {int(std::ceil(kPadding + theme.size(1.25) + kGap + text + kPadding + 2)), m_height};
 }
 
 bool PillButton::event(QEvent* event) {
@@ -101,11 +101,11 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
     p.setBrush(fill);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const qreal icon = theme.size(1.25);
-    paintBoardIcon(p, QRectF(18, (height() - icon) / 2, icon, icon), m_icon, ink);
+    paintBoardIcon(p, QRectF(kPadding, (height() - icon) / 2, icon, icon), m_icon, ink);
     p.setPen(ink);
     p.setFont(theme.textFont(theme.size(1.05)));
-    p.drawText(QRectF(18 + icon + 8, 0, width() - (18 + icon + 8) - 12, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               m_label);
+    const qreal textLeft = kPadding + icon + kGap;
+    p.drawText(QRectF(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }
 
 // ---- CircleButton
@@ -180,8 +180,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const BoardTheme theme = BoardTheme::of(this);
         QPainter p(this);
-        const QFont bigFont = theme.textFont(theme.size(2.25));
+        QFont bigFont = theme.textFont(theme.size(2.25));
         const QFont smallFont = theme.textFont(theme.size(1.25));
+        // On a narrow board the date gets smaller rather than cut, down to two thirds of its size.
+        const qreal wanted = QFontMetricsF(bigFont).horizontalAdvance(m_date);
+        if (wanted > width() && wanted > 0)
+            bigFont = theme.textFont(std::max(theme.size(1.5), theme.size(2.25) * width() / wanted));
         const QFontMetricsF big(bigFont);
         p.setFont(bigFont);
         p.setPen(theme.palette.ink);
@@ -189,7 +193,8 @@ protected:
                    big.elidedText(m_date, Qt::ElideRight, width()));
         p.setFont(smallFont);
         p.setPen(theme.palette.mutedInk);
-        p.drawText(QRectF(0, big.height() + 4, width(), height()), Qt::AlignLeft | Qt::AlignTop,
+        const qreal classTop = QFontMetricsF(theme.textFont(theme.size(2.25))).height() + 4;
+        p.drawText(QRectF(0, classTop, width(), height()), Qt::AlignLeft | Qt::AlignTop,
                    QFontMetricsF(smallFont).elidedText(m_classLine, Qt::ElideRight, width()));
     }
     bool event(QEvent* event) override {
@@ -250,9 +255,10 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(m_date, 0, Qt::AlignTop);
-    row->addStretch(1);
+    row->setSpacing(8);
+    m_coupons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_weather->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(m_date, 1, Qt::AlignTop);
     for (QWidget* w : std::initializer_list<QWidget*>{m_students, m_tools, m_layout, m_settings, m_coupons, m_weather})
         row->addWidget(w, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;

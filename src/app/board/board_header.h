@@ -24,6 +24,8 @@ class PillButton final : public QAbstractButton {
 public:
     enum class Look { soft, filled, outlined };
     static constexpr int kHeight = 48;
+    static constexpr qreal kPadding = 16;
+    static constexpr qreal kGap = 6;
 
     PillButton(const QString& icon, const QString& label, Look look, QWidget* parent = nullptr);
     void setIcon(const QString& icon);

@@ -54,10 +54,29 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
 
     const qreal pad = std::min(20.0, width() / 12.0);
     QRectF area = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
-    const QFont titleFont = theme.textFont(theme.size(1.25));
+    // The title shrinks to fit a narrow card (down to 0.8 em) before it is cut.
+    QFont titleFont = theme.textFont(theme.size(1.25));
+    const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(m_title);
+    if (titleWidth > area.width() && titleWidth > 0)
+        titleFont = theme.textFont(std::max(theme.size(0.8), theme.size(1.25) * area.width() / titleWidth));
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFont lineFont = theme.textFont(theme.size(1.0));
+    const QFontMetricsF lineMetrics(lineFont);
     p.setFont(titleFont);
     p.setPen(theme.palette.ink);
-    const QFontMetricsF titleMetrics(titleFont);
+    if (m_big.isEmpty() && area.height() < titleMetrics.height() + lineMetrics.height() + 2) {
+        // A strip (the favourites bar): the title and the first line side by side.
+        const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, area.width());
+        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, title);
+        const qreal used = titleMetrics.horizontalAdvance(title) + 16;
+        if (!m_lines.isEmpty() && used < area.width()) {
+            p.setFont(lineFont);
+            p.setPen(theme.palette.mutedInk);
+            p.drawText(area.adjusted(used, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       lineMetrics.elidedText(m_lines.constFirst(), Qt::ElideRight, area.width() - used));
+        }
+        return;
+    }
     p.drawText(area, Qt::AlignLeft | Qt::AlignTop, titleMetrics.elidedText(m_title, Qt::ElideRight, area.width()));
     area.setTop(area.top() + titleMetrics.height() + 6);
 
@@ -78,8 +97,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
         area.setTop(area.top() + m.height() + 4);
     }
 
-    const QFont lineFont = theme.textFont(theme.size(1.0));
-    const QFontMetricsF lineMetrics(lineFont);
     p.setFont(lineFont);
     p.setPen(theme.palette.mutedInk);
     for (const QString& line : m_lines) {
@@ -187,7 +204,7 @@ void WeatherCard::setInputs(const Inputs& inputs) {
 
 QSize WeatherCard::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return {int(theme.size(11)), int(theme.size(5.2))};
+    return {int(theme.size(8)), int(theme.size(5.2))};
 }
 
 CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {
@@ -202,7 +219,7 @@ void CouponBattery::setInputs(const Inputs& inputs) {
 
 QSize CouponBattery::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return {int(theme.size(9)), int(theme.size(5.2))};
+    return {int(theme.size(7)), int(theme.size(5.2))};
 }
 
 FavoritesBar::FavoritesBar(Callbacks callbacks, QWidget* parent) : Card(u"즐겨찾기"_s, u"favorites"_s, parent) {

@@ -7,6 +7,7 @@
 #include "core/logic/classroom/board_layout.h"
 #include "core/data/board_data_store.h"
 #include "core/store/config_store.h"
+#include "core/theme/fonts.h"
 #include "features/common/bottom_message.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
@@ -118,6 +119,8 @@ class TestBoardPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerBuiltInFonts(); }
+
     // ---- the grid's geometry
 
     void cellsAndCards() {
