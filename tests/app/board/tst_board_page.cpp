@@ -388,6 +388,27 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().overlay, Overlay::none);
     }
 
+    // Body, overlay, QR spotlight, drawers and the bottom message, from the bottom up; a drawer of a
+    // homework that is gone shows nothing.
+    void layersStackInOrder() {
+        Board b;
+        b.board().openOverlay(Overlay::focus);
+        b.board().setQrShown(QrLink{.content = u"https://example.com"_s});
+        b.board().setSidePanel(SidePanel::coupons);
+        b.board().setDrawerHomework(u"gone"_s);
+        QVERIFY(!b.page().layer(u"homeworkDrawer"_s));
+        const QObjectList order = b.page().children();
+        const auto at = [&](const QString& key) { return order.indexOf(b.page().layer(key)); };
+        QVERIFY(at(u"focus"_s) >= 0);
+        QVERIFY(at(u"focus"_s) < at(u"qrSpotlight"_s));
+        QVERIFY(at(u"qrSpotlight"_s) < at(u"couponDrawer"_s));
+        QVERIFY(at(u"couponDrawer"_s) < order.indexOf(b.page().message()));
+        // Closing the spotlight leaves the focus screen under it.
+        b.click(b.page().layer(u"qrSpotlight"_s)->findChild<QWidget*>(u"stand-in-close"_s));
+        QVERIFY(!b.board().view().qrShown);
+        QCOMPARE(b.board().view().overlay, Overlay::focus);
+    }
+
     void pictures() {
         for (const QString& palette : {u"cream"_s, u"forest"_s}) {
             Board b([&](AppConfig c) {
