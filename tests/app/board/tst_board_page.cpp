@@ -182,6 +182,7 @@ private Q_SLOTS:
         const qreal step = g.grid->cellSize().columnStep();
         dragOn(layer, QPointF(40, 20), {QPointF(10, 0), QPointF(step, 0), QPointF(2 * step, 0)}, false);
         QVERIFY(g.named(u"move-preview"_s)->isVisible());
+        QVERIFY(!test::saveScreenshot(g.window, kGridArea, u"board-grid-move-preview"_s).isEmpty());
         mouse(layer, QEvent::MouseButtonRelease, layer->mapToGlobal(QPointF(40, 20)) + QPointF(2 * step, 0),
               Qt::NoButton);
         QCOMPARE(g.calls, QStringList{u"move buddy 14 0"_s});
@@ -197,6 +198,7 @@ private Q_SLOTS:
         QWidget* preview = g.named(u"resize-preview"_s);
         QVERIFY(preview->isVisible());
         QVERIFY(qAbs(preview->width() - (layer->width() + step)) <= 1);
+        QVERIFY(!test::saveScreenshot(g.window, kGridArea, u"board-grid-resize-preview"_s).isEmpty());
         // Back below half a step: no preview and no badge; forward again and let go.
         mouse(layer, QEvent::MouseMove, layer->mapToGlobal(edge) + QPointF(0.4 * step, 0), Qt::LeftButton);
         QVERIFY(!preview->isVisible());
