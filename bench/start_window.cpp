@@ -5,6 +5,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 
+#include "peak_memory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -31,17 +33,6 @@ protected:
 private:
     bool m_painted = false;
 };
-
-QByteArray peakResidentKb() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return "?";
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0);
-    }
-    return "?";
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
     nlohmann-json3-dev libzip-dev zlib1g-dev libqrencode-dev qtkeychain-qt6-dev libssl-dev
     libbenchmark-dev espeak-ng g++-mingw-w64-x86-64-posix
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     chromium poppler-utils zbar-tools
     fonts-noto-cjk fonts-noto-color-emoji
     xvfb xauth xdotool

@@ -60,7 +60,10 @@ void AppShell::start() {
     m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork());
     m_weather = std::make_unique<WeatherStore>(*m_weatherClient);
     new FullScreenShortcut(m_window.get());
-    m_root = new VeltroApp(stores(), m_window.get());
+    BoardController::Services services;
+    services.sound = m_sound;
+    services.sync = BoardSync::stores(stores());
+    m_root = new VeltroApp(stores(), std::move(services), m_window.get());
     m_window->setContent(m_root);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_stores.h"
+#include "app/board/board_controller.h"
 #include "app/board_window.h"
 
 #include <QObject>
@@ -28,6 +29,8 @@ public:
     AppShell(KeyVault& vault, BoardWindow::ExitFunction exitProgram, QObject* parent = nullptr);
     ~AppShell() override;
 
+    // How the board sounds: the sound player unless set otherwise before start() (tests keep quiet).
+    void setBoardSound(BoardSound sound) { m_sound = std::move(sound); }
     void start();
 
     [[nodiscard]] AppStores stores() const;
@@ -38,6 +41,7 @@ private:
     void showFirstTime();
 
     KeyVault& m_vault;
+    BoardSound m_sound = BoardSound::player();
     BoardWindow::ExitFunction m_exit;
     std::unique_ptr<UsageStatsStore> m_usage;
     std::unique_ptr<ConfigStore> m_config;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_stores.h"
+#include "app/board/board_controller.h"
 #include "core/theme/app_theme.h"
 
 #include <QWidget>
@@ -9,6 +10,8 @@ class QStackedLayout;
 
 namespace veltro {
 
+class BoardPage;
+
 // The root of every screen: carries the classroom's look (palette, font, text size) from the stored
 // appearance, so a change in the settings reaches every open screen at once, and holds the board page.
 class VeltroApp final : public QWidget {
@@ -16,7 +19,12 @@ class VeltroApp final : public QWidget {
     Q_DISABLE_COPY_MOVE(VeltroApp)
 
 public:
+    // The board ticks on the system clock, rings through the sound player and keeps the stores current.
     explicit VeltroApp(AppStores stores, QWidget* parent = nullptr);
+    // The same with other services: a fixed clock and silent sound for pictures and tests.
+    VeltroApp(AppStores stores, BoardController::Services services, QWidget* parent = nullptr);
+
+    [[nodiscard]] BoardPage* page() const { return m_page; }
 
     // The look now placed on the tree.
     [[nodiscard]] const BoardTheme& theme() const { return m_theme; }
@@ -27,6 +35,7 @@ private:
     AppStores m_stores;
     BoardTheme m_theme;
     bool m_placed = false;
+    BoardPage* m_page = nullptr;
 };
 
 } // namespace veltro

@@ -35,6 +35,7 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         test::MemoryKeyVault vault;
         AppShell shell(vault, nullptr);
+        shell.setBoardSound({}); // the test makes no sound
         shell.start();
 
         BoardWindow& window = shell.window();
@@ -43,17 +44,21 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
         QVERIFY(window.isFullScreen());
         QVERIFY(shell.stores().config->firstRun());
-        QVERIFY(window.findChild<QWidget*>(u"setup-placeholder"_s));
-        QVERIFY(!window.findChild<QWidget*>(u"board-placeholder"_s));
+        // The setup lies over the board from its first frame.
+        const QWidget* setup = window.findChild<QWidget*>(u"setup-placeholder"_s);
+        QVERIFY(setup);
+        QCOMPARE(setup->parentWidget(), window.findChild<QWidget*>(u"board-page"_s));
 
         // For a person to look at: the first-run place at both board sizes, in two palettes.
         for (const QString& palette : {u"cream"_s, u"forest"_s}) {
-            shell.stores().config->update(
-                [&](const AppConfig& c) { return c.copyWith({.appearance = c.appearance.copyWith({.palette = palette})}); });
+            shell.stores().config->update([&](const AppConfig& c) {
+                return c.copyWith({.appearance = c.appearance.copyWith({.palette = palette})});
+            });
             for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)})
-                QVERIFY(!test::saveScreenshot(*shell.root(), size,
-                                              u"app-first-run-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height()))
-                             .isEmpty());
+                QVERIFY(
+                    !test::saveScreenshot(*shell.root(), size,
+                                          u"app-first-run-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height()))
+                         .isEmpty());
         }
     }
 
@@ -75,9 +80,10 @@ private Q_SLOTS:
 
         test::MemoryKeyVault vault;
         AppShell shell(vault, nullptr);
+        shell.setBoardSound({}); // the test makes no sound
         shell.start();
         QVERIFY(!shell.stores().config->firstRun());
-        QVERIFY(shell.window().findChild<QWidget*>(u"board-placeholder"_s));
+        QVERIFY(shell.window().findChild<QWidget*>(u"board-page"_s));
         QVERIFY(shell.window().isFullScreen());
         QCOMPARE(shell.window().screen()->name(), screen);
         QCOMPARE(shell.window().geometry(), shell.window().screen()->geometry());
@@ -90,6 +96,7 @@ private Q_SLOTS:
         test::FailingDisk disk(u"config.json"_s, 0, ENOSPC, 0);
         QList<int> exits;
         AppShell shell(vault, [&](int code) { exits.append(code); });
+        shell.setBoardSound({}); // the test makes no sound
         shell.start();
         ConfigStore& store = *shell.stores().config;
         store.setFileWriter(disk);
@@ -117,6 +124,7 @@ private Q_SLOTS:
         test::MemoryKeyVault vault;
         QList<int> exits;
         AppShell shell(vault, [&](int code) { exits.append(code); });
+        shell.setBoardSound({}); // the test makes no sound
         shell.start();
         shell.stores().config->update([](const AppConfig& c) { return c.copyWith({.classNo = u"별빛반"_s}); });
         shell.window().close(); // before the zero-delay save timer has run
@@ -131,13 +139,14 @@ private Q_SLOTS:
         writeConfig(folder, AppConfig{});
         test::MemoryKeyVault vault;
         AppShell shell(vault, nullptr);
+        shell.setBoardSound({}); // the test makes no sound
         shell.start();
         QVERIFY(shell.root());
         shell.stores().config->update([](const AppConfig& c) {
             return c.copyWith({.appearance = c.appearance.copyWith({.palette = u"forest"_s, .fontScale = 1.2})});
         });
         QCOMPARE(shell.root()->theme().palette.id, paletteOf(u"forest"_s).id);
-        QCOMPARE(BoardTheme::of(shell.window().findChild<QWidget*>(u"board-placeholder"_s)).scale, 1.2);
+        QCOMPARE(BoardTheme::of(shell.window().findChild<QWidget*>(u"board-page"_s)).scale, 1.2);
     }
 };
 

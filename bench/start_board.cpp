@@ -1,0 +1,85 @@
+// Starts the board as the program does, on the three-year document, and quits as soon as its first
+// frame is painted, so bench/measure_start.sh can time start-up from the outside against a bare
+// window ("empty"). Nothing is fetched or played. The document is written once into
+// $VELTRO_BENCH_DIR (default: a folder in /tmp) before the first timed run. Prints the peak resident memory.
+#include "app/board/board_page.h"
+#include "app/veltro_app.h"
+#include "core/data/board_data_store.h"
+#include "core/model/json.h"
+#include "core/store/app_paths.h"
+#include "core/store/config_store.h"
+#include "core/store/stored_config.h"
+#include "core/theme/fonts.h"
+#include "support/three_year_fixture.h"
+
+#include "peak_memory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Quits once the frame it watches has been drawn.
+class FirstFrame final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const bool empty = argc > 1 && qstrcmp(argv[1], "empty") == 0;
+    QApplication app(argc, argv);
+    FirstFrame watcher;
+    if (empty) {
+        QWidget window;
+        window.resize(1024, 640);
+        window.installEventFilter(&watcher);
+        window.show();
+        const int result = QApplication::exec();
+        std::printf("%s\n", peakResidentKb().constData());
+        return result;
+    }
+
+    const QString dir = qEnvironmentVariableIsEmpty("VELTRO_BENCH_DIR") ? QDir::tempPath() + u"/veltro-bench-start"_s
+                                                                        : qEnvironmentVariable("VELTRO_BENCH_DIR");
+    QDir().mkpath(dir);
+    veltro::AppPaths::setDataDir(dir);
+    veltro::AppPaths::setTempDir(dir);
+    const QString file = QDir(dir).filePath(u"config.json"_s);
+    if (!QFile::exists(file)) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 2;
+        veltro::Json json = veltro::test::makeThreeYearConfig().toJson();
+        out.write(veltro::encodeStoredDocument(json, 0));
+    }
+
+    QApplication::setApplicationName(u"Veltro"_s);
+    veltro::registerBuiltInFonts();
+    veltro::ConfigStore config(nullptr);
+    config.load();
+    veltro::BoardDataStore data;
+    data.load();
+    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr}, veltro::BoardController::Services{});
+    root.resize(1024, 640);
+    root.page()->installEventFilter(&watcher);
+    root.show();
+    const int result = QApplication::exec();
+    std::printf("%s\n", peakResidentKb().constData());
+    return result;
+}

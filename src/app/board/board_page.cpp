@@ -1,0 +1,463 @@
+#include "app/board/board_page.h"
+
+#include "app/board/add_card_dialog.h"
+#include "app/board/board_grid.h"
+#include "app/board/board_header.h"
+#include "app/board/stand_ins.h"
+#include "app/window_ops.h"
+#include "core/actions/classroom_actions.h"
+#include "core/actions/homework_actions.h"
+#include "core/data/board_data_store.h"
+#include "core/data/weather_store.h"
+#include "core/logic/calendar/time.h"
+#include "core/store/config_store.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
+#include "features/common/bottom_message.h"
+#include "features/common/tap_outside.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+const QString kMovedWrong = u"그 자리에는 카드가 겹치거나 판을 넘어가요."_s;
+const QString kResizedWrong = u"빈 칸이 부족하거나 카드의 최소 크기예요."_s;
+const QString kEditingStarted = u"카드 배치 편집을 시작했어요."_s;
+const QString kEditHint =
+    u"카드 윗줄을 끌어 이동하고 네 방향 테두리로 크기를 바꾸세요. 초록 칸이면 들어가고 빨간 칸이면 "
+    u"안 들어가요. 바깥을 누르면 끝나요."_s;
+const QString kNoCards = u"보여 줄 카드가 하나도 없어요.\n머리말의 「설정 · 보여 줄 카드」에서 켜 주세요."_s;
+constexpr int kMargin = 16;
+
+} // namespace
+
+BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_controller(std::make_unique<BoardController>(stores, std::move(services))),
+      m_doubleClick([clock = &m_controller->clock()] { return clock->now(); }), m_body(new QWidget(this)) {
+    setObjectName(u"board-page"_s);
+    m_body->setObjectName(u"board-body"_s);
+    const auto edit = [this](const std::function<bool(ConfigStore&)>& action, const QString& refused) {
+        if (m_stores.config && !action(*m_stores.config))
+            say(refused);
+    };
+
+    m_header = new BoardHeader({
+                                   .onSettings = [this] { m_controller->openOverlay(Overlay::settings); },
+                                   .onToggleEditing =
+                                       [this] {
+                                           if (m_controller->view().editing)
+                                               m_controller->setEditing(false);
+                                           else
+                                               startEditing();
+                                       },
+                                   .onOpen = [this](Overlay overlay) { m_controller->openOverlay(overlay); },
+                                   .onQuit = [this] { window()->close(); },
+                                   .onMinimize = [this] { minimizeBoard(*window()); },
+                                   .onRefreshWeather =
+                                       [this] {
+                                           if (m_stores.weather)
+                                               m_stores.weather->refreshNow();
+                                       },
+                               },
+                               m_body);
+    m_band = new SaveBand({.onDismiss = [this] { m_controller->dismissBand(); }}, m_body);
+
+    m_editBar = new QWidget(m_body);
+    m_editBar->setObjectName(u"edit-bar"_s);
+    auto* add = new PillButton(u"plus"_s, u"위젯 추가"_s, PillButton::Look::filled, m_editBar);
+    add->setObjectName(u"add-card-button"_s);
+    add->setHeight(42);
+    auto* reset = new PillButton(u"reset"_s, u"배치 초기화"_s, PillButton::Look::outlined, m_editBar);
+    reset->setObjectName(u"reset-layout-button"_s);
+    reset->setHeight(42);
+    auto* hint = new BoardLabel(kEditHint, 15, m_editBar);
+    hint->setObjectName(u"edit-hint"_s);
+    hint->setTone(BoardLabel::Tone::mutedInk);
+    auto* barRow = new QHBoxLayout(m_editBar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->setSpacing(10);
+    barRow->addWidget(add);
+    barRow->addWidget(reset);
+    barRow->addWidget(hint, 1);
+    connect(add, &QAbstractButton::clicked, this, &BoardPage::showAddCardDialog);
+    connect(reset, &QAbstractButton::clicked, this, &BoardPage::resetLayoutWithUndo);
+    m_editBar->hide();
+
+    m_grid = new BoardGrid(
+        {
+            .onMove =
+                [edit](const QString& id, qint64 column, qint64 row) {
+                    edit([&](ConfigStore& s) { return ClassroomActions::setBoardCardPosition(s, id, column, row); },
+                         kMovedWrong);
+                },
+            .onResize =
+                [edit](const QString& id, qint64 w, qint64 h) {
+                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardBy(s, id, w, h); },
+                         kResizedWrong);
+                },
+            .onResizeFromLeft =
+                [edit](const QString& id, qint64 d) {
+                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardFromLeft(s, id, d); },
+                         kResizedWrong);
+                },
+            .onResizeFromTop =
+                [edit](const QString& id, qint64 d) {
+                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardFromTop(s, id, d); },
+                         kResizedWrong);
+                },
+            .onHide =
+                [this](const QString& id) {
+                    const std::optional<BoardCardId> card = boardCardOf(id);
+                    if (card && isGridCard(id) && m_stores.config)
+                        ClassroomActions::toggleCardShown(*m_stores.config, *card);
+                },
+            .onLongPress = [this] { startEditing(); },
+            .onTapEmpty = [this] { m_controller->setEditing(false); },
+        },
+        m_body);
+    m_noCards = new QLabel(kNoCards, m_body);
+    m_noCards->setObjectName(u"no-cards"_s);
+    m_noCards->setTextFormat(Qt::PlainText);
+    m_noCards->setAlignment(Qt::AlignCenter);
+    m_noCards->hide();
+    m_footer = new BoardFooter({.onOpenFavorites = [this] { m_controller->openOverlay(Overlay::favorites); }}, m_body);
+
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(12);
+    column->addWidget(m_header);
+    column->addWidget(m_band);
+    column->addWidget(m_editBar);
+    column->addWidget(m_grid, 1);
+    column->addWidget(m_noCards, 1);
+    column->addWidget(m_footer);
+
+    // The seven cards are made once and live as long as the page; the grid only places them.
+    const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
+    m_cards.insert(u"now"_s, new stand_in::NowCard({.onTap = open(Overlay::focus)}, m_body));
+    m_cards.insert(u"buddy"_s, new stand_in::BuddyCard({}, m_body));
+    m_cards.insert(u"timetable"_s, new stand_in::TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
+                                                                 .onNext = [this] { m_controller->timetableNext(); },
+                                                                 .onToday = [this] { m_controller->timetableToday(); },
+                                                                 .onOpenWeek = open(Overlay::week)},
+                                                                m_body));
+    m_cards.insert(u"notice"_s, new stand_in::NoticeCard(
+                                    {.onEdit = open(Overlay::noticeBig), .onOpen = open(Overlay::noticeBig)}, m_body));
+    m_cards.insert(u"attendance"_s, new stand_in::AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
+    m_cards.insert(u"meal"_s, new stand_in::MealCard({.onOpen = open(Overlay::mealBig),
+                                                      .onPrev = [this] { m_controller->mealPrev(); },
+                                                      .onNext = [this] { m_controller->mealNext(); },
+                                                      .onToday = [this] { m_controller->mealToday(); },
+                                                      .onWeek = open(Overlay::weekMeal)},
+                                                     m_body));
+    m_cards.insert(u"events"_s, new stand_in::MonthEventsCard(
+                                    {.onWeek = [this](const QString& monday) { m_controller->showWeek(monday); },
+                                     .onOpenRepeats = open(Overlay::homeworkRepeats),
+                                     .onOpenHistory = open(Overlay::homeworkHistory)},
+                                    m_body));
+    for (QWidget* card : std::as_const(m_cards))
+        card->hide();
+
+    m_music = new stand_in::MusicWindow({}, this);
+    m_message = new BottomMessage(this);
+    m_tapOutside = new TapOutsideWatcher(this, [this] {
+        // Only while the board is the topmost page: a tap on an overlay belongs to that overlay.
+        if (m_controller->view().editing && m_controller->view().overlay == Overlay::none)
+            m_controller->setEditing(false);
+    });
+    m_tapOutside->setInside({m_grid, m_editBar, m_header->layoutButton()});
+
+    setMouseTracking(true);
+    m_body->setMouseTracking(true);
+    qApp->installEventFilter(this);
+    connect(m_controller.get(), &BoardController::viewChanged, this, &BoardPage::apply);
+    if (m_stores.weather)
+        connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
+    m_controller->openSetupIfFirstRun();
+    apply();
+    m_controller->start();
+}
+
+BoardPage::~BoardPage() {
+    qApp->removeEventFilter(this);
+}
+
+void BoardPage::say(const QString& text) {
+    m_message->show(text);
+}
+
+void BoardPage::startEditing() {
+    m_controller->setEditing(true);
+    say(kEditingStarted);
+}
+
+void BoardPage::apply() {
+    const BoardView& v = m_controller->view();
+    m_header->setInputs(v.header);
+    if (m_stores.weather)
+        m_header->setWeather({m_stores.weather->info(), m_stores.weather->loading()});
+    m_band->setInputs(v.band);
+    m_editBar->setVisible(v.editing);
+    m_grid->setEditing(v.editing);
+    m_tapOutside->setActive(v.editing);
+    const AppConfig& config = m_controller->config();
+    m_footer->setInputs({v.showFavorites, config.favorites});
+    applyCards(v);
+    applyLayers(v);
+}
+
+void BoardPage::applyCards(const BoardView& v) {
+    QList<BoardGrid::Item> items;
+    for (const GridCardView& card : v.grid)
+        items.append({card.layout, card.label, m_cards.value(card.layout.id)});
+    m_grid->setVisible(!items.isEmpty());
+    m_noCards->setVisible(items.isEmpty());
+    m_grid->setItems(items);
+    for (auto it = m_cards.begin(); it != m_cards.end(); ++it) {
+        const bool shown = std::any_of(v.grid.begin(), v.grid.end(),
+                                       [&](const GridCardView& card) { return card.layout.id == it.key(); });
+        it.value()->setVisible(shown);
+    }
+
+    const AppConfig& config = m_controller->config();
+    const BoardData& data = m_controller->data();
+    const auto card = [this](const QString& id) { return m_cards.value(id); };
+    static_cast<stand_in::NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, std::nullopt});
+    static_cast<stand_in::BuddyCard*>(card(u"buddy"_s))
+        ->setInputs({config.appearance.characterName, v.status, v.today});
+    static_cast<stand_in::TodayTimetable*>(card(u"timetable"_s))
+        ->setInputs({v.timetable.subjects, v.timetable.currentPeriod, v.timetable.shownDay, v.today,
+                     v.timetable.canPrev, v.timetable.canNext});
+    static_cast<stand_in::NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
+    static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
+    const BoardDataStore* store = m_stores.boardData;
+    static_cast<stand_in::MealCard*>(card(u"meal"_s))
+        ->setInputs({data.mealsOn(v.meal.shownDay), v.meal.shownDay, v.today, store && store->loading(),
+                     store ? store->error() : std::nullopt});
+    qsizetype events = 0;
+    if (isDayText(v.weekStart)) {
+        QStringList months{v.weekStart.left(6), shiftYmd(v.weekStart, 6).left(6)};
+        months.removeDuplicates();
+        for (const QString& month : months)
+            events += data.eventsByMonth.value(month).size();
+    }
+    static_cast<stand_in::MonthEventsCard*>(card(u"events"_s))->setInputs({v.weekStart, v.today, events});
+}
+
+QWidget* BoardPage::makeOverlay(Overlay overlay) {
+    const stand_in::Screen::Callbacks close{[this] { m_controller->closeOverlay(); }};
+    const stand_in::Screen::Callbacks closeTool{[this] { m_controller->closeTool(); }};
+    switch (overlay) {
+    case Overlay::none:
+        return nullptr;
+    case Overlay::focus:
+        return new stand_in::FocusView(close, this);
+    case Overlay::setup:
+        return new stand_in::SetupWizard(close, this);
+    case Overlay::settings:
+        return new stand_in::SettingsPage(close, this);
+    case Overlay::homeworkRepeats:
+        return new stand_in::HomeworkRepeatsPanel(close, this);
+    case Overlay::homeworkHistory:
+        return new stand_in::HomeworkHistoryPanel(close, this);
+    case Overlay::students:
+        return new stand_in::StudentManager(close, this);
+    case Overlay::seats:
+        return new stand_in::SeatMaker(close, this);
+    case Overlay::groups:
+        return new stand_in::GroupMaker(closeTool, this);
+    case Overlay::qr:
+        return new stand_in::QrTool(closeTool, this);
+    case Overlay::presenter:
+        return new stand_in::PresenterPicker(close, this);
+    case Overlay::attendance:
+        return new stand_in::AttendanceDetail(close, this);
+    case Overlay::roles:
+        return new stand_in::RolesTool(close, this);
+    case Overlay::clubs: {
+        auto* clubs = new stand_in::RolesTool(close, this);
+        clubs->setTitle(u"동아리"_s);
+        clubs->setObjectName(u"stand-in-clubs"_s);
+        return clubs;
+    }
+    case Overlay::week:
+        return new stand_in::WeekTimetable(close, this);
+    case Overlay::weekMeal:
+        return new stand_in::WeekMeals(close, this);
+    case Overlay::coupons: {
+        auto* coupons = new stand_in::CouponPanel(close, this);
+        coupons->setTitle(m_controller->config().couponTerm);
+        return coupons;
+    }
+    case Overlay::notice:
+        return new stand_in::NoticeBoardPage(close, this);
+    case Overlay::noticeBig:
+        return new stand_in::NoticeSpotlight(close, this);
+    case Overlay::mealBig:
+        return new stand_in::MealSpotlight(close, this);
+    case Overlay::favorites:
+        return new stand_in::FavoritesPanel(close, this);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A layer usually closes from a button of its own, so it goes after that button's click is over.
+void retire(QPointer<QWidget>& layer) {
+    if (layer) {
+        layer->hide();
+        layer->deleteLater();
+    }
+    layer = nullptr;
+}
+
+} // namespace
+
+void BoardPage::applyLayers(const BoardView& v) {
+    if (v.overlay != m_overlayShown) {
+        retire(m_overlay);
+        m_overlayShown = v.overlay;
+        m_overlay = makeOverlay(v.overlay);
+        if (m_overlay)
+            m_overlay->show();
+    }
+
+    const BoardController& c = *m_controller;
+    if (v.qrShown.has_value() != !m_qr.isNull()) {
+        retire(m_qr);
+        if (v.qrShown) {
+            m_qr = new stand_in::QrSpotlight({[this] { m_controller->setQrShown(std::nullopt); }}, this);
+            m_qr->show();
+        }
+    }
+
+    // A homework drawer whose homework was deleted meanwhile simply goes; the id stays.
+    const bool drawer = v.drawerHomeworkId && homeworkById(c.config(), *v.drawerHomeworkId);
+    if (drawer != !m_homeworkDrawer.isNull()) {
+        retire(m_homeworkDrawer);
+        if (drawer) {
+            m_homeworkDrawer =
+                new stand_in::HomeworkDrawer({[this] { m_controller->setDrawerHomework(std::nullopt); }}, this);
+            m_homeworkDrawer->show();
+        }
+    }
+
+    if (v.sidePanel != m_sideShown) {
+        retire(m_sideDrawer);
+        m_sideShown = v.sidePanel;
+        const stand_in::Screen::Callbacks close{[this] { m_controller->setSidePanel(std::nullopt); }};
+        if (v.sidePanel == SidePanel::roles)
+            m_sideDrawer = new stand_in::RoleDrawer(close, this);
+        else if (v.sidePanel == SidePanel::coupons)
+            m_sideDrawer = new stand_in::CouponDrawer(close, this);
+        if (m_sideDrawer)
+            m_sideDrawer->show();
+    }
+    placeLayers();
+}
+
+QWidget* BoardPage::layer(const QString& key) const {
+    if (key == u"qrSpotlight"_s)
+        return m_qr;
+    if (key == u"homeworkDrawer"_s)
+        return m_homeworkDrawer;
+    if (m_sideShown && key == sidePanelKey(*m_sideShown))
+        return m_sideDrawer;
+    if (m_overlayShown != Overlay::none && key == overlayKey(m_overlayShown))
+        return m_overlay;
+    return nullptr;
+}
+
+void BoardPage::placeLayers() {
+    const QRect all = rect();
+    m_body->setGeometry(all);
+    const int drawerWidth = std::min(560, std::max(360, width() * 2 / 5));
+    const QRect side(width() - drawerWidth, 0, drawerWidth, height());
+    // From the bottom: body, overlay, QR spotlight, homework drawer, side drawers, music, message.
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer}) {
+        if (!layer)
+            continue;
+        layer->setGeometry(layer == m_homeworkDrawer || layer == m_sideDrawer ? side : all);
+        layer->raise();
+    }
+    m_music->setGeometry(width() - 360 - kMargin, height() - 110 - kMargin, 360, 110);
+    m_music->raise();
+    m_message->raise();
+}
+
+void BoardPage::resizeEvent(QResizeEvent* /*event*/) {
+    placeLayers();
+}
+
+void BoardPage::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    p.fillRect(rect(), BoardTheme::of(this).palette.background);
+    if (!m_painted) {
+        m_painted = true;
+        QMetaObject::invokeMethod(m_controller.get(), &BoardController::firstFrame, Qt::QueuedConnection);
+    }
+}
+
+bool BoardPage::inPage(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+bool BoardPage::inBody(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && (widget == m_body || m_body->isAncestorOf(widget));
+}
+
+bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (inPage(watched)) {
+            m_controller->touched();
+            // Double clicks on the board itself toggle full screen, never while the layout is edited.
+            if (inBody(watched) && !m_controller->view().editing &&
+                m_doubleClick.press(*static_cast<QMouseEvent*>(event)))
+                toggleFullScreen(*window());
+        }
+        break;
+    case QEvent::TouchBegin:
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+        if (inPage(watched))
+            m_controller->touched();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void BoardPage::showAddCardDialog() {
+    if (!m_stores.config)
+        return;
+    auto* dialog = new AddCardDialog(
+        *m_stores.config, [this](const QString& text) { say(text); }, this);
+    dialog->open();
+}
+
+void BoardPage::resetLayoutWithUndo() {
+    if (!m_stores.config)
+        return;
+    ConfigStore& store = *m_stores.config;
+    const QList<BoardCardLayout> kept = store.config().boardLayout;
+    ClassroomActions::resetBoardLayout(store);
+    m_message->dismiss();
+    m_message->show(u"기본 배치로 돌렸어요."_s,
+                    {u"되돌리기"_s, [&store, kept] { ClassroomActions::setBoardLayout(store, kept); }}, 8000, true);
+}
+
+} // namespace veltro

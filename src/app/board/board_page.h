@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/app_stores.h"
+#include "app/board/board_controller.h"
+#include "app/board/mouse_double_click.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+namespace veltro {
+
+class BoardFooter;
+class BoardGrid;
+class BoardHeader;
+class BottomMessage;
+class SaveBand;
+class TapOutsideWatcher;
+
+namespace stand_in {
+class MusicWindow;
+}
+
+// The board: header, save band, edit bar, card grid and footer, with the layers above them (one
+// overlay at a time, the QR spotlight, the drawers, the music window and the bottom message). It
+// shows what its controller works out and turns the teacher's taps into the controller's intents and
+// the document's edit actions.
+class BoardPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BoardPage)
+
+public:
+    BoardPage(AppStores stores, BoardController::Services services, QWidget* parent = nullptr);
+    ~BoardPage() override;
+
+    [[nodiscard]] BoardController& controller() { return *m_controller; }
+    [[nodiscard]] BoardGrid* grid() const { return m_grid; }
+    [[nodiscard]] BottomMessage* message() const { return m_message; }
+    // The overlay, spotlight or drawer shown now for this key ("focus", "qrSpotlight" …), or null.
+    [[nodiscard]] QWidget* layer(const QString& key) const;
+    void showAddCardDialog();
+    void resetLayoutWithUndo();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void apply();
+    void applyCards(const BoardView& v);
+    void applyLayers(const BoardView& v);
+    void placeLayers();
+    QWidget* makeOverlay(Overlay overlay);
+    void startEditing();
+    void say(const QString& text);
+    [[nodiscard]] bool inBody(QObject* object) const;
+    [[nodiscard]] bool inPage(QObject* object) const;
+
+    AppStores m_stores;
+    std::unique_ptr<BoardController> m_controller;
+    MouseDoubleClick m_doubleClick;
+    bool m_painted = false;
+
+    QWidget* m_body;
+    BoardHeader* m_header;
+    SaveBand* m_band;
+    QWidget* m_editBar;
+    BoardGrid* m_grid;
+    QLabel* m_noCards;
+    BoardFooter* m_footer;
+    QHash<QString, QWidget*> m_cards;
+
+    QPointer<QWidget> m_overlay;
+    Overlay m_overlayShown = Overlay::none;
+    QPointer<QWidget> m_qr;
+    QPointer<QWidget> m_homeworkDrawer;
+    QPointer<QWidget> m_sideDrawer;
+    std::optional<SidePanel> m_sideShown;
+    stand_in::MusicWindow* m_music;
+    BottomMessage* m_message;
+    TapOutsideWatcher* m_tapOutside;
+};
+
+} // namespace veltro

@@ -1,0 +1,366 @@
+#include "app/board/stand_ins.h"
+
+#include "core/logic/calendar/time.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/soft_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro::stand_in {
+
+namespace {
+
+QString comingSoon(const QString& name) {
+    return name + u" (준비 중)"_s;
+}
+
+} // namespace
+
+Card::Card(const QString& name, const QString& key, QWidget* parent) : QWidget(parent), m_title(comingSoon(name)) {
+    setObjectName(u"stand-in-"_s + key);
+    setAccessibleName(m_title);
+}
+
+void Card::setContent(const QStringList& lines, const QString& big) {
+    if (lines == m_lines && big == m_big)
+        return;
+    m_lines = lines;
+    m_big = big;
+    update();
+}
+
+bool Card::event(QEvent* event) {
+    if (isBoardThemeChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void Card::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+void Card::paintEvent(QPaintEvent* /*event*/) {
+    const BoardTheme theme = BoardTheme::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme.palette.softAccent, 2, Qt::DashLine));
+    p.setBrush(theme.palette.surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
+
+    const qreal pad = std::min(20.0, width() / 12.0);
+    QRectF area = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
+    // The title shrinks to fit a narrow card (down to 0.8 em) before it is cut.
+    QFont titleFont = theme.textFont(theme.size(1.25));
+    const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(m_title);
+    if (titleWidth > area.width() && titleWidth > 0)
+        titleFont = theme.textFont(std::max(theme.size(0.8), theme.size(1.25) * area.width() / titleWidth));
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFont lineFont = theme.textFont(theme.size(1.0));
+    const QFontMetricsF lineMetrics(lineFont);
+    p.setFont(titleFont);
+    p.setPen(theme.palette.ink);
+    if (m_big.isEmpty() && area.height() < titleMetrics.height() + lineMetrics.height() + 2) {
+        // A strip (the favourites bar): the title and the first line side by side.
+        const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, area.width());
+        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, title);
+        const qreal used = titleMetrics.horizontalAdvance(title) + 16;
+        if (!m_lines.isEmpty() && used < area.width()) {
+            p.setFont(lineFont);
+            p.setPen(theme.palette.mutedInk);
+            p.drawText(area.adjusted(used, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       lineMetrics.elidedText(m_lines.constFirst(), Qt::ElideRight, area.width() - used));
+        }
+        return;
+    }
+    p.drawText(area, Qt::AlignLeft | Qt::AlignTop, titleMetrics.elidedText(m_title, Qt::ElideRight, area.width()));
+    area.setTop(area.top() + titleMetrics.height() + 6);
+
+    if (!m_big.isEmpty()) {
+        // Clock digits sit in cells as wide as the widest digit, so the text never shifts as it counts.
+        const QFont bigFont = theme.textFont(theme.size(2.6));
+        const QFontMetricsF m(bigFont);
+        qreal cell = 0;
+        for (QChar d : u"0123456789"_s)
+            cell = std::max(cell, m.horizontalAdvance(d));
+        p.setFont(bigFont);
+        qreal x = area.left();
+        for (QChar ch : m_big) {
+            const qreal w = ch.isDigit() ? cell : m.horizontalAdvance(ch);
+            p.drawText(QRectF(x, area.top(), w, m.height()), Qt::AlignCenter, QString(ch));
+            x += w;
+        }
+        area.setTop(area.top() + m.height() + 4);
+    }
+
+    p.setFont(lineFont);
+    p.setPen(theme.palette.mutedInk);
+    for (const QString& line : m_lines) {
+        if (area.height() < lineMetrics.height())
+            break;
+        p.drawText(area, Qt::AlignLeft | Qt::AlignTop, lineMetrics.elidedText(line, Qt::ElideRight, area.width()));
+        area.setTop(area.top() + lineMetrics.height() + 2);
+    }
+}
+
+NowCard::NowCard(Callbacks callbacks, QWidget* parent) : Card(u"지금"_s, u"now"_s, parent) {
+    setOnTap(std::move(callbacks.onTap));
+}
+
+void NowCard::setInputs(const Inputs& inputs) {
+    if (inputs == m_inputs && !m_inputs.now.isNull())
+        return;
+    m_inputs = inputs;
+    QStringList lines{statusHeadline(inputs.status), statusDetail(inputs.status)};
+    if (inputs.warning)
+        lines << *inputs.warning;
+    setContent(lines, inputs.now.time().toString(u"HH:mm:ss"_s));
+}
+
+BuddyCard::BuddyCard(Callbacks /*callbacks*/, QWidget* parent) : Card(u"친구"_s, u"buddy"_s, parent) {}
+
+void BuddyCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    setContent({inputs.characterName.isEmpty() ? u"우리 반 친구"_s : inputs.characterName});
+}
+
+TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent) : Card(u"오늘 시간표"_s, u"timetable"_s, parent) {
+    setOnTap(std::move(callbacks.onOpenWeek));
+}
+
+void TodayTimetable::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    QStringList lines{isDayText(inputs.shownYmd) ? dateLabel(inputs.shownYmd) : inputs.shownYmd};
+    for (const auto& [period, subject] : inputs.subjects) {
+        const bool now = inputs.currentPeriod == period;
+        lines << (now ? u"▶ "_s : QString()) + QString::number(period) + u"교시  "_s + subject;
+    }
+    setContent(lines);
+}
+
+NoticeCard::NoticeCard(Callbacks callbacks, QWidget* parent) : Card(u"알림"_s, u"notice"_s, parent) {
+    setOnTap(std::move(callbacks.onOpen));
+}
+
+void NoticeCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    setContent(inputs.text.isEmpty() ? QStringList{u"오늘 알림이 없어요"_s} : inputs.text.split(u'\n'));
+}
+
+AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
+    setOnTap(std::move(callbacks.onOpen));
+}
+
+void AttendanceCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
+}
+
+MealCard::MealCard(Callbacks callbacks, QWidget* parent) : Card(u"급식"_s, u"meal"_s, parent) {
+    setOnTap(std::move(callbacks.onOpen));
+}
+
+void MealCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    QStringList lines{isDayText(inputs.shownDay) ? dateLabel(inputs.shownDay) : inputs.shownDay};
+    if (inputs.error)
+        lines << *inputs.error;
+    for (const MealInfo& meal : inputs.meals) {
+        for (const Dish& dish : meal.dishes)
+            lines << dish.name;
+    }
+    if (inputs.meals.isEmpty())
+        lines << (inputs.loading ? u"불러오는 중"_s : u"급식 정보가 없어요"_s);
+    setContent(lines);
+}
+
+MonthEventsCard::MonthEventsCard(Callbacks /*callbacks*/, QWidget* parent)
+    : Card(u"이번 주 일정"_s, u"events"_s, parent) {}
+
+void MonthEventsCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    QStringList lines;
+    if (isDayText(inputs.weekStart))
+        lines << dateLabel(inputs.weekStart) + u" 주"_s;
+    lines << u"학교 일정 "_s + QString::number(inputs.schoolEvents) + u"건"_s;
+    setContent(lines);
+}
+
+WeatherCard::WeatherCard(Callbacks callbacks, QWidget* parent) : Card(u"날씨"_s, u"weather"_s, parent) {
+    setOnTap(std::move(callbacks.onRefresh));
+}
+
+void WeatherCard::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    if (inputs.weather)
+        setContent({QString::number(inputs.weather->temp) + u"° "_s + inputs.weather->label});
+    else
+        setContent({inputs.busy ? u"불러오는 중"_s : u"아직 없어요"_s});
+}
+
+QSize WeatherCard::sizeHint() const {
+    const BoardTheme theme = BoardTheme::of(this);
+    return {int(theme.size(8)), int(theme.size(5.2))};
+}
+
+CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {
+    setOnTap(std::move(callbacks.onOpen));
+}
+
+void CouponBattery::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    setContent({inputs.caption + u" "_s + QString::number(inputs.count) + u" / "_s +
+                QString::number(std::max<qint64>(1, inputs.goal))});
+}
+
+QSize CouponBattery::sizeHint() const {
+    const BoardTheme theme = BoardTheme::of(this);
+    return {int(theme.size(7)), int(theme.size(5.2))};
+}
+
+FavoritesBar::FavoritesBar(Callbacks callbacks, QWidget* parent) : Card(u"즐겨찾기"_s, u"favorites"_s, parent) {
+    setOnTap(std::move(callbacks.onOpenFavorites));
+}
+
+void FavoritesBar::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    QStringList names;
+    for (const Favorite& f : inputs.favorites)
+        names << f.name;
+    setContent({names.isEmpty() ? u"눌러서 추가해요"_s : names.join(u" · "_s)});
+}
+
+QSize FavoritesBar::sizeHint() const {
+    const BoardTheme theme = BoardTheme::of(this);
+    return {int(theme.size(20)), int(theme.size(3.6))};
+}
+
+MusicWindow::MusicWindow(Callbacks callbacks, QWidget* parent) : Card(u"음악"_s, u"music"_s, parent) {
+    setOnTap(std::move(callbacks.onStop));
+    hide();
+}
+
+void MusicWindow::setInputs(const Inputs& inputs) {
+    m_inputs = inputs;
+    setContent(inputs.playing ? QStringList{*inputs.playing} : QStringList{});
+    setVisible(inputs.playing.has_value());
+}
+
+Screen::Screen(const QString& name, const QString& key, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), m_title(comingSoon(name)), m_callbacks(std::move(callbacks)) {
+    setObjectName(u"stand-in-"_s + key);
+    setAccessibleName(m_title);
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto* close = new SoftButton(u"닫기"_s, this);
+    close->setObjectName(u"stand-in-close"_s);
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onClose)
+            m_callbacks.onClose();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(close, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addStretch(1);
+}
+
+void Screen::setTitle(const QString& name) {
+    m_title = comingSoon(name);
+    setAccessibleName(m_title);
+    update();
+}
+
+bool Screen::event(QEvent* event) {
+    if (isBoardThemeChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void Screen::paintEvent(QPaintEvent* /*event*/) {
+    const BoardTheme theme = BoardTheme::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), theme.palette.background);
+    p.setPen(QPen(theme.palette.accent, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 20, 20);
+    p.setPen(theme.palette.ink);
+    p.setFont(theme.textFont(theme.size(2.5)));
+    p.drawText(rect(), Qt::AlignCenter, m_title);
+}
+
+FocusView::FocusView(Callbacks callbacks, QWidget* parent)
+    : Screen(u"집중 화면"_s, u"focus"_s, std::move(callbacks), parent) {}
+
+SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
+    : Screen(u"처음 설정"_s, u"setup"_s, std::move(callbacks), parent) {
+    // The first-run place keeps the name the start-up has always shown it by.
+    setObjectName(u"setup-placeholder"_s);
+}
+
+SettingsPage::SettingsPage(Callbacks callbacks, QWidget* parent)
+    : Screen(u"설정"_s, u"settings"_s, std::move(callbacks), parent) {}
+
+HomeworkRepeatsPanel::HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent)
+    : Screen(u"숙제 반복"_s, u"homeworkRepeats"_s, std::move(callbacks), parent) {}
+
+HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
+    : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
+
+StudentManager::StudentManager(Callbacks callbacks, QWidget* parent)
+    : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {}
+
+SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
+    : Screen(u"자리 배치"_s, u"seats"_s, std::move(callbacks), parent) {}
+
+GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
+    : Screen(u"모둠"_s, u"groups"_s, std::move(callbacks), parent) {}
+
+QrTool::QrTool(Callbacks callbacks, QWidget* parent) : Screen(u"QR"_s, u"qr"_s, std::move(callbacks), parent) {}
+
+PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
+    : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
+
+AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
+    : Screen(u"출결"_s, u"attendance"_s, std::move(callbacks), parent) {}
+
+RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
+    : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
+
+WeekTimetable::WeekTimetable(Callbacks callbacks, QWidget* parent)
+    : Screen(u"주간 시간표"_s, u"week"_s, std::move(callbacks), parent) {}
+
+WeekMeals::WeekMeals(Callbacks callbacks, QWidget* parent)
+    : Screen(u"주간 식단"_s, u"weekMeal"_s, std::move(callbacks), parent) {}
+
+CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
+    : Screen(u"쿠폰"_s, u"coupons"_s, std::move(callbacks), parent) {}
+
+NoticeBoardPage::NoticeBoardPage(Callbacks callbacks, QWidget* parent)
+    : Screen(u"알림장"_s, u"notice"_s, std::move(callbacks), parent) {}
+
+NoticeSpotlight::NoticeSpotlight(Callbacks callbacks, QWidget* parent)
+    : Screen(u"알림 크게 보기"_s, u"noticeBig"_s, std::move(callbacks), parent) {}
+
+MealSpotlight::MealSpotlight(Callbacks callbacks, QWidget* parent)
+    : Screen(u"급식 크게 보기"_s, u"mealBig"_s, std::move(callbacks), parent) {}
+
+FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
+    : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
+
+QrSpotlight::QrSpotlight(Callbacks callbacks, QWidget* parent)
+    : Screen(u"QR 크게 보기"_s, u"qrSpotlight"_s, std::move(callbacks), parent) {}
+
+HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* parent)
+    : Screen(u"숙제 확인"_s, u"homeworkDrawer"_s, std::move(callbacks), parent) {}
+
+RoleDrawer::RoleDrawer(Callbacks callbacks, QWidget* parent)
+    : Screen(u"역할 확인"_s, u"roleDrawer"_s, std::move(callbacks), parent) {}
+
+CouponDrawer::CouponDrawer(Callbacks callbacks, QWidget* parent)
+    : Screen(u"쿠폰 나눠 주기"_s, u"couponDrawer"_s, std::move(callbacks), parent) {}
+
+} // namespace veltro::stand_in

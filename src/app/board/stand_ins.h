@@ -1,0 +1,407 @@
+#pragma once
+
+#include "core/data/weather_info.h"
+#include "core/logic/school_day/status.h"
+#include "core/model/app_config.h"
+#include "core/model/board_data.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// Cards, tools and screens the board places before they are built: each stands where the real one
+// will go, with the shape of its inputs and callbacks, and says plainly that it is still to come.
+
+namespace veltro::stand_in {
+
+// A labelled surface: the name of what will stand here with "(준비 중)", and a few lines of what it
+// would show. A tap runs `onTap` when there is one.
+class Card : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Card)
+
+public:
+    Card(const QString& name, const QString& key, QWidget* parent);
+
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QStringList lines() const { return m_lines; }
+
+protected:
+    // Compares first: repaints only when something differs.
+    void setContent(const QStringList& lines, const QString& big = {});
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString m_title;
+    QStringList m_lines;
+    QString m_big; // digits drawn in fixed-width cells (a clock)
+    std::function<void()> m_onTap;
+};
+
+class NowCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        NowStatus status = HolidayStatus{};
+        QDateTime now;
+        std::optional<QString> warning;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onTap;
+    };
+    explicit NowCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class BuddyCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QString characterName;
+        NowStatus status = HolidayStatus{};
+        QString today;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void(const QString& text)> onSpeak;
+    };
+    explicit BuddyCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class TodayTimetable final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        PeriodSubjects subjects;
+        std::optional<qint64> currentPeriod;
+        QString shownYmd;
+        QString todayYmd;
+        bool canPrev = false;
+        bool canNext = false;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onPrev;
+        std::function<void()> onNext;
+        std::function<void()> onToday;
+        std::function<void()> onOpenWeek;
+    };
+    explicit TodayTimetable(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class NoticeCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QString text;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onEdit;
+        std::function<void()> onOpen;
+    };
+    explicit NoticeCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class AttendanceCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QString today;
+        qsizetype entries = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onOpen;
+    };
+    explicit AttendanceCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class MealCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QList<MealInfo> meals;
+        QString shownDay;
+        QString today;
+        bool loading = false;
+        std::optional<QString> error;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onOpen;
+        std::function<void()> onPrev; // absent at the first known meal day
+        std::function<void()> onNext; // absent at the last known meal day
+        std::function<void()> onToday;
+        std::function<void()> onWeek;
+    };
+    explicit MealCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+class MonthEventsCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QString weekStart;
+        QString today;
+        qsizetype schoolEvents = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void(const QString& monday)> onWeek;
+        std::function<void()> onOpenRepeats;
+        std::function<void()> onOpenHistory;
+    };
+    explicit MonthEventsCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+// The header's weather tile.
+class WeatherCard final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        std::optional<WeatherInfo> weather;
+        bool busy = false;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onRefresh;
+    };
+    explicit WeatherCard(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    Inputs m_inputs;
+};
+
+// The header's coupon battery.
+class CouponBattery final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        qint64 count = 0;
+        qint64 goal = 10;
+        QString caption;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onOpen;
+    };
+    explicit CouponBattery(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    Inputs m_inputs;
+};
+
+// The footer's strip of favourites.
+class FavoritesBar final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QList<Favorite> favorites;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onOpenFavorites;
+    };
+    explicit FavoritesBar(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    Inputs m_inputs;
+};
+
+// The small window of the music that plays, above everything; nothing while no music plays.
+class MusicWindow final : public Card {
+    Q_OBJECT
+public:
+    struct Inputs {
+        std::optional<QString> playing;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onStop;
+    };
+    explicit MusicWindow(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+private:
+    Inputs m_inputs;
+};
+
+// A full-screen overlay, drawer or spotlight still to come: its name and a close button.
+class Screen : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Screen)
+
+public:
+    struct Callbacks {
+        std::function<void()> onClose;
+    };
+    Screen(const QString& name, const QString& key, Callbacks callbacks, QWidget* parent);
+
+    [[nodiscard]] QString title() const { return m_title; }
+    void setTitle(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString m_title;
+    Callbacks m_callbacks;
+};
+
+class FocusView final : public Screen {
+public:
+    explicit FocusView(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class SetupWizard final : public Screen {
+public:
+    explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class SettingsPage final : public Screen {
+public:
+    explicit SettingsPage(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class HomeworkRepeatsPanel final : public Screen {
+public:
+    explicit HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class HomeworkHistoryPanel final : public Screen {
+public:
+    explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class StudentManager final : public Screen {
+public:
+    explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class SeatMaker final : public Screen {
+public:
+    explicit SeatMaker(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class GroupMaker final : public Screen {
+public:
+    explicit GroupMaker(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class QrTool final : public Screen {
+public:
+    explicit QrTool(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class PresenterPicker final : public Screen {
+public:
+    explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class AttendanceDetail final : public Screen {
+public:
+    explicit AttendanceDetail(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class RolesTool final : public Screen {
+public:
+    explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class WeekTimetable final : public Screen {
+public:
+    explicit WeekTimetable(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class WeekMeals final : public Screen {
+public:
+    explicit WeekMeals(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class CouponPanel final : public Screen {
+public:
+    explicit CouponPanel(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class NoticeBoardPage final : public Screen {
+public:
+    explicit NoticeBoardPage(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class NoticeSpotlight final : public Screen {
+public:
+    explicit NoticeSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class MealSpotlight final : public Screen {
+public:
+    explicit MealSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class FavoritesPanel final : public Screen {
+public:
+    explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class QrSpotlight final : public Screen {
+public:
+    explicit QrSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class HomeworkDrawer final : public Screen {
+public:
+    explicit HomeworkDrawer(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class RoleDrawer final : public Screen {
+public:
+    explicit RoleDrawer(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+class CouponDrawer final : public Screen {
+public:
+    explicit CouponDrawer(Callbacks callbacks, QWidget* parent = nullptr);
+};
+
+} // namespace veltro::stand_in

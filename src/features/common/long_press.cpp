@@ -1,0 +1,105 @@
+#include "features/common/long_press.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTouchEvent>
+#include <QWidget>
+#include <optional>
+
+namespace veltro {
+
+namespace {
+
+// Where a mouse event or the first point of a touch event is, on the screen.
+std::optional<QPoint> globalPointOf(QEvent* event) {
+    if (auto* touch = dynamic_cast<QTouchEvent*>(event)) {
+        if (touch->points().isEmpty())
+            return std::nullopt;
+        return touch->points().constFirst().globalPosition().toPoint();
+    }
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(event))
+        return mouse->globalPosition().toPoint();
+    return std::nullopt;
+}
+
+} // namespace
+
+LongPressFilter::LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress)
+    : QObject(target), m_target(target), m_onLongPress(std::move(onLongPress)) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kHoldMs);
+    connect(&m_timer, &QTimer::timeout, this, &LongPressFilter::fire);
+    // Presses reach the child under the pointer first, so the filter listens application-wide and keeps
+    // only those inside the target.
+    qApp->installEventFilter(this);
+}
+
+LongPressFilter::~LongPressFilter() {
+    qApp->removeEventFilter(this);
+}
+
+void LongPressFilter::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (!enabled) {
+        m_timer.stop();
+        m_pressed = false;
+    }
+}
+
+bool LongPressFilter::inside(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && (widget == m_target || m_target->isAncestorOf(widget));
+}
+
+bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_enabled)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin: {
+        if (!inside(watched) || !m_target->isVisible())
+            return false;
+        const std::optional<QPoint> at = globalPointOf(event);
+        if (!at ||
+            (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton))
+            return false;
+        m_pressGlobal = *at;
+        m_pressed = true;
+        m_swallowRelease = false;
+        m_timer.start();
+        return false;
+    }
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+        if (m_pressed && inside(watched)) {
+            const std::optional<QPoint> at = globalPointOf(event);
+            if (at && (*at - m_pressGlobal).manhattanLength() > kSlopPx) {
+                m_timer.stop();
+                m_pressed = false;
+            }
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+        m_timer.stop();
+        m_pressed = false;
+        if (m_swallowRelease && inside(watched)) {
+            m_swallowRelease = false;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void LongPressFilter::fire() {
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_swallowRelease = true;
+    if (m_onLongPress)
+        m_onLongPress(m_target->mapFromGlobal(m_pressGlobal));
+}
+
+} // namespace veltro

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace veltro {
+
+// Turns a press held still on a widget (or anything inside it) into one call, for mouse and touch alike.
+// Moving past a small distance or letting go first cancels it; once it fired, the release that follows is
+// swallowed, so no click comes after a long press.
+class LongPressFilter final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LongPressFilter)
+
+public:
+    static constexpr int kHoldMs = 500;
+    static constexpr int kSlopPx = 10;
+
+    // Watches `target` and its children (present and future); `onLongPress` gets the press position
+    // in `target`'s coordinates.
+    LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress);
+    ~LongPressFilter() override;
+
+    void setEnabled(bool enabled);
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fire();
+    [[nodiscard]] bool inside(QObject* object) const;
+
+    QWidget* m_target;
+    std::function<void(QPoint)> m_onLongPress;
+    QTimer m_timer;
+    QPoint m_pressGlobal;
+    bool m_pressed = false;
+    bool m_swallowRelease = false;
+    bool m_enabled = true;
+};
+
+} // namespace veltro

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace veltro {
+
+// Calls back on a press anywhere in the watched window outside a group of widgets, before the press
+// reaches its target (which still gets it). Presses inside pop-up menus and dialogs are never outside:
+// they lie above the window and belong to whatever opened them.
+class TapOutsideWatcher final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TapOutsideWatcher)
+
+public:
+    // `window` is the page whose presses count; `onOutside` runs for each press outside the group.
+    TapOutsideWatcher(QWidget* window, std::function<void()> onOutside);
+    ~TapOutsideWatcher() override;
+
+    void setInside(const QList<QWidget*>& group);
+    void addInside(QWidget* widget);
+    void setActive(bool active);
+    [[nodiscard]] bool isActive() const { return m_active; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_onOutside;
+    QList<QPointer<QWidget>> m_inside;
+    bool m_active = false;
+    const QEvent* m_lastEvent = nullptr;
+    quint64 m_lastStamp = 0;
+};
+
+} // namespace veltro
