@@ -7,6 +7,7 @@
 #include "app/window_ops.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/homework_actions.h"
+#include "core/actions/notice_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
@@ -15,6 +16,10 @@
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
 #include "features/common/tap_outside.h"
+#include "features/notices/notice_board_page.h"
+#include "features/notices/notice_card.h"
+#include "features/notices/notice_spotlight.h"
+#include "features/now/now_card.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -143,15 +148,20 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
 
     // The seven cards are made once and live as long as the page; the grid only places them.
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
-    m_cards.insert(u"now"_s, new stand_in::NowCard({.onTap = open(Overlay::focus)}, m_body));
+    m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
     m_cards.insert(u"buddy"_s, new stand_in::BuddyCard({}, m_body));
     m_cards.insert(u"timetable"_s, new stand_in::TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
                                                                  .onNext = [this] { m_controller->timetableNext(); },
                                                                  .onToday = [this] { m_controller->timetableToday(); },
                                                                  .onOpenWeek = open(Overlay::week)},
                                                                 m_body));
-    m_cards.insert(u"notice"_s, new stand_in::NoticeCard(
-                                    {.onEdit = open(Overlay::noticeBig), .onOpen = open(Overlay::noticeBig)}, m_body));
+    m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
+                                                    [this] {
+                                                        m_noticeStartEditing = true;
+                                                        m_controller->openOverlay(Overlay::noticeBig);
+                                                    },
+                                                .onOpen = open(Overlay::noticeBig)},
+                                               m_body));
     m_cards.insert(u"attendance"_s, new stand_in::AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
     m_cards.insert(u"meal"_s, new stand_in::MealCard({.onOpen = open(Overlay::mealBig),
                                                       .onPrev = [this] { m_controller->mealPrev(); },
@@ -231,13 +241,13 @@ void BoardPage::applyCards(const BoardView& v) {
     const AppConfig& config = m_controller->config();
     const BoardData& data = m_controller->data();
     const auto card = [this](const QString& id) { return m_cards.value(id); };
-    static_cast<stand_in::NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, std::nullopt});
+    static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, std::nullopt});
     static_cast<stand_in::BuddyCard*>(card(u"buddy"_s))
         ->setInputs({config.appearance.characterName, v.status, v.today});
     static_cast<stand_in::TodayTimetable*>(card(u"timetable"_s))
         ->setInputs({v.timetable.subjects, v.timetable.currentPeriod, v.timetable.shownDay, v.today,
                      v.timetable.canPrev, v.timetable.canNext});
-    static_cast<stand_in::NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
+    static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
     static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
     const BoardDataStore* store = m_stores.boardData;
     static_cast<stand_in::MealCard*>(card(u"meal"_s))
@@ -299,9 +309,9 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return coupons;
     }
     case Overlay::notice:
-        return new stand_in::NoticeBoardPage(close, this);
+        return makeNoticePage();
     case Overlay::noticeBig:
-        return new stand_in::NoticeSpotlight(close, this);
+        return makeNoticeSpotlight();
     case Overlay::mealBig:
         return new stand_in::MealSpotlight(close, this);
     case Overlay::favorites:
@@ -323,13 +333,102 @@ void retire(QPointer<QWidget>& layer) {
 
 } // namespace
 
+NoticeSpotlight::Inputs BoardPage::noticeSpotlightInputs() const {
+    const BoardView& v = m_controller->view();
+    const AppConfig& config = m_controller->config();
+    NoticeSpotlight::Inputs inputs;
+    inputs.text = v.noticeText;
+    inputs.now = v.now;
+    inputs.ownText = config.notices.value(v.today);
+    inputs.fontSize = std::clamp(config.noticeFontSize * 1.4, 36.0, 110.0);
+    inputs.todayYmd = v.today;
+    inputs.notices = config.notices;
+    inputs.noticeRepeats = config.noticeRepeats;
+    inputs.noticeLog = config.noticeLog;
+    inputs.startEditing = m_noticeStartEditing;
+    return inputs;
+}
+
+NoticeBoardPage::Inputs BoardPage::noticePageInputs() const {
+    const AppConfig& config = m_controller->config();
+    return {config.notices, config.noticeLog, m_noticePageDay, config.noticeRepeats, m_controller->view().today,
+            int(config.noticeFontSize)};
+}
+
+QWidget* BoardPage::makeNoticeSpotlight() {
+    auto* spotlight = new NoticeSpotlight(
+        {.onOpenBoard =
+             [this](const QString& day) {
+                 m_noticePageDay = day;
+                 m_controller->openOverlay(Overlay::notice);
+             },
+         .onClose = [this] { m_controller->closeOverlay(); },
+         .onSave =
+             [this](const QString& day, const QString& text) {
+                 if (m_stores.config) {
+                     NoticeActions::setNotice(*m_stores.config, day, text, m_controller->view().now);
+                 }
+             },
+         .onEditing = {}},
+        noticeSpotlightInputs(), this);
+    m_noticeStartEditing = false;
+    return spotlight;
+}
+
+QWidget* BoardPage::makeNoticePage() {
+    // Each edit goes to the configuration store when the page has one (tests may build the page without).
+    const auto withStore = [this](auto action) {
+        return [this, action](auto&&... args) {
+            if (m_stores.config) {
+                action(*m_stores.config, args...);
+            }
+        };
+    };
+    auto* page = new NoticeBoardPage(
+        {.onSetNotice = withStore([this](ConfigStore& store, const QString& day, const QString& text) {
+             NoticeActions::setNotice(store, day, text, m_controller->view().now);
+         }),
+         .onSetFontSize = withStore([](ConfigStore& store, int size) { NoticeActions::setNoticeFontSize(store, size); }),
+         .onAddRepeat = withStore(
+             [](ConfigStore& store, const NoticeRepeat& repeat) { NoticeActions::addNoticeRepeat(store, repeat); }),
+         .onUpdateRepeat = withStore([](ConfigStore& store, const QString& id, const NoticeRepeat& repeat) {
+             NoticeActions::updateNoticeRepeat(store, id, repeat);
+         }),
+         .onRemoveRepeat =
+             withStore([](ConfigStore& store, const QString& id) { NoticeActions::removeNoticeRepeat(store, id); }),
+         .onClose = [this] { m_controller->closeOverlay(); }},
+        noticePageInputs(), this);
+    m_noticePageDay.reset();
+    return page;
+}
+
+void BoardPage::applyOverlayInputs() {
+    if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {
+        spotlight->setInputs(noticeSpotlightInputs());
+    } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
+        page->setInputs(noticePageInputs());
+    }
+}
+
+void BoardPage::finishOverlay() {
+    // What is being written is stored before its screen goes, whatever makes it go.
+    if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {
+        spotlight->finishBeforeRemoval();
+    } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
+        page->finishBeforeRemoval();
+    }
+}
+
 void BoardPage::applyLayers(const BoardView& v) {
     if (v.overlay != m_overlayShown) {
+        finishOverlay();
         retire(m_overlay);
         m_overlayShown = v.overlay;
         m_overlay = makeOverlay(v.overlay);
         if (m_overlay)
             m_overlay->show();
+    } else {
+        applyOverlayInputs();
     }
 
     const BoardController& c = *m_controller;

@@ -3,6 +3,8 @@
 #include "app/app_stores.h"
 #include "app/board/board_controller.h"
 #include "app/board/mouse_double_click.h"
+#include "features/notices/notice_board_page.h"
+#include "features/notices/notice_spotlight.h"
 
 #include <QHash>
 #include <QPointer>
@@ -55,6 +57,13 @@ private:
     void applyLayers(const BoardView& v);
     void placeLayers();
     QWidget* makeOverlay(Overlay overlay);
+    QWidget* makeNoticeSpotlight();
+    QWidget* makeNoticePage();
+    [[nodiscard]] NoticeSpotlight::Inputs noticeSpotlightInputs() const;
+    [[nodiscard]] NoticeBoardPage::Inputs noticePageInputs() const;
+    // The open overlay follows the document and the clock; it stores typed text before it goes.
+    void applyOverlayInputs();
+    void finishOverlay();
     void startEditing();
     void say(const QString& text);
     [[nodiscard]] bool inBody(QObject* object) const;
@@ -76,6 +85,8 @@ private:
 
     QPointer<QWidget> m_overlay;
     Overlay m_overlayShown = Overlay::none;
+    bool m_noticeStartEditing = false;       // the notice card's edit mark opens the chalkboard writing
+    std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard
     QPointer<QWidget> m_qr;
     QPointer<QWidget> m_homeworkDrawer;
     QPointer<QWidget> m_sideDrawer;

@@ -107,20 +107,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-NowCard::NowCard(Callbacks callbacks, QWidget* parent) : Card(u"지금"_s, u"now"_s, parent) {
-    setOnTap(std::move(callbacks.onTap));
-}
-
-void NowCard::setInputs(const Inputs& inputs) {
-    if (inputs == m_inputs && !m_inputs.now.isNull())
-        return;
-    m_inputs = inputs;
-    QStringList lines{statusHeadline(inputs.status), statusDetail(inputs.status)};
-    if (inputs.warning)
-        lines << *inputs.warning;
-    setContent(lines, inputs.now.time().toString(u"HH:mm:ss"_s));
-}
-
 BuddyCard::BuddyCard(Callbacks /*callbacks*/, QWidget* parent) : Card(u"친구"_s, u"buddy"_s, parent) {}
 
 void BuddyCard::setInputs(const Inputs& inputs) {
@@ -140,15 +126,6 @@ void TodayTimetable::setInputs(const Inputs& inputs) {
         lines << (now ? u"▶ "_s : QString()) + QString::number(period) + u"교시  "_s + subject;
     }
     setContent(lines);
-}
-
-NoticeCard::NoticeCard(Callbacks callbacks, QWidget* parent) : Card(u"알림"_s, u"notice"_s, parent) {
-    setOnTap(std::move(callbacks.onOpen));
-}
-
-void NoticeCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent(inputs.text.isEmpty() ? QStringList{u"오늘 알림이 없어요"_s} : inputs.text.split(u'\n'));
 }
 
 AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
@@ -338,12 +315,6 @@ WeekMeals::WeekMeals(Callbacks callbacks, QWidget* parent)
 
 CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"쿠폰"_s, u"coupons"_s, std::move(callbacks), parent) {}
-
-NoticeBoardPage::NoticeBoardPage(Callbacks callbacks, QWidget* parent)
-    : Screen(u"알림장"_s, u"notice"_s, std::move(callbacks), parent) {}
-
-NoticeSpotlight::NoticeSpotlight(Callbacks callbacks, QWidget* parent)
-    : Screen(u"알림 크게 보기"_s, u"noticeBig"_s, std::move(callbacks), parent) {}
 
 MealSpotlight::MealSpotlight(Callbacks callbacks, QWidget* parent)
     : Screen(u"급식 크게 보기"_s, u"mealBig"_s, std::move(callbacks), parent) {}

@@ -43,25 +43,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-class NowCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        NowStatus status = HolidayStatus{};
-        QDateTime now;
-        std::optional<QString> warning;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onTap;
-    };
-    explicit NowCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 class BuddyCard final : public Card {
     Q_OBJECT
 public:
@@ -100,24 +81,6 @@ public:
         std::function<void()> onOpenWeek;
     };
     explicit TodayTimetable(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
-class NoticeCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QString text;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onEdit;
-        std::function<void()> onOpen;
-    };
-    explicit NoticeCard(Callbacks callbacks, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
 private:
@@ -362,16 +325,6 @@ public:
 class CouponPanel final : public Screen {
 public:
     explicit CouponPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class NoticeBoardPage final : public Screen {
-public:
-    explicit NoticeBoardPage(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class NoticeSpotlight final : public Screen {
-public:
-    explicit NoticeSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 class MealSpotlight final : public Screen {

@@ -2,6 +2,8 @@
 
 #include "core/model/notice.h"
 #include "core/model/ordered_map.h"
+#include "features/notices/notice_day_editor.h"
+#include "features/notices/notice_repeats_panel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,8 +19,6 @@ class BoardLabel;
 class CardSizeButtons;
 class NoticeCalendar;
 class NoticeChip;
-class NoticeDayEditor;
-class NoticeRepeatsPanel;
 class RoundedPanel;
 class SoftButton;
 
