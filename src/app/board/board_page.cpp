@@ -7,10 +7,13 @@
 #include "app/window_ops.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/homework_actions.h"
+#include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
+#include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/school_day/timeline.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
@@ -20,6 +23,8 @@
 #include "features/notices/notice_card.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/now/now_card.h"
+#include "features/timetable/today_timetable.h"
+#include "features/timetable/week_timetable.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -150,11 +155,19 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
     m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
     m_cards.insert(u"buddy"_s, new stand_in::BuddyCard({}, m_body));
-    m_cards.insert(u"timetable"_s, new stand_in::TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
-                                                                 .onNext = [this] { m_controller->timetableNext(); },
-                                                                 .onToday = [this] { m_controller->timetableToday(); },
-                                                                 .onOpenWeek = open(Overlay::week)},
-                                                                m_body));
+    m_cards.insert(u"timetable"_s,
+                   new TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
+                                       .onNext = [this] { m_controller->timetableNext(); },
+                                       .onToday = [this] { m_controller->timetableToday(); },
+                                       .onOpenWeek = open(Overlay::week),
+                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
+                                       .onUnlockDay =
+                                           [this](const QString& day) {
+                                               if (m_stores.config) {
+                                                   TimetableActions::unlockTimetableDay(*m_stores.config, day);
+                                               }
+                                           }},
+                                      m_body));
     m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
                                                     [this] {
                                                         m_noticeStartEditing = true;
@@ -244,9 +257,11 @@ void BoardPage::applyCards(const BoardView& v) {
     static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, std::nullopt});
     static_cast<stand_in::BuddyCard*>(card(u"buddy"_s))
         ->setInputs({config.appearance.characterName, v.status, v.today});
-    static_cast<stand_in::TodayTimetable*>(card(u"timetable"_s))
-        ->setInputs({v.timetable.subjects, v.timetable.currentPeriod, v.timetable.shownDay, v.today,
-                     v.timetable.canPrev, v.timetable.canNext});
+    static_cast<TodayTimetable*>(card(u"timetable"_s))
+        ->setInputs({classBlocks(trimAfterSchool(buildTimeline(config.schedule), v.timetable.subjects)),
+                     v.timetable.subjects, v.timetable.currentPeriod,
+                     config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
+                     v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
     static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
     const BoardDataStore* store = m_stores.boardData;
@@ -300,7 +315,15 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return clubs;
     }
     case Overlay::week:
-        return new stand_in::WeekTimetable(close, this);
+        return new WeekTimetablePage({.onClose = [this] { m_controller->closeOverlay(); },
+                                      .onLockDays = [this](const LockedDays& days) { lockDays(days); },
+                                      .onUnlockDay =
+                                          [this](const QString& day) {
+                                              if (m_stores.config) {
+                                                  TimetableActions::unlockTimetableDay(*m_stores.config, day);
+                                              }
+                                          }},
+                                     weekTimetableInputs(), this);
     case Overlay::weekMeal:
         return new stand_in::WeekMeals(close, this);
     case Overlay::coupons: {
@@ -351,26 +374,26 @@ NoticeSpotlight::Inputs BoardPage::noticeSpotlightInputs() const {
 
 NoticeBoardPage::Inputs BoardPage::noticePageInputs() const {
     const AppConfig& config = m_controller->config();
-    return {config.notices, config.noticeLog, m_noticePageDay, config.noticeRepeats, m_controller->view().today,
-            int(config.noticeFontSize)};
+    return {config.notices,       config.noticeLog,           m_noticePageDay,
+            config.noticeRepeats, m_controller->view().today, int(config.noticeFontSize)};
 }
 
 QWidget* BoardPage::makeNoticeSpotlight() {
-    auto* spotlight = new NoticeSpotlight(
-        {.onOpenBoard =
-             [this](const QString& day) {
-                 m_noticePageDay = day;
-                 m_controller->openOverlay(Overlay::notice);
-             },
-         .onClose = [this] { m_controller->closeOverlay(); },
-         .onSave =
-             [this](const QString& day, const QString& text) {
-                 if (m_stores.config) {
-                     NoticeActions::setNotice(*m_stores.config, day, text, m_controller->view().now);
-                 }
-             },
-         .onEditing = {}},
-        noticeSpotlightInputs(), this);
+    auto* spotlight = new NoticeSpotlight({.onOpenBoard =
+                                               [this](const QString& day) {
+                                                   m_noticePageDay = day;
+                                                   m_controller->openOverlay(Overlay::notice);
+                                               },
+                                           .onClose = [this] { m_controller->closeOverlay(); },
+                                           .onSave =
+                                               [this](const QString& day, const QString& text) {
+                                                   if (m_stores.config) {
+                                                       NoticeActions::setNotice(*m_stores.config, day, text,
+                                                                                m_controller->view().now);
+                                                   }
+                                               },
+                                           .onEditing = {}},
+                                          noticeSpotlightInputs(), this);
     m_noticeStartEditing = false;
     return spotlight;
 }
@@ -388,7 +411,8 @@ QWidget* BoardPage::makeNoticePage() {
         {.onSetNotice = withStore([this](ConfigStore& store, const QString& day, const QString& text) {
              NoticeActions::setNotice(store, day, text, m_controller->view().now);
          }),
-         .onSetFontSize = withStore([](ConfigStore& store, int size) { NoticeActions::setNoticeFontSize(store, size); }),
+         .onSetFontSize =
+             withStore([](ConfigStore& store, int size) { NoticeActions::setNoticeFontSize(store, size); }),
          .onAddRepeat = withStore(
              [](ConfigStore& store, const NoticeRepeat& repeat) { NoticeActions::addNoticeRepeat(store, repeat); }),
          .onUpdateRepeat = withStore([](ConfigStore& store, const QString& id, const NoticeRepeat& repeat) {
@@ -402,8 +426,46 @@ QWidget* BoardPage::makeNoticePage() {
     return page;
 }
 
+LessonHooks BoardPage::lessonHooks() const {
+    LessonHooks hooks;
+    hooks.lessonPlans = m_controller->config().lessonPlans;
+    hooks.onChanged = [this](const LessonChanges& changes) {
+        if (m_stores.config) {
+            LessonPlanActions::saveLessonPlans(*m_stores.config, changes, m_controller->view().today);
+        }
+    };
+    hooks.onSwap = [this](const LessonSlot& a, const LessonSlot& b) {
+        if (m_stores.config) {
+            LessonPlanActions::swapLessonPlanSlots(*m_stores.config, a, b);
+        }
+    };
+    return hooks;
+}
+
+void BoardPage::lockDays(const LockedDays& days) {
+    if (m_stores.config) {
+        TimetableActions::lockTimetableDays(*m_stores.config, days, m_controller->view().today);
+    }
+}
+
+WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
+    const AppConfig& config = m_controller->config();
+    qint64 periods = 0;
+    for (const TimeBlock& block : buildTimeline(config.schedule)) {
+        periods = std::max(periods, block.period.value_or(0));
+    }
+    return {m_controller->data().timetables,
+            config.savedTimetable,
+            config.timetableDays,
+            m_controller->view().today,
+            periods,
+            lessonHooks()};
+}
+
 void BoardPage::applyOverlayInputs() {
-    if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {
+    if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
+        week->setInputs(weekTimetableInputs());
+    } else if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {
         spotlight->setInputs(noticeSpotlightInputs());
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->setInputs(noticePageInputs());

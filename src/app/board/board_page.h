@@ -5,6 +5,7 @@
 #include "app/board/mouse_double_click.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
+#include "features/timetable/week_timetable.h"
 
 #include <QHash>
 #include <QPointer>
@@ -63,6 +64,9 @@ private:
     [[nodiscard]] NoticeBoardPage::Inputs noticePageInputs() const;
     // The open overlay follows the document and the clock; it stores typed text before it goes.
     void applyOverlayInputs();
+    [[nodiscard]] LessonHooks lessonHooks() const;
+    [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
+    void lockDays(const LockedDays& days);
     void finishOverlay();
     void startEditing();
     void say(const QString& text);
@@ -85,7 +89,7 @@ private:
 
     QPointer<QWidget> m_overlay;
     Overlay m_overlayShown = Overlay::none;
-    bool m_noticeStartEditing = false;       // the notice card's edit mark opens the chalkboard writing
+    bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing
     std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard
     QPointer<QWidget> m_qr;
     QPointer<QWidget> m_homeworkDrawer;

@@ -114,20 +114,6 @@ void BuddyCard::setInputs(const Inputs& inputs) {
     setContent({inputs.characterName.isEmpty() ? u"우리 반 친구"_s : inputs.characterName});
 }
 
-TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent) : Card(u"오늘 시간표"_s, u"timetable"_s, parent) {
-    setOnTap(std::move(callbacks.onOpenWeek));
-}
-
-void TodayTimetable::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    QStringList lines{isDayText(inputs.shownYmd) ? dateLabel(inputs.shownYmd) : inputs.shownYmd};
-    for (const auto& [period, subject] : inputs.subjects) {
-        const bool now = inputs.currentPeriod == period;
-        lines << (now ? u"▶ "_s : QString()) + QString::number(period) + u"교시  "_s + subject;
-    }
-    setContent(lines);
-}
-
 AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
     setOnTap(std::move(callbacks.onOpen));
 }
@@ -306,9 +292,6 @@ AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
 
 RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
-
-WeekTimetable::WeekTimetable(Callbacks callbacks, QWidget* parent)
-    : Screen(u"주간 시간표"_s, u"week"_s, std::move(callbacks), parent) {}
 
 WeekMeals::WeekMeals(Callbacks callbacks, QWidget* parent)
     : Screen(u"주간 식단"_s, u"weekMeal"_s, std::move(callbacks), parent) {}

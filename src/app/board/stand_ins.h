@@ -62,31 +62,6 @@ private:
     Inputs m_inputs;
 };
 
-class TodayTimetable final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        PeriodSubjects subjects;
-        std::optional<qint64> currentPeriod;
-        QString shownYmd;
-        QString todayYmd;
-        bool canPrev = false;
-        bool canNext = false;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onPrev;
-        std::function<void()> onNext;
-        std::function<void()> onToday;
-        std::function<void()> onOpenWeek;
-    };
-    explicit TodayTimetable(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 class AttendanceCard final : public Card {
     Q_OBJECT
 public:
@@ -310,11 +285,6 @@ public:
 class RolesTool final : public Screen {
 public:
     explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class WeekTimetable final : public Screen {
-public:
-    explicit WeekTimetable(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 class WeekMeals final : public Screen {
