@@ -9,6 +9,7 @@
 #include "core/actions/homework_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
+#include "core/actions/qr_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
@@ -19,10 +20,16 @@
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
 #include "features/common/tap_outside.h"
+#include "features/meals/meal_card.h"
+#include "features/meals/meal_spotlight.h"
+#include "features/meals/week_meals.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_card.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/now/now_card.h"
+#include "features/qr/qr_clipboard.h"
+#include "features/qr/qr_spotlight.h"
+#include "features/qr/qr_tool.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 
@@ -176,12 +183,12 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
                                                 .onOpen = open(Overlay::noticeBig)},
                                                m_body));
     m_cards.insert(u"attendance"_s, new stand_in::AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
-    m_cards.insert(u"meal"_s, new stand_in::MealCard({.onOpen = open(Overlay::mealBig),
-                                                      .onPrev = [this] { m_controller->mealPrev(); },
-                                                      .onNext = [this] { m_controller->mealNext(); },
-                                                      .onToday = [this] { m_controller->mealToday(); },
-                                                      .onWeek = open(Overlay::weekMeal)},
-                                                     m_body));
+    m_cards.insert(u"meal"_s, new MealCard({.onPrev = [this] { m_controller->mealPrev(); },
+                                            .onNext = [this] { m_controller->mealNext(); },
+                                            .onToday = [this] { m_controller->mealToday(); },
+                                            .onWeek = open(Overlay::weekMeal),
+                                            .onOpen = open(Overlay::mealBig)},
+                                           m_body));
     m_cards.insert(u"events"_s, new stand_in::MonthEventsCard(
                                     {.onWeek = [this](const QString& monday) { m_controller->showWeek(monday); },
                                      .onOpenRepeats = open(Overlay::homeworkRepeats),
@@ -265,8 +272,9 @@ void BoardPage::applyCards(const BoardView& v) {
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
     static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
     const BoardDataStore* store = m_stores.boardData;
-    static_cast<stand_in::MealCard*>(card(u"meal"_s))
-        ->setInputs({data.mealsOn(v.meal.shownDay), v.meal.shownDay, v.today, store && store->loading(),
+    static_cast<MealCard*>(card(u"meal"_s))
+        ->setInputs({data.mealsOn(v.meal.shownDay), config.allergies, v.meal.shownDay, v.today,
+                     v.meal.prevDay.has_value(), v.meal.nextDay.has_value(), store && store->loading(),
                      store ? store->error() : std::nullopt});
     qsizetype events = 0;
     if (isDayText(v.weekStart)) {
@@ -301,7 +309,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::groups:
         return new stand_in::GroupMaker(closeTool, this);
     case Overlay::qr:
-        return new stand_in::QrTool(closeTool, this);
+        return makeQrTool();
     case Overlay::presenter:
         return new stand_in::PresenterPicker(close, this);
     case Overlay::attendance:
@@ -324,8 +332,12 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
                                               }
                                           }},
                                      weekTimetableInputs(), this);
-    case Overlay::weekMeal:
-        return new stand_in::WeekMeals(close, this);
+    case Overlay::weekMeal: {
+        // Made afresh each time it opens, so it starts at today's week.
+        auto* week = new WeekMeals({.onClose = [this] { m_controller->closeOverlay(); }}, this);
+        week->setInputs(weekMealsInputs());
+        return week;
+    }
     case Overlay::coupons: {
         auto* coupons = new stand_in::CouponPanel(close, this);
         coupons->setTitle(m_controller->config().couponTerm);
@@ -335,8 +347,11 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return makeNoticePage();
     case Overlay::noticeBig:
         return makeNoticeSpotlight();
-    case Overlay::mealBig:
-        return new stand_in::MealSpotlight(close, this);
+    case Overlay::mealBig: {
+        auto* spotlight = new MealSpotlight({.onClose = [this] { m_controller->closeOverlay(); }}, this);
+        spotlight->setInputs(mealSpotlightInputs());
+        return spotlight;
+    }
     case Overlay::favorites:
         return new stand_in::FavoritesPanel(close, this);
     }
@@ -426,6 +441,62 @@ QWidget* BoardPage::makeNoticePage() {
     return page;
 }
 
+MealSpotlight::Inputs BoardPage::mealSpotlightInputs() const {
+    const BoardView& v = m_controller->view();
+    const AppConfig& config = m_controller->config();
+    const BoardDataStore* store = m_stores.boardData;
+    return {m_controller->data().mealsOn(v.meal.shownDay),
+            config.allergies,
+            v.meal.shownDay,
+            v.today,
+            store && store->loading(),
+            store ? store->error() : std::nullopt,
+            config.school.schoolName};
+}
+
+WeekMeals::Inputs BoardPage::weekMealsInputs() const {
+    const BoardDataStore* store = m_stores.boardData;
+    return {m_controller->data().mealsByDate, m_controller->config().allergies, m_controller->view().today,
+            store && store->loading(), store ? store->error() : std::nullopt};
+}
+
+QWidget* BoardPage::makeQrTool() {
+    auto* tool = new QrTool({.useQr =
+                                 [this](const QString& content) {
+                                     return m_stores.config ? QrActions::useQr(*m_stores.config, content) : QrLink{};
+                                 },
+                             .toggleQrStar =
+                                 [this](const QString& id) {
+                                     if (m_stores.config) {
+                                         QrActions::toggleQrStar(*m_stores.config, id);
+                                     }
+                                 },
+                             .renameQr =
+                                 [this](const QString& id, const QString& title) {
+                                     if (m_stores.config) {
+                                         QrActions::renameQr(*m_stores.config, id, title);
+                                     }
+                                 },
+                             .removeQr =
+                                 [this](const QString& id) {
+                                     if (m_stores.config) {
+                                         QrActions::removeQr(*m_stores.config, id);
+                                     }
+                                 },
+                             .restoreQr =
+                                 [this](const QrLink& link) {
+                                     if (m_stores.config) {
+                                         QrActions::restoreQr(*m_stores.config, link);
+                                     }
+                                 },
+                             .onShow = [this](const QrLink& link) { m_controller->setQrShown(link); },
+                             .onClose = [this] { m_controller->closeTool(); },
+                             .readClipboard = readClipboardText},
+                            this);
+    tool->setInputs({m_controller->config().qrLinks});
+    return tool;
+}
+
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
@@ -463,7 +534,13 @@ WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
 }
 
 void BoardPage::applyOverlayInputs() {
-    if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
+    if (auto* meal = qobject_cast<MealSpotlight*>(m_overlay.data())) {
+        meal->setInputs(mealSpotlightInputs());
+    } else if (auto* meals = qobject_cast<WeekMeals*>(m_overlay.data())) {
+        meals->setInputs(weekMealsInputs());
+    } else if (auto* qr = qobject_cast<QrTool*>(m_overlay.data())) {
+        qr->setInputs({m_controller->config().qrLinks});
+    } else if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
         week->setInputs(weekTimetableInputs());
     } else if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {
         spotlight->setInputs(noticeSpotlightInputs());
@@ -497,9 +574,23 @@ void BoardPage::applyLayers(const BoardView& v) {
     if (v.qrShown.has_value() != !m_qr.isNull()) {
         retire(m_qr);
         if (v.qrShown) {
-            m_qr = new stand_in::QrSpotlight({[this] { m_controller->setQrShown(std::nullopt); }}, this);
+            auto* spotlight =
+                new QrSpotlight({.onClose = [this] { m_controller->setQrShown(std::nullopt); },
+                                 .onSwitch = [this](const QrLink& link) { m_controller->setQrShown(link); }},
+                                this);
+            m_qr = spotlight;
             m_qr->show();
         }
+    }
+
+    if (auto* spotlight = qobject_cast<QrSpotlight*>(m_qr.data()); spotlight && v.qrShown) {
+        QList<QrLink> starred;
+        for (const QrLink& link : c.config().qrLinks) {
+            if (link.starred) {
+                starred << link;
+            }
+        }
+        spotlight->setInputs({*v.qrShown, starred});
     }
 
     // A homework drawer whose homework was deleted meanwhile simply goes; the id stays.

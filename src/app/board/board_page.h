@@ -3,6 +3,8 @@
 #include "app/app_stores.h"
 #include "app/board/board_controller.h"
 #include "app/board/mouse_double_click.h"
+#include "features/meals/meal_spotlight.h"
+#include "features/meals/week_meals.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/timetable/week_timetable.h"
@@ -65,6 +67,9 @@ private:
     // The open overlay follows the document and the clock; it stores typed text before it goes.
     void applyOverlayInputs();
     [[nodiscard]] LessonHooks lessonHooks() const;
+    [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
+    [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
+    QWidget* makeQrTool();
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     void lockDays(const LockedDays& days);
     void finishOverlay();

@@ -123,24 +123,6 @@ void AttendanceCard::setInputs(const Inputs& inputs) {
     setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
 }
 
-MealCard::MealCard(Callbacks callbacks, QWidget* parent) : Card(u"급식"_s, u"meal"_s, parent) {
-    setOnTap(std::move(callbacks.onOpen));
-}
-
-void MealCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    QStringList lines{isDayText(inputs.shownDay) ? dateLabel(inputs.shownDay) : inputs.shownDay};
-    if (inputs.error)
-        lines << *inputs.error;
-    for (const MealInfo& meal : inputs.meals) {
-        for (const Dish& dish : meal.dishes)
-            lines << dish.name;
-    }
-    if (inputs.meals.isEmpty())
-        lines << (inputs.loading ? u"불러오는 중"_s : u"급식 정보가 없어요"_s);
-    setContent(lines);
-}
-
 MonthEventsCard::MonthEventsCard(Callbacks /*callbacks*/, QWidget* parent)
     : Card(u"이번 주 일정"_s, u"events"_s, parent) {}
 
@@ -282,8 +264,6 @@ SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
 GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
     : Screen(u"모둠"_s, u"groups"_s, std::move(callbacks), parent) {}
 
-QrTool::QrTool(Callbacks callbacks, QWidget* parent) : Screen(u"QR"_s, u"qr"_s, std::move(callbacks), parent) {}
-
 PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
     : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
 
@@ -293,20 +273,11 @@ AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
 RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
 
-WeekMeals::WeekMeals(Callbacks callbacks, QWidget* parent)
-    : Screen(u"주간 식단"_s, u"weekMeal"_s, std::move(callbacks), parent) {}
-
 CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"쿠폰"_s, u"coupons"_s, std::move(callbacks), parent) {}
 
-MealSpotlight::MealSpotlight(Callbacks callbacks, QWidget* parent)
-    : Screen(u"급식 크게 보기"_s, u"mealBig"_s, std::move(callbacks), parent) {}
-
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
-
-QrSpotlight::QrSpotlight(Callbacks callbacks, QWidget* parent)
-    : Screen(u"QR 크게 보기"_s, u"qrSpotlight"_s, std::move(callbacks), parent) {}
 
 HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 확인"_s, u"homeworkDrawer"_s, std::move(callbacks), parent) {}

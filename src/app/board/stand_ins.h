@@ -80,31 +80,6 @@ private:
     Inputs m_inputs;
 };
 
-class MealCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QList<MealInfo> meals;
-        QString shownDay;
-        QString today;
-        bool loading = false;
-        std::optional<QString> error;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onOpen;
-        std::function<void()> onPrev; // absent at the first known meal day
-        std::function<void()> onNext; // absent at the last known meal day
-        std::function<void()> onToday;
-        std::function<void()> onWeek;
-    };
-    explicit MealCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 class MonthEventsCard final : public Card {
     Q_OBJECT
 public:
@@ -267,11 +242,6 @@ public:
     explicit GroupMaker(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class QrTool final : public Screen {
-public:
-    explicit QrTool(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class PresenterPicker final : public Screen {
 public:
     explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
@@ -287,29 +257,14 @@ public:
     explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class WeekMeals final : public Screen {
-public:
-    explicit WeekMeals(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class CouponPanel final : public Screen {
 public:
     explicit CouponPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class MealSpotlight final : public Screen {
-public:
-    explicit MealSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class FavoritesPanel final : public Screen {
 public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class QrSpotlight final : public Screen {
-public:
-    explicit QrSpotlight(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 class HomeworkDrawer final : public Screen {
