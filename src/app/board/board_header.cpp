@@ -1,5 +1,7 @@
 #include "app/board/board_header.h"
 
+#include "features/weather/weather_card.h"
+
 #include "core/theme/icons.h"
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
@@ -235,12 +237,12 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
                                                          m_callbacks.onOpen(Overlay::coupons);
                                                  }},
                                             this)),
-      m_weather(new stand_in::WeatherCard({.onRefresh =
-                                               [this] {
-                                                   if (m_callbacks.onRefreshWeather)
-                                                       m_callbacks.onRefreshWeather();
-                                               }},
-                                          this)),
+      m_weather(new WeatherCard({.onRefresh =
+                                     [this] {
+                                         if (m_callbacks.onRefreshWeather)
+                                             m_callbacks.onRefreshWeather();
+                                     }},
+                                this)),
       m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kQuitRed), 0.12), QColor::fromRgba(kQuitRed),
                               QColor::fromRgba(kQuitRed), u"알림판 끄기"_s, this)),
       m_minimize(new CircleButton(u"screen"_s, Qt::white, Qt::gray, Qt::gray, u"알림판 내리기"_s, this)) {
@@ -317,7 +319,7 @@ void BoardHeader::setInputs(const Inputs& inputs) {
     m_weather->setVisible(inputs.showWeather);
 }
 
-void BoardHeader::setWeather(const stand_in::WeatherCard::Inputs& weather) {
+void BoardHeader::setWeather(const WeatherCard::Inputs& weather) {
     m_weather->setInputs(weather);
 }
 

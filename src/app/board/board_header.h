@@ -2,6 +2,7 @@
 
 #include "app/board/board_controller.h"
 #include "app/board/stand_ins.h"
+#include "features/weather/weather_card.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -96,7 +97,7 @@ public:
     explicit BoardHeader(Callbacks callbacks, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
-    void setWeather(const stand_in::WeatherCard::Inputs& weather);
+    void setWeather(const WeatherCard::Inputs& weather);
     [[nodiscard]] QWidget* layoutButton() const;
 
 protected:
@@ -116,7 +117,7 @@ private:
     PillButton* m_layout;
     PillButton* m_settings;
     stand_in::CouponBattery* m_coupons;
-    stand_in::WeatherCard* m_weather;
+    WeatherCard* m_weather;
     CircleButton* m_quit;
     CircleButton* m_minimize;
 };

@@ -135,23 +135,6 @@ void MonthEventsCard::setInputs(const Inputs& inputs) {
     setContent(lines);
 }
 
-WeatherCard::WeatherCard(Callbacks callbacks, QWidget* parent) : Card(u"날씨"_s, u"weather"_s, parent) {
-    setOnTap(std::move(callbacks.onRefresh));
-}
-
-void WeatherCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    if (inputs.weather)
-        setContent({QString::number(inputs.weather->temp) + u"° "_s + inputs.weather->label});
-    else
-        setContent({inputs.busy ? u"불러오는 중"_s : u"아직 없어요"_s});
-}
-
-QSize WeatherCard::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    return {int(theme.size(8)), int(theme.size(5.2))};
-}
-
 CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {
     setOnTap(std::move(callbacks.onOpen));
 }

@@ -101,26 +101,6 @@ private:
     Inputs m_inputs;
 };
 
-// The header's weather tile.
-class WeatherCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        std::optional<WeatherInfo> weather;
-        bool busy = false;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onRefresh;
-    };
-    explicit WeatherCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-    [[nodiscard]] QSize sizeHint() const override;
-
-private:
-    Inputs m_inputs;
-};
-
 // The header's coupon battery.
 class CouponBattery final : public Card {
     Q_OBJECT

@@ -303,7 +303,7 @@ private Q_SLOTS:
         Board b([](AppConfig c) {
             return c.copyWith({.hiddenCards = QStringList{u"weather"_s, u"coupons"_s, u"favorites"_s}});
         });
-        QVERIFY(!b.named(u"stand-in-weather"_s)->isVisible());
+        QVERIFY(!b.named(u"weather-card"_s)->isVisible());
         QVERIFY(!b.named(u"stand-in-coupons"_s)->isVisible());
         QVERIFY(!b.named(u"stand-in-favorites"_s)->isVisible());
         QVERIFY(b.named(u"version-line"_s)->isVisible());
