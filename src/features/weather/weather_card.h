@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/weather_info.h"
+#include "features/weather/weather_details.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,6 @@ namespace veltro {
 
 class IconButton;
 class TemperatureRange;
-class WeatherDetails;
 
 // The weather at a glance in the board's header: the sky and temperature, the dust level and today's range.
 // It draws what it is given and never fetches; a tap opens the details, the small button asks for a refresh.
