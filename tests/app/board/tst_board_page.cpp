@@ -346,7 +346,7 @@ private Q_SLOTS:
         b.click(meal, QPoint(8, meal->height() / 2)); // on its box: the meal card goes
         QVERIFY(b.board().view().editing);
         QVERIFY(b.store.config().hiddenCards.contains(u"meal"_s));
-        QVERIFY(!b.named(u"stand-in-meal"_s)->isVisible());
+        QVERIFY(!b.named(u"meal-card"_s)->isVisible());
         dialog->close();
     }
 
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(at(u"qrSpotlight"_s) < at(u"couponDrawer"_s));
         QVERIFY(at(u"couponDrawer"_s) < order.indexOf(b.page().message()));
         // Closing the spotlight leaves the focus screen under it.
-        b.click(b.page().layer(u"qrSpotlight"_s)->findChild<QWidget*>(u"stand-in-close"_s));
+        b.click(b.page().layer(u"qrSpotlight"_s)->findChild<QWidget*>(u"qr-spotlight-close"_s));
         QVERIFY(!b.board().view().qrShown);
         QCOMPARE(b.board().view().overlay, Overlay::focus);
     }
