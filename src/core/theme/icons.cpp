@@ -1,5 +1,6 @@
 #include "core/theme/icons.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -27,7 +28,8 @@ void paintIcon(QPainter& painter, const QRectF& box, const QString& name, const 
     static QHash<QString, QSvgRenderer*> renderers;
     QSvgRenderer*& cached = renderers[name];
     if (cached == nullptr) {
-        cached = new QSvgRenderer(u":/icons/"_s + name + u".svg"_s);
+        // Owned by the application, so the drawings go when the program ends.
+        cached = new QSvgRenderer(u":/icons/"_s + name + u".svg"_s, QCoreApplication::instance());
     }
     QSvgRenderer& renderer = *cached;
     if (!renderer.isValid() || box.isEmpty()) {
