@@ -30,6 +30,17 @@ void TapOutsideWatcher::setActive(bool active) {
     m_active = active;
 }
 
+TapOutsideWatcher* watchFieldFocus(QWidget* field, std::function<void()> onOutside) {
+    auto* watcher = new TapOutsideWatcher(field, [field, onOutside = std::move(onOutside)] {
+        if (field->hasFocus()) {
+            onOutside();
+        }
+    });
+    watcher->setInside({field});
+    watcher->setActive(true);
+    return watcher;
+}
+
 bool TapOutsideWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (!m_active || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::TouchBegin))
         return false;

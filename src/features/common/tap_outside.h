@@ -38,4 +38,7 @@ private:
     quint64 m_lastStamp = 0;
 };
 
+// Commits a field's typing on a press outside it while it has the keyboard focus; owned by the field.
+TapOutsideWatcher* watchFieldFocus(QWidget* field, std::function<void()> onOutside);
+
 } // namespace veltro

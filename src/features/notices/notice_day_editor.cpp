@@ -7,7 +7,7 @@
 #include "features/common/rounded_panel.h"
 #include "features/notices/notice_chip.h"
 #include "features/notices/notice_text_edit.h"
-#include "features/notices/outside_press.h"
+#include "features/common/tap_outside.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -123,7 +123,7 @@ NoticeDayEditor::NoticeDayEditor(Callbacks callbacks, const Inputs& inputs, QWid
 
     m_field->setText(seedText(inputs.text));
     connect(m_field, &NoticeTextEdit::edited, this, [this] { setSaved(false); });
-    new OutsidePress(m_field, [this] { save(); });
+    watchFieldFocus(m_field, [this] { save(); });
     setSaved(true);
     setInputs(inputs);
     QTimer::singleShot(0, m_field, [field = m_field] {

@@ -9,7 +9,6 @@ namespace veltro {
 
 class BoardLabel;
 class NoticeTextEdit;
-class OutsidePress;
 
 // One day's notice on the notice page: the field with its five writing tools, whether the text is stored,
 // and the repeating notices that will hang under it. The text is stored when the teacher taps elsewhere,

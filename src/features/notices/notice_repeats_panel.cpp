@@ -5,7 +5,7 @@
 #include "core/theme/board_label.h"
 #include "features/common/rounded_panel.h"
 #include "features/notices/notice_chip.h"
-#include "features/notices/outside_press.h"
+#include "features/common/tap_outside.h"
 #include "features/notices/weekday_picker.h"
 
 #include <QFocusEvent>
@@ -95,7 +95,7 @@ public:
         m_text->setPlainText(repeat.text);
         m_panel->column()->addWidget(m_text);
         m_panel->column()->addWidget(m_picker);
-        new OutsidePress(m_text, [this] { commit(); });
+        watchFieldFocus(m_text, [this] { commit(); });
         m_text->installEventFilter(this);
         showRepeat(repeat);
     }
