@@ -265,8 +265,7 @@ void BoardPage::applyCards(const BoardView& v) {
     static_cast<stand_in::BuddyCard*>(card(u"buddy"_s))
         ->setInputs({config.appearance.characterName, v.status, v.today});
     static_cast<TodayTimetable*>(card(u"timetable"_s))
-        ->setInputs({classBlocks(trimAfterSchool(buildTimeline(config.schedule), v.timetable.subjects)),
-                     v.timetable.subjects, v.timetable.currentPeriod,
+        ->setInputs({classBlocksOf(v.timetable.subjects), v.timetable.subjects, v.timetable.currentPeriod,
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
                      v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
@@ -497,6 +496,26 @@ QWidget* BoardPage::makeQrTool() {
     return tool;
 }
 
+const QList<TimeBlock>& BoardPage::timeline() const {
+    // The bell schedule changes rarely; the blocks are worked out again only then, not on every tick.
+    const ScheduleConfig& schedule = m_controller->config().schedule;
+    if (!m_timelineOf || *m_timelineOf != schedule) {
+        m_timelineOf = schedule;
+        m_timeline = buildTimeline(schedule);
+        m_dayBlocksOf.reset();
+    }
+    return m_timeline;
+}
+
+const QList<TimeBlock>& BoardPage::classBlocksOf(const PeriodSubjects& subjects) const {
+    const QList<TimeBlock>& all = timeline();
+    if (!m_dayBlocksOf || *m_dayBlocksOf != subjects) {
+        m_dayBlocksOf = subjects;
+        m_dayBlocks = classBlocks(trimAfterSchool(all, subjects));
+    }
+    return m_dayBlocks;
+}
+
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
@@ -522,7 +541,7 @@ void BoardPage::lockDays(const LockedDays& days) {
 WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
     const AppConfig& config = m_controller->config();
     qint64 periods = 0;
-    for (const TimeBlock& block : buildTimeline(config.schedule)) {
+    for (const TimeBlock& block : timeline()) {
         periods = std::max(periods, block.period.value_or(0));
     }
     return {m_controller->data().timetables,

@@ -67,6 +67,8 @@ private:
     // The open overlay follows the document and the clock; it stores typed text before it goes.
     void applyOverlayInputs();
     [[nodiscard]] LessonHooks lessonHooks() const;
+    [[nodiscard]] const QList<TimeBlock>& timeline() const;
+    [[nodiscard]] const QList<TimeBlock>& classBlocksOf(const PeriodSubjects& subjects) const;
     [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
@@ -94,6 +96,10 @@ private:
 
     QPointer<QWidget> m_overlay;
     Overlay m_overlayShown = Overlay::none;
+    mutable std::optional<ScheduleConfig> m_timelineOf; // the schedule m_timeline was built from
+    mutable QList<TimeBlock> m_timeline;
+    mutable std::optional<PeriodSubjects> m_dayBlocksOf; // the subjects m_dayBlocks was trimmed to
+    mutable QList<TimeBlock> m_dayBlocks;
     bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing
     std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard
     QPointer<QWidget> m_qr;
