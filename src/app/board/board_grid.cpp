@@ -211,7 +211,7 @@ public:
         m_right = marker(u"resize-handle-"_s + m_id, this);
         m_top = marker(u"resize-handle-top-"_s + m_id, this);
         m_bottom = marker(u"resize-handle-bottom-"_s + m_id, this);
-        m_sizeButton = new BarButton(u"aspect"_s, 19, u"크기 바꾸기"_s, this);
+        m_sizeButton = new BarButton(u"resize"_s, 19, u"크기 바꾸기"_s, this);
         m_sizeButton->setObjectName(u"size-menu-"_s + m_id);
         m_hideButton = new BarButton(u"close"_s, 20, u"알림판에서 숨기기"_s, this);
         m_hideButton->setObjectName(u"hide-card-"_s + m_id);
