@@ -24,9 +24,7 @@ function(veltro_add_test name)
     endforeach()
     target_link_libraries(${name} PRIVATE ${support} ${ARG_LIBS})
     if(services AND support STREQUAL "veltro_test_support")
-        # The services bring QtGui in (through Multimedia), whose defines the core header was not
-        # compiled with, so such a test precompiles its own.
-        target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/pch.h <QTest>)
+        target_precompile_headers(${name} REUSE_FROM veltro_test_pch_services)
     else()
         target_precompile_headers(${name} REUSE_FROM ${support})
     endif()
