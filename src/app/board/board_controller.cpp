@@ -123,7 +123,10 @@ BoardSound BoardSound::player() {
                    double volume) { SoundPlayer::instance().ring(kind, text, customFile, speak, tone, volume); },
         .playMusic = [](const std::optional<QString>& file, qint64 seconds,
                         double volume) { SoundPlayer::instance().playMusic(file, seconds, volume); },
+        .speak = [](const QString& text, SpeechTone tone,
+                    double volume) { SoundPlayer::instance().speak(text, tone, volume); },
         .warmUp = [] { SoundPlayer::instance().warmUp(); },
+        .nowPlaying = &SoundPlayer::instance(),
     };
 }
 

@@ -21,6 +21,8 @@
 
 namespace veltro {
 
+class SoundPlayer;
+
 // The full-screen screens that can cover the board, at most one at a time.
 enum class Overlay {
     none,
@@ -60,7 +62,10 @@ struct BoardSound {
                        SpeechTone tone, double volume)>
         ring;
     std::function<void(const std::optional<QString>& file, qint64 seconds, double volume)> playMusic;
+    std::function<void(const QString& text, SpeechTone tone, double volume)> speak;
     std::function<void()> warmUp;
+    // The player whose music the board's music window shows; none shows no window.
+    SoundPlayer* nowPlaying = nullptr;
 
     [[nodiscard]] static BoardSound player();
 };
@@ -196,6 +201,7 @@ public:
     [[nodiscard]] const BoardData& data() const;
     [[nodiscard]] AppStores stores() const { return m_stores; }
     [[nodiscard]] const Clock& clock() const { return *m_services.clock; }
+    [[nodiscard]] const BoardSound& sound() const { return m_services.sound; }
 
     // One tick, as the timer runs it (tests and the picture tool call it directly too).
     void tick();

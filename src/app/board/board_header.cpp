@@ -61,6 +61,15 @@ void PillButton::setLabel(const QString& label) {
     update();
 }
 
+void PillButton::setCompact(bool compact) {
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    setToolTip(compact ? m_label.toHtmlEscaped() : QString());
+    updateGeometry();
+    update();
+}
+
 void PillButton::setHeight(int height) {
     m_height = height;
     updateGeometry();
@@ -68,8 +77,15 @@ void PillButton::setHeight(int height) {
 
 QSize PillButton::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
+    if (m_compact)
+        return {std::max(m_height, int(std::ceil(2 * kPadding + theme.size(1.25)))), m_height};
+    return {labelledWidth(), m_height};
+}
+
+int PillButton::labelledWidth() const {
+    const BoardTheme theme = BoardTheme::of(this);
     const qreal text = QFontMetricsF(theme.textFont(theme.size(1.05))).horizontalAdvance(m_label);
-    return {int(std::ceil(kPadding + theme.size(1.25) + kGap + text + kPadding + 2)), m_height};
+    return int(std::ceil(kPadding + theme.size(1.25) + kGap + text + kPadding + 2));
 }
 
 bool PillButton::event(QEvent* event) {
@@ -103,6 +119,10 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
     p.setBrush(fill);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const qreal icon = theme.size(1.25);
+    if (m_compact) {
+        paintIcon(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), m_icon, ink);
+        return;
+    }
     paintIcon(p, QRectF(kPadding, (height() - icon) / 2, icon, icon), m_icon, ink);
     p.setPen(ink);
     p.setFont(theme.textFont(theme.size(1.05)));
@@ -177,6 +197,13 @@ public:
         return {int(std::ceil(w)) + 4, int(std::ceil(big.height() + 4 + small.height()))};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    // The narrowest width that shows the date whole: at two thirds of its size.
+    [[nodiscard]] int wholeWidth() const {
+        const BoardTheme theme = BoardTheme::of(this);
+        const qreal date = QFontMetricsF(theme.textFont(theme.size(1.5))).horizontalAdvance(m_date);
+        const qreal line = QFontMetricsF(theme.textFont(theme.size(1.25))).horizontalAdvance(m_classLine);
+        return int(std::ceil(std::max(date, line))) + 4;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -186,8 +213,16 @@ protected:
         const QFont smallFont = theme.textFont(theme.size(1.25));
         // On a narrow board the date gets smaller rather than cut, down to two thirds of its size.
         const qreal wanted = QFontMetricsF(bigFont).horizontalAdvance(m_date);
-        if (wanted > width() && wanted > 0)
-            bigFont = theme.textFont(std::max(theme.size(1.5), theme.size(2.25) * width() / wanted));
+        if (wanted > width() && wanted > 0) {
+            // Fonts take whole pixel sizes whose widths do not scale exactly: step down until it fits.
+            qreal px = std::floor(theme.size(2.25) * width() / wanted);
+            for (; px > theme.size(1.5); px -= 1) {
+                bigFont = theme.textFont(px);
+                if (QFontMetricsF(bigFont).horizontalAdvance(m_date) <= width())
+                    break;
+            }
+            bigFont = theme.textFont(std::max(theme.size(1.5), px));
+        }
         const QFontMetricsF big(bigFont);
         p.setFont(bigFont);
         p.setPen(theme.palette.ink);
@@ -306,6 +341,31 @@ void BoardHeader::openToolsMenu() {
     popupBelow(menu, m_tools);
 }
 
+void BoardHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitButtons();
+}
+
+// The date matters more than the buttons' words: on a narrow board the pills keep only their icons.
+void BoardHeader::fitButtons() {
+    const QList<PillButton*> pills{m_students, m_tools, m_layout, m_settings};
+    int others = 0;
+    int count = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_coupons, m_weather, m_quit}) {
+        if (!w->isHidden()) {
+            others += w->sizeHint().width();
+            ++count;
+        }
+    }
+    int labelled = 0;
+    for (PillButton* pill : pills)
+        labelled += pill->labelledWidth();
+    const int spacing = 8 * (count + int(pills.size()));
+    const bool compact = width() - others - labelled - spacing < m_date->wholeWidth();
+    for (PillButton* pill : pills)
+        pill->setCompact(compact);
+}
+
 void BoardHeader::setInputs(const Inputs& inputs) {
     if (m_placed && inputs == m_inputs)
         return;
@@ -317,6 +377,7 @@ void BoardHeader::setInputs(const Inputs& inputs) {
     m_coupons->setVisible(inputs.showCoupons);
     m_coupons->setInputs({inputs.couponCount, inputs.couponGoal, inputs.couponTerm});
     m_weather->setVisible(inputs.showWeather);
+    fitButtons();
 }
 
 void BoardHeader::setWeather(const WeatherCard::Inputs& weather) {

@@ -33,6 +33,10 @@ public:
     void setLabel(const QString& label);
     [[nodiscard]] QString label() const { return m_label; }
     void setHeight(int height);
+    // Icon only, the label moving to the tooltip: for a header too narrow for every label.
+    void setCompact(bool compact);
+    [[nodiscard]] bool isCompact() const { return m_compact; }
+    [[nodiscard]] int labelledWidth() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -45,6 +49,7 @@ private:
     QString m_label;
     Look m_look;
     int m_height = kHeight;
+    bool m_compact = false;
 };
 
 // A round icon button of the header's right edge.
@@ -102,10 +107,12 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class DateBlock;
     void openToolsMenu();
+    void fitButtons();
     void applyTheme();
 
     Callbacks m_callbacks;

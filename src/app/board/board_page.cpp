@@ -3,6 +3,7 @@
 #include "app/board/add_card_dialog.h"
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
+#include "app/board/board_values.h"
 #include "app/board/stand_ins.h"
 #include "app/window_ops.h"
 #include "core/actions/classroom_actions.h"
@@ -12,17 +13,21 @@
 #include "core/actions/qr_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
+#include "core/data/weather_info.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/school_day/timeline.h"
+#include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
+#include "features/companion/buddy_card.h"
 #include "features/common/tap_outside.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
+#include "features/music/music_window.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_card.h"
 #include "features/notices/notice_spotlight.h"
@@ -161,7 +166,16 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     // The seven cards are made once and live as long as the page; the grid only places them.
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
     m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
-    m_cards.insert(u"buddy"_s, new stand_in::BuddyCard({}, m_body));
+    m_cards.insert(
+        u"buddy"_s,
+        new BuddyCard(
+            {.onSpeak =
+                 [this](const QString& text) {
+                     const SoundConfig& sound = m_controller->config().sound;
+                     if (m_controller->sound().speak)
+                         m_controller->sound().speak(text, {int(sound.speakPitch), int(sound.speakRate)}, sound.volume);
+                 }},
+            m_body));
     m_cards.insert(u"timetable"_s,
                    new TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
                                        .onNext = [this] { m_controller->timetableNext(); },
@@ -197,7 +211,8 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     for (QWidget* card : std::as_const(m_cards))
         card->hide();
 
-    m_music = new stand_in::MusicWindow({}, this);
+    if (SoundPlayer* player = m_controller->sound().nowPlaying)
+        m_music = new MusicWindow(*player, this);
     m_message = new BottomMessage(this);
     m_tapOutside = new TapOutsideWatcher(this, [this] {
         // Only while the board is the topmost page: a tap on an overlay belongs to that overlay.
@@ -261,9 +276,16 @@ void BoardPage::applyCards(const BoardView& v) {
     const AppConfig& config = m_controller->config();
     const BoardData& data = m_controller->data();
     const auto card = [this](const QString& id) { return m_cards.value(id); };
-    static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, std::nullopt});
-    static_cast<stand_in::BuddyCard*>(card(u"buddy"_s))
-        ->setInputs({config.appearance.characterName, v.status, v.today});
+    // Children go out in the lunch and play breaks: that is when the weather is worth a warning.
+    std::optional<QString> warning;
+    if (const auto* brk = std::get_if<BreakStatus>(&v.status);
+        brk && (brk->kind == u"lunch" || brk->kind == u"play") && m_stores.weather)
+        warning = outdoorWarning(m_stores.weather->info());
+    static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, warning});
+    static_cast<BuddyCard*>(card(u"buddy"_s))
+        ->setInputs({config.appearance.character, config.appearance.characterName, v.status, secOfDay(v.now), v.today,
+                     config.appearance.customImage, data.events, config.homework, config.students, config.studentJoined,
+                     config.attendance, lunchDishOf(data, v.today)});
     static_cast<TodayTimetable*>(card(u"timetable"_s))
         ->setInputs({classBlocksOf(v.timetable.subjects), v.timetable.subjects, v.timetable.currentPeriod,
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
@@ -661,8 +683,8 @@ void BoardPage::placeLayers() {
         layer->setGeometry(layer == m_homeworkDrawer || layer == m_sideDrawer ? side : all);
         layer->raise();
     }
-    m_music->setGeometry(width() - 360 - kMargin, height() - 110 - kMargin, 360, 110);
-    m_music->raise();
+    if (m_music)
+        m_music->raise();
     m_message->raise();
 }
 

@@ -25,9 +25,7 @@ class BottomMessage;
 class SaveBand;
 class TapOutsideWatcher;
 
-namespace stand_in {
 class MusicWindow;
-}
 
 // The board: header, save band, edit bar, card grid and footer, with the layers above them (one
 // overlay at a time, the QR spotlight, the drawers, the music window and the bottom message). It
@@ -106,7 +104,7 @@ private:
     QPointer<QWidget> m_homeworkDrawer;
     QPointer<QWidget> m_sideDrawer;
     std::optional<SidePanel> m_sideShown;
-    stand_in::MusicWindow* m_music;
+    MusicWindow* m_music = nullptr;
     BottomMessage* m_message;
     TapOutsideWatcher* m_tapOutside;
 };

@@ -107,13 +107,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-BuddyCard::BuddyCard(Callbacks /*callbacks*/, QWidget* parent) : Card(u"친구"_s, u"buddy"_s, parent) {}
-
-void BuddyCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent({inputs.characterName.isEmpty() ? u"우리 반 친구"_s : inputs.characterName});
-}
-
 AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
     setOnTap(std::move(callbacks.onOpen));
 }
@@ -165,17 +158,6 @@ void FavoritesBar::setInputs(const Inputs& inputs) {
 QSize FavoritesBar::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
     return {int(theme.size(20)), int(theme.size(3.6))};
-}
-
-MusicWindow::MusicWindow(Callbacks callbacks, QWidget* parent) : Card(u"음악"_s, u"music"_s, parent) {
-    setOnTap(std::move(callbacks.onStop));
-    hide();
-}
-
-void MusicWindow::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent(inputs.playing ? QStringList{*inputs.playing} : QStringList{});
-    setVisible(inputs.playing.has_value());
 }
 
 Screen::Screen(const QString& name, const QString& key, Callbacks callbacks, QWidget* parent)

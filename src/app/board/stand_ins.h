@@ -43,25 +43,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-class BuddyCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QString characterName;
-        NowStatus status = HolidayStatus{};
-        QString today;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void(const QString& text)> onSpeak;
-    };
-    explicit BuddyCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 class AttendanceCard final : public Card {
     Q_OBJECT
 public:
@@ -136,24 +117,6 @@ public:
     explicit FavoritesBar(Callbacks callbacks, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
     [[nodiscard]] QSize sizeHint() const override;
-
-private:
-    Inputs m_inputs;
-};
-
-// The small window of the music that plays, above everything; nothing while no music plays.
-class MusicWindow final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        std::optional<QString> playing;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onStop;
-    };
-    explicit MusicWindow(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
 
 private:
     Inputs m_inputs;

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/icons.h"
+#include "features/common/long_press.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,8 +29,6 @@ constexpr qreal faintOpacity = 0.25;
 constexpr qreal overOpacity = 0.45;
 constexpr int rowInset = 8;
 constexpr qreal outlineWidth = 3;
-constexpr int longPressMs = 500;
-constexpr int moveTolerance = 10;
 const QColor swapRed(0xD6, 0x45, 0x45);
 
 // An icon button of the header; without an action it stays faint and ignores taps.
@@ -137,17 +135,8 @@ class TodayTimetable::PeriodRow final : public QWidget {
 public:
     using Look = RowLook;
 
-    PeriodRow(std::function<void(qint64)> onLongPress, std::function<void(qint64)> onTap)
-        : m_onLongPress(std::move(onLongPress)), m_onTap(std::move(onTap)), m_mark(new LessonMark) {
+    explicit PeriodRow(std::function<void(qint64)> onTap) : m_onTap(std::move(onTap)), m_mark(new LessonMark) {
         m_mark->setParent(this);
-        m_press.setSingleShot(true);
-        m_press.setInterval(longPressMs);
-        QObject::connect(&m_press, &QTimer::timeout, this, [this] {
-            m_longPressed = true;
-            if (m_onLongPress) {
-                m_onLongPress(m_look.period);
-            }
-        });
     }
 
     void setLook(const Look& look) {
@@ -201,27 +190,18 @@ protected:
         QWidget::resizeEvent(event);
         placeMark();
     }
+    // A long press is the rows' filter's; a release after one never arrives here.
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) {
-            return;
-        }
-        m_pressAt = event->position();
-        m_longPressed = false;
-        m_press.start();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (m_press.isActive() && (event->position() - m_pressAt).manhattanLength() > moveTolerance) {
-            m_press.stop();
+        if (event->button() == Qt::LeftButton) {
+            m_pressAt = event->position();
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) {
             return;
         }
-        const bool tap = m_press.isActive();
-        m_press.stop();
-        // After a long press the release belongs to it; no tap follows.
-        if (tap && !m_longPressed && rect().contains(event->position().toPoint()) && m_onTap) {
+        const bool still = (event->position() - m_pressAt).manhattanLength() <= LongPressFilter::kSlopPx;
+        if (still && rect().contains(event->position().toPoint()) && m_onTap) {
             m_onTap(m_look.period);
         }
     }
@@ -233,12 +213,9 @@ private:
         m_mark->setGeometry(width() - rowInset - 4 - d, (height() - d) / 2, d, d);
     }
 
-    std::function<void(qint64)> m_onLongPress;
     std::function<void(qint64)> m_onTap;
     QWidget* m_mark;
-    QTimer m_press;
     QPointF m_pressAt;
-    bool m_longPressed = false;
     Look m_look{-1};
 };
 
@@ -330,6 +307,14 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     m_scroll->setWidget(m_rows);
+    new LongPressFilter(m_rows, [this](QPoint at) {
+        for (const PeriodRow* row : std::as_const(m_periodRows)) {
+            if (row->geometry().contains(at)) {
+                m_editing->editPeriod(row->look().period);
+                return;
+            }
+        }
+    });
     m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
@@ -387,12 +372,11 @@ void TodayTimetable::rebuildRows() {
         row->deleteLater(); // a long press on it may be what changed the day
     }
     while (m_periodRows.size() < count) {
-        auto* row = new PeriodRow([this](qint64 period) { m_editing->editPeriod(period); },
-                                  [this](qint64 period) {
-                                      if (m_editing->swapFrom()) {
-                                          m_editing->tapPeriod(period);
-                                      }
-                                  });
+        auto* row = new PeriodRow([this](qint64 period) {
+            if (m_editing->swapFrom()) {
+                m_editing->tapPeriod(period);
+            }
+        });
         row->setParent(m_rows);
         row->show();
         m_periodRows << row;

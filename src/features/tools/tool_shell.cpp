@@ -41,7 +41,8 @@ constexpr qreal pressedShade = 0.12;
 } // namespace
 
 ToolShell::ToolShell(const QString& title, QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_actionRow(new QHBoxLayout),
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_header(new QHBoxLayout), m_titles(new QVBoxLayout),
+      m_actions(new QWidget), m_actionRow(new QHBoxLayout(m_actions)),
       m_closeGap(new QSpacerItem(closeGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum)),
       m_bodyGap(new QSpacerItem(0, bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed)),
       m_title(new BoardLabel(title, titleEm * BoardTheme::baseEm)), m_subtitle(new BoardLabel),
@@ -56,22 +57,22 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
     m_subtitle->hide();
     connect(m_close, &QAbstractButton::clicked, this, &ToolShell::closeRequested);
 
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
+    m_titles->setSpacing(0);
+    m_titles->addWidget(m_title);
+    m_titles->addWidget(m_subtitle);
+    m_actions->setObjectName(u"tool-shell-actions"_s);
+    m_actionRow->setContentsMargins(0, 0, 0, 0);
     m_actionRow->setSpacing(betweenActions);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(0);
-    header->addLayout(titles, 1);
-    header->addSpacing(actionsGap);
-    header->addLayout(m_actionRow);
-    header->addItem(m_closeGap);
-    header->addWidget(m_close, 0, Qt::AlignVCenter);
+    m_header->setSpacing(0);
+    m_header->addLayout(m_titles, 1);
+    m_header->addSpacing(actionsGap);
+    m_header->addWidget(m_actions);
+    m_header->addItem(m_closeGap);
+    m_header->addWidget(m_close, 0, Qt::AlignVCenter);
 
     m_layout->setSpacing(0);
-    m_layout->addLayout(header);
+    m_layout->addLayout(m_header);
     m_layout->addItem(m_bodyGap);
     updateEmbedding();
 }
@@ -123,6 +124,35 @@ void ToolShell::setActions(const QList<QWidget*>& actions) {
     }
     for (QWidget* action : actions) {
         m_actionRow->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    fitActions();
+}
+
+void ToolShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitActions();
+}
+
+// On a narrow board a long title would be squeezed by the buttons beside it; the buttons then
+// move to a row of their own under the title.
+void ToolShell::fitActions() {
+    const QMargins margins = m_layout->contentsMargins();
+    int beside = m_actions->sizeHint().width() + actionsGap;
+    if (!m_close->isHidden())
+        beside += m_close->sizeHint().width() + closeGap;
+    const int titleRoom = width() - margins.left() - margins.right() - beside;
+    const bool wrap = m_actionRow->count() > 0 && titleRoom < m_title->sizeHint().width();
+    if (wrap == m_wrapped)
+        return;
+    m_wrapped = wrap;
+    if (wrap) {
+        m_header->removeWidget(m_actions);
+        m_titles->addSpacing(10);
+        m_titles->addWidget(m_actions, 0, Qt::AlignLeft);
+    } else {
+        m_titles->removeWidget(m_actions);
+        delete m_titles->takeAt(m_titles->count() - 1); // the spacing above the row
+        m_header->insertWidget(2, m_actions);           // after the title and its gap
     }
 }
 

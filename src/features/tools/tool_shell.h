@@ -43,12 +43,18 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateEmbedding();
+    void fitActions();
 
     QVBoxLayout* m_layout;
+    QHBoxLayout* m_header;
+    QVBoxLayout* m_titles;
+    QWidget* m_actions;
     QHBoxLayout* m_actionRow;
+    bool m_wrapped = false; // the actions sit on a row of their own under the title
     QSpacerItem* m_closeGap;
     QSpacerItem* m_bodyGap;
     BoardLabel* m_title;

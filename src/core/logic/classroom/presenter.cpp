@@ -5,14 +5,21 @@
 
 namespace veltro {
 
-QList<qint64> presenterNumbers(qint64 studentCount, const PresenterState& state) {
+QList<qint64> presenterNumbers(const QStringList& roster, const PresenterState& state) {
+    QList<qint64> named;
+    for (const Student& student : parseStudents(roster)) {
+        if (!student.name.isEmpty())
+            named.append(student.no);
+    }
     QList<qint64> out;
-    if (studentCount <= 0)
+    if (named.isEmpty())
         return out;
-    const qint64 lo = std::clamp(state.from, qint64{1}, studentCount);
-    const qint64 hi = state.to > 0 ? std::min(state.to, studentCount) : studentCount;
-    for (qint64 n = lo; n <= hi; ++n)
-        out.append(n);
+    const qint64 lo = std::clamp(state.from, qint64{1}, named.last());
+    const qint64 hi = state.to > 0 ? state.to : named.last();
+    for (qint64 n : named) {
+        if (n >= lo && n <= hi)
+            out.append(n);
+    }
     return out;
 }
 

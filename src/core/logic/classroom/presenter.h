@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logic/classroom/random_source.h"
+#include "core/logic/classroom/roster.h"
 #include "core/model/classroom.h"
 
 #include <QList>
@@ -17,9 +18,11 @@ struct PresenterPool {
     friend bool operator==(const PresenterPool&, const PresenterPool&) = default;
 };
 
-// The numbers in play for a roster of studentCount named students: from the state's from
-// (clamped to 1..studentCount) up to its to when above 0, else the last student.
-[[nodiscard]] QList<qint64> presenterNumbers(qint64 studentCount, const PresenterState& state);
+// The roster numbers in play: the numbers of the named lines from the state's from (at least 1, at
+// most the last named line) up to its to when above 0, else up to the last named line. Blank lines keep
+// their numbers but are never in play, so a gap in the roster neither adds a nobody nor drops the last
+// student.
+[[nodiscard]] QList<qint64> presenterNumbers(const QStringList& roster, const PresenterState& state);
 
 [[nodiscard]] PresenterPool pickablePool(const QList<qint64>& inPlay, const QList<qint64>& absent,
                                          const QList<qint64>& picks);

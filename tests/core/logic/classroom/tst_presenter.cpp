@@ -5,6 +5,7 @@
 
 namespace veltro {
 
+using namespace Qt::StringLiterals;
 using Numbers = QList<qint64>;
 
 class TestPresenter : public QObject {
@@ -41,10 +42,16 @@ private Q_SLOTS:
     }
 
     void numbersInPlay() {
-        QCOMPARE(presenterNumbers(5, {}), (Numbers{1, 2, 3, 4, 5}));
-        QCOMPARE(presenterNumbers(5, {.from = 3, .to = 9}), (Numbers{3, 4, 5}));
-        QCOMPARE(presenterNumbers(5, {.from = -2, .to = 2}), (Numbers{1, 2}));
-        QCOMPARE(presenterNumbers(0, {}), Numbers{});
+        const QStringList five{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s};
+        QCOMPARE(presenterNumbers(five, {}), (Numbers{1, 2, 3, 4, 5}));
+        QCOMPARE(presenterNumbers(five, {.from = 3, .to = 9}), (Numbers{3, 4, 5}));
+        QCOMPARE(presenterNumbers(five, {.from = -2, .to = 2}), (Numbers{1, 2}));
+        QCOMPARE(presenterNumbers(five, {.from = 9}), (Numbers{5}));
+        QCOMPARE(presenterNumbers({}, {}), Numbers{});
+        // A blank line keeps its number out of play and the last student in it.
+        const QStringList gap{u"가"_s, u"나"_s, u"  "_s, u"라"_s, u"마"_s};
+        QCOMPARE(presenterNumbers(gap, {}), (Numbers{1, 2, 4, 5}));
+        QCOMPARE(presenterNumbers(gap, {.from = 2, .to = 4}), (Numbers{2, 4}));
     }
 
     // A whole day of picks: nobody is picked twice before everybody present had a turn.
