@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
+#include "core/theme/soft_button.h"
 #include "support/ui_screenshot.h"
 
 #include <QSignalSpy>
@@ -39,6 +40,34 @@ private Q_SLOTS:
         QSignalSpy closes(shell, &ToolShell::closeRequested);
         QTest::mouseClick(close, Qt::LeftButton);
         QCOMPARE(closes.size(), 1);
+    }
+
+    // A long title keeps its width on a narrow board: the buttons move under it, and come back beside
+    // it when there is room again.
+    void buttonsWrapUnderALongTitle() {
+        QWidget root;
+        BoardTheme::place(&root, BoardTheme{});
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* shell = new ToolShell(u"주간 시간표와 수업 계획"_s);
+        QList<QWidget*> buttons;
+        for (const QString& label : {u"붙여넣기"_s, u"이번 주"_s, u"다음 주"_s, u"인쇄"_s})
+            buttons << new SoftButton(label);
+        shell->setActions(buttons);
+        shell->setBody(new QWidget);
+        layout->addWidget(shell);
+        auto* title = shell->findChild<BoardLabel*>(u"tool-shell-title"_s);
+        const auto buttonTop = [&] { return buttons.first()->mapTo(shell, QPoint()).y(); };
+
+        (void)test::renderWidget(root, {1900, 600});
+        QVERIFY(buttonTop() < title->geometry().bottom());
+
+        (void)test::renderWidget(root, {700, 600});
+        QVERIFY(buttonTop() > title->geometry().bottom());
+        QVERIFY(title->width() >= title->sizeHint().width());
+
+        (void)test::renderWidget(root, {1900, 600});
+        QVERIFY(buttonTop() < title->geometry().bottom());
     }
 
     void embeddedPageHasNoBackgroundOrMargin() {
