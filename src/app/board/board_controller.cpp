@@ -130,9 +130,12 @@ BoardSound BoardSound::player() {
     };
 }
 
-BoardSync BoardSync::stores(AppStores stores) {
+BoardSync BoardSync::stores(AppStores stores, const QUrl& neisBase) {
     // The key delivered with the installation wins; the secret store already answers that way.
-    const auto client = [stores] { return NeisClient(stores.secrets ? stores.secrets->neisKey() : QString()); };
+    const auto client = [stores, neisBase] {
+        const QString key = stores.secrets ? stores.secrets->neisKey() : QString();
+        return neisBase.isEmpty() ? NeisClient(key) : NeisClient(key, neisBase);
+    };
     return {
         .startStores =
             [stores, client](const AppConfig& config, const QString& today) {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +79,8 @@ struct BoardSync {
     // Asks for one month's school events; `done` runs when the store has given up or has them.
     std::function<void(const SchoolRef& school, const QString& month, std::function<void()> done)> ensureEvents;
 
-    [[nodiscard]] static BoardSync stores(AppStores stores);
+    // `neisBase` is the school-data service's address; tests give a server of their own.
+    [[nodiscard]] static BoardSync stores(AppStores stores, const QUrl& neisBase = {});
 };
 
 // The header's slice: changes once a day or when the document changes.

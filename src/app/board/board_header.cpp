@@ -76,10 +76,11 @@ void PillButton::setHeight(int height) {
 }
 
 QSize PillButton::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    if (m_compact)
-        return {std::max(m_height, int(std::ceil(2 * kPadding + theme.size(1.25)))), m_height};
-    return {labelledWidth(), m_height};
+    return {m_compact ? compactWidth() : labelledWidth(), m_height};
+}
+
+int PillButton::compactWidth() const {
+    return std::max(m_height, int(std::ceil(2 * kPadding + BoardTheme::of(this).size(1.25))));
 }
 
 int PillButton::labelledWidth() const {
@@ -346,7 +347,9 @@ void BoardHeader::resizeEvent(QResizeEvent* event) {
     fitButtons();
 }
 
-// The date matters more than the buttons' words: on a narrow board the pills keep only their icons.
+// The date matters more than the buttons' words and the weather's width: on a narrow board the pills
+// keep only their icons, and when that is not enough the weather tile gives up width (its columns share
+// whatever it has), down to two fifths of it.
 void BoardHeader::fitButtons() {
     const QList<PillButton*> pills{m_students, m_tools, m_layout, m_settings};
     int others = 0;
@@ -358,12 +361,20 @@ void BoardHeader::fitButtons() {
         }
     }
     int labelled = 0;
-    for (PillButton* pill : pills)
+    int iconsOnly = 0;
+    for (PillButton* pill : pills) {
         labelled += pill->labelledWidth();
+        iconsOnly += pill->compactWidth();
+    }
     const int spacing = 8 * (count + int(pills.size()));
-    const bool compact = width() - others - labelled - spacing < m_date->wholeWidth();
+    const int wanted = m_date->wholeWidth();
+    const bool compact = width() - others - labelled - spacing < wanted;
     for (PillButton* pill : pills)
         pill->setCompact(compact);
+    const int shortBy = wanted - (width() - others - (compact ? iconsOnly : labelled) - spacing);
+    const int weather = m_weather->sizeHint().width();
+    m_weather->setMaximumWidth(shortBy > 0 && !m_weather->isHidden() ? std::max(weather * 2 / 5, weather - shortBy)
+                                                                     : QWIDGETSIZE_MAX);
 }
 
 void BoardHeader::setInputs(const Inputs& inputs) {
