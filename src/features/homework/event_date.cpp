@@ -41,6 +41,11 @@ int widestWeekday(const QFont& font) {
     return widest;
 }
 
+QSize dateCellSize(const BoardTheme& theme) {
+    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
+    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+}
+
 } // namespace
 
 EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color) {
@@ -93,9 +98,7 @@ void EventDate::setInputs(const Inputs& inputs) {
 }
 
 QSize EventDate::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
-    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+    return dateCellSize(BoardTheme::of(this));
 }
 
 void EventDate::paintEvent(QPaintEvent*) {
@@ -110,6 +113,47 @@ bool EventDate::event(QEvent* event) {
         update();
     }
     return QWidget::event(event);
+}
+
+EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void EventDateButton::setInputs(const EventDate::Inputs& inputs) {
+    if (inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    update();
+}
+
+QSize EventDateButton::sizeHint() const {
+    return dateCellSize(BoardTheme::of(this));
+}
+
+void EventDateButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const BoardTheme theme = BoardTheme::of(this);
+    if (!m_inputs.day.isEmpty()) {
+        paintEventDate(painter, rect(), theme, m_inputs.day, m_inputs.color, m_inputs.emphasis);
+        return;
+    }
+    const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    // The hint is wider than the column in some fonts; cut it rather than spill over the kind chip.
+    const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool EventDateButton::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -8,10 +8,7 @@
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -29,44 +26,6 @@ constexpr qreal iconOpacity = 0.6;
 constexpr qreal iconSize = 18; // not scaled
 constexpr int kindBoxWidth = 104;
 constexpr int gap = 8;
-
-// The date column of a homework row: the due day, or an invitation to set one. A tap edits the item.
-class DateCell final : public QAbstractButton {
-public:
-    DateCell(std::optional<QString> due, QColor color, bool emphasis, QWidget* parent = nullptr)
-        : QAbstractButton(parent), m_due(std::move(due)), m_color(std::move(color)), m_emphasis(emphasis) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
-        return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const BoardTheme theme = BoardTheme::of(this);
-        if (m_due) {
-            paintEventDate(painter, rect(), theme, *m_due, m_color, m_emphasis);
-            return;
-        }
-        const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
-        painter.setFont(style.font);
-        painter.setPen(style.color);
-        // The hint may be wider than the column at a large scale; it must still be read whole.
-        const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    }
-
-private:
-    std::optional<QString> m_due;
-    QColor m_color;
-    bool m_emphasis;
-};
 
 QString keyOf(const QString& part, const Homework& h) {
     return u"homework-"_s + part + u'-' + h.id;
@@ -129,7 +88,8 @@ void HomeworkRow::rebuild() {
         homeworkOutcome(h, students, m_inputs.studentJoined, m_inputs.attendance);
 
     // 1. date
-    auto* date = new DateCell(h.due, overdue ? homework_colors::missing : palette.accent, overdue);
+    auto* date = new EventDateButton;
+    date->setInputs({h.due.value_or(QString()), overdue ? homework_colors::missing : palette.accent, overdue});
     date->setObjectName(keyOf(u"date"_s, h));
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
     m_layout->addWidget(date);
