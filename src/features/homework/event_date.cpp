@@ -1,11 +1,11 @@
 #include "features/homework/event_date.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -17,17 +17,9 @@ namespace {
 constexpr qreal datePixelSize = 35.2;
 constexpr qreal weekdayGap = 6.4; // times the scale
 
-// The width of the text laid out on one line, left to right, rounded up to a whole pixel.
+// Rounded up to a whole pixel, so every row's date column comes out the same.
 int widthOf(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+    return static_cast<int>(std::ceil(laidOutTextWidth(font, text)));
 }
 
 QString weekdayLabel(int weekday) {

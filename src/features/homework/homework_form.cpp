@@ -10,6 +10,7 @@
 #include "features/common/rounded_panel.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
+#include "features/homework/pass_type_picker.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -180,17 +181,7 @@ QStringList HomeworkForm::pickedPassTypes() const {
 }
 
 QString HomeworkForm::passLabel() const {
-    const QStringList picked = pickedPassTypes();
-    QStringList chosen;
-    for (const PassKind& kind : m_inputs.passKinds) {
-        if (picked.contains(kind.id))
-            chosen << kind.name;
-    }
-    if (chosen.isEmpty())
-        return u"쿠폰 사용 없음"_s;
-    if (chosen.size() == 1)
-        return chosen.first();
-    return u"쿠폰 "_s + QString::number(chosen.size()) + u"종"_s;
+    return PassTypePicker::labelOf(m_inputs.passKinds, pickedPassTypes());
 }
 
 void HomeworkForm::say(const QString& text) const {

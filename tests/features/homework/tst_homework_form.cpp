@@ -76,7 +76,7 @@ struct Stage {
         QWidget* target = find(key);
         QVERIFY2(target, qPrintable(key));
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
     void type(const QString& text) {
         form->titleField()->setFocus();

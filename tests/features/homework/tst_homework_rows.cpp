@@ -114,7 +114,7 @@ struct Board {
         QVERIFY2(target, qPrintable(key));
         (void)test::renderWidget(root, QSize(900, 700));
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
     [[nodiscard]] Homework stored(const QString& id) const {
         return homeworkById(store.config(), id).value_or(Homework{});
