@@ -7,6 +7,7 @@
 #include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
+#include "features/homework/homework_row_layout.h"
 
 #include <QHBoxLayout>
 
@@ -25,7 +26,8 @@ constexpr qreal doneOpacity = 0.45;
 constexpr qreal iconOpacity = 0.6;
 constexpr qreal iconSize = 18; // not scaled
 constexpr int kindBoxWidth = 104;
-constexpr int gap = 8;
+// The same sides as the make-up row's band, so every date of the card starts at one edge.
+constexpr QMargins rowInset{12, 2, 12, 2};
 
 QString keyOf(const QString& part, const Homework& h) {
     return u"homework-"_s + part + u'-' + h.id;
@@ -48,9 +50,9 @@ void run(const std::function<void()>& callback) {
 } // namespace
 
 HomeworkRow::HomeworkRow(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new QHBoxLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(gap);
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {
+    m_layout->setLeadColumn(kindBoxWidth);
+    m_layout->setContentsMargins(rowInset);
 }
 
 void HomeworkRow::setInputs(const Inputs& inputs) {
@@ -92,11 +94,10 @@ void HomeworkRow::rebuild() {
     date->setInputs({h.due.value_or(QString()), overdue ? homework_colors::missing : palette.accent, overdue});
     date->setObjectName(keyOf(u"date"_s, h));
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
-    m_layout->addWidget(date);
+    m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 
     // 2. kind
     auto* kindBox = new QWidget;
-    kindBox->setMinimumWidth(kindBoxWidth);
     auto* kindRow = new QHBoxLayout(kindBox);
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(4);
@@ -113,7 +114,7 @@ void HomeworkRow::rebuild() {
         kindRow->addWidget(coupon);
     }
     kindRow->addStretch(1);
-    m_layout->addWidget(kindBox);
+    m_layout->addWidgetAs(kindBox, HomeworkRowLayout::Role::lead);
 
     // 3. make-up
     if (!makeup.isEmpty()) {
@@ -124,7 +125,7 @@ void HomeworkRow::rebuild() {
                                               : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
         chipped->setObjectName(keyOf(u"makeup"_s, h));
         connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-        m_layout->addWidget(chipped);
+        m_layout->addWidgetAs(chipped, HomeworkRowLayout::Role::lead);
     }
 
     // 4. title
@@ -137,7 +138,7 @@ void HomeworkRow::rebuild() {
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(keyOf(u"title"_s, h));
     connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-    m_layout->addWidget(title, 1);
+    m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
 
     // 5. students
     if (!required.isEmpty() && required.size() <= maxCheckChips) {
