@@ -12,6 +12,7 @@
 #include "features/homework/homework_chip.h"
 #include "features/homework/pass_type_picker.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@ constexpr qreal fieldSize = 18;
 constexpr qreal buttonSize = 18;
 constexpr qreal pillSize = 16;
 constexpr int gap = 8;
+constexpr qreal titleFieldLeast = 10; // characters of room the title field needs beside the kind picker
 constexpr int pillRadius = 12;
 constexpr QMarginsF pillInset{12, 5, 12, 5};
 
@@ -62,10 +64,11 @@ HomeworkForm::HomeworkForm(std::shared_ptr<HomeworkDraft> draft, Callbacks callb
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(gap);
 
-    auto* first = new QHBoxLayout;
+    auto* first = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_firstRow = first;
     first->setSpacing(gap);
     m_kindPicker = new EntryKindPicker({.onChanged = [this](EntryKind kind) { chooseKind(static_cast<int>(kind)); }});
-    first->addWidget(m_kindPicker);
+    first->addWidget(m_kindPicker, 0, Qt::AlignLeft);
     m_title = new QLineEdit(m_draft->text);
     m_title->setObjectName(u"homework-form-title"_s);
     connect(m_title, &QLineEdit::returnPressed, this, &HomeworkForm::submit);
@@ -262,6 +265,16 @@ bool HomeworkForm::event(QEvent* event) {
     if (isBoardThemeChange(event) && m_built)
         rebuild();
     return QWidget::event(event);
+}
+
+void HomeworkForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // On a narrow card the title gets a line of its own rather than a sliver beside the kind picker.
+    const BoardTheme theme = BoardTheme::of(this);
+    const int least = m_kindPicker->sizeHint().width() + gap + qRound(titleFieldLeast * fieldSize * theme.scale);
+    const auto direction = width() < least ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_firstRow->direction() != direction)
+        m_firstRow->setDirection(direction);
 }
 
 void HomeworkForm::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
 #include "features/common/date_picker.h"
+#include "features/common/rounded_panel.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
 #include "support/fake_clock.h"
@@ -16,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,7 +61,7 @@ struct Stage {
             callbacks.onPickEvent = [this](const QString& title) { events << title; };
         form = new HomeworkForm(draft, callbacks);
         form->setInputs({students, u"20250510"_s, label, kKinds});
-        card->setContent(form);
+        card->setContent(plainScrollArea(form)); // the card's list scrolls when an open form is taller than it
         outer->addWidget(card);
         (void)test::renderWidget(root, QSize(700, 400));
         QApplication::setActiveWindow(&root);
@@ -367,6 +369,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(qreal, scale);
         HomeworkDraft draft = HomeworkDraft::of(stored(u"h1"_s, HomeworkKind::homework));
+        draft.excluded = {u"이서연"_s};
         Stage stage(draft, {u"1 김민준"_s, u"2 이서연"_s, u"3 박도윤"_s, u"4 최하은"_s, u"5 정시우"_s}, true, palette,
                     scale);
         stage.click(u"homework-form-roster"_s);
