@@ -274,6 +274,7 @@ private Q_SLOTS:
         QCOMPARE(calendar->minimumDate(), QDate(2024, 1, 1));
         QCOMPARE(calendar->maximumDate(), QDate(2027, 1, 1));
         QCOMPARE(calendar->selectedDate(), QDate(2024, 1, 1));
+        QVERIFY(!test::saveScreenshot(*dialog, QSize(440, 420), u"date_picker_mint"_s).isEmpty());
         calendar->setSelectedDate(QDate(2025, 5, 16));
         QTest::mouseClick(dialog->findChild<QWidget*>(u"date-picker-confirm"_s), Qt::LeftButton);
         QCOMPARE(stage.draft->due, u"20250516"_s);
