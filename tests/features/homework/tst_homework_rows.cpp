@@ -332,6 +332,25 @@ private Q_SLOTS:
         QCOMPARE(board.find(u"homework-title-a"_s)->x(), board.find(u"homework-title-c"_s)->x());
     }
 
+    // The board hands the rows their inputs every second: the same inputs keep the same pieces, so a
+    // tooltip or a press in progress survives; a stored day of the wrong shape is drawn blank.
+    void sameInputsKeepThePieces() {
+        AppConfig c;
+        c.students = QStringList(kFive.mid(0, 2));
+        c.homework = {item(u"h1"_s, u"20250314"_s)};
+        Board board(c);
+        QWidget* chip = board.find(u"homework-student-h1-가"_s);
+        board.push();
+        board.push();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(board.find(u"homework-student-h1-가"_s), chip);
+
+        EventDate date;
+        BoardTheme::place(&date, BoardTheme{});
+        date.setInputs({u"2025-3-1"_s, kRed, true});
+        QVERIFY(!test::renderWidget(date, QSize(200, 60)).isNull());
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QSize>("size");
