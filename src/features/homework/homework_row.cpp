@@ -29,8 +29,8 @@ constexpr int kindBoxWidth = 104;
 // The same sides as the make-up row's band, so every date of the card starts at one edge.
 constexpr QMargins rowInset{12, 2, 12, 2};
 
-QString keyOf(const QString& part, const Homework& h) {
-    return u"homework-"_s + part + u'-' + h.id;
+QString keyOf(const QString& piece, const Homework& h) {
+    return u"homework-"_s + piece + u'-' + h.id;
 }
 
 HomeworkChip* chip(const QString& text, const QColor& fill, const QColor& ink, qreal opacity = 1) {
