@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace veltro {
+
+// What a date-picker dialog asks: the day it opens on, the days it allows (both ends included) and its texts.
+struct DatePickerRequest {
+    QDate initial;
+    QDate first;
+    QDate last;
+    QString helpText;
+    QString cancelText = QStringLiteral("그만두기");
+    QString confirmText = QStringLiteral("고르기");
+};
+
+// 1 January of the year before `year` to 1 January two years after it: the span the board's forms offer.
+[[nodiscard]] DatePickerRequest datePickerAround(int year, const QDate& initial, const QString& helpText);
+
+// `day` moved into first..last; an invalid day becomes `first`. Old records can hold days far outside a
+// picker's span, and the calendar must still open on a day it can show.
+[[nodiscard]] QDate clampedDay(const QDate& day, const QDate& first, const QDate& last);
+
+// Opens a date-picker dialog over the opener's window without blocking. The chosen day reaches `onPicked`
+// only while `opener` still exists and is shown; cancelling calls nothing. The dialog deletes itself when
+// closed. Its controls carry the keys "date-picker", "date-picker-calendar", "date-picker-cancel" and
+// "date-picker-confirm".
+QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked);
+
+} // namespace veltro

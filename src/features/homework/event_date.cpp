@@ -1,0 +1,151 @@
+#include "features/homework/event_date.h"
+
+#include "core/logic/calendar/time.h"
+#include "core/system/installed_fonts.h"
+#include "core/theme/app_theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+constexpr qreal datePixelSize = 35.2;
+constexpr qreal weekdayGap = 6.4; // times the scale
+
+// Rounded up to a whole pixel, so every row's date column comes out the same.
+int widthOf(const QString& text, const QFont& font) {
+    return static_cast<int>(std::ceil(laidOutTextWidth(font, text)));
+}
+
+QString weekdayLabel(int weekday) {
+    return u'(' + weekdayLetter(weekday) + u')';
+}
+
+int widestWeekday(const QFont& font) {
+    int widest = 0;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        widest = std::max(widest, widthOf(weekdayLabel(weekday), font));
+    return widest;
+}
+
+QSize dateCellSize(const BoardTheme& theme) {
+    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
+    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+}
+
+} // namespace
+
+EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color) {
+    return {theme.textFont(datePixelSize * theme.scale), color};
+}
+
+int eventDateWidth(const BoardTheme& theme) {
+    const QFont font = eventDateStyle(theme, {}).font;
+    return 2 * widthOf(u"00"_s, font) + widthOf(u"/"_s, font) + static_cast<int>(std::ceil(weekdayGap * theme.scale)) +
+           widestWeekday(font);
+}
+
+void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& theme, const QString& day,
+                    const QColor& color, bool emphasis) {
+    // Only day texts the card compared with its week reach here; anything else is left blank.
+    if (!isDayText(day))
+        return;
+    const EventDateStyle style = eventDateStyle(theme, color);
+    const QFontMetricsF metrics(style.font);
+    const qreal numberBox = widthOf(u"00"_s, style.font);
+    const qreal slash = widthOf(u"/"_s, style.font);
+    const qreal baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    const QString month = QString::number(QStringView(day).mid(4, 2).toInt());
+    const QString date = QString::number(QStringView(day).mid(6, 2).toInt());
+
+    painter.save();
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    qreal x = box.left();
+    painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(month), baseline), month);
+    x += numberBox;
+    painter.drawText(QPointF(x, baseline), u"/"_s);
+    x += slash;
+    painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(date), baseline), date);
+    x += numberBox + weekdayGap * theme.scale;
+    painter.setPen(emphasis ? style.color : theme.palette.ink);
+    painter.drawText(QPointF(x, baseline), weekdayLabel(weekdayOfYmd(day)));
+    painter.restore();
+}
+
+EventDate::EventDate(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void EventDate::setInputs(const Inputs& inputs) {
+    if (inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    update();
+}
+
+QSize EventDate::sizeHint() const {
+    return dateCellSize(BoardTheme::of(this));
+}
+
+void EventDate::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintEventDate(painter, rect(), BoardTheme::of(this), m_inputs.day, m_inputs.color, m_inputs.emphasis);
+}
+
+bool EventDate::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void EventDateButton::setInputs(const EventDate::Inputs& inputs) {
+    if (inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    update();
+}
+
+QSize EventDateButton::sizeHint() const {
+    return dateCellSize(BoardTheme::of(this));
+}
+
+void EventDateButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const BoardTheme theme = BoardTheme::of(this);
+    if (!m_inputs.day.isEmpty()) {
+        paintEventDate(painter, rect(), theme, m_inputs.day, m_inputs.color, m_inputs.emphasis);
+        return;
+    }
+    const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    // The hint is wider than the column in some fonts; cut it rather than spill over the kind chip.
+    const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool EventDateButton::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
+} // namespace veltro
