@@ -430,11 +430,14 @@ protected:
         p.drawText(pill, Qt::AlignCenter, kind);
 
         const QFont whenFont = theme.textFont(theme.size(kWhenEm));
-        const qreal whenWidth = QFontMetricsF(whenFont).horizontalAdvance(m_when);
+        // The when-text never runs into the kind's pill, however narrow the line.
+        const qreal whenRoom = std::max<qreal>(0, width() - pad - pill.right() - 12);
+        const qreal whenWidth = std::min(QFontMetricsF(whenFont).horizontalAdvance(m_when), whenRoom);
         const QRectF whenBox(width() - pad - whenWidth, 0, whenWidth, height());
         p.setPen(color);
         p.setFont(whenFont);
-        p.drawText(whenBox, Qt::AlignVCenter | Qt::AlignRight, m_when);
+        p.drawText(whenBox, Qt::AlignVCenter | Qt::AlignRight,
+                   QFontMetricsF(whenFont).elidedText(m_when, Qt::ElideRight, whenWidth));
 
         const QFont textFont = theme.textFont(theme.size(kDeadlineTextEm));
         const qreal left = pill.right() + 12;

@@ -38,6 +38,9 @@ constexpr qreal kCaptionEm = 1.875;
 constexpr qreal kPanelTitleEm = 1.25;
 constexpr qreal kPillEm = 1.5;
 constexpr qreal kStepperLabelEm = 1.4;
+// The timer's pills stand beside round buttons 3.6 em across, so they get more room than the board's pills.
+constexpr qreal kPillPaddingH = 22;
+constexpr qreal kPillPaddingV = 13;
 constexpr qreal kArrowEm = 2.6;
 constexpr qreal kDraftEm = 2.4;
 constexpr qreal kRoundEm = 3.6;
@@ -427,6 +430,7 @@ FocusTimerControls::FocusTimerControls(FocusTimer* timer, bool large, QWidget* p
         auto* p = new Pill(text, this);
         p->setObjectName(u"timer-"_s + text);
         p->setPixelSize(kPillEm * BoardTheme::baseEm);
+        p->setPadding(kPillPaddingH, kPillPaddingV);
         p->setSelected(filled);
         return p;
     };

@@ -30,6 +30,7 @@ constexpr qreal kCloseEm = 1.25;
 constexpr qreal kButtonEm = 1.25;
 constexpr qreal kTabWidth = 272; // at scale 1
 constexpr int kTabEdge = 12;
+constexpr int kNarrowContent = 800;
 
 constexpr qreal kAfterSchoolPanel = 0.62;
 constexpr qreal kLessonPanel = 0.5;
@@ -95,6 +96,9 @@ void placeFactor(QWidget* host, qreal& current, qreal wanted) {
     if (std::abs(current - wanted) > 0.005) {
         current = wanted;
         BoardTheme::placeScaled(host, wanted);
+        // The layout's cached hint still holds the old sizes.
+        if (host->layout())
+            host->layout()->invalidate();
     }
 }
 
@@ -726,15 +730,23 @@ void FocusView::layOut() {
         m_handle->setGeometry(kTabEdge, (h - handle.height()) / 2, handle.width(), handle.height());
     }
     const int contentWidth = std::max(0, right - left);
+    // On a small screen the centred room beside the timetable column is too narrow for a panel to be read;
+    // panels then take everything right of the column.
+    const int panelWidth = m_tab->isVisible() && contentWidth < kNarrowContent ? w - kMargin - left : contentWidth;
 
     int bottom = h - kMargin;
     if (m_buttonRow->isVisible()) {
         const QSize hint = m_buttons->sizeHint();
-        placeFactor(m_buttons, m_buttonScale, std::min(1.0, contentWidth / (hint.width() / m_buttonScale)));
+        // Below the timetable column the row may use the whole width, which keeps it legible on small screens.
+        const int naturalHeight = qRound(hint.height() / m_buttonScale);
+        const bool clearOfTab = !m_tab->isVisible() || bottom - naturalHeight > m_tab->geometry().bottom() + kGap;
+        const int rowLeft = clearOfTab ? kMargin : left;
+        const int rowWidth = clearOfTab ? w - 2 * kMargin : contentWidth;
+        placeFactor(m_buttons, m_buttonScale, std::min(1.0, rowWidth / (hint.width() / m_buttonScale)));
         const QSize fitted = m_buttons->sizeHint();
-        m_buttonRow->setGeometry(left, bottom - fitted.height(), contentWidth, fitted.height());
-        m_buttons->setGeometry((contentWidth - std::min(fitted.width(), contentWidth)) / 2, 0,
-                               std::min(fitted.width(), contentWidth), fitted.height());
+        m_buttonRow->setGeometry(rowLeft, bottom - fitted.height(), rowWidth, fitted.height());
+        m_buttons->setGeometry((rowWidth - std::min(fitted.width(), rowWidth)) / 2, 0,
+                               std::min(fitted.width(), rowWidth), fitted.height());
         bottom = m_buttonRow->y() - kGap;
     }
     if (m_panelHost->isVisible() && m_panel) {
@@ -743,10 +755,10 @@ void FocusView::layOut() {
                              : shown == FocusPanel::lesson ? kLessonPanel
                                                            : kOtherPanel;
         const int most = int(h * factor);
-        int wanted =
-            m_panel->hasHeightForWidth() ? m_panel->heightForWidth(contentWidth) : m_panel->sizeHint().height();
+        const int wanted =
+            m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth) : m_panel->sizeHint().height();
         const int panelHeight = std::min(most, std::max(wanted, 0));
-        m_panelHost->setGeometry(left, bottom - panelHeight, contentWidth, panelHeight);
+        m_panelHost->setGeometry(left, bottom - panelHeight, panelWidth, panelHeight);
         bottom = m_panelHost->y() - kGap;
     }
     m_clock->setGeometry(left, kMargin, contentWidth, std::max(0, bottom - kMargin));
