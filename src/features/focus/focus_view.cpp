@@ -117,9 +117,23 @@ QColor weekdayPillColor(const QDate& date, const NowStatus& status, const QColor
 // smaller, as one piece, when the room is narrower or shorter. It takes no taps: they close the screen.
 class FocusView::ClockColumn final : public QWidget {
 public:
-    explicit ClockColumn(FocusView* view) : QWidget(view), m_view(view) {
+    explicit ClockColumn(FocusView* view) : QWidget(view), m_view(view), m_date(new QWidget(this)) {
         setObjectName(u"focus-clock"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The date is painted with the column; this empty child only marks where it stands, and what it
+        // reads, for automated checks.
+        m_date->setObjectName(u"focus-date"_s);
+        m_date->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // Moves the date's marker onto the painted date line.
+    void placeDate() {
+        const qreal w = naturalWidth();
+        const qreal h = run(nullptr, w);
+        const qreal s = scale();
+        const QPointF origin((width() - w * s) / 2, (height() - h * s) / 2);
+        m_date->setGeometry(QRectF(origin + m_dateRect.topLeft() * s, m_dateRect.size() * s).toAlignedRect());
+        m_date->setAccessibleName(m_dateText);
     }
 
     [[nodiscard]] qreal naturalWidth() const { return std::max<qreal>(width(), columnWidth); }
@@ -154,8 +168,10 @@ private:
 
         // Draws a row of natural width `natural` centred, shrunk on its own when it is wider than the column.
         const auto row = [&](qreal natural, qreal height, const std::function<void(QPainter&)>& draw) {
+            const qreal rowScale = focus::shrinkFactor(natural, width);
+            m_lastRow = QRectF((width - natural * rowScale) / 2, y, natural * rowScale, height);
             if (p) {
-                const qreal s = focus::shrinkFactor(natural, width);
+                const qreal s = rowScale;
                 p->save();
                 p->translate((width - natural * s) / 2, y + height * (1 - s) / 2);
                 p->scale(s, s);
@@ -192,6 +208,8 @@ private:
             q.setPen(Qt::white);
             q.drawText(pill, Qt::AlignCenter, pillText);
         });
+        m_dateRect = m_lastRow;
+        m_dateText = dateText + u' ' + pillText;
         y += kRowGapEm * em;
 
         // Headline.
@@ -266,6 +284,10 @@ private:
     }
 
     FocusView* m_view;
+    QWidget* m_date;
+    mutable QRectF m_lastRow;
+    mutable QRectF m_dateRect;
+    mutable QString m_dateText;
 };
 
 FocusView::FocusView(Callbacks callbacks, QWidget* parent, Clock& clock, Timers& timers)
@@ -503,17 +525,20 @@ void FocusView::reportActive() {
 }
 
 void FocusView::timerChanged() {
+    const FocusTimer::Phase phase = m_timer->phase();
     const bool modeChanged = m_timerColumn->isVisible() != m_timer->busy();
-    m_ring->setLook({m_timer->left(), m_timer->fraction(), m_timer->phase() == FocusTimer::Phase::paused,
-                     m_timer->phase() == FocusTimer::Phase::ended});
+    m_ring->setLook(
+        {m_timer->left(), m_timer->fraction(), phase == FocusTimer::Phase::paused, phase == FocusTimer::Phase::ended});
     m_ringControls->refresh();
     if (m_timerPanel)
         m_timerPanel->refresh();
     reportActive();
+    // Ten times a second only the ring moves; the controls change their set only with the phase.
     if (modeChanged)
         refresh();
-    else if (m_timerColumn->isVisible())
+    else if (m_timerColumn->isVisible() && int(phase) != m_lastPhase)
         layOut();
+    m_lastPhase = int(phase);
 }
 
 // ---- building ----
@@ -762,6 +787,7 @@ void FocusView::layOut() {
         bottom = m_panelHost->y() - kGap;
     }
     m_clock->setGeometry(left, kMargin, contentWidth, std::max(0, bottom - kMargin));
+    m_clock->placeDate();
 }
 
 void FocusView::resizeEvent(QResizeEvent*) {

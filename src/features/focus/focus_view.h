@@ -157,6 +157,7 @@ private:
     QWidget* m_timerColumn;
     FocusTimerClock* m_ring;
     FocusTimerControls* m_ringControls;
+    int m_lastPhase = 0;
     qreal m_buttonScale = 1;
     qreal m_timerScale = 1;
 };

@@ -7,6 +7,7 @@
 #include "features/common/pill.h"
 #include "features/focus/focus_panels.h"
 #include "features/focus/focus_timer.h"
+#include "features/focus/focus_timetable.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
@@ -193,6 +194,16 @@ private Q_SLOTS:
         }
     }
 
+    void theDateLineReadsTheDay() {
+        Stage stage;
+        stage.show();
+        const QWidget* date = stage.find(u"focus-date"_s);
+        QCOMPARE(date->accessibleName(), u"3월 4일 화요일"_s);
+        const QWidget* clock = stage.find(u"focus-clock"_s);
+        QVERIFY(clock->rect().contains(date->geometry()));
+        QVERIFY(date->width() > 100);
+    }
+
     void shortcutsCallTheBoard() {
         Stage stage;
         stage.show();
@@ -358,6 +369,32 @@ private Q_SLOTS:
         QVERIFY(narrow.find(u"focus-timetable-open"_s)->isVisible());
         QVERIFY(!narrow.find(u"focus-timetable"_s)->isVisible());
         QVERIFY(clock->width() > 1024 - 100);
+    }
+
+    void aWaitingSwapGoesWithTheColumn_data() {
+        QTest::addColumn<bool>("byTimer");
+        QTest::newRow("folding the column") << false;
+        QTest::newRow("starting the timer") << true;
+    }
+    void aWaitingSwapGoesWithTheColumn() {
+        QFETCH(bool, byTimer);
+        Stage stage;
+        stage.show();
+        auto* tab = stage.view->findChild<FocusTimetableTab*>();
+        tab->slotEditing()->setDialogOpener(
+            [](QWidget*, const SlotDialog::Setup&, std::function<void(std::optional<SlotChoice>)> done) {
+                done(SlotSwap{});
+            });
+        tab->slotEditing()->editPeriod(2);
+        QCOMPARE(tab->slotEditing()->swapFrom(), std::optional<qint64>(2));
+        if (byTimer) {
+            stage.view->timer()->start(FocusTimer::minute);
+        } else {
+            stage.in.timetableFolded = true;
+            stage.set();
+        }
+        QVERIFY(!tab->slotEditing()->swapFrom());
+        QVERIFY(stage.calls.isEmpty());
     }
 
     void clockTexts_data() {
