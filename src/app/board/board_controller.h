@@ -204,6 +204,7 @@ public:
     [[nodiscard]] AppStores stores() const { return m_stores; }
     [[nodiscard]] const Clock& clock() const { return *m_services.clock; }
     [[nodiscard]] const BoardSound& sound() const { return m_services.sound; }
+    [[nodiscard]] Timers& timers() const { return *m_services.timers; }
 
     // One tick, as the timer runs it (tests and the picture tool call it directly too).
     void tick();

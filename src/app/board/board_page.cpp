@@ -16,6 +16,13 @@
 #include "core/data/weather_info.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/classroom/presenter.h"
+#include "core/logic/classroom/roster.h"
+#include "core/logic/homework/attendance.h"
+#include "core/logic/homework/homework_progress.h"
+#include "core/logic/links/qr_links.h"
+#include "core/logic/school_day/bells.h"
+#include "core/logic/school_day/focus_deadlines.h"
 #include "core/logic/school_day/timeline.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
@@ -54,6 +61,7 @@ namespace {
 const QString kMovedWrong = u"그 자리에는 카드가 겹치거나 판을 넘어가요."_s;
 const QString kResizedWrong = u"빈 칸이 부족하거나 카드의 최소 크기예요."_s;
 const QString kEditingStarted = u"카드 배치 편집을 시작했어요."_s;
+const QString kTimerDoneText = u"앞에 보세요. 시간이 다 되었어요."_s;
 const QString kEditHint =
     u"카드 윗줄을 끌어 이동하고 네 방향 테두리로 크기를 바꾸세요. 초록 칸이면 들어가고 빨간 칸이면 "
     u"안 들어가요. 바깥을 누르면 끝나요."_s;
@@ -176,19 +184,13 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
                          m_controller->sound().speak(text, {int(sound.speakPitch), int(sound.speakRate)}, sound.volume);
                  }},
             m_body));
-    m_cards.insert(u"timetable"_s,
-                   new TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
-                                       .onNext = [this] { m_controller->timetableNext(); },
-                                       .onToday = [this] { m_controller->timetableToday(); },
-                                       .onOpenWeek = open(Overlay::week),
-                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
-                                       .onUnlockDay =
-                                           [this](const QString& day) {
-                                               if (m_stores.config) {
-                                                   TimetableActions::unlockTimetableDay(*m_stores.config, day);
-                                               }
-                                           }},
-                                      m_body));
+    m_cards.insert(u"timetable"_s, new TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
+                                                       .onNext = [this] { m_controller->timetableNext(); },
+                                                       .onToday = [this] { m_controller->timetableToday(); },
+                                                       .onOpenWeek = open(Overlay::week),
+                                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
+                                                       .onUnlockDay = [this](const QString& day) { unlockDay(day); }},
+                                                      m_body));
     m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
                                                     [this] {
                                                         m_noticeStartEditing = true;
@@ -234,6 +236,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
 
 BoardPage::~BoardPage() {
     qApp->removeEventFilter(this);
+    // The overlays call back into the controller as they go (a running focus timer says it stopped),
+    // so they go while it is still there.
+    delete m_overlay.data();
 }
 
 void BoardPage::say(const QString& text) {
@@ -313,8 +318,11 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     switch (overlay) {
     case Overlay::none:
         return nullptr;
-    case Overlay::focus:
-        return new stand_in::FocusView(close, this);
+    case Overlay::focus: {
+        auto* focus = new FocusView(focusCallbacks(), this, m_controller->clock(), m_controller->timers());
+        focus->setInputs(focusInputs());
+        return focus;
+    }
     case Overlay::setup:
         return new stand_in::SetupWizard(close, this);
     case Overlay::settings:
@@ -346,12 +354,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::week:
         return new WeekTimetablePage({.onClose = [this] { m_controller->closeOverlay(); },
                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
-                                      .onUnlockDay =
-                                          [this](const QString& day) {
-                                              if (m_stores.config) {
-                                                  TimetableActions::unlockTimetableDay(*m_stores.config, day);
-                                              }
-                                          }},
+                                      .onUnlockDay = [this](const QString& day) { unlockDay(day); }},
                                      weekTimetableInputs(), this);
     case Overlay::weekMeal: {
         // Made afresh each time it opens, so it starts at today's week.
@@ -560,6 +563,138 @@ void BoardPage::lockDays(const LockedDays& days) {
     }
 }
 
+void BoardPage::unlockDay(const QString& day) {
+    if (m_stores.config)
+        TimetableActions::unlockTimetableDay(*m_stores.config, day);
+}
+
+QList<qint64> BoardPage::absentToday() const {
+    const AppConfig& config = m_controller->config();
+    const QString& today = m_controller->view().today;
+    return absentNumbersOn(config.attendance, config.students, today, config.absences.value(today));
+}
+
+PresenterPool BoardPage::presenterPool() const {
+    const AppConfig& config = m_controller->config();
+    const QString& today = m_controller->view().today;
+    return pickablePool(boardPresenterNumbers(config), absentToday(), config.presenter.pickedByDate.value(today));
+}
+
+void BoardPage::pickPresenter() {
+    m_controller->touched();
+    const QList<qint64> remaining = presenterPool().remaining;
+    RandomSource random = freshRandom();
+    const std::optional<qint64> number = drawPresenter(remaining, random);
+    if (!number || !m_stores.config)
+        return;
+    ClassroomActions::recordPresenterPick(*m_stores.config, m_controller->view().today, *number);
+    m_pickedNumber = number;
+    m_pickedLast = remaining.size() == 1;
+    apply();
+}
+
+// The most recently used starred link goes straight to the big code; without one the QR tool opens.
+void BoardPage::showQrFromFocus() {
+    const QList<QrLink> starred = starredQrLinks(m_controller->config().qrLinks);
+    if (starred.isEmpty() || !m_stores.config) {
+        m_controller->toolFromFocus(Overlay::qr);
+        return;
+    }
+    const QrLink* latest = &starred.first();
+    for (const QrLink& link : starred) {
+        if (link.usedAt > latest->usedAt)
+            latest = &link;
+    }
+    const QrLink used = QrActions::useQr(*m_stores.config, latest->content);
+    m_controller->touched();
+    m_controller->setQrShown(used);
+}
+
+FocusView::Inputs BoardPage::focusInputs() const {
+    const BoardView& v = m_controller->view();
+    const AppConfig& config = m_controller->config();
+    FocusView::Inputs in;
+    in.status = v.status;
+    in.now = v.now;
+    in.notice = v.noticeText;
+    in.noticeFontSize = int(config.noticeFontSize);
+    in.absentNames = absentNamesOf(config.students, absentToday());
+    if (m_pickedNumber)
+        in.presenterName = nameOfNumber(config.students, *m_pickedNumber);
+    in.presenterLeft = presenterPool().remaining.size();
+    in.presenterRoundDone = m_pickedLast;
+    in.deadlines = nearbyFocusDeadlines(config.classEvents, config.homework, homeworkProgressOf(config), v.today);
+    if (!v.holidayName)
+        in.blocks = classBlocks(v.todayBlocks);
+    in.subjects = v.todaySubjects;
+    in.locked = config.timetableDays.contains(v.today);
+    in.timetableFolded = m_timetableFolded;
+    in.lessons = lessonHooks();
+    // The lesson the plan box is about: the one running, the next one in a break, the first before school.
+    if (const auto* c = std::get_if<ClassStatus>(&v.status)) {
+        in.lessonPeriod = c->period;
+    } else if (const auto* b = std::get_if<BreakStatus>(&v.status)) {
+        in.lessonPeriod = b->nextPeriod;
+    } else if (std::holds_alternative<BeforeStatus>(v.status)) {
+        for (const TimeBlock& block : v.todayBlocks) {
+            if (block.kind == u"class" && block.period) {
+                in.lessonPeriod = block.period;
+                break;
+            }
+        }
+    }
+    in.hiddenButtons = config.hiddenFocusButtons;
+    return in;
+}
+
+FocusView::Callbacks BoardPage::focusCallbacks() {
+    const AppConfig& config = m_controller->config();
+    const auto forgetPick = [this] {
+        m_pickedNumber.reset();
+        m_pickedLast = false;
+    };
+    FocusView::Callbacks cb;
+    cb.onClose = [this, forgetPick] {
+        forgetPick();
+        m_controller->touched();
+        m_controller->closeOverlay();
+    };
+    if (!presenterPool().pool.isEmpty())
+        cb.onPickPresenter = [this] { pickPresenter(); };
+    cb.onOpenAttendance = [this, forgetPick] {
+        forgetPick();
+        m_controller->touched();
+        m_controller->openOverlay(Overlay::attendance);
+    };
+    cb.onTimerDone = [this] {
+        const BoardSound& sound = m_controller->sound();
+        if (!sound.ring)
+            return;
+        const SoundConfig& settings = m_controller->config().sound;
+        const QString kind = chimeKindName(ChimeKind::timer);
+        const std::optional<QString> custom =
+            settings.customChimes.contains(kind) ? std::optional(settings.customChimes.value(kind)) : std::nullopt;
+        // The end of the timer is always spoken: the class has to look up whatever the settings say.
+        sound.ring(ChimeKind::timer, kTimerDoneText, custom, true, {int(settings.speakPitch), int(settings.speakRate)},
+                   settings.volume);
+    };
+    cb.onTimerActive = [this](bool busy) { m_controller->setFocusTimerBusy(busy); };
+    cb.onToggleTimetable = [this] {
+        m_timetableFolded = !m_timetableFolded;
+        apply();
+    };
+    cb.onLockDays = [this](const LockedDays& days) { lockDays(days); };
+    cb.onUnlockDay = [this](const QString& day) { unlockDay(day); };
+    if (const QList<Homework> pending = pendingHomework(config); !pending.isEmpty())
+        cb.onHomework = [this, id = pending.first().id] { m_controller->setDrawerHomework(id); };
+    if (!config.roles.isEmpty())
+        cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
+    cb.onCoupons = [this] { m_controller->setSidePanel(SidePanel::coupons); };
+    cb.onGroups = [this] { m_controller->toolFromFocus(Overlay::groups); };
+    cb.onQr = [this] { showQrFromFocus(); };
+    return cb;
+}
+
 WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
     const AppConfig& config = m_controller->config();
     qint64 periods = 0;
@@ -587,6 +722,9 @@ void BoardPage::applyOverlayInputs() {
         spotlight->setInputs(noticeSpotlightInputs());
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->setInputs(noticePageInputs());
+    } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
+        focus->setCallbacks(focusCallbacks());
+        focus->setInputs(focusInputs());
     }
 }
 

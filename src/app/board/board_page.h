@@ -3,6 +3,8 @@
 #include "app/app_stores.h"
 #include "app/board/board_controller.h"
 #include "app/board/mouse_double_click.h"
+#include "core/logic/classroom/presenter.h"
+#include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
 #include "features/notices/notice_board_page.h"
@@ -71,6 +73,14 @@ private:
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
+    [[nodiscard]] FocusView::Inputs focusInputs() const;
+    [[nodiscard]] FocusView::Callbacks focusCallbacks();
+    // Today's absent numbers and the presenter numbers still to come in this round.
+    [[nodiscard]] QList<qint64> absentToday() const;
+    [[nodiscard]] PresenterPool presenterPool() const;
+    void pickPresenter();
+    void showQrFromFocus();
+    void unlockDay(const QString& day);
     void lockDays(const LockedDays& days);
     void finishOverlay();
     void startEditing();
@@ -98,6 +108,9 @@ private:
     mutable QList<TimeBlock> m_timeline;
     mutable std::optional<PeriodSubjects> m_dayBlocksOf; // the subjects m_dayBlocks was trimmed to
     mutable QList<TimeBlock> m_dayBlocks;
+    std::optional<qint64> m_pickedNumber;   // the presenter just picked on the focus screen
+    bool m_pickedLast = false;              // that pick finished the round
+    bool m_timetableFolded = false;         // the focus screen's timetable column
     bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing
     std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard
     QPointer<QWidget> m_qr;

@@ -202,9 +202,6 @@ void Screen::paintEvent(QPaintEvent* /*event*/) {
     p.drawText(rect(), Qt::AlignCenter, m_title);
 }
 
-FocusView::FocusView(Callbacks callbacks, QWidget* parent)
-    : Screen(u"집중 화면"_s, u"focus"_s, std::move(callbacks), parent) {}
-
 SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
     : Screen(u"처음 설정"_s, u"setup"_s, std::move(callbacks), parent) {
     // The first-run place keeps the name the start-up has always shown it by.

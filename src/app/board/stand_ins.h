@@ -145,11 +145,6 @@ private:
     Callbacks m_callbacks;
 };
 
-class FocusView final : public Screen {
-public:
-    explicit FocusView(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class SetupWizard final : public Screen {
 public:
     explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);

@@ -68,7 +68,7 @@ qreal px(const QWidget* widget, qreal em) {
 
 // ---- the countdown ----
 
-FocusTimer::FocusTimer(Clock& clock, Timers& timers, QObject* parent)
+FocusTimer::FocusTimer(const Clock& clock, Timers& timers, QObject* parent)
     : QObject(parent), m_clock(clock), m_timers(timers) {}
 
 FocusTimer::~FocusTimer() {

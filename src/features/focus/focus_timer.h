@@ -30,7 +30,7 @@ public:
     static constexpr qint64 minLeft = second;
     static constexpr qint64 maxTime = 99 * minute + 59 * second;
 
-    FocusTimer(Clock& clock, Timers& timers, QObject* parent = nullptr);
+    FocusTimer(const Clock& clock, Timers& timers, QObject* parent = nullptr);
     ~FocusTimer() override;
 
     // Told about every change worth a repaint (ten times a second while running) and once per round at zero.
@@ -63,7 +63,7 @@ private:
     void finishRound();
     void changed();
 
-    Clock& m_clock;
+    const Clock& m_clock;
     Timers& m_timers;
     std::optional<qint64> m_end; // microseconds since the epoch
     std::optional<qint64> m_pausedRest;

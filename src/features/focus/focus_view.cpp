@@ -290,7 +290,7 @@ private:
     mutable QString m_dateText;
 };
 
-FocusView::FocusView(Callbacks callbacks, QWidget* parent, Clock& clock, Timers& timers)
+FocusView::FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, Timers& timers)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_timer(new FocusTimer(clock, timers, this)),
       m_close(new SoftButton(u"닫기"_s, this)), m_clock(new ClockColumn(this)), m_panelHost(new QWidget(this)),
       m_buttonRow(new TapSink(this)), m_buttons(new QWidget(m_buttonRow)), m_tab(nullptr), m_handle(nullptr),

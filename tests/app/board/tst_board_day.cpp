@@ -98,9 +98,10 @@ struct Day {
             });
         });
         BoardController::Services services{&clock, &timers, {}, {}};
-        services.sound.ring = [this](ChimeKind kind, const QString& text, const std::optional<QString>&, bool,
-                                     SpeechTone,
-                                     double) { sounds << stamp() + u' ' + chimeKindName(kind) + u' ' + text; };
+        services.sound.ring = [this](ChimeKind kind, const QString& text, const std::optional<QString>&, bool speak,
+                                     SpeechTone, double) {
+            sounds << stamp() + u' ' + chimeKindName(kind) + u' ' + text + (speak ? u" (spoken)"_s : QString());
+        };
         services.sync = BoardSync::stores(AppStores{&store, nullptr, nullptr, &data, nullptr}, server.baseUrl());
         root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr}, services);
         root->resize(1920, 1080);
@@ -118,6 +119,17 @@ struct Day {
     [[nodiscard]] QString stamp() const { return clock.now().time().toString(u"HH:mm:ss"_s); }
     template <class T = QWidget> [[nodiscard]] T* named(const QString& name) const { return root->findChild<T*>(name); }
     void settle() { timers.advance(0); }
+    void click(const QString& name) {
+        QWidget* widget = named(name);
+        QVERIFY2(widget, qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+    [[nodiscard]] FocusView* openFocus() {
+        board().openOverlay(Overlay::focus);
+        settle();
+        return qobject_cast<FocusView*>(root->page()->layer(u"focus"_s));
+    }
     void runTo(QTime t) { timers.advance(clock.now().msecsTo(QDateTime(clock.now().date(), t))); }
     [[nodiscard]] QByteArray savedDocument() const {
         QFile file(folder.file(u"config.json"_s));
@@ -181,6 +193,55 @@ private Q_SLOTS:
         QVERIFY(day.store.config().timetableDays.contains(u"20250304"_s));
         QVERIFY(QTest::qWaitFor([&] { return day.savedDocument().contains(u"창체"_s.toUtf8()); }));
         QVERIFY(day.savedDocument().contains("\"20250304\""));
+    }
+
+    // With a blank third roster line every named student is picked once a round, nobody twice, and
+    // the blank line's number never.
+    void presenterPicksSkipABlankLine() {
+        Day day(QDateTime(kTuesday, QTime(10, 15)));
+        FocusView* focus = day.openFocus();
+        QVERIFY(focus);
+        day.click(u"panel-presenter"_s);
+        QStringList names;
+        for (int pick = 0; pick < 4; ++pick) {
+            day.click(u"focus-presenter-pick"_s);
+            names << focus->inputs().presenterName.value_or(QString());
+            QCOMPARE(focus->inputs().presenterRoundDone, pick == 3);
+            // The round's last pick starts the next round with everybody.
+            QCOMPARE(focus->inputs().presenterLeft, pick == 3 ? 4 : 3 - pick);
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{u"김가람"_s, u"박다온"_s, u"이나래"_s, u"최라온"_s}));
+        QCOMPARE(day.store.config().presenter.pickedByDate.value(u"20250304"_s).size(), 4);
+        QVERIFY(!day.store.config().presenter.pickedByDate.value(u"20250304"_s).contains(3));
+        // Closing the screen forgets the pick on show, not the day's record.
+        day.click(u"focus-close"_s);
+        QCOMPARE(day.board().view().overlay, Overlay::none);
+        QVERIFY(!day.openFocus()->inputs().presenterName);
+    }
+
+    // The focus screen's shortcuts: homework opens the earliest pending one (undated last), and the
+    // timer's end is spoken although spoken announcements are off.
+    void focusShortcuts() {
+        Day day(QDateTime(kTuesday, QTime(10, 15)));
+        day.store.update([](const AppConfig& c) -> std::optional<AppConfig> {
+            return c.copyWith(
+                {.homework = QList<Homework>{{.id = u"undated"_s, .text = u"독서록"_s},
+                                             {.id = u"later"_s, .text = u"일기"_s, .due = u"20250307"_s},
+                                             {.id = u"sooner"_s, .text = u"수학"_s, .due = u"20250305"_s}}});
+        });
+        day.settle();
+        QVERIFY(!day.store.config().sound.speak);
+        FocusView* focus = day.openFocus();
+        QVERIFY(focus);
+        day.click(u"panel-homework"_s);
+        QCOMPARE(day.board().view().drawerHomeworkId, std::optional(u"sooner"_s));
+
+        day.click(u"panel-timer"_s);
+        day.click(u"timer-1분"_s);
+        day.timers.advance(61'000);
+        QCOMPARE(day.sounds.filter(u" timer "_s),
+                 QStringList{u"10:16:00 timer 앞에 보세요. 시간이 다 되었어요. (spoken)"_s});
     }
 
     // The board itself at four moments of a school day and of a holiday. The clock jumps to each moment
