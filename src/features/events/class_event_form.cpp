@@ -1,0 +1,173 @@
+#include "features/events/class_event_form.h"
+
+#include "core/logic/calendar/time.h"
+#include "core/theme/app_theme.h"
+#include "features/common/date_picker.h"
+#include "features/common/pill.h"
+#include "features/events/bottom_say.h"
+#include "features/events/time_picker.h"
+#include "features/now/card_icons.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+const QString kEmptyTitle = u"일정 제목을 입력해 주세요."_s;
+constexpr int kPillGap = 8;
+constexpr qreal kClearIconPx = 18;
+constexpr qreal kFieldRadius = 10;
+
+} // namespace
+
+ClassEventDraft ClassEventDraft::of(const ClassEvent& event) {
+    return {event.date, event.text, event.time.value_or(QString())};
+}
+
+ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, Callbacks callbacks,
+                               QWidget* parent)
+    : QWidget(parent), m_draft(std::move(draft)), m_callbacks(std::move(callbacks)), m_date(new Pill({}, this)),
+      m_time(new Pill({}, this)), m_clearTime(new RoundIconButton(u"close"_s, kClearIconPx, this)),
+      m_title(new QLineEdit(this)), m_submit(new Pill(submitLabel, this)), m_cancel(new Pill(u"취소"_s, this)) {
+    if (!m_draft)
+        m_draft = std::make_shared<ClassEventDraft>();
+    setObjectName(u"class-event-form"_s);
+    m_date->setObjectName(u"class-event-date"_s);
+    m_time->setObjectName(u"class-event-time"_s);
+    m_clearTime->setObjectName(u"class-event-clear-time"_s);
+    m_clearTime->setToolTip(u"시각 지우기"_s);
+    m_title->setObjectName(u"class-event-title"_s);
+    m_title->setPlaceholderText(u"예: 체육복 입고 오기"_s);
+    m_title->setText(m_draft->text);
+    m_submit->setObjectName(u"class-event-submit"_s);
+    m_submit->setSelected(true);
+    m_cancel->setObjectName(u"class-event-cancel"_s);
+    m_cancel->setUnselectedTone(Pill::Tone::mutedInk);
+    for (Pill* pill : {m_date, m_time, m_submit, m_cancel})
+        pill->setPixelSize(kPillPx);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kPillGap);
+    // The kind picker of the add form stands first; it is added once the shared picker exists.
+    row->addWidget(m_date);
+    row->addWidget(m_time);
+    row->addWidget(m_clearTime);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_submit);
+    row->addWidget(m_cancel);
+
+    connect(m_date, &QAbstractButton::clicked, this, [this] { pickDate(); });
+    connect(m_time, &QAbstractButton::clicked, this, [this] { pickTime(); });
+    connect(m_clearTime, &QAbstractButton::clicked, this, [this] { clearTime(); });
+    // The title goes into the draft as it is typed: the card keeps it if this form is taken down unasked.
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft->text = text; });
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { submit(); });
+    connect(m_submit, &QAbstractButton::clicked, this, [this] { submit(); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onCancel)
+            m_callbacks.onCancel();
+    });
+    applyTheme();
+    refresh();
+}
+
+QString ClassEventForm::dateText() const {
+    return m_date->text();
+}
+
+QString ClassEventForm::timeText() const {
+    return m_time->text();
+}
+
+void ClassEventForm::refresh() {
+    const QString& date = m_draft->date;
+    m_date->setText(u"📅 "_s + (isDayText(date) ? dateLabel(date) : date));
+    m_time->setText(m_draft->time.isEmpty() ? u"🕘 시각 선택"_s : u"🕘 "_s + m_draft->time);
+    m_clearTime->setVisible(!m_draft->time.isEmpty());
+}
+
+void ClassEventForm::submit() {
+    m_draft->text = m_title->text().trimmed();
+    if (m_draft->text.isEmpty()) {
+        sayAtBottom(this, kEmptyTitle);
+        return;
+    }
+    if (m_callbacks.onSubmit)
+        m_callbacks.onSubmit(*m_draft);
+}
+
+std::pair<QDate, QDate> ClassEventForm::dateRangeFor(const QString& ymd) {
+    // A stored day the calendar cannot read still opens a picker, around the present years.
+    const int year = isDayText(ymd) ? dateOfYmdDate(ymd).year() : QDate::currentDate().year();
+    return {QDate(year - kFirstYearBefore, 1, 1), QDate(year + kLastYearAfter, 1, 1)};
+}
+
+QTime ClassEventForm::startTimeFor(const QString& time) {
+    const QStringList parts = time.split(u':');
+    if (parts.size() == 2) {
+        bool hourOk = false;
+        bool minuteOk = false;
+        const int hour = parts[0].toInt(&hourOk);
+        const int minute = parts[1].toInt(&minuteOk);
+        const QTime start(hour, minute);
+        if (hourOk && minuteOk && start.isValid())
+            return start;
+    }
+    return {9, 0};
+}
+
+QDialog* ClassEventForm::pickDate() {
+    const auto [first, last] = dateRangeFor(m_draft->date);
+    const QDate initial = isDayText(m_draft->date) ? dateOfYmdDate(m_draft->date) : QDate();
+    return openDatePicker(this, {initial, first, last, u"일정 날짜 고르기"_s, u"그만두기"_s, u"고르기"_s},
+                          [this](QDate day) {
+                              m_draft->date = ymdOf(day);
+                              refresh();
+                          });
+}
+
+QDialog* ClassEventForm::pickTime() {
+    return openTimePicker(this, {startTimeFor(m_draft->time), u"일정 시각 고르기"_s, u"그만두기"_s, u"고르기"_s},
+                          [this](QTime time) {
+                              m_draft->time = pad(time.hour()) + u':' + pad(time.minute());
+                              refresh();
+                          });
+}
+
+void ClassEventForm::clearTime() {
+    m_draft->time.clear();
+    refresh();
+}
+
+void ClassEventForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        m_title->setFocus();
+    }
+}
+
+bool ClassEventForm::event(QEvent* event) {
+    if (isBoardThemeChange(event))
+        applyTheme();
+    return QWidget::event(event);
+}
+
+void ClassEventForm::applyTheme() {
+    const BoardTheme theme = BoardTheme::of(this);
+    const Palette& palette = theme.palette;
+    const QFont font = theme.textFont(theme.size(kTitleEm));
+    m_title->setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: %2px; padding: 4px 10px;"
+                           " font-size: %3px; color: %4; }"_s.arg(palette.softAccent.name())
+                               .arg(kFieldRadius)
+                               .arg(font.pixelSize())
+                               .arg(palette.ink.name()));
+}
+
+} // namespace veltro
