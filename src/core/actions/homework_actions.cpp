@@ -149,8 +149,10 @@ void updateHomework(ConfigStore& store, const QString& id, const QStringList& ex
         clock);
 }
 
-void removeHomework(ConfigStore& store, const QString& id) {
-    store.update([&](const AppConfig& c) {
+void removeHomework(ConfigStore& store, const QString& id, const Clock& clock) {
+    const qint64 now = clock.nowMs();
+    store.update([&](const AppConfig& before) {
+        const AppConfig c = withHomeworkPassesRefunded(before, id, now, clock);
         QList<Homework> list = c.homework;
         list.removeIf([&](const Homework& h) { return h.id == id; });
         return c.copyWith({.homework = list});

@@ -62,7 +62,8 @@ void addHomework(ConfigStore& store, const NewHomework& item, const Clock& clock
 // `excluded` always replaces the item's excluded students (students leaving the targets leave lateBy too).
 void updateHomework(ConfigStore& store, const QString& id, const QStringList& excluded,
                     const HomeworkChanges& changes = {}, const Clock& clock = Clock::system());
-void removeHomework(ConfigStore& store, const QString& id);
+// Passes students spent on the item are refunded in the same update.
+void removeHomework(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
 void toggleHomework(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
 
 // ---- one student on one item

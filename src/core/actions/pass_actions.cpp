@@ -73,6 +73,30 @@ std::optional<AppConfig> withHomeworkPassToggled(const AppConfig& c, const QStri
         now);
 }
 
+AppConfig withHomeworkPassesRefunded(const AppConfig& c, const QString& id, qint64 now, const Clock& clock) {
+    const std::optional<Homework> item = homeworkById(c, id);
+    if (!item)
+        return c;
+    // Students the item lists as having used a pass are refunded the way unticking them would be.
+    AppConfig out = c;
+    for (const QString& name : item->passUsedBy) {
+        if (std::optional<AppConfig> refunded = withHomeworkPassToggled(out, id, name, std::nullopt, now, clock))
+            out = *refunded;
+    }
+    // Uses the item's lists lost track of still point at it by their reference.
+    QStringList others;
+    for (const PassTxn& t : std::as_const(out.passes)) {
+        if (t.ref == id && t.kind == kUseKind && !others.contains(t.student))
+            others.append(t.student);
+    }
+    QList<PassTxn> ledger = out.passes;
+    for (const QString& name : others) {
+        if (const std::optional<PassTxn> use = openUseFor(ledger, id, name))
+            ledger.append(ledgerEntry(name, 1, kRefundKind, item->text, now, use->type, id, clock));
+    }
+    return ledger == out.passes ? out : out.copyWith({.passes = ledger});
+}
+
 namespace PassActions {
 
 qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId) {

@@ -20,6 +20,11 @@ namespace veltro {
                                                                const std::optional<QString>& kindId, qint64 nowMs,
                                                                const Clock& clock);
 
+// Every pass still spent on the item given back, one refund per open use of it, before the item goes:
+// a deleted homework must not keep students' passes. The item's own lists are left as they are.
+[[nodiscard]] AppConfig withHomeworkPassesRefunded(const AppConfig& config, const QString& id, qint64 nowMs,
+                                                   const Clock& clock);
+
 namespace PassActions {
 
 [[nodiscard]] qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId);

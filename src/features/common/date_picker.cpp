@@ -1,62 +1,80 @@
 #include "features/common/date_picker.h"
 
+#include "core/theme/board_label.h"
+#include "core/theme/soft_button.h"
+#include "features/common/pill.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-QDate clampedDay(QDate initial, QDate first, QDate last) {
-    if (last < first)
-        last = first;
-    if (!initial.isValid() || initial < first)
-        return first;
-    return initial > last ? last : initial;
+namespace {
+
+constexpr qreal helpTextSize = 18;
+constexpr qreal buttonTextSize = 18;
+constexpr int margin = 20;
+constexpr int gap = 12;
+
+} // namespace
+
+DatePickerRequest datePickerAround(int year, const QDate& initial, const QString& helpText) {
+    return {.initial = initial, .first = QDate(year - 1, 1, 1), .last = QDate(year + 2, 1, 1), .helpText = helpText};
 }
 
-QDialog* openDatePicker(QWidget* parent, const DatePickerOptions& options, std::function<void(QDate)> onChosen) {
-    auto* dialog = new QDialog(parent);
+QDate clampedDay(const QDate& day, const QDate& first, const QDate& last) {
+    if (!day.isValid() || day < first)
+        return first;
+    return day > last ? last : day;
+}
+
+QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
+    auto* dialog = new QDialog(opener->window());
     dialog->setObjectName(u"date-picker"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(options.title);
+    dialog->setWindowTitle(request.helpText);
 
-    auto* layout = new QVBoxLayout(dialog);
-    auto* title = new QLabel(options.title, dialog);
-    title->setTextFormat(Qt::PlainText);
-    title->setObjectName(u"date-picker-title"_s);
-    layout->addWidget(title);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(gap);
+    auto* help = new BoardLabel(request.helpText, helpTextSize);
+    help->setTone(BoardLabel::Tone::mutedInk);
+    column->addWidget(help);
 
-    auto* calendar = new QCalendarWidget(dialog);
+    auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
+    calendar->setDateRange(request.first, request.last);
+    calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QDate last = options.last < options.first ? options.first : options.last;
-    calendar->setDateRange(options.first, last);
-    calendar->setSelectedDate(clampedDay(options.initial, options.first, last));
-    layout->addWidget(calendar);
+    column->addWidget(calendar);
 
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* cancel = buttons->addButton(options.cancelText, QDialogButtonBox::RejectRole);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new SoftButton(request.cancelText);
     cancel->setObjectName(u"date-picker-cancel"_s);
-    QPushButton* confirm = buttons->addButton(options.confirmText, QDialogButtonBox::AcceptRole);
+    cancel->setPixelSize(buttonTextSize);
+    auto* confirm = new Pill(request.confirmText);
     confirm->setObjectName(u"date-picker-confirm"_s);
-    confirm->setDefault(true);
-    layout->addWidget(buttons);
+    confirm->setPixelSize(buttonTextSize);
+    confirm->setSelected(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
 
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    // A double tap on a day chooses it, as teachers expect from a calendar.
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QAbstractButton::clicked, dialog, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QWidget> opener(parent);
-    QObject::connect(dialog, &QDialog::accepted, dialog, [calendar, opener, onChosen = std::move(onChosen)] {
-        if (opener && onChosen)
-            onChosen(calendar->selectedDate());
-    });
+    // The answer can come long after the tap: the form that asked may have gone or be hidden by then.
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [opener = QPointer<QWidget>(opener), calendar, onPicked = std::move(onPicked)] {
+                         if (opener && opener->isVisible() && onPicked)
+                             onPicked(calendar->selectedDate());
+                     });
     dialog->open();
     return dialog;
 }

@@ -9,23 +9,27 @@ class QWidget;
 
 namespace veltro {
 
-// The board's day chooser: a calendar in a small dialog with a title and two buttons, limited to a range
-// of days. It opens with open(), so the board's clock keeps ticking, and answers only when a day is chosen.
-struct DatePickerOptions {
+// What a date-picker dialog asks: the day it opens on, the days it allows (both ends included) and its texts.
+struct DatePickerRequest {
     QDate initial;
-    QDate first; // the earliest day offered
-    QDate last;  // the latest day offered
-    QString title;
-    QString cancelText;
-    QString confirmText;
+    QDate first;
+    QDate last;
+    QString helpText;
+    QString cancelText = QStringLiteral("그만두기");
+    QString confirmText = QStringLiteral("고르기");
 };
 
-// A starting day outside the range (an old stored day, a day typed by hand into the document) opens on the
-// nearest end of the range instead of failing. `onChosen` runs at most once, and never after `parent` is gone.
-// Returns the dialog, which deletes itself when it closes.
-QDialog* openDatePicker(QWidget* parent, const DatePickerOptions& options, std::function<void(QDate)> onChosen);
+// 1 January of the year before `year` to 1 January two years after it: the span the board's forms offer.
+[[nodiscard]] DatePickerRequest datePickerAround(int year, const QDate& initial, const QString& helpText);
 
-// The starting day the picker shows for `initial` in [first, last]; an invalid day starts at `first`.
-[[nodiscard]] QDate clampedDay(QDate initial, QDate first, QDate last);
+// `day` moved into first..last; an invalid day becomes `first`. Old records can hold days far outside a
+// picker's span, and the calendar must still open on a day it can show.
+[[nodiscard]] QDate clampedDay(const QDate& day, const QDate& first, const QDate& last);
+
+// Opens a date-picker dialog over the opener's window without blocking. The chosen day reaches `onPicked`
+// only while `opener` still exists and is shown; cancelling calls nothing. The dialog deletes itself when
+// closed. Its controls carry the keys "date-picker", "date-picker-calendar", "date-picker-cancel" and
+// "date-picker-confirm".
+QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked);
 
 } // namespace veltro

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+
+namespace veltro {
+
+struct BoardTheme;
+
+// The text style of the week events card's date column.
+struct EventDateStyle {
+    QFont font;
+    QColor color;
+};
+
+[[nodiscard]] EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color);
+// The width of the date column, the same for every row of the card so the dates line up.
+[[nodiscard]] int eventDateWidth(const BoardTheme& theme);
+// Paints the date of the day text ("3/10" with the weekday letter) left-aligned in `box`, vertically centred.
+void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& theme, const QString& day,
+                    const QColor& color, bool emphasis);
+
+// The date cell that starts each row of the week events card.
+class EventDate final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EventDate)
+
+public:
+    struct Inputs {
+        QString day; // yyyyMMdd
+        QColor color;
+        bool emphasis = false; // the weekday takes the colour too
+        bool operator==(const Inputs&) const = default;
+    };
+
+    explicit EventDate(QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] const Inputs& inputs() const { return m_inputs; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    Inputs m_inputs;
+};
+
+} // namespace veltro

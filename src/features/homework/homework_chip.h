@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QMarginsF>
+#include <QString>
+#include <optional>
+
+namespace veltro {
+
+struct Palette;
+enum class HomeworkKind;
+
+// The colours an item is drawn in by its kind: the strong one writes, the soft one fills.
+struct KindColors {
+    QColor strong;
+    QColor soft;
+};
+[[nodiscard]] KindColors kindColorsOf(HomeworkKind kind, const Palette& palette);
+
+// Colours of a student's state and of the make-up work, shared by the homework screens.
+namespace homework_colors {
+inline const QColor submit{0x4E, 0x8F, 0xD1};
+inline const QColor submitSoft{0xDB, 0xE9, 0xF7};
+inline const QColor done{0x3B, 0x9E, 0x5B};
+inline const QColor doneSoft{0xD6, 0xEE, 0xDD};
+inline const QColor missing{0xD6, 0x45, 0x45};
+inline const QColor missingSoft{0xF7, 0xDC, 0xDC};
+inline const QColor makeup{0x7A, 0x5A, 0xB0};
+inline const QColor makeupSoft{0xE7, 0xDF, 0xF6};
+inline const QColor coupon{0xE0, 0x8A, 0x2E};
+inline const QColor couponSoft{0xFF, 0xE7, 0xC2};
+} // namespace homework_colors
+
+// The small painted pieces of the homework rows and form: rounded chips, check chips, pills, the bare
+// title and the icon buttons. All colours are plain values; the owner sets a new look when the palette
+// or the state changes.
+class HomeworkChip final : public QAbstractButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HomeworkChip)
+
+public:
+    struct Look {
+        std::optional<QColor> fill;
+        std::optional<QColor> border;
+        QColor ink;
+        qreal pixelSize = 15.2; // at scale 1
+        qreal radius = -1;      // negative: fully rounded
+        QMarginsF inset{10, 4, 10, 4};
+        bool struck = false;
+        qreal opacity = 1;
+        bool elide = false; // takes the free width and cuts its text with an ellipsis, left-aligned
+        QString icon;       // a line icon after the text, or alone
+        qreal iconSize = 0; // logical pixels at scale 1; 0 = the text's height
+        bool iconScaled = true;
+        bool operator==(const Look&) const = default;
+    };
+
+    HomeworkChip(const QString& text, const Look& look, QWidget* parent = nullptr);
+
+    void setLook(const Look& look);
+    [[nodiscard]] const Look& look() const { return m_look; }
+    // A chip with nothing to do on a tap shows no hand cursor.
+    void setTappable(bool tappable);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    [[nodiscard]] QFont currentFont() const;
+    [[nodiscard]] qreal iconSide() const;
+
+    Look m_look;
+};
+
+} // namespace veltro

@@ -1,0 +1,268 @@
+#include "features/homework/homework_row.h"
+
+#include "core/logic/homework/homework.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
+#include "core/theme/colors.h"
+#include "features/common/rounded_panel.h"
+#include "features/homework/event_date.h"
+#include "features/homework/homework_chip.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+constexpr qreal titleSize = 35.2;
+constexpr qreal chipSize = 15.2;
+constexpr qreal checkChipSize = 16.8;
+constexpr qreal countSize = 22.4;
+constexpr qreal pillSize = 20;
+constexpr qreal doneOpacity = 0.45;
+constexpr qreal iconOpacity = 0.6;
+constexpr qreal iconSize = 18; // not scaled
+constexpr int kindBoxWidth = 104;
+constexpr int gap = 8;
+
+// The date column of a homework row: the due day, or an invitation to set one. A tap edits the item.
+class DateCell final : public QAbstractButton {
+public:
+    DateCell(std::optional<QString> due, QColor color, bool emphasis, QWidget* parent = nullptr)
+        : QAbstractButton(parent), m_due(std::move(due)), m_color(std::move(color)), m_emphasis(emphasis) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override {
+        const BoardTheme theme = BoardTheme::of(this);
+        const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
+        return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const BoardTheme theme = BoardTheme::of(this);
+        if (m_due) {
+            paintEventDate(painter, rect(), theme, *m_due, m_color, m_emphasis);
+            return;
+        }
+        const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
+        painter.setFont(style.font);
+        painter.setPen(style.color);
+        // The hint may be wider than the column at a large scale; it must still be read whole.
+        const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+
+private:
+    std::optional<QString> m_due;
+    QColor m_color;
+    bool m_emphasis;
+};
+
+QString keyOf(const QString& part, const Homework& h) {
+    return u"homework-"_s + part + u'-' + h.id;
+}
+
+HomeworkChip* chip(const QString& text, const QColor& fill, const QColor& ink, qreal opacity = 1) {
+    HomeworkChip::Look look;
+    look.fill = fill;
+    look.ink = ink;
+    look.pixelSize = chipSize;
+    look.opacity = opacity;
+    return new HomeworkChip(text, look);
+}
+
+void run(const std::function<void()>& callback) {
+    if (callback)
+        callback();
+}
+
+} // namespace
+
+HomeworkRow::HomeworkRow(Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new QHBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(gap);
+}
+
+void HomeworkRow::setInputs(const Inputs& inputs) {
+    if (m_built && inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    rebuild();
+}
+
+bool HomeworkRow::event(QEvent* event) {
+    if (isBoardThemeChange(event) && m_built)
+        rebuild(); // colours of the palette are baked into the pieces
+    return QWidget::event(event);
+}
+
+void HomeworkRow::rebuild() {
+    m_built = true;
+    discardItems(m_layout);
+    const Homework& h = m_inputs.homework;
+    const QStringList& students = m_inputs.students;
+    const Palette& palette = BoardTheme::of(this).palette;
+    const KindColors kind = kindColorsOf(h.kind, palette);
+
+    const bool complete = isComplete(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    const bool overdue = h.due && !complete && *h.due < m_inputs.today;
+    const QStringList makeup = makeupStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    const bool makeupOverdue = h.makeupDue && *h.makeupDue < m_inputs.today;
+    const QStringList required = requiredStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    QStringList stillToDo;
+    for (const QString& name : required) {
+        if (!h.completedBy.contains(name))
+            stillToDo << name;
+    }
+    const std::optional<HomeworkOutcome> outcome =
+        homeworkOutcome(h, students, m_inputs.studentJoined, m_inputs.attendance);
+
+    // 1. date
+    auto* date = new DateCell(h.due, overdue ? homework_colors::missing : palette.accent, overdue);
+    date->setObjectName(keyOf(u"date"_s, h));
+    connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
+    m_layout->addWidget(date);
+
+    // 2. kind
+    auto* kindBox = new QWidget;
+    kindBox->setMinimumWidth(kindBoxWidth);
+    auto* kindRow = new QHBoxLayout(kindBox);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    kindRow->setSpacing(4);
+    const qreal kindOpacity = complete ? doneOpacity : 1;
+    const QString kindText = (h.repeatId ? u"🔁 "_s : QString()) + homeworkKindLabel(h.kind);
+    HomeworkChip* kindChip = chip(kindText, kind.soft, kind.strong, kindOpacity);
+    kindChip->setObjectName(keyOf(u"kind"_s, h));
+    kindChip->setTappable(false);
+    kindRow->addWidget(kindChip);
+    if (h.couponExcluded) {
+        HomeworkChip* coupon = chip(u"쿠폰 제외"_s, homework_colors::couponSoft, homework_colors::coupon, kindOpacity);
+        coupon->setObjectName(keyOf(u"coupon-excluded"_s, h));
+        coupon->setTappable(false);
+        kindRow->addWidget(coupon);
+    }
+    kindRow->addStretch(1);
+    m_layout->addWidget(kindBox);
+
+    // 3. make-up
+    if (!makeup.isEmpty()) {
+        QString text = u"보강 "_s + QString::number(makeup.size()) + u"명"_s;
+        if (const std::optional<QString> label = makeupDueLabel(h))
+            text += u" · "_s + *label;
+        HomeworkChip* chipped = makeupOverdue ? chip(text, homework_colors::makeup, Qt::white)
+                                              : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
+        chipped->setObjectName(keyOf(u"makeup"_s, h));
+        connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
+        m_layout->addWidget(chipped);
+    }
+
+    // 4. title
+    HomeworkChip::Look titleLook;
+    titleLook.ink = complete ? withOpacity(kind.strong, doneOpacity) : kind.strong;
+    titleLook.pixelSize = titleSize;
+    titleLook.struck = complete;
+    titleLook.elide = true;
+    titleLook.inset = {};
+    auto* title = new HomeworkChip(h.text, titleLook);
+    title->setObjectName(keyOf(u"title"_s, h));
+    connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
+    m_layout->addWidget(title, 1);
+
+    // 5. students
+    if (!required.isEmpty() && required.size() <= maxCheckChips) {
+        for (const QString& name : required) {
+            const bool checked = h.done || h.completedBy.contains(name);
+            HomeworkChip::Look look;
+            look.fill = checked ? kind.strong : palette.surface;
+            look.border = checked ? kind.strong : kind.soft;
+            look.ink = checked ? QColor(Qt::white) : kind.strong;
+            look.pixelSize = checkChipSize;
+            look.radius = 10;
+            auto* check = new HomeworkChip(checked ? u"✓ "_s + name : name, look);
+            check->setObjectName(u"homework-student-"_s + h.id + u'-' + name);
+            check->setToolTip(QString(name + (checked ? u" 체크 해제"_s : u" 완료 체크"_s)).toHtmlEscaped());
+            connect(check, &QAbstractButton::clicked, this, [this, name] {
+                if (m_callbacks.onToggleStudent)
+                    m_callbacks.onToggleStudent(name);
+            });
+            m_layout->addWidget(check);
+        }
+    } else if (!namesOf(students).isEmpty()) {
+        const qsizetype doneCount = required.size() - stillToDo.size();
+        auto* count = new BoardLabel(QString::number(doneCount) + u'/' + QString::number(required.size()), countSize);
+        count->setObjectName(keyOf(u"count"_s, h));
+        count->setColor(stillToDo.isEmpty() ? kind.strong : palette.mutedInk);
+        m_layout->addWidget(count);
+    }
+
+    // 6. outcome
+    if (outcome) {
+        const bool success = *outcome == HomeworkOutcome::success;
+        HomeworkChip* result = success ? chip(u"성공"_s, homework_colors::doneSoft, homework_colors::done)
+                                       : chip(u"실패"_s, homework_colors::missingSoft, homework_colors::missing);
+        result->setObjectName(keyOf(u"outcome"_s, h));
+        result->setTappable(false);
+        m_layout->addWidget(result);
+    }
+
+    // 7. deadline
+    if (!stillToDo.isEmpty() && !h.makeupDue && !complete) {
+        HomeworkChip::Look look;
+        look.fill = overdue ? std::optional(homework_colors::makeup) : std::nullopt;
+        look.border = overdue ? homework_colors::makeup : homework_colors::makeupSoft;
+        look.ink = overdue ? QColor(Qt::white) : homework_colors::makeup;
+        look.pixelSize = pillSize;
+        look.inset = {12, 3, 12, 3};
+        auto* late = new HomeworkChip(u"마감"_s, look);
+        late->setObjectName(keyOf(u"late"_s, h));
+        late->setToolTip(u"지금 안 낸 "_s + QString::number(stillToDo.size()) +
+                         u"명을 표시하고 보강 기한(다음 주 월요일)을 붙입니다"_s);
+        connect(late, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onMarkLate); });
+        m_layout->addWidget(late);
+    }
+
+    // 8. finish by hand
+    if (required.isEmpty() && !complete) {
+        HomeworkChip::Look look;
+        look.border = kind.soft;
+        look.ink = kind.strong;
+        look.pixelSize = pillSize;
+        look.inset = {12, 3, 12, 3};
+        auto* finish = new HomeworkChip(u"끝냄"_s, look);
+        finish->setObjectName(keyOf(u"finish"_s, h));
+        finish->setToolTip(u"셀 아이가 없는 줄이라 손으로 끝냅니다"_s);
+        connect(finish, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onFinish); });
+        m_layout->addWidget(finish);
+    }
+
+    // 9. edit and delete
+    const auto iconButton = [&](const QString& icon, const QString& tip, const QString& key,
+                                const std::function<void()>& callback) {
+        HomeworkChip::Look look;
+        look.ink = withOpacity(palette.mutedInk, iconOpacity);
+        look.icon = icon;
+        look.iconSize = iconSize;
+        look.iconScaled = false;
+        look.inset = {4, 4, 4, 4};
+        auto* button = new HomeworkChip(QString(), look);
+        button->setObjectName(keyOf(key, h));
+        button->setToolTip(tip);
+        connect(button, &QAbstractButton::clicked, this, [callback] { run(callback); });
+        m_layout->addWidget(button);
+    };
+    iconButton(u"edit"_s, u"날짜·내용 고치기"_s, u"edit"_s, m_callbacks.onEdit);
+    iconButton(u"close"_s, u"지우기"_s, u"delete"_s, m_callbacks.onDelete);
+}
+
+} // namespace veltro

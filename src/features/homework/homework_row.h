@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/logic/classroom/roster.h"
+#include "core/model/attendance_entry.h"
+#include "core/model/homework.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+
+namespace veltro {
+
+// One homework or submission in the week events card: due day, kind, make-up state, title, the students'
+// checks or count, the outcome and the buttons that settle or change it. It keeps no state of its own.
+class HomeworkRow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HomeworkRow)
+
+public:
+    struct Inputs {
+        Homework homework;
+        QStringList students; // roster lines
+        JoinDays studentJoined;
+        QList<AttendanceEntry> attendance;
+        QString today; // yyyyMMdd
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Callbacks {
+        std::function<void()> onOpen;
+        std::function<void()> onFinish;
+        std::function<void(const QString& name)> onToggleStudent;
+        std::function<void()> onEdit;
+        std::function<void()> onDelete;
+        std::function<void()> onMarkLate;
+    };
+
+    // At most this many required students get a check chip each; more are shown as a count.
+    static constexpr int maxCheckChips = 4;
+
+    explicit HomeworkRow(Callbacks callbacks, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+    [[nodiscard]] const Inputs& inputs() const { return m_inputs; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+
+    Callbacks m_callbacks;
+    Inputs m_inputs;
+    bool m_built = false;
+    QHBoxLayout* m_layout;
+};
+
+} // namespace veltro
