@@ -3,9 +3,10 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "features/common/date_picker.h"
-#include "features/common/pill.h"
 #include "features/events/bottom_say.h"
 #include "features/events/time_picker.h"
+#include "features/homework/entry_kind_picker.h"
+#include "features/homework/homework_chip.h"
 #include "features/now/card_icons.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,10 @@ namespace {
 const QString kEmptyTitle = u"일정 제목을 입력해 주세요."_s;
 constexpr int kPillGap = 8;
 constexpr qreal kClearIconPx = 18;
-constexpr qreal kFieldRadius = 10;
+constexpr qreal kButtonEm = 1.125;
+// The pills and buttons look like the homework form's, so switching kinds keeps the row's look.
+constexpr qreal kPillRadius = 12;
+const QMarginsF kPillInset{12, 6, 12, 6};
 
 } // namespace
 
@@ -31,9 +35,10 @@ ClassEventDraft ClassEventDraft::of(const ClassEvent& event) {
 
 ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, Callbacks callbacks,
                                QWidget* parent)
-    : QWidget(parent), m_draft(std::move(draft)), m_callbacks(std::move(callbacks)), m_date(new Pill({}, this)),
-      m_time(new Pill({}, this)), m_clearTime(new RoundIconButton(u"close"_s, kClearIconPx, this)),
-      m_title(new QLineEdit(this)), m_submit(new Pill(submitLabel, this)), m_cancel(new Pill(u"취소"_s, this)) {
+    : QWidget(parent), m_draft(std::move(draft)), m_callbacks(std::move(callbacks)),
+      m_date(new HomeworkChip({}, {}, this)), m_time(new HomeworkChip({}, {}, this)),
+      m_clearTime(new RoundIconButton(u"close"_s, kClearIconPx, this)), m_title(new QLineEdit(this)),
+      m_submit(new HomeworkChip(submitLabel, {}, this)), m_cancel(new HomeworkChip(u"취소"_s, {}, this)) {
     if (!m_draft)
         m_draft = std::make_shared<ClassEventDraft>();
     setObjectName(u"class-event-form"_s);
@@ -45,16 +50,25 @@ ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QSt
     m_title->setPlaceholderText(u"예: 체육복 입고 오기"_s);
     m_title->setText(m_draft->text);
     m_submit->setObjectName(u"class-event-submit"_s);
-    m_submit->setSelected(true);
     m_cancel->setObjectName(u"class-event-cancel"_s);
-    m_cancel->setUnselectedTone(Pill::Tone::mutedInk);
-    for (Pill* pill : {m_date, m_time, m_submit, m_cancel})
-        pill->setPixelSize(kPillPx);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kPillGap);
-    // The kind picker of the add form stands first; it is added once the shared picker exists.
+    if (m_callbacks.onKind) {
+        m_kind = new EntryKindPicker({.onChanged =
+                                          [this](EntryKind kind) {
+                                              if (kind == EntryKind::event)
+                                                  return;
+                                              m_callbacks.onKind(kind == EntryKind::submit ? HomeworkKind::submit
+                                                                                           : HomeworkKind::homework,
+                                                                 m_title->text());
+                                          }},
+                                     this);
+        m_kind->setInputs(
+            {.selected = EntryKind::event, .offered = {EntryKind::homework, EntryKind::submit, EntryKind::event}});
+        row->addWidget(m_kind);
+    }
     row->addWidget(m_date);
     row->addWidget(m_time);
     row->addWidget(m_clearTime);
@@ -105,7 +119,8 @@ void ClassEventForm::submit() {
 std::pair<QDate, QDate> ClassEventForm::dateRangeFor(const QString& ymd) {
     // A stored day the calendar cannot read still opens a picker, around the present years.
     const int year = isDayText(ymd) ? dateOfYmdDate(ymd).year() : QDate::currentDate().year();
-    return {QDate(year - kFirstYearBefore, 1, 1), QDate(year + kLastYearAfter, 1, 1)};
+    const DatePickerRequest around = datePickerAround(year, {}, {});
+    return {around.first, around.last};
 }
 
 QTime ClassEventForm::startTimeFor(const QString& time) {
@@ -125,11 +140,10 @@ QTime ClassEventForm::startTimeFor(const QString& time) {
 QDialog* ClassEventForm::pickDate() {
     const auto [first, last] = dateRangeFor(m_draft->date);
     const QDate initial = isDayText(m_draft->date) ? dateOfYmdDate(m_draft->date) : QDate();
-    return openDatePicker(this, {initial, first, last, u"일정 날짜 고르기"_s, u"그만두기"_s, u"고르기"_s},
-                          [this](QDate day) {
-                              m_draft->date = ymdOf(day);
-                              refresh();
-                          });
+    return openDatePicker(this, {initial, first, last, u"일정 날짜 고르기"_s}, [this](const QDate& day) {
+        m_draft->date = ymdOf(day);
+        refresh();
+    });
 }
 
 QDialog* ClassEventForm::pickTime() {
@@ -162,12 +176,29 @@ bool ClassEventForm::event(QEvent* event) {
 void ClassEventForm::applyTheme() {
     const BoardTheme theme = BoardTheme::of(this);
     const Palette& palette = theme.palette;
-    const QFont font = theme.textFont(theme.size(kTitleEm));
-    m_title->setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: %2px; padding: 4px 10px;"
-                           " font-size: %3px; color: %4; }"_s.arg(palette.softAccent.name())
-                               .arg(kFieldRadius)
-                               .arg(font.pixelSize())
-                               .arg(palette.ink.name()));
+    HomeworkChip::Look pill;
+    pill.pixelSize = kPillEm * BoardTheme::baseEm;
+    pill.radius = kPillRadius;
+    pill.inset = kPillInset;
+    pill.fill = palette.surface;
+    pill.border = palette.softAccent;
+    pill.ink = palette.ink;
+    m_date->setLook(pill);
+    m_time->setLook(pill);
+    HomeworkChip::Look submit;
+    submit.fill = palette.accent;
+    submit.ink = Qt::white;
+    submit.pixelSize = kButtonEm * BoardTheme::baseEm;
+    submit.inset = {16, 6, 16, 6};
+    m_submit->setLook(submit);
+    HomeworkChip::Look cancel;
+    cancel.ink = palette.mutedInk;
+    cancel.pixelSize = kButtonEm * BoardTheme::baseEm;
+    cancel.inset = {10, 6, 10, 6};
+    m_cancel->setLook(cancel);
+    m_title->setFont(theme.textFont(theme.size(kTitleEm)));
+    m_title->setStyleSheet(u"QLineEdit { background: %1; color: %2; border: none; border-radius: 12px;"
+                           " padding: 6px 12px; }"_s.arg(palette.softAccent.name(), palette.ink.name()));
 }
 
 } // namespace veltro

@@ -15,7 +15,8 @@ class QLineEdit;
 
 namespace veltro {
 
-class Pill;
+class EntryKindPicker;
+class HomeworkChip;
 class RoundIconButton;
 
 // What the class-event form edits: shared between the card that keeps it and the form that writes into it.
@@ -36,10 +37,8 @@ class ClassEventForm final : public QWidget {
     Q_DISABLE_COPY_MOVE(ClassEventForm)
 
 public:
-    static constexpr int kFirstYearBefore = 1; // the date picker starts on 1 January of the year before
-    static constexpr int kLastYearAfter = 2;   // and ends on 1 January two years after the draft's year
     static constexpr qreal kTitleEm = 1.125;
-    static constexpr qreal kPillPx = 16;
+    static constexpr qreal kPillEm = 1.0;
 
     struct Callbacks {
         std::function<void(ClassEventDraft& draft)> onSubmit; // the title is trimmed and not empty
@@ -77,13 +76,13 @@ private:
 
     std::shared_ptr<ClassEventDraft> m_draft;
     Callbacks m_callbacks;
-    QWidget* m_kind = nullptr;
-    Pill* m_date;
-    Pill* m_time;
+    EntryKindPicker* m_kind = nullptr;
+    HomeworkChip* m_date;
+    HomeworkChip* m_time;
     RoundIconButton* m_clearTime;
     QLineEdit* m_title;
-    Pill* m_submit;
-    Pill* m_cancel;
+    HomeworkChip* m_submit;
+    HomeworkChip* m_cancel;
     bool m_focused = false;
 };
 

@@ -7,9 +7,9 @@
 #include "support/ui_typing.h"
 
 #include <QCalendarWidget>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -47,7 +47,7 @@ struct Screen {
 
 void confirm(QDialog* dialog, const QString& button) {
     QVERIFY(dialog);
-    auto* push = dialog->findChild<QPushButton*>(button);
+    auto* push = dialog->findChild<QAbstractButton*>(button);
     QVERIFY(push);
     push->click();
 }
@@ -57,7 +57,7 @@ void confirm(QDialog* dialog, const QString& button) {
 class TestClassEventForm : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void submitTrimsOrRefusesTheTitle_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("byEnter");
@@ -72,7 +72,7 @@ private slots:
         QFETCH(bool, byEnter);
         QFETCH(QString, handedBack);
         Screen screen;
-        QVERIFY(screen.form->titleField()->hasFocus());
+        QCOMPARE(screen.root.focusWidget(), screen.form->titleField());
         test::typeText(screen.form->titleField(), typed);
         if (byEnter)
             QTest::keyClick(screen.form->titleField(), Qt::Key_Return);
@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(calendar->maximumDate(), QDate(2028, 1, 1));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 14));
         QCOMPARE(picker->windowTitle(), u"일정 날짜 고르기"_s);
-        QCOMPARE(picker->findChild<QPushButton*>(u"date-picker-cancel"_s)->text(), u"그만두기"_s);
-        QCOMPARE(picker->findChild<QPushButton*>(u"date-picker-confirm"_s)->text(), u"고르기"_s);
+        QCOMPARE(picker->findChild<QAbstractButton*>(u"date-picker-cancel"_s)->text(), u"그만두기"_s);
+        QCOMPARE(picker->findChild<QAbstractButton*>(u"date-picker-confirm"_s)->text(), u"고르기"_s);
 
         confirm(picker, u"date-picker-cancel"_s);
         QCOMPARE(screen.draft->date, u"20260514"_s);
@@ -132,10 +132,11 @@ private slots:
         QFETCH(QDate, initial);
         QFETCH(QDate, shown);
         QWidget parent;
+        BoardTheme::place(&parent, BoardTheme{});
+        parent.show();
         QDate chosen;
-        QDialog* picker = openDatePicker(
-            &parent, {initial, QDate(2024, 1, 1), QDate(2027, 1, 1), u"마감일 고르기"_s, u"그만두기"_s, u"고르기"_s},
-            [&](QDate day) { chosen = day; });
+        QDialog* picker = openDatePicker(&parent, {initial, QDate(2024, 1, 1), QDate(2027, 1, 1), u"마감일 고르기"_s},
+                                         [&](const QDate& day) { chosen = day; });
         QCOMPARE(picker->findChild<QCalendarWidget*>()->selectedDate(), shown);
         confirm(picker, u"date-picker-confirm"_s);
         QCOMPARE(chosen, shown);

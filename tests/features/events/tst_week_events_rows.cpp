@@ -66,7 +66,7 @@ QStringList identities(const QList<WeekEventsRow>& rows) {
 class TestWeekEventsRows : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void rowsOfAWeek_data() {
         QTest::addColumn<QString>("weekStart");
         QTest::addColumn<QStringList>("expected");
