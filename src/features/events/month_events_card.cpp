@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,10 +44,14 @@ constexpr int kNameGap = 112;    // school events: from the date cell to the nam
 constexpr int kKindColumn = 104; // class events: the column of the "일정" chip
 constexpr int kFormInset = 4;
 constexpr int kRowPadV = 6;
-constexpr int kRowPadH = 8;
+constexpr int kRowPadH = 12; // as the make-up rows' band, so every row's date starts at one line
+constexpr int kRowGap = 8;
 constexpr int kRowRadius = 12;
 constexpr qreal kLineOpacity = 0.18;
 constexpr int kBarGap = 8;
+// A narrow card shrinks its content to show whole rows, but not below this: text must stay readable.
+constexpr qreal kMinFit = 0.5;
+constexpr int kFitRounds = 3;
 
 const QString kEmptyLoading = u"자료를 받아오는 중이에요"_s;
 const QString kEmptyIdle = u"남은 일정이 없어요"_s;
@@ -75,7 +80,7 @@ private:
 QHBoxLayout* rowLayout(QWidget* frame) {
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(kRowPadH, kRowPadV, kRowPadH, kRowPadV);
-    layout->setSpacing(0);
+    layout->setSpacing(kRowGap);
     return layout;
 }
 
@@ -251,6 +256,7 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
     auto* content = new QWidget;
+    m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kBarGap);
@@ -347,6 +353,93 @@ void MonthEventsCard::refresh() {
         inside.append(m_editForm);
     m_watcher->setInside(inside);
     m_watcher->setActive(!inside.isEmpty());
+    fitWidth();
+    if (m_editForm)
+        m_scroll->ensureWidgetVisible(m_editForm, 0, 0);
+}
+
+void MonthEventsCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitWidth();
+}
+
+namespace {
+
+int minWidthOf(const QLayout* layout);
+
+// The narrowest a widget can be. Children made a moment ago are shown only when the event loop next runs,
+// and Qt's layouts leave them out until then; they are counted here unless the row hid them on purpose.
+int minWidthOf(const QWidget* widget) {
+    if (widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        return 0;
+    const int own = std::max(widget->minimumWidth(), 0);
+    if (const QLayout* layout = widget->layout())
+        return std::max(own, minWidthOf(layout));
+    return std::max(own, widget->minimumSizeHint().width());
+}
+
+int minWidthOf(const QLayout* layout) {
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    if (!box)
+        return layout->minimumSize().width();
+    const bool across = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    int total = 0;
+    int counted = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem* item = box->itemAt(i);
+        int width = 0;
+        if (const QWidget* w = item->widget()) {
+            if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden())
+                continue;
+            width = minWidthOf(w);
+        } else if (const QLayout* inner = item->layout()) {
+            width = minWidthOf(inner);
+        } else {
+            width = item->minimumSize().width();
+        }
+        total = across ? total + width : std::max(total, width);
+        ++counted;
+    }
+    if (across && counted > 1)
+        total += box->spacing() * (counted - 1);
+    const QMargins margins = box->contentsMargins();
+    return total + margins.left() + margins.right();
+}
+
+} // namespace
+
+int MonthEventsCard::neededWidth() const {
+    int need = minWidthOf(m_list->layout());
+    if (m_scroll->verticalScrollBar()->isVisible())
+        need += m_scroll->verticalScrollBar()->width();
+    need = std::max(need, m_buttons->isVisible() ? minWidthOf(m_buttons) : 0);
+    if (m_addForm)
+        need = std::max(need, minWidthOf(m_addForm.data()));
+    return need;
+}
+
+void MonthEventsCard::fitWidth() {
+    // Rows are laid out in the sizes of the board's scale; on a card narrower than a row they would be cut
+    // on the right, buttons and all. The whole content shrinks instead, down to a readable size.
+    const int available = width() - 2 * BoardCard::defaultPadding;
+    if (m_fitting || available <= 0 || !isVisible())
+        return;
+    m_fitting = true;
+    qreal factor = 1.0;
+    if (!qFuzzyCompare(m_fit, factor))
+        BoardTheme::placeScaled(m_content, factor);
+    for (int round = 0; round < kFitRounds; ++round) {
+        const int need = neededWidth();
+        if (need <= available)
+            break;
+        const qreal next = std::max(kMinFit, factor * available / need);
+        if (qFuzzyCompare(next, factor))
+            break;
+        factor = next;
+        BoardTheme::placeScaled(m_content, factor);
+    }
+    m_fit = factor;
+    m_fitting = false;
 }
 
 void MonthEventsCard::refreshBar() {
@@ -507,7 +600,8 @@ QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {
     QHBoxLayout* layout = rowLayout(frame);
     layout->addWidget(eventDate(event.date, holiday ? kRed : palette.accent, holiday));
     // The gap gives way on a card too narrow for it, before the name does.
-    layout->addSpacerItem(new QSpacerItem(kNameGap, 0, QSizePolicy::Preferred));
+    // The gaps on both sides belong to the distance from the date cell to the name.
+    layout->addSpacerItem(new QSpacerItem(kNameGap - 2 * kRowGap, 0, QSizePolicy::Preferred));
     layout->addWidget(rowText(event.name, holiday ? kRed : palette.ink), 1);
     return frame;
 }
@@ -530,7 +624,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     auto* kind = new QWidget;
     kind->setFixedWidth(kKindColumn);
     auto* kindBox = new QHBoxLayout(kind);
-    kindBox->setContentsMargins(8, 0, 0, 0);
+    kindBox->setContentsMargins(0, 0, 0, 0);
     auto* chip = new HomeworkChip(u"일정"_s, {.fill = palette.softAccent,
                                               .border = std::nullopt,
                                               .ink = palette.accent,
@@ -594,7 +688,9 @@ QWidget* MonthEventsCard::makeHomeworkRow(const Homework& homework) {
                                              m_callbacks.onMarkLate(id);
                                      }});
     row->setInputs({homework, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance, m_inputs.today});
-    return row;
+    auto* frame = new RowFrame(false);
+    rowLayout(frame)->addWidget(row);
+    return frame;
 }
 
 QWidget* MonthEventsCard::makeMakeupRow(const Homework& homework, const QStringList& owing) {

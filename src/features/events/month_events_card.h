@@ -91,8 +91,12 @@ public:
     // Opens the add form as "＋ 숙제·제출·일정" does.
     void startAdding();
 
+    // The factor the card's content is scaled by to fit the rows into the card's width.
+    [[nodiscard]] qreal fitFactor() const { return m_fit; }
+
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class RowList;
@@ -110,6 +114,8 @@ private:
     QWidget* makeHomeworkRow(const Homework& homework);
     QWidget* makeMakeupRow(const Homework& homework, const QStringList& owing);
     void retire(QWidget* widget);
+    void fitWidth();
+    [[nodiscard]] int neededWidth() const;
     void keepTypedTitle();
     void tappedOutside();
     [[nodiscard]] bool onTop() const;
@@ -156,6 +162,9 @@ private:
     quint64 m_context = 0;                    // bumped when something every row reads changes
     QHash<QString, quint64> m_rowContext;
     TapOutsideWatcher* m_watcher;
+    QWidget* m_content;
+    qreal m_fit = 1.0;
+    bool m_fitting = false;
 };
 
 } // namespace veltro

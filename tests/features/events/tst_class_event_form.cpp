@@ -1,6 +1,7 @@
 #include "features/events/class_event_form.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
 #include "features/common/bottom_message.h"
 #include "features/common/date_picker.h"
 #include "support/ui_screenshot.h"
@@ -58,6 +59,8 @@ class TestClassEventForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerBuiltInFonts()); }
+
     void submitTrimsOrRefusesTheTitle_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("byEnter");

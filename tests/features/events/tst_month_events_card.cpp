@@ -6,6 +6,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
 #include "features/homework/homework_draft.h"
@@ -186,6 +187,8 @@ class TestMonthEventsCard : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerBuiltInFonts()); }
+
     void weekPaging() {
         Board board(classWith({}, {homework(u"h1"_s, u"20250319"_s)}));
         QCOMPARE(board.card->titleText(), u"이번 주 일정 · 숙제 및 제출"_s);
