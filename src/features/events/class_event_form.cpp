@@ -10,6 +10,7 @@
 #include "features/now/card_icons.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -52,9 +53,17 @@ ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QSt
     m_submit->setObjectName(u"class-event-submit"_s);
     m_cancel->setObjectName(u"class-event-cancel"_s);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two lines as in the homework form, so switching between the two keeps the title where it was and a
+    // narrow card still has room to type: the kind and the title, then the day, the time and the buttons.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kPillGap);
+    auto* row = new QHBoxLayout;
     row->setSpacing(kPillGap);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(kPillGap);
+    column->addLayout(row);
+    column->addLayout(second);
     if (m_callbacks.onKind) {
         m_kind = new EntryKindPicker({.onChanged =
                                           [this](EntryKind kind) {
@@ -69,12 +78,13 @@ ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QSt
             {.selected = EntryKind::event, .offered = {EntryKind::homework, EntryKind::submit, EntryKind::event}});
         row->addWidget(m_kind);
     }
-    row->addWidget(m_date);
-    row->addWidget(m_time);
-    row->addWidget(m_clearTime);
     row->addWidget(m_title, 1);
-    row->addWidget(m_submit);
-    row->addWidget(m_cancel);
+    second->addWidget(m_date);
+    second->addWidget(m_time);
+    second->addWidget(m_clearTime);
+    second->addStretch(1);
+    second->addWidget(m_submit);
+    second->addWidget(m_cancel);
 
     connect(m_date, &QAbstractButton::clicked, this, [this] { pickDate(); });
     connect(m_time, &QAbstractButton::clicked, this, [this] { pickTime(); });

@@ -256,7 +256,6 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
     auto* content = new QWidget;
-    m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kBarGap);
@@ -281,10 +280,11 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     buttons->addWidget(m_repeats);
     buttons->addStretch(1);
     buttons->addWidget(m_history);
-    m_bottom = new QVBoxLayout;
+    m_bottomBox = new QWidget;
+    m_bottom = new QVBoxLayout(m_bottomBox);
     m_bottom->setContentsMargins(0, 0, 0, 0);
     m_bottom->addWidget(m_buttons);
-    column->addLayout(m_bottom);
+    column->addWidget(m_bottomBox);
     m_card->setContent(content);
 
     connect(m_prev, &QAbstractButton::clicked, this, [this] {
@@ -410,8 +410,8 @@ int minWidthOf(const QLayout* layout) {
 
 int MonthEventsCard::neededWidth() const {
     int need = minWidthOf(m_list->layout());
-    if (m_scroll->verticalScrollBar()->isVisible())
-        need += m_scroll->verticalScrollBar()->width();
+    // The scroll bar comes and goes with the rows: leave room for it always.
+    need += m_scroll->verticalScrollBar()->sizeHint().width();
     need = std::max(need, m_buttons->isVisible() ? minWidthOf(m_buttons) : 0);
     if (m_addForm)
         need = std::max(need, minWidthOf(m_addForm.data()));
@@ -426,8 +426,13 @@ void MonthEventsCard::fitWidth() {
         return;
     m_fitting = true;
     qreal factor = 1.0;
+    // The week bar keeps the card's size: its title gives way by itself.
+    const auto place = [this](qreal f) {
+        BoardTheme::placeScaled(m_scroll, f);
+        BoardTheme::placeScaled(m_bottomBox, f);
+    };
     if (!qFuzzyCompare(m_fit, factor))
-        BoardTheme::placeScaled(m_content, factor);
+        place(factor);
     for (int round = 0; round < kFitRounds; ++round) {
         const int need = neededWidth();
         if (need <= available)
@@ -436,7 +441,7 @@ void MonthEventsCard::fitWidth() {
         if (qFuzzyCompare(next, factor))
             break;
         factor = next;
-        BoardTheme::placeScaled(m_content, factor);
+        place(factor);
     }
     m_fit = factor;
     m_fitting = false;

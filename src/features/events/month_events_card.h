@@ -153,6 +153,7 @@ private:
     Pill* m_add;
     Pill* m_repeats;
     Pill* m_history;
+    QWidget* m_bottomBox;
     QVBoxLayout* m_bottom;
     QPointer<QWidget> m_addForm;
     QPointer<QWidget> m_editForm;
@@ -162,7 +163,6 @@ private:
     quint64 m_context = 0;                    // bumped when something every row reads changes
     QHash<QString, quint64> m_rowContext;
     TapOutsideWatcher* m_watcher;
-    QWidget* m_content;
     qreal m_fit = 1.0;
     bool m_fitting = false;
 };
