@@ -75,6 +75,10 @@ qreal textWidthInFamily(const QString& family, const QString& text) {
     QFont font;
     font.setFamilies({family});
     font.setPixelSize(int(kFontProbeSize));
+    return laidOutTextWidth(font, text);
+}
+
+qreal laidOutTextWidth(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -50,6 +51,8 @@ inline constexpr int kFontProbeBatch = 16;
 // The laid-out width of a one-line text at the probe size in a family.
 using TextWidth = std::function<qreal(const QString& family, const QString& text)>;
 [[nodiscard]] qreal textWidthInFamily(const QString& family, const QString& text);
+// The width of `text` laid out on one line, left to right, in `font`.
+[[nodiscard]] qreal laidOutTextWidth(const QFont& font, const QString& text);
 
 // Finds the installed fonts once and measures them once, for the whole run. Lives on the UI thread.
 class InstalledFontCatalog final : public QObject {

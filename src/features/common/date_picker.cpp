@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,10 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
 
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
+    // Month and weekday names in Korean whatever the computer's language, like the rest of the board;
+    // set first, since the grid is worked out from the locale's first weekday.
+    calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->setDateRange(request.first, request.last);
     calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -15,30 +17,28 @@ namespace {
 constexpr qreal textSize = 16;
 constexpr int padding = 3;
 
+struct EntryKindText {
+    EntryKind kind;
+    QStringView name;
+    QStringView label;
+};
+
+constexpr std::array<EntryKindText, 3> kEntryKinds{{{EntryKind::homework, u"homework", u"숙제"},
+                                                    {EntryKind::submit, u"submit", u"제출"},
+                                                    {EntryKind::event, u"event", u"일정"}}};
+
+const EntryKindText& textOf(EntryKind kind) {
+    return *std::find_if(kEntryKinds.cbegin(), kEntryKinds.cend(), [&](const auto& e) { return e.kind == kind; });
+}
+
 } // namespace
 
 QString entryKindLabel(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::homework:
-        return u"숙제"_s;
-    case EntryKind::submit:
-        return u"제출"_s;
-    case EntryKind::event:
-        return u"일정"_s;
-    }
-    return {};
+    return textOf(kind).label.toString();
 }
 
 QString entryKindName(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::homework:
-        return u"homework"_s;
-    case EntryKind::submit:
-        return u"submit"_s;
-    case EntryKind::event:
-        return u"event"_s;
-    }
-    return {};
+    return textOf(kind).name.toString();
 }
 
 EntryKind entryKindOf(HomeworkKind kind) {

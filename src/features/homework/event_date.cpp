@@ -1,11 +1,11 @@
 #include "features/homework/event_date.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -17,17 +17,9 @@ namespace {
 constexpr qreal datePixelSize = 35.2;
 constexpr qreal weekdayGap = 6.4; // times the scale
 
-// The width of the text laid out on one line, left to right, rounded up to a whole pixel.
+// Rounded up to a whole pixel, so every row's date column comes out the same.
 int widthOf(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+    return static_cast<int>(std::ceil(laidOutTextWidth(font, text)));
 }
 
 QString weekdayLabel(int weekday) {
@@ -39,6 +31,11 @@ int widestWeekday(const QFont& font) {
     for (int weekday = 0; weekday < 7; ++weekday)
         widest = std::max(widest, widthOf(weekdayLabel(weekday), font));
     return widest;
+}
+
+QSize dateCellSize(const BoardTheme& theme) {
+    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
+    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
 }
 
 } // namespace
@@ -93,9 +90,7 @@ void EventDate::setInputs(const Inputs& inputs) {
 }
 
 QSize EventDate::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
-    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+    return dateCellSize(BoardTheme::of(this));
 }
 
 void EventDate::paintEvent(QPaintEvent*) {
@@ -110,6 +105,47 @@ bool EventDate::event(QEvent* event) {
         update();
     }
     return QWidget::event(event);
+}
+
+EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void EventDateButton::setInputs(const EventDate::Inputs& inputs) {
+    if (inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    update();
+}
+
+QSize EventDateButton::sizeHint() const {
+    return dateCellSize(BoardTheme::of(this));
+}
+
+void EventDateButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const BoardTheme theme = BoardTheme::of(this);
+    if (!m_inputs.day.isEmpty()) {
+        paintEventDate(painter, rect(), theme, m_inputs.day, m_inputs.color, m_inputs.emphasis);
+        return;
+    }
+    const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    // The hint is wider than the column in some fonts; cut it rather than spill over the kind chip.
+    const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool EventDateButton::event(QEvent* event) {
+    if (isBoardThemeChange(event)) {
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

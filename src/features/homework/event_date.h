@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -51,6 +52,28 @@ protected:
 
 private:
     Inputs m_inputs;
+};
+
+// The date cell of a homework row: the due day, or "날짜 넣기" when the item has none (an empty day). A tap
+// lets the teacher set or change the day.
+class EventDateButton final : public QAbstractButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EventDateButton)
+
+public:
+    explicit EventDateButton(QWidget* parent = nullptr);
+    void setInputs(const EventDate::Inputs& inputs);
+    [[nodiscard]] const EventDate::Inputs& inputs() const { return m_inputs; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    EventDate::Inputs m_inputs;
 };
 
 } // namespace veltro

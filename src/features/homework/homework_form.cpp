@@ -10,7 +10,9 @@
 #include "features/common/rounded_panel.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
+#include "features/homework/pass_type_picker.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ constexpr qreal fieldSize = 18;
 constexpr qreal buttonSize = 18;
 constexpr qreal pillSize = 16;
 constexpr int gap = 8;
+constexpr qreal titleFieldLeast = 10; // characters of room the title field needs beside the kind picker
 constexpr int pillRadius = 12;
 constexpr QMarginsF pillInset{12, 5, 12, 5};
 
@@ -61,10 +64,11 @@ HomeworkForm::HomeworkForm(std::shared_ptr<HomeworkDraft> draft, Callbacks callb
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(gap);
 
-    auto* first = new QHBoxLayout;
+    auto* first = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_firstRow = first;
     first->setSpacing(gap);
     m_kindPicker = new EntryKindPicker({.onChanged = [this](EntryKind kind) { chooseKind(static_cast<int>(kind)); }});
-    first->addWidget(m_kindPicker);
+    first->addWidget(m_kindPicker, 0, Qt::AlignLeft);
     m_title = new QLineEdit(m_draft->text);
     m_title->setObjectName(u"homework-form-title"_s);
     connect(m_title, &QLineEdit::returnPressed, this, &HomeworkForm::submit);
@@ -180,17 +184,7 @@ QStringList HomeworkForm::pickedPassTypes() const {
 }
 
 QString HomeworkForm::passLabel() const {
-    const QStringList picked = pickedPassTypes();
-    QStringList chosen;
-    for (const PassKind& kind : m_inputs.passKinds) {
-        if (picked.contains(kind.id))
-            chosen << kind.name;
-    }
-    if (chosen.isEmpty())
-        return u"쿠폰 사용 없음"_s;
-    if (chosen.size() == 1)
-        return chosen.first();
-    return u"쿠폰 "_s + QString::number(chosen.size()) + u"종"_s;
+    return PassTypePicker::labelOf(m_inputs.passKinds, pickedPassTypes());
 }
 
 void HomeworkForm::say(const QString& text) const {
@@ -271,6 +265,16 @@ bool HomeworkForm::event(QEvent* event) {
     if (isBoardThemeChange(event) && m_built)
         rebuild();
     return QWidget::event(event);
+}
+
+void HomeworkForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // On a narrow card the title gets a line of its own rather than a sliver beside the kind picker.
+    const BoardTheme theme = BoardTheme::of(this);
+    const int least = m_kindPicker->sizeHint().width() + gap + qRound(titleFieldLeast * fieldSize * theme.scale);
+    const auto direction = width() < least ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_firstRow->direction() != direction)
+        m_firstRow->setDirection(direction);
 }
 
 void HomeworkForm::showEvent(QShowEvent* event) {

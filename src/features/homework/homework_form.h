@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -66,6 +67,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
@@ -87,6 +89,7 @@ private:
     bool m_focused = false;
 
     QVBoxLayout* m_column;
+    QBoxLayout* m_firstRow = nullptr;
     EntryKindPicker* m_kindPicker = nullptr;
     QLineEdit* m_title = nullptr;
     HomeworkChip* m_due = nullptr;

@@ -7,11 +7,9 @@
 #include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
+#include "features/homework/homework_row_layout.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -28,48 +26,11 @@ constexpr qreal doneOpacity = 0.45;
 constexpr qreal iconOpacity = 0.6;
 constexpr qreal iconSize = 18; // not scaled
 constexpr int kindBoxWidth = 104;
-constexpr int gap = 8;
+// The same sides as the make-up row's band, so every date of the card starts at one edge.
+constexpr QMargins rowInset{12, 2, 12, 2};
 
-// The date column of a homework row: the due day, or an invitation to set one. A tap edits the item.
-class DateCell final : public QAbstractButton {
-public:
-    DateCell(std::optional<QString> due, QColor color, bool emphasis, QWidget* parent = nullptr)
-        : QAbstractButton(parent), m_due(std::move(due)), m_color(std::move(color)), m_emphasis(emphasis) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
-        return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const BoardTheme theme = BoardTheme::of(this);
-        if (m_due) {
-            paintEventDate(painter, rect(), theme, *m_due, m_color, m_emphasis);
-            return;
-        }
-        const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);
-        painter.setFont(style.font);
-        painter.setPen(style.color);
-        // The hint may be wider than the column at a large scale; it must still be read whole.
-        const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    }
-
-private:
-    std::optional<QString> m_due;
-    QColor m_color;
-    bool m_emphasis;
-};
-
-QString keyOf(const QString& part, const Homework& h) {
-    return u"homework-"_s + part + u'-' + h.id;
+QString keyOf(const QString& piece, const Homework& h) {
+    return u"homework-"_s + piece + u'-' + h.id;
 }
 
 HomeworkChip* chip(const QString& text, const QColor& fill, const QColor& ink, qreal opacity = 1) {
@@ -89,9 +50,9 @@ void run(const std::function<void()>& callback) {
 } // namespace
 
 HomeworkRow::HomeworkRow(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new QHBoxLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(gap);
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {
+    m_layout->setLeadColumn(kindBoxWidth);
+    m_layout->setContentsMargins(rowInset);
 }
 
 void HomeworkRow::setInputs(const Inputs& inputs) {
@@ -129,14 +90,14 @@ void HomeworkRow::rebuild() {
         homeworkOutcome(h, students, m_inputs.studentJoined, m_inputs.attendance);
 
     // 1. date
-    auto* date = new DateCell(h.due, overdue ? homework_colors::missing : palette.accent, overdue);
+    auto* date = new EventDateButton;
+    date->setInputs({h.due.value_or(QString()), overdue ? homework_colors::missing : palette.accent, overdue});
     date->setObjectName(keyOf(u"date"_s, h));
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
-    m_layout->addWidget(date);
+    m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 
     // 2. kind
     auto* kindBox = new QWidget;
-    kindBox->setMinimumWidth(kindBoxWidth);
     auto* kindRow = new QHBoxLayout(kindBox);
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(4);
@@ -153,7 +114,7 @@ void HomeworkRow::rebuild() {
         kindRow->addWidget(coupon);
     }
     kindRow->addStretch(1);
-    m_layout->addWidget(kindBox);
+    m_layout->addWidgetAs(kindBox, HomeworkRowLayout::Role::lead);
 
     // 3. make-up
     if (!makeup.isEmpty()) {
@@ -164,7 +125,7 @@ void HomeworkRow::rebuild() {
                                               : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
         chipped->setObjectName(keyOf(u"makeup"_s, h));
         connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-        m_layout->addWidget(chipped);
+        m_layout->addWidgetAs(chipped, HomeworkRowLayout::Role::lead);
     }
 
     // 4. title
@@ -177,7 +138,7 @@ void HomeworkRow::rebuild() {
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(keyOf(u"title"_s, h));
     connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-    m_layout->addWidget(title, 1);
+    m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
 
     // 5. students
     if (!required.isEmpty() && required.size() <= maxCheckChips) {

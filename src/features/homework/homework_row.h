@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <functional>
 
-class QHBoxLayout;
-
 namespace veltro {
+
+class HomeworkRowLayout;
 
 // One homework or submission in the week events card: due day, kind, make-up state, title, the students'
 // checks or count, the outcome and the buttons that settle or change it. It keeps no state of its own.
@@ -54,7 +54,7 @@ private:
     Callbacks m_callbacks;
     Inputs m_inputs;
     bool m_built = false;
-    QHBoxLayout* m_layout;
+    HomeworkRowLayout* m_layout;
 };
 
 } // namespace veltro

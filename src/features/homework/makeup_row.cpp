@@ -4,6 +4,7 @@
 #include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
+#include "features/homework/homework_row_layout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,15 +20,14 @@ constexpr qreal chipSize = 15.2;
 constexpr qreal studentSize = 22.4;
 constexpr qreal bandRadius = 16;
 constexpr int kindBoxWidth = 104;
-constexpr int gap = 8;
 constexpr QMargins bandInset{12, 6, 12, 6};
 
 } // namespace
 
 MakeupRow::MakeupRow(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new QHBoxLayout(this)) {
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {
+    m_layout->setLeadColumn(kindBoxWidth);
     m_layout->setContentsMargins(bandInset);
-    m_layout->setSpacing(gap);
 }
 
 QString MakeupRow::shownDay(const Homework& homework, const QString& today) {
@@ -70,10 +70,9 @@ void MakeupRow::rebuild() {
     auto* date = new EventDate;
     date->setObjectName(u"makeup-date-"_s + h.id);
     date->setInputs({day, late ? homework_colors::missing : homework_colors::makeup, late});
-    m_layout->addWidget(date);
+    m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 
     auto* kindBox = new QWidget;
-    kindBox->setMinimumWidth(kindBoxWidth);
     auto* kindRow = new QHBoxLayout(kindBox);
     kindRow->setContentsMargins(0, 0, 0, 0);
     HomeworkChip::Look kindLook;
@@ -84,7 +83,7 @@ void MakeupRow::rebuild() {
     kind->setTappable(false);
     kindRow->addWidget(kind);
     kindRow->addStretch(1);
-    m_layout->addWidget(kindBox);
+    m_layout->addWidgetAs(kindBox, HomeworkRowLayout::Role::lead);
 
     HomeworkChip::Look titleLook;
     titleLook.ink = homework_colors::makeup;
@@ -94,7 +93,7 @@ void MakeupRow::rebuild() {
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(u"makeup-title-"_s + h.id);
     connect(title, &QAbstractButton::clicked, this, open);
-    m_layout->addWidget(title, 1);
+    m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
 
     HomeworkChip::Look studentLook;
     studentLook.fill = palette.surface;

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <functional>
 
-class QHBoxLayout;
-
 namespace veltro {
+
+class HomeworkRowLayout;
 
 // A homework whose make-up work some students still owe, on a purple band in the week events card.
 class MakeupRow final : public QWidget {
@@ -47,7 +47,7 @@ private:
     Callbacks m_callbacks;
     Inputs m_inputs;
     bool m_built = false;
-    QHBoxLayout* m_layout;
+    HomeworkRowLayout* m_layout;
 };
 
 } // namespace veltro

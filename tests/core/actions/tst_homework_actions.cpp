@@ -73,6 +73,48 @@ private Q_SLOTS:
         QVERIFY(!item(store).completedAt);
     }
 
+    // Deleting an item gives back every pass still spent on it, in the one update of the delete: the
+    // pass in its lists, and a use that only the ledger still ties to it. A use already refunded and a
+    // use on another item stay as they are.
+    void removingHomeworkRefundsItsPasses() {
+        AppConfig c = classOfThree();
+        c.passKinds = {PassKind{.id = u"k1"_s, .name = u"보너스"_s, .uses = {u"homework"_s}}};
+        c.passes << PassTxn{.id = u"p3"_s, .student = u"나"_s, .delta = 1, .kind = u"grant"_s, .type = u"k1"_s}
+                 << PassTxn{.id = u"p4"_s, .student = u"다"_s, .delta = 1, .kind = u"grant"_s};
+        c.homework << Homework{.id = u"h2"_s, .text = u"독서"_s, .createdAt = msAt(3, 6, 9)};
+        ConfigStore& store = seeded(c);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"가"_s, std::nullopt, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h1"_s, u"나"_s, u"k1"_s, m_clock);
+        PassActions::toggleHomeworkPass(store, u"h2"_s, u"다"_s, std::nullopt, m_clock);
+        // 나's pass is still spent on h1 in the ledger although the item no longer lists it.
+        store.update([](const AppConfig& cfg) {
+            QList<Homework> list = cfg.homework;
+            list[0].passUsedBy.removeAll(u"나"_s);
+            return cfg.copyWith({.homework = list});
+        });
+        QCOMPARE(balanceOf(store.config().passes, u"가"_s), 1);
+        QCOMPARE(balanceOf(store.config().passes, u"나"_s, u"k1"_s), 0);
+
+        QSignalSpy spy(&store, &ConfigStore::changed);
+        HomeworkActions::removeHomework(store, u"h1"_s, m_clock);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!homeworkById(store.config(), u"h1"_s));
+        QCOMPARE(balanceOf(store.config().passes, u"가"_s), 2);
+        QCOMPARE(balanceOf(store.config().passes, u"나"_s, u"k1"_s), 1);
+        QCOMPARE(balanceOf(store.config().passes, u"다"_s), 0); // spent on h2, which stays
+        QVERIFY(!openUseFor(store.config().passes, u"h1"_s, u"가"_s));
+        QVERIFY(!openUseFor(store.config().passes, u"h1"_s, u"나"_s));
+        const PassTxn last = store.config().passes.last();
+        QCOMPARE(last.kind, u"refund"_s);
+        QCOMPARE(last.ref, u"h1"_s);
+
+        // Deleting an item nobody spent a pass on adds nothing to the ledger.
+        const qsizetype entries = store.config().passes.size();
+        HomeworkActions::addHomework(store, {.text = u"받아쓰기"_s}, m_clock);
+        HomeworkActions::removeHomework(store, store.config().homework.last().id, m_clock);
+        QCOMPARE(store.config().passes.size(), entries);
+    }
+
     void addAndUpdate() {
         ConfigStore& store = seeded(AppConfig{});
         QSignalSpy spy(&store, &ConfigStore::changed);
