@@ -246,6 +246,7 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     m_empty->setObjectName(u"events-empty"_s);
     m_empty->setTone(BoardLabel::Tone::mutedInk);
     m_empty->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_empty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding); // keeps the buttons at the bottom
     m_add->setObjectName(u"events-add"_s);
     m_repeats->setObjectName(u"events-repeats"_s);
     m_history->setObjectName(u"events-history"_s);
