@@ -58,7 +58,7 @@ const QString kEmptyIdle = u"남은 일정이 없어요"_s;
 const QString kTitleTail = u" 일정 · 숙제 및 제출"_s;
 
 // A row's frame: the soft accent behind the events of today.
-class RowFrame final : public QWidget {
+class RowFrame : public QWidget {
 public:
     explicit RowFrame(bool today) : m_today(today) {}
 
@@ -75,6 +75,69 @@ protected:
 
 private:
     bool m_today;
+};
+
+// An event row whose text moves under the date when it does not fit beside it in full, as the homework
+// rows around it do on a narrow card.
+class WrappingRow final : public RowFrame {
+public:
+    explicit WrappingRow(bool today) : RowFrame(today) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(kRowPadH, kRowPadV, kRowPadH, kRowPadV);
+        column->setSpacing(0);
+        m_first = new QHBoxLayout;
+        m_first->setSpacing(kRowGap);
+        m_second = new QHBoxLayout;
+        column->addLayout(m_first);
+        column->addLayout(m_second);
+    }
+    [[nodiscard]] QHBoxLayout* line() const { return m_first; }
+    // The text stands at the line's end so far; what is added to the line after it follows it.
+    void setText(QWidget* text) {
+        m_text = text;
+        m_first->addWidget(text, 1);
+        m_rest = m_first->count();
+        m_first->addStretch(0); // takes the room the text leaves when it moves down
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        RowFrame::resizeEvent(event);
+        if (!m_text)
+            return;
+        int others = 0;
+        for (int i = 0; i < m_first->count(); ++i) {
+            QLayoutItem* item = m_first->itemAt(i);
+            if (item->widget() != m_text)
+                others += item->sizeHint().width() + m_first->spacing();
+        }
+        const int room = width() - 2 * kRowPadH - others;
+        const bool narrow = room < m_text->sizeHint().width();
+        if (narrow == m_narrow)
+            return;
+        m_narrow = narrow;
+        // Moved after this resize is over: the layouts must not change under the resize that measured them.
+        QMetaObject::invokeMethod(
+            this,
+            [this, narrow] {
+                if (narrow != m_narrow)
+                    return;
+                m_first->removeWidget(m_text);
+                m_second->removeWidget(m_text);
+                if (narrow)
+                    m_second->addWidget(m_text, 1);
+                else
+                    m_first->insertWidget(m_rest - 1, m_text, 1);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QHBoxLayout* m_first;
+    QHBoxLayout* m_second;
+    QWidget* m_text = nullptr;
+    int m_rest = 0;
+    bool m_narrow = false;
 };
 
 QHBoxLayout* rowLayout(QWidget* frame) {
@@ -602,20 +665,18 @@ QWidget* MonthEventsCard::makeRow(const WeekEventsRow& row) {
 QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool holiday = event.isHoliday();
-    auto* frame = new RowFrame(event.date == m_inputs.today);
-    QHBoxLayout* layout = rowLayout(frame);
-    layout->addWidget(eventDate(event.date, holiday ? kRed : palette.accent, holiday));
-    // The gap gives way on a card too narrow for it, before the name does.
+    auto* row = new WrappingRow(event.date == m_inputs.today);
+    row->line()->addWidget(eventDate(event.date, holiday ? kRed : palette.accent, holiday));
     // The gaps on both sides belong to the distance from the date cell to the name.
-    layout->addSpacerItem(new QSpacerItem(kNameGap - 2 * kRowGap, 0, QSizePolicy::Preferred));
-    layout->addWidget(rowText(event.name, holiday ? kRed : palette.ink), 1);
-    return frame;
+    row->line()->addSpacing(kNameGap - 2 * kRowGap);
+    row->setText(rowText(event.name, holiday ? kRed : palette.ink));
+    return row;
 }
 
 QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     const Palette& palette = BoardTheme::of(this).palette;
-    auto* frame = new RowFrame(event.date == m_inputs.today);
-    QHBoxLayout* layout = rowLayout(frame);
+    auto* frame = new WrappingRow(event.date == m_inputs.today);
+    QHBoxLayout* layout = frame->line();
     auto* dateColumn = new QWidget;
     auto* dates = new QVBoxLayout(dateColumn);
     dates->setContentsMargins(0, 0, 0, 0);
@@ -639,7 +700,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     kindBox->addWidget(chip);
     kindBox->addStretch(1);
     layout->addWidget(kind);
-    layout->addWidget(rowText(event.text, palette.ink), 1);
+    frame->setText(rowText(event.text, palette.ink));
     // The same icon buttons as the homework rows beside them.
     const auto iconButton = [&](const QString& icon, const QString& tip, const QString& key) {
         HomeworkChip::Look look;

@@ -467,6 +467,10 @@ private Q_SLOTS:
         } else if (state == u"homework-form"_s) {
             page.tap(u"homework-edit-h-today"_s);
         }
+        // Rows too narrow for their text move it under the date once the layout has settled.
+        QCoreApplication::processEvents();
+        (void)test::renderWidget(page.root, size.toSize());
+        QCoreApplication::processEvents();
         const QString name =
             u"events-card-%1-%2x%3-%4"_s.arg(palette).arg(board.width()).arg(board.height()).arg(state);
         QVERIFY(!test::saveScreenshot(page.root, size.toSize(), name).isEmpty());
