@@ -1,0 +1,483 @@
+#include "features/events/month_events_card.h"
+
+#include "app/board/board_grid.h"
+#include "core/actions/class_event_actions.h"
+#include "core/actions/homework_actions.h"
+#include "core/logic/calendar/time.h"
+#include "core/store/config_store.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
+#include "core/theme/board_label.h"
+#include "features/common/bottom_message.h"
+#include "features/homework/homework_draft.h"
+#include "features/homework/homework_form.h"
+#include "support/fake_clock.h"
+#include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+const QString kToday = u"20250312"_s; // Wednesday; the week runs 10 … 16 March
+const QString kMonday = u"20250310"_s;
+
+Homework homework(const QString& id, std::optional<QString> due, const QString& text = {}) {
+    Homework h;
+    h.id = id;
+    h.text = text.isEmpty() ? id : text;
+    h.due = std::move(due);
+    return h;
+}
+
+// The board around the card: the stored document, the real edit actions bound
+// as the board binds them, the week the board keeps for the card, and what the
+// card asked the board to open.
+struct Board {
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
+    ConfigStore store{nullptr, clock};
+    QWidget root;
+    MonthEventsCard* card = nullptr;
+    QWidget* overlay = nullptr; // stands for a bell screen over the board
+    BottomMessage* message = nullptr;
+    QString weekStart = kMonday;
+    QList<SchoolEvent> schoolEvents;
+    bool loading = false;
+    std::optional<QString> drawerHomeworkId;
+    QStringList opened;
+
+    explicit Board(const AppConfig& start = {}, const QString& palette = u"mint"_s) {
+        store.update([&](const AppConfig&) -> std::optional<AppConfig> { return start; });
+        BoardTheme::place(&root, BoardTheme{paletteOf(palette), u"jua"_s, 1.0});
+        card = new MonthEventsCard(callbacks(), &root);
+        overlay = new QWidget(&root);
+        overlay->setObjectName(u"overlay"_s);
+        overlay->hide();
+        message = new BottomMessage(&root);
+        QObject::connect(&store, &ConfigStore::changed, card, [this] { rebuild(); });
+        rebuild();
+        show({460, 440});
+    }
+    ~Board() { store.dispose(); }
+
+    void show(QSize size) {
+        card->setGeometry(QRect(QPoint(), size));
+        overlay->setGeometry(QRect(QPoint(), size));
+        (void)test::renderWidget(root, size);
+    }
+
+    void rebuild() {
+        const AppConfig& c = store.config();
+        card->setInputs({schoolEvents,
+                         c.homework,
+                         c.classEvents,
+                         c.students,
+                         c.studentJoined,
+                         c.attendance,
+                         kToday,
+                         c.schedule,
+                         weekStart,
+                         int(c.homeworkRepeats.size()),
+                         {},
+                         loading});
+    }
+
+    MonthEventsCard::Callbacks callbacks() {
+        return {
+            .onAddHomework =
+                [this](const HomeworkDraft& d) {
+                    HomeworkActions::NewHomework item = d.toNewHomework();
+                    item.passTypes = d.passTypes.value_or(QStringList()); // the board stores "none picked"
+                    HomeworkActions::addHomework(store, item, clock);
+                },
+            .onUpdateHomework =
+                [this](const QString& id, const HomeworkDraft& d) {
+                    HomeworkActions::updateHomework(store, id, d.excluded, d.toChanges(), clock);
+                },
+            .onRemoveHomework = [this](const QString& id) { HomeworkActions::removeHomework(store, id); },
+            .onToggleHomework = [this](const QString& id) { HomeworkActions::toggleHomework(store, id, clock); },
+            .onOpenHomework = [this](const QString& id) { drawerHomeworkId = id; },
+            .onMarkLate = [this](const QString& id) { HomeworkActions::markHomeworkLate(store, id, kToday, clock); },
+            .onToggleStudent =
+                [this](const QString& id, const QString& name) {
+                    HomeworkActions::toggleStudentDone(store, id, name, clock);
+                },
+            .onOpenRepeats = [this] { opened.append(u"homeworkRepeats"_s); },
+            .onOpenHistory = [this] { opened.append(u"homeworkHistory"_s); },
+            .onWeek =
+                [this](const QString& monday) {
+                    weekStart = monday;
+                    rebuild();
+                },
+            .onAddClassEvent =
+                [this](const ClassEventDraft& d) {
+                    ClassEventActions::addClassEvent(store, d.date, d.text, d.time, clock);
+                },
+            .onUpdateClassEvent =
+                [this](const QString& id, const ClassEventDraft& d) {
+                    ClassEventActions::updateClassEvent(store, id, d.date, d.text, d.time);
+                },
+            .onRemoveClassEvent = [this](const QString& id) { ClassEventActions::removeClassEvent(store, id); },
+        };
+    }
+
+    template <typename T = QAbstractButton> T* find(const QString& name) const { return card->findChild<T*>(name); }
+    void tap(const QString& name) const {
+        auto* button = find(name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void press(QWidget* widget) const { QTest::mouseClick(widget, Qt::LeftButton); }
+    QStringList rows() const {
+        QStringList out;
+        for (const WeekEventsRow& row : card->rows())
+            out.append(row.identity());
+        return out;
+    }
+    ClassEventForm* eventForm() const { return card->findChild<ClassEventForm*>(); }
+    QString said() const { return message->isVisible() ? message->text() : QString(); }
+};
+
+AppConfig classWith(const QList<ClassEvent>& events, const QList<Homework>& items = {}) {
+    AppConfig c;
+    c.students = {u"1 가온"_s, u"2 나래"_s, u"3 다솜"_s};
+    c.classEvents = events;
+    c.homework = items;
+    return c;
+}
+
+// A full week of a class of eight, for the pictures.
+AppConfig busyClass() {
+    AppConfig c;
+    c.students = {u"1 가온"_s, u"2 나래"_s, u"3 다솜"_s, u"4 라온"_s,
+                  u"5 마루"_s, u"6 바다"_s, u"7 사랑"_s, u"8 아라"_s};
+    c.classEvents = {{u"e1"_s, kToday, u"체육복 입고 오기"_s, u"08:40"_s, 1},
+                     {u"e2"_s, u"20250314"_s, u"현장 체험 학습 안내장 나눠 주기"_s, {}, 1}};
+    Homework today = homework(u"h-today"_s, kToday, u"일기 쓰기"_s);
+    today.excluded = {u"마루"_s, u"바다"_s, u"사랑"_s, u"아라"_s};
+    today.completedBy = {u"가온"_s};
+    Homework submit = homework(u"h-submit"_s, u"20250313"_s, u"가정 통신문 회신"_s);
+    submit.kind = HomeworkKind::submit;
+    submit.completedBy = {u"가온"_s, u"나래"_s, u"다솜"_s};
+    Homework late = homework(u"h-late"_s, u"20250305"_s, u"수학 익힘책 12쪽"_s);
+    late.lateBy = {u"라온"_s, u"마루"_s, u"바다"_s};
+    late.makeupDue = u"20250310"_s;
+    c.homework = {homework(u"h-overdue"_s, u"20250307"_s, u"독서 기록장"_s), today, submit, late,
+                  homework(u"h-undated"_s, std::nullopt, u"준비물: 색연필"_s)};
+    return c;
+}
+
+QList<SchoolEvent> busySchoolEvents() {
+    return {{kToday, u"학생 자치회 선거"_s, std::nullopt},
+            {u"20250315"_s, u"토요휴업일"_s, u"휴업일"_s},
+            {u"20250316"_s, u"대체 공휴일"_s, u"공휴일"_s}};
+}
+
+} // namespace
+
+class TestMonthEventsCard : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerBuiltInFonts()); }
+
+    void weekPaging() {
+        Board board(classWith({}, {homework(u"h1"_s, u"20250319"_s)}));
+        QCOMPARE(board.card->titleText(), u"이번 주 일정 · 숙제 및 제출"_s);
+        board.tap(u"events-title"_s); // no taps in this week
+        QCOMPARE(board.weekStart, kMonday);
+
+        board.tap(u"events-next"_s);
+        QCOMPARE(board.weekStart, u"20250317"_s);
+        QCOMPARE(board.card->titleText(), u"다음 주 일정 · 숙제 및 제출"_s);
+        QCOMPARE(board.rows(), QStringList{u"homework:h1"_s});
+        QVERIFY(!board.find<QWidget>(u"events-left"_s)->isVisible()); // the count belongs to this week only
+
+        board.tap(u"events-next"_s);
+        QCOMPARE(board.card->titleText(), u"3월 24일 주 일정 · 숙제 및 제출"_s);
+        board.tap(u"events-title"_s);
+        QCOMPARE(board.weekStart, kMonday);
+        board.tap(u"events-prev"_s);
+        QCOMPARE(board.card->titleText(), u"지난주 일정 · 숙제 및 제출"_s);
+        board.tap(u"events-prev"_s);
+        board.tap(u"events-prev"_s);
+        QCOMPARE(board.weekStart, u"20250217"_s);
+        board.tap(u"events-title"_s);
+        QCOMPARE(board.weekStart, kMonday);
+        QVERIFY(board.find<QWidget>(u"events-left"_s)->isVisible());
+    }
+
+    void emptyListAndBottomButtons() {
+        Board board;
+        auto* empty = board.find<BoardLabel>(u"events-empty"_s);
+        QVERIFY(empty->isVisible());
+        QCOMPARE(empty->text(), u"남은 일정이 없어요"_s);
+        board.loading = true;
+        board.rebuild();
+        QCOMPARE(empty->text(), u"자료를 받아오는 중이에요"_s);
+        QCOMPARE(board.find(u"events-repeats"_s)->text(), u"🔁 되풀이"_s);
+        QVERIFY(!board.find(u"events-history"_s)->isVisible());
+
+        AppConfig c = classWith({}, {homework(u"h1"_s, kToday)});
+        c.homeworkRepeats = {HomeworkRepeat{.id = u"r1"_s}, HomeworkRepeat{.id = u"r2"_s}};
+        board.store.update([&](const AppConfig&) -> std::optional<AppConfig> { return c; });
+        QVERIFY(!empty->isVisible());
+        QCOMPARE(board.find(u"events-repeats"_s)->text(), u"🔁 되풀이 2"_s);
+        QVERIFY(board.find(u"events-history"_s)->isVisible());
+        board.tap(u"events-repeats"_s);
+        board.tap(u"events-history"_s);
+        QCOMPARE(board.opened, (QStringList{u"homeworkRepeats"_s, u"homeworkHistory"_s}));
+    }
+
+    void holidaysInRedAndNoSaturdayRest() {
+        Board board;
+        board.schoolEvents = {{u"20250315"_s, u"토요휴업일"_s, u"휴업일"_s},
+                              {u"20250314"_s, u"개교기념일"_s, u"휴업일"_s},
+                              {u"20250313"_s, u"과학의 날 행사"_s, std::nullopt}};
+        board.rebuild();
+        QCOMPARE(board.rows(), (QStringList{u"school:20250313:과학의 날 행사"_s, u"school:20250314:개교기념일"_s}));
+        const auto nameColour = [&](const QString& identity) {
+            const QList<BoardLabel*> labels = board.card->rowWidget(identity)->findChildren<BoardLabel*>();
+            return labels.isEmpty() ? QColor() : labels.last()->effectiveColor();
+        };
+        QCOMPARE(nameColour(u"school:20250314:개교기념일"_s), QColor(0xD6, 0x45, 0x45));
+        QCOMPARE(nameColour(u"school:20250313:과학의 날 행사"_s), paletteOf(u"mint"_s).ink);
+    }
+
+    void classEventsThroughTheForms() {
+        Board board(classWith({{u"e1"_s, u"20250313"_s, u"소풍"_s, u"09:30"_s, 111}}));
+        // Adding: the homework form first, switched to a class event with the title
+        // typed so far.
+        board.tap(u"events-add"_s);
+        auto* kindEvent = board.find(u"entry-kind-event"_s);
+        QVERIFY(kindEvent);
+        test::typeText(board.card->addForm()->findChild<QLineEdit*>(), u"  학부모 상담 "_s);
+        kindEvent->click();
+        ClassEventForm* form = board.eventForm();
+        QVERIFY(form);
+        QCOMPARE(form->titleField()->text(), u"  학부모 상담 "_s);
+        QCOMPARE(form->draft().date, kToday);
+        QTest::keyClick(form->titleField(), Qt::Key_Return);
+        QVERIFY(!board.card->addForm());
+        const ClassEvent added = board.store.config().classEvents.value(1);
+        QCOMPARE(added.text, u"학부모 상담"_s);
+        QCOMPARE(added.date, kToday);
+        QVERIFY(!added.time);
+        QCOMPARE(board.rows(), (QStringList{u"class:"_s + added.id, u"class:e1"_s}));
+
+        // Editing keeps the id and the creation time.
+        board.tap(u"class-event-edit-e1"_s);
+        form = board.eventForm();
+        QCOMPARE(form->titleField()->text(), u"소풍"_s);
+        QVERIFY(!form->findChild<QWidget*>(u"entry-kind-event"_s)); // no kind picker when editing
+        form->titleField()->selectAll();
+        test::typeText(form->titleField(), u"봄 소풍"_s);
+        form->clearTime();
+        board.tap(u"class-event-submit"_s);
+        const ClassEvent edited = board.store.config().classEvents.value(0);
+        QCOMPARE(edited, (ClassEvent{u"e1"_s, u"20250313"_s, u"봄 소풍"_s, std::nullopt, 111}));
+        QVERIFY(!board.card->editForm());
+
+        board.tap(u"class-event-remove-e1"_s);
+        QCOMPARE(board.store.config().classEvents.size(), 1);
+        QVERIFY(!board.rows().contains(u"class:e1"_s));
+    }
+
+    void tapsOutsideCancelOnlyFromTheBoard() {
+        Board board(classWith({{u"e1"_s, u"20250313"_s, u"소풍"_s, {}, 1}}));
+        board.tap(u"class-event-edit-e1"_s);
+        QVERIFY(board.card->editForm());
+
+        // A date picker over the board is no tap beside the form.
+        QDialog* picker = board.eventForm()->pickDate();
+        board.press(picker->findChild<QCalendarWidget*>());
+        picker->findChild<QAbstractButton*>(u"date-picker-cancel"_s)->click();
+        QVERIFY(board.card->editForm());
+
+        // Nor is a tap on a bell screen that covers the board.
+        board.overlay->show();
+        board.overlay->raise();
+        board.press(board.overlay);
+        QVERIFY(board.card->editForm());
+        board.overlay->hide();
+
+        // A tap inside the form is the form's own.
+        board.press(board.eventForm()->titleField());
+        QVERIFY(board.card->editForm());
+
+        board.press(board.find<QWidget>(u"events-title"_s));
+        QVERIFY(!board.card->editForm());
+        QVERIFY(board.rows().contains(u"class:e1"_s));
+        QCOMPARE(board.store.config().classEvents.value(0).text, u"소풍"_s);
+    }
+
+    void startingAnEditClosesTheAddForm() {
+        Board board(classWith({{u"e1"_s, u"20250313"_s, u"소풍"_s, {}, 1}}));
+        board.tap(u"events-add"_s);
+        QVERIFY(board.card->addForm());
+        board.tap(u"class-event-edit-e1"_s);
+        QVERIFY(!board.card->addForm());
+        QVERIFY(board.card->editForm());
+        QVERIFY(board.find<QWidget>(u"events-add"_s)->isVisible());
+    }
+
+    void typedTitleOutlivesTheFormWhileTheCardLives() {
+        Board board(classWith({{u"e1"_s, u"20250313"_s, u"소풍"_s, {}, 1}}));
+        board.tap(u"class-event-edit-e1"_s);
+        board.eventForm()->titleField()->selectAll();
+        test::typeText(board.eventForm()->titleField(), u"현장 체험"_s);
+        // The card shows another week (the board moved it) and comes back: the edit
+        // goes on with the typing.
+        board.weekStart = u"20250317"_s;
+        board.rebuild();
+        QVERIFY(!board.card->editForm());
+        board.weekStart = kMonday;
+        board.rebuild();
+        QVERIFY(board.eventForm());
+        QCOMPARE(board.eventForm()->titleField()->text(), u"현장 체험"_s);
+
+        // A bell screen hides the board for a while; nothing typed is lost either.
+        board.card->hide();
+        board.card->show();
+        QCOMPARE(board.eventForm()->titleField()->text(), u"현장 체험"_s);
+        board.tap(u"class-event-submit"_s);
+        QCOMPARE(board.store.config().classEvents.value(0).text, u"현장 체험"_s);
+    }
+
+    void homeworkCallbacksReachTheEditActions() {
+        AppConfig c = classWith({}, {homework(u"h1"_s, kToday, u"일기 쓰기"_s), homework(u"h2"_s, u"20250314"_s)});
+        c.homework[1].excluded = {u"가온"_s, u"나래"_s, u"다솜"_s}; // nobody to tick: finished by hand
+        Board board(c);
+        const auto stored = [&](const QString& id) { return *homeworkById(board.store.config(), id); };
+
+        board.tap(u"homework-student-h1-가온"_s);
+        QCOMPARE(stored(u"h1"_s).completedBy, QStringList{u"가온"_s});
+        board.tap(u"homework-title-h1"_s);
+        QCOMPARE(board.drawerHomeworkId, u"h1"_s);
+        board.tap(u"homework-finish-h2"_s);
+        QVERIFY(stored(u"h2"_s).done);
+
+        // Closing the deadline turns the homework row into a make-up row for the two still owing.
+        board.tap(u"homework-late-h1"_s);
+        QCOMPARE(stored(u"h1"_s).lateBy, (QStringList{u"나래"_s, u"다솜"_s}));
+        QCOMPARE(stored(u"h1"_s).makeupDue, u"20250317"_s);
+        QVERIFY(board.rows().isEmpty()); // owed from next Monday on
+        board.tap(u"events-next"_s);
+        QCOMPARE(board.rows(), QStringList{u"makeup:h1"_s});
+        board.tap(u"makeup-student-h1-나래"_s);
+        QVERIFY(stored(u"h1"_s).completedBy.contains(u"나래"_s));
+        board.tap(u"makeup-title-h1"_s);
+        QCOMPARE(board.drawerHomeworkId, u"h1"_s);
+
+        board.tap(u"makeup-student-h1-다솜"_s);
+        QVERIFY(board.rows().isEmpty());
+        board.tap(u"events-title"_s);
+        QVERIFY(board.find<QWidget>(u"events-history"_s)->isVisible());
+        HomeworkActions::removeHomework(board.store, u"h2"_s);
+        board.tap(u"events-add"_s);
+        test::typeText(board.card->addForm()->findChild<QLineEdit*>(), u"수학 익힘책"_s);
+        board.tap(u"entry-kind-submit"_s);
+        board.tap(u"homework-form-submit"_s);
+        QVERIFY(!board.card->addForm());
+        const Homework added = board.store.config().homework.value(1);
+        QCOMPARE(added.text, u"수학 익힘책"_s);
+        QCOMPARE(added.kind, HomeworkKind::submit);
+        QVERIFY(added.passTypes == QStringList());
+        QCOMPARE(board.rows(), QStringList{u"homework:"_s + added.id});
+
+        board.tap(u"homework-edit-"_s + added.id);
+        QVERIFY(board.card->editForm());
+        auto* title = board.card->editForm()->findChild<QLineEdit*>(u"homework-form-title"_s);
+        title->selectAll();
+        test::typeText(title, u"수학 익힘책 3쪽"_s);
+        board.tap(u"homework-form-submit"_s);
+        QCOMPARE(stored(added.id).text, u"수학 익힘책 3쪽"_s);
+        QVERIFY(!board.card->editForm());
+
+        board.tap(u"homework-delete-"_s + added.id);
+        QVERIFY(!homeworkById(board.store.config(), added.id));
+    }
+
+    void homeworkTypingSurvivesAFormRebuild() {
+        Board board(classWith({}, {homework(u"h1"_s, u"20250313"_s, u"일기"_s)}));
+        board.tap(u"homework-edit-h1"_s);
+        auto* title = board.card->editForm()->findChild<QLineEdit*>(u"homework-form-title"_s);
+        title->selectAll();
+        test::typeText(title, u"그림일기"_s);
+        // The board moves the card to next week on its own (not a tap): the edited row is not there.
+        board.weekStart = u"20250317"_s;
+        board.rebuild();
+        QVERIFY(!board.card->editForm());
+        board.weekStart = kMonday;
+        board.rebuild();
+        QVERIFY(board.card->editForm());
+        QCOMPARE(board.card->editForm()->findChild<QLineEdit*>(u"homework-form-title"_s)->text(), u"그림일기"_s);
+    }
+
+    void emptyTitleIsRefused() {
+        Board board;
+        board.tap(u"events-add"_s);
+        board.find(u"entry-kind-event"_s)->click();
+        test::typeText(board.eventForm()->titleField(), u"   "_s);
+        board.tap(u"class-event-submit"_s);
+        QCOMPARE(board.said(), u"일정 제목을 입력해 주세요."_s);
+        QVERIFY(board.eventForm());
+        QVERIFY(board.store.config().classEvents.isEmpty());
+    }
+
+    void pictures_data() {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QSize>("board");
+        QTest::addColumn<QString>("state");
+        for (const QString& palette : {u"mint"_s, u"cocoa"_s}) {
+            for (const QSize board : {QSize(1920, 1080), QSize(1024, 640)}) {
+                for (const QString& state : {u"busy"_s, u"empty"_s, u"event-form"_s, u"homework-form"_s})
+                    QTest::addRow("%s-%dx%d-%s", qPrintable(palette), board.width(), board.height(), qPrintable(state))
+                        << palette << board << state;
+            }
+        }
+    }
+    void pictures() {
+        QFETCH(QString, palette);
+        QFETCH(QSize, board);
+        QFETCH(QString, state);
+        // The card's place in the default layout (8 × 8 cells) on a body without header and footer.
+        const QSizeF area(board.width() - 32, board.height() - 32 - 150);
+        const QSizeF size = board_grid::cardRect({u"events"_s, 8, 8, 24, 4, 32}, board_grid::cellSizeFor(area)).size();
+        Board page(busyClass(), palette);
+        BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
+        if (state == u"empty"_s)
+            page.weekStart = u"20250407"_s;
+        else
+            page.schoolEvents = busySchoolEvents();
+        page.rebuild();
+        page.show(size.toSize());
+        if (state == u"event-form"_s) {
+            page.tap(u"events-add"_s);
+            page.tap(u"entry-kind-event"_s);
+            test::typeText(page.eventForm()->titleField(), u"학부모 공개 수업"_s);
+        } else if (state == u"homework-form"_s) {
+            page.tap(u"homework-edit-h-today"_s);
+        }
+        // Rows too narrow for their text move it under the date once the layout has settled.
+        QCoreApplication::processEvents();
+        (void)test::renderWidget(page.root, size.toSize());
+        QCoreApplication::processEvents();
+        const QString name =
+            u"events-card-%1-%2x%3-%4"_s.arg(palette).arg(board.width()).arg(board.height()).arg(state);
+        QVERIFY(!test::saveScreenshot(page.root, size.toSize(), name).isEmpty());
+    }
+};
+
+} // namespace veltro
+
+QTEST_MAIN(veltro::TestMonthEventsCard)
+#include "tst_month_events_card.moc"
