@@ -249,6 +249,7 @@ void BoardController::scheduleTick() {
 }
 
 void BoardController::storeChanged() {
+    ++m_storeGeneration;
     if (m_rebuildTimer)
         return;
     // Several stores often notify together; one rebuild serves them all.
@@ -379,6 +380,7 @@ void BoardController::rebuild() {
     v.meal = mealDayView(day, status);
     v.weekStart = monday;
     v.noticeText = day.noticeText;
+    v.storeGeneration = m_storeGeneration;
     if (v == m_view)
         return;
     m_view = std::move(v);

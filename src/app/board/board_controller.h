@@ -165,6 +165,9 @@ struct BoardView {
     MealDayView meal;
     QString weekStart;
     QString noticeText;
+    // Bumped by every store notification: cards that show the document or the school data directly
+    // hear of each change, even when nothing above changed.
+    quint64 storeGeneration = 0;
 
     friend bool operator==(const BoardView&, const BoardView&) = default;
 };
@@ -274,6 +277,7 @@ private:
     BoardView m_view;
     std::unique_ptr<DayValues> m_day;
     quint64 m_dataGeneration = 0;
+    quint64 m_storeGeneration = 0;
     std::optional<Timers::Id> m_tickTimer;
     std::optional<Timers::Id> m_rebuildTimer;
     bool m_started = false;

@@ -6,6 +6,7 @@
 #include "app/board/board_values.h"
 #include "app/board/stand_ins.h"
 #include "app/window_ops.h"
+#include "core/actions/class_event_actions.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/homework_actions.h"
 #include "core/actions/lesson_plan_actions.h"
@@ -20,6 +21,7 @@
 #include "core/logic/classroom/roster.h"
 #include "core/logic/homework/attendance.h"
 #include "core/logic/homework/homework_progress.h"
+#include "core/logic/homework/passes.h"
 #include "core/logic/links/qr_links.h"
 #include "core/logic/school_day/bells.h"
 #include "core/logic/school_day/focus_deadlines.h"
@@ -30,6 +32,8 @@
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
 #include "features/companion/buddy_card.h"
+#include "features/events/month_events_card.h"
+#include "features/homework/homework_draft.h"
 #include "features/common/tap_outside.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_spotlight.h"
@@ -205,11 +209,7 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
                                             .onWeek = open(Overlay::weekMeal),
                                             .onOpen = open(Overlay::mealBig)},
                                            m_body));
-    m_cards.insert(u"events"_s, new stand_in::MonthEventsCard(
-                                    {.onWeek = [this](const QString& monday) { m_controller->showWeek(monday); },
-                                     .onOpenRepeats = open(Overlay::homeworkRepeats),
-                                     .onOpenHistory = open(Overlay::homeworkHistory)},
-                                    m_body));
+    m_cards.insert(u"events"_s, new MonthEventsCard(eventsCallbacks(), m_body));
     for (QWidget* card : std::as_const(m_cards))
         card->hide();
 
@@ -302,14 +302,61 @@ void BoardPage::applyCards(const BoardView& v) {
         ->setInputs({data.mealsOn(v.meal.shownDay), config.allergies, v.meal.shownDay, v.today,
                      v.meal.prevDay.has_value(), v.meal.nextDay.has_value(), store && store->loading(),
                      store ? store->error() : std::nullopt});
-    qsizetype events = 0;
+    QList<SchoolEvent> schoolEvents;
     if (isDayText(v.weekStart)) {
         QStringList months{v.weekStart.left(6), shiftYmd(v.weekStart, 6).left(6)};
         months.removeDuplicates();
         for (const QString& month : months)
-            events += data.eventsByMonth.value(month).size();
+            schoolEvents += data.eventsByMonth.value(month);
     }
-    static_cast<stand_in::MonthEventsCard*>(card(u"events"_s))->setInputs({v.weekStart, v.today, events});
+    static_cast<MonthEventsCard*>(card(u"events"_s))
+        ->setInputs({schoolEvents, config.homework, config.classEvents, config.students, config.studentJoined,
+                     config.attendance, v.today, config.schedule, v.weekStart, int(config.homeworkRepeats.size()),
+                     allPassKinds(config.passTerm, config.passKinds, config.passTermUses), store && store->loading()});
+}
+
+// Every change the week's card asks for goes through the edit actions; opening things goes through the board.
+MonthEventsCard::Callbacks BoardPage::eventsCallbacks() {
+    // The card only calls back while the page (and so the store) is there.
+    const auto withStore = [this](auto action) {
+        return [this, action](const auto&... args) {
+            if (m_stores.config)
+                action(*m_stores.config, args...);
+        };
+    };
+    const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
+    return {
+        .onAddHomework = withStore([](ConfigStore& store, const HomeworkDraft& draft) {
+            HomeworkActions::NewHomework item = draft.toNewHomework();
+            item.passTypes = draft.passTypes.value_or(QStringList());
+            HomeworkActions::addHomework(store, item);
+        }),
+        .onUpdateHomework = withStore([](ConfigStore& store, const QString& id, const HomeworkDraft& draft) {
+            HomeworkActions::updateHomework(store, id, draft.excluded, draft.toChanges());
+        }),
+        .onRemoveHomework =
+            withStore([](ConfigStore& store, const QString& id) { HomeworkActions::removeHomework(store, id); }),
+        .onToggleHomework =
+            withStore([](ConfigStore& store, const QString& id) { HomeworkActions::toggleHomework(store, id); }),
+        .onOpenHomework = [this](const QString& id) { m_controller->setDrawerHomework(id); },
+        .onMarkLate = withStore([this](ConfigStore& store, const QString& id) {
+            HomeworkActions::markHomeworkLate(store, id, m_controller->view().today);
+        }),
+        .onToggleStudent = withStore([](ConfigStore& store, const QString& id, const QString& name) {
+            HomeworkActions::toggleStudentDone(store, id, name);
+        }),
+        .onOpenRepeats = open(Overlay::homeworkRepeats),
+        .onOpenHistory = open(Overlay::homeworkHistory),
+        .onWeek = [this](const QString& monday) { m_controller->showWeek(monday); },
+        .onAddClassEvent = withStore([](ConfigStore& store, const ClassEventDraft& draft) {
+            ClassEventActions::addClassEvent(store, draft.date, draft.text, draft.time);
+        }),
+        .onUpdateClassEvent = withStore([](ConfigStore& store, const QString& id, const ClassEventDraft& draft) {
+            ClassEventActions::updateClassEvent(store, id, draft.date, draft.text, draft.time);
+        }),
+        .onRemoveClassEvent =
+            withStore([](ConfigStore& store, const QString& id) { ClassEventActions::removeClassEvent(store, id); }),
+    };
 }
 
 QWidget* BoardPage::makeOverlay(Overlay overlay) {

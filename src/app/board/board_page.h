@@ -4,6 +4,7 @@
 #include "app/board/board_controller.h"
 #include "app/board/mouse_double_click.h"
 #include "core/logic/classroom/presenter.h"
+#include "features/events/month_events_card.h"
 #include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
@@ -75,6 +76,7 @@ private:
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
+    [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();
     // Today's absent numbers and the presenter numbers still to come in this round.
     [[nodiscard]] QList<qint64> absentToday() const;
     [[nodiscard]] PresenterPool presenterPool() const;

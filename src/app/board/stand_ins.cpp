@@ -1,6 +1,5 @@
 #include "app/board/stand_ins.h"
 
-#include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/soft_button.h"
 
@@ -114,18 +113,6 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"�
 void AttendanceCard::setInputs(const Inputs& inputs) {
     m_inputs = inputs;
     setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
-}
-
-MonthEventsCard::MonthEventsCard(Callbacks /*callbacks*/, QWidget* parent)
-    : Card(u"이번 주 일정"_s, u"events"_s, parent) {}
-
-void MonthEventsCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    QStringList lines;
-    if (isDayText(inputs.weekStart))
-        lines << dateLabel(inputs.weekStart) + u" 주"_s;
-    lines << u"학교 일정 "_s + QString::number(inputs.schoolEvents) + u"건"_s;
-    setContent(lines);
 }
 
 CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {

@@ -61,27 +61,6 @@ private:
     Inputs m_inputs;
 };
 
-class MonthEventsCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QString weekStart;
-        QString today;
-        qsizetype schoolEvents = 0;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void(const QString& monday)> onWeek;
-        std::function<void()> onOpenRepeats;
-        std::function<void()> onOpenHistory;
-    };
-    explicit MonthEventsCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 // The header's coupon battery.
 class CouponBattery final : public Card {
     Q_OBJECT

@@ -195,6 +195,22 @@ private Q_SLOTS:
         QVERIFY(day.savedDocument().contains("\"20250304\""));
     }
 
+    // A tick on a student of a homework row in the week's card is a change of the class's document.
+    void tickingAStudentOnAHomeworkRow() {
+        Day day(QDateTime(kTuesday, QTime(10, 15)));
+        day.store.update([](const AppConfig& c) -> std::optional<AppConfig> {
+            return c.copyWith({.homework = QList<Homework>{{.id = u"hw1"_s,
+                                                            .text = u"수학 익힘"_s,
+                                                            .due = u"20250304"_s,
+                                                            .excluded = {u"이나래"_s, u"박다온"_s}}}});
+        });
+        day.settle();
+        day.click(u"homework-student-hw1-김가람"_s);
+        QCOMPARE(day.store.config().homework.value(0).completedBy, QStringList{u"김가람"_s});
+        day.click(u"homework-student-hw1-김가람"_s);
+        QVERIFY(day.store.config().homework.value(0).completedBy.isEmpty());
+    }
+
     // With a blank third roster line every named student is picked once a round, nobody twice, and
     // the blank line's number never.
     void presenterPicksSkipABlankLine() {
