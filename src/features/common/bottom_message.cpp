@@ -101,4 +101,17 @@ void BottomMessage::paintEvent(QPaintEvent* /*event*/) {
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
 }
 
+void sayAtBottom(QWidget* from, const QString& text) {
+    if (!from)
+        return;
+    // One message at a time on a screen: reuse the bar of the nearest ancestor that has one.
+    for (QWidget* w = from->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* bar = w->findChild<BottomMessage*>(QString(), Qt::FindDirectChildrenOnly)) {
+            bar->show(text);
+            return;
+        }
+    }
+    (new BottomMessage(from->window()))->show(text);
+}
+
 } // namespace veltro

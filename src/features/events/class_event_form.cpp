@@ -3,7 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "features/common/date_picker.h"
-#include "features/events/bottom_say.h"
+#include "features/common/bottom_message.h"
 #include "features/events/time_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"

@@ -7,7 +7,7 @@
 #include "features/common/pill.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
-#include "features/events/bottom_say.h"
+#include "features/common/bottom_message.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
 #include "features/homework/homework_draft.h"
