@@ -301,8 +301,8 @@ void FocusTimerClock::paintEvent(QPaintEvent*) {
                m_look.paused ? u"멈춤"_s : u"남은 시간"_s);
     const QString text = minutesSeconds(seconds);
     p.setPen(m_look.paused ? palette.mutedInk : color);
-    focus::drawCells(p, centre.x() - focus::cellWidth(text, number) / 2,
-                     top + captionHeight + focus::baselineIn(number, 1.0), text, number);
+    drawDigitCells(p, centre.x() - digitCellsWidth(text, number) / 2,
+                   top + captionHeight + focus::baselineIn(number, 1.0), text, number);
 }
 
 bool FocusTimerClock::event(QEvent* event) {

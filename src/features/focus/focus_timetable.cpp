@@ -158,8 +158,7 @@ protected:
         const qreal startCell = theme.size(kStartCellEm);
         p.setPen(palette.mutedInk);
         const QFontMetricsF startMetrics(startFont);
-        focus::drawCells(p, periodCell, (h - startMetrics.height()) / 2 + startMetrics.ascent(), m_look.start,
-                         startFont);
+        drawDigitCells(p, periodCell, (h - startMetrics.height()) / 2 + startMetrics.ascent(), m_look.start, startFont);
 
         const qreal left = periodCell + startCell;
         const qreal right = m_look.lessonMark ? m_mark->x() - 2 : width();

@@ -232,22 +232,22 @@ private:
         const QString second = pad(time.second());
         const QString colonText = u":"_s;
         const qreal secondsGap = kSecondsGapEm * em;
-        const qreal clockWidth = focus::cellWidth(hour + minute, digits) +
+        const qreal clockWidth = digitCellsWidth(hour + minute, digits) +
                                  QFontMetricsF(colon).horizontalAdvance(colonText) + secondsGap +
-                                 focus::cellWidth(second, seconds);
+                                 digitCellsWidth(second, seconds);
         const qreal clockHeight = digits.pixelSize();
         row(clockWidth, clockHeight, [&](QPainter& q) {
             const qreal baseline = focus::baselineIn(digits, 1.0);
             q.setPen(palette.ink);
-            qreal x = focus::drawCells(q, 0, baseline, hour, digits);
+            qreal x = drawDigitCells(q, 0, baseline, hour, digits);
             q.setPen(withOpacity(palette.ink, kColonOpacity));
             q.setFont(colon);
             q.drawText(QPointF(x, baseline), colonText);
             x += QFontMetricsF(colon).horizontalAdvance(colonText);
             q.setPen(palette.ink);
-            x = focus::drawCells(q, x, baseline, minute, digits);
+            x = drawDigitCells(q, x, baseline, minute, digits);
             q.setPen(withOpacity(palette.ink, kSecondsOpacity));
-            focus::drawCells(q, x + secondsGap, baseline, second, seconds);
+            drawDigitCells(q, x + secondsGap, baseline, second, seconds);
         });
 
         if (hasBar(in.status)) {

@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/digit_cells.h"
 #include "features/now/board_progress_bar.h"
 
 #include <QFontMetricsF>
@@ -49,14 +50,6 @@ qreal progressOf(const NowStatus& status) {
     if (const auto* b = std::get_if<BreakStatus>(&status))
         return b->progress;
     return 0;
-}
-
-// The widest of the ten digits, so a number that changes every second never moves its neighbours.
-qreal digitCell(const QFontMetricsF& metrics) {
-    qreal widest = 0;
-    for (char16_t d = u'0'; d <= u'9'; ++d)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
-    return widest;
 }
 
 // The fonts and sizes of one look; everything the card measures and paints comes from here.
@@ -279,27 +272,17 @@ private:
         p.translate(l.clock.topLeft());
         p.scale(l.clockScale, l.clockScale);
         qreal x = 0;
-        // Each digit centred in its own cell.
-        const auto drawNumber = [&](const QString& number, const QFont& font, qreal cell) {
-            const QFontMetricsF metrics(font);
-            p.setFont(font);
-            for (const QChar digit : number) {
-                const qreal advance = metrics.horizontalAdvance(digit);
-                p.drawText(QPointF(x + (cell - advance) / 2, g.baseline), QString(digit));
-                x += cell;
-            }
-        };
         p.setPen(palette.ink);
-        drawNumber(texts.hour, fonts.digits, g.digitWidth);
+        x = drawDigitCells(p, x, g.baseline, texts.hour, fonts.digits);
         p.setPen(withOpacity(palette.ink, kColonOpacity));
         p.setFont(fonts.colon);
         p.drawText(QPointF(x, g.baseline), kColon);
         x += g.colonWidth;
         p.setPen(palette.ink);
-        drawNumber(texts.minute, fonts.digits, g.digitWidth);
+        x = drawDigitCells(p, x, g.baseline, texts.minute, fonts.digits);
         x += g.gap;
         p.setPen(withOpacity(palette.ink, kSecondsOpacity));
-        drawNumber(texts.second, fonts.seconds, g.secondWidth);
+        drawDigitCells(p, x, g.baseline, texts.second, fonts.seconds);
         p.restore();
     }
 
