@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -485,6 +486,15 @@ private Q_SLOTS:
             }
         }
         QVERIFY(page.find(u"homework-student-h-checks-박다온"_s));
+        // The list a page at a time, for a person to look at every row.
+        QScrollBar* scroll = page.card->findChild<QScrollArea*>()->verticalScrollBar();
+        for (int shown = 0, at = 0; shown < 6; ++shown, at += viewport->height()) {
+            scroll->setValue(at);
+            const QString name = u"events-card-mint-1024x640-long-names-%1"_s.arg(shown + 1);
+            QVERIFY(!test::saveScreenshot(page.root, size, name).isEmpty());
+            if (at >= scroll->maximum())
+                break;
+        }
     }
 
     void pictures_data() {
