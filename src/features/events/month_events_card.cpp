@@ -13,6 +13,7 @@
 #include "features/homework/homework_draft.h"
 #include "features/homework/homework_form.h"
 #include "features/homework/homework_row.h"
+#include "features/homework/homework_row_layout.h"
 #include "features/homework/makeup_row.h"
 #include "features/now/card_icons.h"
 
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -57,10 +59,18 @@ const QString kEmptyLoading = u"자료를 받아오는 중이에요"_s;
 const QString kEmptyIdle = u"남은 일정이 없어요"_s;
 const QString kTitleTail = u" 일정 · 숙제 및 제출"_s;
 
-// A row's frame: the soft accent behind the events of today.
+// A row's frame: the soft accent behind the events of today. The rows' pixel sizes are the full-size ones;
+// the frame applies them at its theme's scale, again whenever the scale changes (a smaller card, the card's
+// fitting), so a row never stays wider than a narrow card.
 class RowFrame : public QWidget {
 public:
     explicit RowFrame(bool today) : m_today(today) {}
+
+    // Runs `apply` with the theme's scale now and whenever the theme changes.
+    void onScale(std::function<void(qreal scale)> apply) {
+        apply(BoardTheme::of(this).scale);
+        m_scalers.push_back(std::move(apply));
+    }
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -72,10 +82,29 @@ protected:
         p.setBrush(BoardTheme::of(this).palette.softAccent);
         p.drawRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
     }
+    bool event(QEvent* event) override {
+        if (isBoardThemeChange(event) && !m_scalers.empty()) {
+            const qreal scale = BoardTheme::of(this).scale;
+            for (const auto& apply : m_scalers)
+                apply(scale);
+            if (layout())
+                layout()->invalidate();
+        }
+        return QWidget::event(event);
+    }
 
 private:
     bool m_today;
+    std::vector<std::function<void(qreal)>> m_scalers;
 };
+
+// The padding and spacing of a row's own layout, at the row's scale.
+void scaleRowLayout(RowFrame* frame, QBoxLayout* layout, QBoxLayout* spaced) {
+    frame->onScale([layout, spaced](qreal scale) {
+        layout->setContentsMargins(scaledPx(QMargins(kRowPadH, kRowPadV, kRowPadH, kRowPadV), scale));
+        spaced->setSpacing(scaledPx(kRowGap, scale));
+    });
+}
 
 // An event row whose text moves under the date when it does not fit beside it in full, as the homework
 // rows around it do on a narrow card.
@@ -83,15 +112,22 @@ class WrappingRow final : public RowFrame {
 public:
     explicit WrappingRow(bool today) : RowFrame(today) {
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kRowPadH, kRowPadV, kRowPadH, kRowPadV);
         column->setSpacing(0);
         m_first = new QHBoxLayout;
-        m_first->setSpacing(kRowGap);
         m_second = new QHBoxLayout;
         column->addLayout(m_first);
         column->addLayout(m_second);
+        scaleRowLayout(this, column, m_first);
     }
     [[nodiscard]] QHBoxLayout* line() const { return m_first; }
+    // A fixed gap on the first line, `px` wide at the full size.
+    void addGap(int px) {
+        auto* gap = new QSpacerItem(px, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_first->addSpacerItem(gap);
+        onScale([gap, px](qreal scale) {
+            gap->changeSize(scaledPx(px, scale), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        });
+    }
     // The text stands at the line's end so far; what is added to the line after it follows it.
     void setText(QWidget* text) {
         m_text = text;
@@ -111,7 +147,8 @@ protected:
             if (item->widget() != m_text)
                 others += item->sizeHint().width() + m_first->spacing();
         }
-        const int room = width() - 2 * kRowPadH - others;
+        const QMargins pad = layout()->contentsMargins();
+        const int room = width() - pad.left() - pad.right() - others;
         const bool narrow = room < m_text->sizeHint().width();
         if (narrow == m_narrow)
             return;
@@ -140,10 +177,9 @@ private:
     bool m_narrow = false;
 };
 
-QHBoxLayout* rowLayout(QWidget* frame) {
+QHBoxLayout* rowLayout(RowFrame* frame) {
     auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(kRowPadH, kRowPadV, kRowPadH, kRowPadV);
-    layout->setSpacing(kRowGap);
+    scaleRowLayout(frame, layout, layout);
     return layout;
 }
 
@@ -668,7 +704,7 @@ QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {
     auto* row = new WrappingRow(event.date == m_inputs.today);
     row->line()->addWidget(eventDate(event.date, holiday ? kRed : palette.accent, holiday));
     // The gaps on both sides belong to the distance from the date cell to the name.
-    row->line()->addSpacing(kNameGap - 2 * kRowGap);
+    row->addGap(kNameGap - 2 * kRowGap);
     row->setText(rowText(event.name, holiday ? kRed : palette.ink));
     return row;
 }
@@ -689,7 +725,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     }
     layout->addWidget(dateColumn);
     auto* kind = new QWidget;
-    kind->setFixedWidth(kKindColumn);
+    frame->onScale([kind](qreal scale) { kind->setFixedWidth(scaledPx(kKindColumn, scale)); });
     auto* kindBox = new QHBoxLayout(kind);
     kindBox->setContentsMargins(0, 0, 0, 0);
     auto* chip = new HomeworkChip(u"일정"_s, {.fill = palette.softAccent,

@@ -50,10 +50,7 @@ void run(const std::function<void()>& callback) {
 } // namespace
 
 HomeworkRow::HomeworkRow(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {
-    m_layout->setLeadColumn(kindBoxWidth);
-    m_layout->setContentsMargins(rowInset);
-}
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {}
 
 void HomeworkRow::setInputs(const Inputs& inputs) {
     if (m_built && inputs == m_inputs)
@@ -73,7 +70,10 @@ void HomeworkRow::rebuild() {
     discardItems(m_layout);
     const Homework& h = m_inputs.homework;
     const QStringList& students = m_inputs.students;
-    const Palette& palette = BoardTheme::of(this).palette;
+    const BoardTheme theme = BoardTheme::of(this);
+    const Palette& palette = theme.palette;
+    m_layout->setLeadColumn(scaledPx(kindBoxWidth, theme.scale));
+    m_layout->setContentsMargins(scaledPx(rowInset, theme.scale));
     const KindColors kind = kindColorsOf(h.kind, palette);
 
     const bool complete = isComplete(h, students, m_inputs.studentJoined, m_inputs.attendance);

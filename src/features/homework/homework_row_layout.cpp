@@ -150,11 +150,15 @@ int HomeworkRowLayout::arrange(const QRect& outer, bool apply) const {
 
     QList<Line> lines{Line{.x = left}};
     int x = left;
-    const auto newLine = [&] {
-        x = left + indent;
+    // A further line starts under the lead pieces, or at the left edge when the piece that opens it would
+    // not fit there.
+    const auto newLine = [&](int firstWidth) {
+        x = left + (firstWidth <= full ? indent : 0);
         lines << Line{.x = x};
     };
+    // Nothing is laid out past the right edge: a piece wider than a whole line is cut inside itself.
     const auto place = [&](QLayoutItem* item, int w) {
+        w = std::max(0, std::min(w, right - x));
         lines.last().items << item;
         lines.last().widths << w;
         x += w + gap;
@@ -165,7 +169,7 @@ int HomeworkRowLayout::arrange(const QRect& outer, bool apply) const {
         QLayoutItem* item = lead.at(i);
         const int w = leadWidths.at(i);
         if (x + w > right && x > lines.last().x)
-            newLine();
+            newLine(w);
         place(item, w);
     }
     bool trailPlaced = false;
@@ -175,7 +179,7 @@ int HomeworkRowLayout::arrange(const QRect& outer, bool apply) const {
         // A line of its own only when the title shows whole there, or when too little is left here.
         const bool wholeOnOwnLine = full >= titleHint;
         if (!(fitsWhole || (remaining >= titleMin && !wholeOnOwnLine)) && x > lines.last().x) {
-            newLine();
+            newLine(titleMin);
             remaining = right - x;
         }
         if (!trail.isEmpty() && remaining - trailWidth - gap >= titleMin) {
@@ -189,11 +193,11 @@ int HomeworkRowLayout::arrange(const QRect& outer, bool apply) const {
     }
     if (!trailPlaced && !trail.isEmpty()) {
         // The trailing pieces wrap under the title.
-        newLine();
+        newLine(trail.first()->sizeHint().width());
         for (QLayoutItem* item : trail) {
             const int w = item->sizeHint().width();
             if (x + w > right && x > lines.last().x)
-                newLine();
+                newLine(w);
             place(item, w);
         }
     }

@@ -25,10 +25,7 @@ constexpr QMargins bandInset{12, 6, 12, 6};
 } // namespace
 
 MakeupRow::MakeupRow(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {
-    m_layout->setLeadColumn(kindBoxWidth);
-    m_layout->setContentsMargins(bandInset);
-}
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_layout(new HomeworkRowLayout(this)) {}
 
 QString MakeupRow::shownDay(const Homework& homework, const QString& today) {
     return homework.makeupDue.value_or(homework.due.value_or(today));
@@ -59,7 +56,10 @@ void MakeupRow::rebuild() {
     m_built = true;
     discardItems(m_layout);
     const Homework& h = m_inputs.homework;
-    const Palette& palette = BoardTheme::of(this).palette;
+    const BoardTheme theme = BoardTheme::of(this);
+    const Palette& palette = theme.palette;
+    m_layout->setLeadColumn(scaledPx(kindBoxWidth, theme.scale));
+    m_layout->setContentsMargins(scaledPx(bandInset, theme.scale));
     const auto open = [this] {
         if (m_callbacks.onOpen)
             m_callbacks.onOpen();

@@ -19,6 +19,8 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -173,6 +175,12 @@ AppConfig busyClass() {
     c.homework = {homework(u"h-overdue"_s, u"20250307"_s, u"독서 기록장"_s), today, submit, late,
                   homework(u"h-undated"_s, std::nullopt, u"준비물: 색연필"_s)};
     return c;
+}
+
+// The card's size in the default layout (8 × 8 cells) on a board of `board` without header and footer.
+QSize eventsCardOn(QSize board) {
+    const QSizeF area(board.width() - 32, board.height() - 32 - 150);
+    return board_grid::cardRect({u"events"_s, 8, 8, 24, 4, 32}, board_grid::cellSizeFor(area)).size().toSize();
 }
 
 QList<SchoolEvent> busySchoolEvents() {
@@ -433,6 +441,62 @@ private Q_SLOTS:
         QVERIFY(board.store.config().classEvents.isEmpty());
     }
 
+    void busyWeekRowsStayInsideASmallCard() {
+        // Every kind of row, with names as long as a class's real ones, on the card of a 1024 × 640 board.
+        AppConfig c = busyClass();
+        c.students = {u"1 김가람"_s, u"2 이나래"_s, u"3 박다온"_s, u"4 최라온"_s, u"5 정하늘"_s};
+        Homework checks = homework(u"h-checks"_s, kToday, u"받아쓰기 연습"_s);
+        checks.excluded = {u"정하늘"_s};
+        checks.completedBy = {u"김가람"_s};
+        checks.couponExcluded = true;
+        Homework owed = homework(u"h-owed"_s, u"20250305"_s, u"수학 익힘책 12쪽"_s);
+        owed.lateBy = {u"박다온"_s, u"최라온"_s};
+        owed.makeupDue = u"20250313"_s;
+        c.homework << checks << owed;
+        Board page(c);
+        page.schoolEvents = busySchoolEvents() << SchoolEvent{u"20250313"_s, u"입학식"_s, std::nullopt};
+        const QSize size = eventsCardOn({1024, 640});
+        BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
+        page.rebuild();
+        page.show(size);
+        QCoreApplication::processEvents(); // rows too narrow for their text move it down after the layout
+        (void)test::renderWidget(page.root, size);
+        QCoreApplication::processEvents();
+
+        const QWidget* viewport = page.card->findChild<QScrollArea*>()->viewport();
+        QVERIFY(viewport->width() > 0);
+        QSet<WeekEventsRowKind> kinds;
+        for (const WeekEventsRow& row : page.card->rows())
+            kinds.insert(row.kind);
+        QCOMPARE(kinds.size(), 4); // school, class, homework and make-up rows all present
+        for (const QString& identity : page.rows()) {
+            QWidget* row = page.card->rowWidget(identity);
+            QVERIFY(row);
+            QList<QWidget*> pieces = row->findChildren<QWidget*>();
+            pieces.prepend(row);
+            for (const QWidget* piece : std::as_const(pieces)) {
+                if (!piece->isVisibleTo(row) || piece->width() == 0)
+                    continue;
+                const QRect box(piece->mapTo(viewport, QPoint()), piece->size());
+                QVERIFY2(box.left() >= 0 && box.right() < viewport->width(),
+                         qPrintable(u"%1 %2: %3…%4 of %5"_s.arg(identity, piece->objectName())
+                                        .arg(box.left())
+                                        .arg(box.right())
+                                        .arg(viewport->width())));
+            }
+        }
+        QVERIFY(page.find(u"homework-student-h-checks-박다온"_s));
+        // The list a page at a time, for a person to look at every row.
+        QScrollBar* scroll = page.card->findChild<QScrollArea*>()->verticalScrollBar();
+        for (int shown = 0, at = 0; shown < 6; ++shown, at += viewport->height()) {
+            scroll->setValue(at);
+            const QString name = u"events-card-mint-1024x640-long-names-%1"_s.arg(shown + 1);
+            QVERIFY(!test::saveScreenshot(page.root, size, name).isEmpty());
+            if (at >= scroll->maximum())
+                break;
+        }
+    }
+
     void pictures_data() {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QSize>("board");
@@ -449,9 +513,7 @@ private Q_SLOTS:
         QFETCH(QString, palette);
         QFETCH(QSize, board);
         QFETCH(QString, state);
-        // The card's place in the default layout (8 × 8 cells) on a body without header and footer.
-        const QSizeF area(board.width() - 32, board.height() - 32 - 150);
-        const QSizeF size = board_grid::cardRect({u"events"_s, 8, 8, 24, 4, 32}, board_grid::cellSizeFor(area)).size();
+        const QSizeF size = eventsCardOn(board);
         Board page(busyClass(), palette);
         BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
         if (state == u"empty"_s)
