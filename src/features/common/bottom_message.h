@@ -53,8 +53,8 @@ private:
     QTimer m_timer;
 };
 
-// Shows a short message at the bottom of the screen `from` lies on: through the message bar already placed
-// on one of its ancestors (the board's), or else through one placed on its window the first time.
+// For widgets that do not know which page hosts them: one message bar per page, so a new message
+// replaces the old one instead of stacking; a window without a bar gets one on first use.
 void sayAtBottom(QWidget* from, const QString& text);
 
 } // namespace veltro

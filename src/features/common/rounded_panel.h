@@ -9,8 +9,8 @@ class QVBoxLayout;
 
 namespace veltro {
 
-// A rounded box in the palette's soft accent colour (or its surface colour) around a column of content:
-// the panels, lists and bars that the screens set off from their background.
+// One frame for every inset block of the screens, so they all share a corner radius and the two
+// palette fills; content stacks top to bottom inside it.
 class RoundedPanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RoundedPanel)

@@ -17,8 +17,8 @@ class BoardCard;
 class BoardLabel;
 class CharacterArt;
 
-// The companion card: the class's character with a speech bubble that says something fitting for the moment.
-// A tap on the bubble moves on to the next line; its speaker button has the line read aloud.
+// The class's mascot card. Its lines come from the companion rules for the current moment; tapping the
+// bubble cycles them so children can read on, and the speaker reads the shown line out loud.
 class BuddyCard final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BuddyCard)

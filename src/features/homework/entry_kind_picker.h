@@ -11,7 +11,7 @@ namespace veltro {
 
 class HomeworkChip;
 
-// What an inline add form of the week events card makes.
+// The three kinds of entry the teacher can add from the week's card; one picker switches the form.
 enum class EntryKind { homework, submit, event };
 
 [[nodiscard]] QString entryKindLabel(EntryKind kind); // "숙제", "제출", "일정"

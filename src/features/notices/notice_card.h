@@ -9,9 +9,9 @@ class BoardLabel;
 class FitToCard;
 class NoticeMarkdown;
 
-// Today's notice on the board, at the largest size that fits the card, or an invitation to write one.
-// Both taps lead to the notice spotlight: the title always opens it for editing, the body opens it for
-// reading unless there is nothing to read yet.
+// Today's notice, fitted as large as the card allows so the back row can read it; with nothing written
+// it invites the teacher to write. The title goes straight to writing; the body opens the big view to
+// read, or to write when it is still empty.
 class NoticeCard final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoticeCard)

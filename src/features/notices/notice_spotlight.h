@@ -23,8 +23,8 @@ class NoticeTextEdit;
 class RoundedPanel;
 class SoftButton;
 
-// The chalkboard the class reads the notice from: one day's notice at the largest size that fits, a big
-// chalk clock, when it was written, earlier days and earlier versions, and writing on the board itself.
+// The notice as a full-screen chalkboard: fitted as large as it goes for reading from the back, with
+// its clock and history, and editable in place so the teacher never switches screens to correct it.
 class NoticeSpotlight final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoticeSpotlight)

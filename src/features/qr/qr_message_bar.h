@@ -12,9 +12,8 @@ namespace veltro {
 
 class BoardLabel;
 
-// The short message at the bottom of the QR tool. A new message replaces the one shown; a plain one
-// closes by itself after four seconds, one that offers an undo stays until it is used, dismissed or
-// replaced.
+// The QR tool's feedback line. Only the latest message matters, so it replaces the previous one; an
+// undo offer must not vanish before the teacher can reach it, so only plain messages time out.
 class QrMessageBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(QrMessageBar)

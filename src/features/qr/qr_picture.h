@@ -15,9 +15,8 @@ class QPainter;
 
 namespace veltro {
 
-// The modules of one QR code: the content's UTF-8 bytes in byte mode at error-correction level M, in
-// the smallest version that holds them. The same content always gives the same modules, so the code
-// on the board and the one in a copied picture scan alike.
+// The module grid of one code, always encoded the same way (UTF-8 bytes, level M, smallest fitting
+// version): deterministic, so the code on the board and a saved or copied picture are identical.
 class QrModules final {
 public:
     enum class Failure { tooLong, encoderError };
