@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPointer>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,7 @@ constexpr qreal helpTextSize = 18;
 constexpr qreal buttonTextSize = 18;
 constexpr int margin = 20;
 constexpr int gap = 12;
+constexpr int timeTextSize = 32;
 
 } // namespace
 
@@ -34,19 +36,53 @@ QDate clampedDay(const QDate& day, const QDate& first, const QDate& last) {
     return day > last ? last : day;
 }
 
-QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
+namespace {
+
+// The frame both pickers share: help line, the field, "cancel" and "confirm". `onAccepted` runs only while
+// the opener still exists and is shown, since the answer can come long after the tap and the form that
+// asked may have gone or be hidden by then.
+QDialog* openChoiceDialog(QWidget* opener, const QString& key, const QString& helpText, const QString& cancelText,
+                          const QString& confirmText, QWidget* field, std::function<void()> onAccepted) {
     auto* dialog = new QDialog(opener->window());
-    dialog->setObjectName(u"date-picker"_s);
+    dialog->setObjectName(key);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(request.helpText);
+    dialog->setWindowTitle(helpText);
 
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(gap);
-    auto* help = new BoardLabel(request.helpText, helpTextSize);
+    auto* help = new BoardLabel(helpText, helpTextSize);
     help->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(help);
+    column->addWidget(field);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new SoftButton(cancelText);
+    cancel->setObjectName(key + u"-cancel"_s);
+    cancel->setPixelSize(buttonTextSize);
+    auto* confirm = new Pill(confirmText);
+    confirm->setObjectName(key + u"-confirm"_s);
+    confirm->setPixelSize(buttonTextSize);
+    confirm->setSelected(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [opener = QPointer<QWidget>(opener), onAccepted = std::move(onAccepted)] {
+                         if (opener && opener->isVisible() && onAccepted)
+                             onAccepted();
+                     });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace
+
+QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
     // Month and weekday names in Korean whatever the computer's language, like the rest of the board;
@@ -56,31 +92,29 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
     calendar->setDateRange(request.first, request.last);
     calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    column->addWidget(calendar);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new SoftButton(request.cancelText);
-    cancel->setObjectName(u"date-picker-cancel"_s);
-    cancel->setPixelSize(buttonTextSize);
-    auto* confirm = new Pill(request.confirmText);
-    confirm->setObjectName(u"date-picker-confirm"_s);
-    confirm->setPixelSize(buttonTextSize);
-    confirm->setSelected(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-
-    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    QDialog* dialog = openChoiceDialog(opener, u"date-picker"_s, request.helpText, request.cancelText,
+                                       request.confirmText, calendar, [calendar, onPicked = std::move(onPicked)] {
+                                           if (onPicked)
+                                               onPicked(calendar->selectedDate());
+                                       });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    // The answer can come long after the tap: the form that asked may have gone or be hidden by then.
-    QObject::connect(dialog, &QDialog::accepted, dialog,
-                     [opener = QPointer<QWidget>(opener), calendar, onPicked = std::move(onPicked)] {
-                         if (opener && opener->isVisible() && onPicked)
-                             onPicked(calendar->selectedDate());
-                     });
-    dialog->open();
+    return dialog;
+}
+
+QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::function<void(QTime)> onChosen) {
+    auto* edit = new QTimeEdit(request.initial.isValid() ? request.initial : QTime(9, 0));
+    edit->setObjectName(u"time-picker-edit"_s);
+    edit->setDisplayFormat(u"HH:mm"_s);
+    edit->setWrapping(true);
+    QFont font = edit->font();
+    font.setPixelSize(timeTextSize);
+    edit->setFont(font);
+    QDialog* dialog = openChoiceDialog(opener, u"time-picker"_s, request.helpText, request.cancelText,
+                                       request.confirmText, edit, [edit, onChosen = std::move(onChosen)] {
+                                           if (onChosen)
+                                               onChosen(edit->time());
+                                       });
+    edit->setFocus();
     return dialog;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <functional>
 
 class QDialog;
@@ -31,5 +32,17 @@ struct DatePickerRequest {
 // closed. Its controls carry the keys "date-picker", "date-picker-calendar", "date-picker-cancel" and
 // "date-picker-confirm".
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked);
+
+// What a time-of-day picker asks: the time it opens on (9:00 when none) and its texts.
+struct TimePickerRequest {
+    QTime initial;
+    QString helpText;
+    QString cancelText = QStringLiteral("그만두기");
+    QString confirmText = QStringLiteral("고르기");
+};
+
+// The same dialog for hours and minutes; keys "time-picker", "time-picker-edit", "time-picker-cancel" and
+// "time-picker-confirm". The chosen time reaches `onChosen` under the same rule as a picked day.
+QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::function<void(QTime)> onChosen);
 
 } // namespace veltro

@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "features/common/date_picker.h"
 #include "features/common/bottom_message.h"
-#include "features/events/time_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
 #include "features/now/card_icons.h"
@@ -157,7 +156,7 @@ QDialog* ClassEventForm::pickDate() {
 }
 
 QDialog* ClassEventForm::pickTime() {
-    return openTimePicker(this, {startTimeFor(m_draft->time), u"일정 시각 고르기"_s, u"그만두기"_s, u"고르기"_s},
+    return openTimePicker(this, {.initial = startTimeFor(m_draft->time), .helpText = u"일정 시각 고르기"_s},
                           [this](QTime time) {
                               m_draft->time = pad(time.hour()) + u':' + pad(time.minute());
                               refresh();
