@@ -615,21 +615,30 @@ void BoardPage::unlockDay(const QString& day) {
         TimetableActions::unlockTimetableDay(*m_stores.config, day);
 }
 
-QList<qint64> BoardPage::absentToday() const {
-    const AppConfig& config = m_controller->config();
+// What the focus screen shows of the document: worked out again only when the document or the day
+// changes, not on every tick of its clock.
+const BoardPage::FocusDocument& BoardPage::focusDocument() const {
+    const std::shared_ptr<const AppConfig> configPtr =
+        m_stores.config ? m_stores.config->configPtr() : std::shared_ptr<const AppConfig>();
     const QString& today = m_controller->view().today;
-    return absentNumbersOn(config.attendance, config.students, today, config.absences.value(today));
-}
-
-PresenterPool BoardPage::presenterPool() const {
+    if (m_focusDocument && m_focusDocument->config == configPtr && m_focusDocument->today == today)
+        return *m_focusDocument;
     const AppConfig& config = m_controller->config();
-    const QString& today = m_controller->view().today;
-    return pickablePool(boardPresenterNumbers(config), absentToday(), config.presenter.pickedByDate.value(today));
+    const QList<qint64> absent =
+        absentNumbersOn(config.attendance, config.students, today, config.absences.value(today));
+    FocusDocument doc{.config = configPtr, .today = today};
+    doc.absentNames = absentNamesOf(config.students, absent);
+    doc.presenters = pickablePool(boardPresenterNumbers(config), absent, config.presenter.pickedByDate.value(today));
+    doc.deadlines = nearbyFocusDeadlines(config.classEvents, config.homework, homeworkProgressOf(config), today);
+    if (const QList<Homework> pending = pendingHomework(config); !pending.isEmpty())
+        doc.firstPending = pending.first().id;
+    m_focusDocument = std::move(doc);
+    return *m_focusDocument;
 }
 
 void BoardPage::pickPresenter() {
     m_controller->touched();
-    const QList<qint64> remaining = presenterPool().remaining;
+    const QList<qint64> remaining = focusDocument().presenters.remaining;
     RandomSource random = freshRandom();
     const std::optional<qint64> number = drawPresenter(remaining, random);
     if (!number || !m_stores.config)
@@ -665,12 +674,13 @@ FocusView::Inputs BoardPage::focusInputs() const {
     in.now = v.now;
     in.notice = v.noticeText;
     in.noticeFontSize = int(config.noticeFontSize);
-    in.absentNames = absentNamesOf(config.students, absentToday());
+    const FocusDocument& doc = focusDocument();
+    in.absentNames = doc.absentNames;
     if (m_pickedNumber)
         in.presenterName = nameOfNumber(config.students, *m_pickedNumber);
-    in.presenterLeft = presenterPool().remaining.size();
+    in.presenterLeft = doc.presenters.remaining.size();
     in.presenterRoundDone = m_pickedLast;
-    in.deadlines = nearbyFocusDeadlines(config.classEvents, config.homework, homeworkProgressOf(config), v.today);
+    in.deadlines = doc.deadlines;
     if (!v.holidayName)
         in.blocks = classBlocks(v.todayBlocks);
     in.subjects = v.todaySubjects;
@@ -706,7 +716,8 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
         m_controller->touched();
         m_controller->closeOverlay();
     };
-    if (!presenterPool().pool.isEmpty())
+    const FocusDocument& doc = focusDocument();
+    if (!doc.presenters.pool.isEmpty())
         cb.onPickPresenter = [this] { pickPresenter(); };
     cb.onOpenAttendance = [this, forgetPick] {
         forgetPick();
@@ -732,8 +743,8 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
     };
     cb.onLockDays = [this](const LockedDays& days) { lockDays(days); };
     cb.onUnlockDay = [this](const QString& day) { unlockDay(day); };
-    if (const QList<Homework> pending = pendingHomework(config); !pending.isEmpty())
-        cb.onHomework = [this, id = pending.first().id] { m_controller->setDrawerHomework(id); };
+    if (doc.firstPending)
+        cb.onHomework = [this, id = *doc.firstPending] { m_controller->setDrawerHomework(id); };
     if (!config.roles.isEmpty())
         cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
     cb.onCoupons = [this] { m_controller->setSidePanel(SidePanel::coupons); };

@@ -4,6 +4,7 @@
 #include "app/board/board_controller.h"
 #include "app/board/mouse_double_click.h"
 #include "core/logic/classroom/presenter.h"
+#include "core/logic/school_day/focus_deadlines.h"
 #include "features/events/month_events_card.h"
 #include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
@@ -78,8 +79,15 @@ private:
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
     [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();
     // Today's absent numbers and the presenter numbers still to come in this round.
-    [[nodiscard]] QList<qint64> absentToday() const;
-    [[nodiscard]] PresenterPool presenterPool() const;
+    struct FocusDocument {
+        std::shared_ptr<const AppConfig> config;
+        QString today;
+        QStringList absentNames;
+        PresenterPool presenters; // today's pool and those not yet picked in this round
+        QList<FocusDeadline> deadlines;
+        std::optional<QString> firstPending; // the homework the focus screen's shortcut opens
+    };
+    [[nodiscard]] const FocusDocument& focusDocument() const;
     void pickPresenter();
     void showQrFromFocus();
     void unlockDay(const QString& day);
@@ -110,6 +118,7 @@ private:
     mutable QList<TimeBlock> m_timeline;
     mutable std::optional<PeriodSubjects> m_dayBlocksOf; // the subjects m_dayBlocks was trimmed to
     mutable QList<TimeBlock> m_dayBlocks;
+    mutable std::optional<FocusDocument> m_focusDocument;
     std::optional<qint64> m_pickedNumber;   // the presenter just picked on the focus screen
     bool m_pickedLast = false;              // that pick finished the round
     bool m_timetableFolded = false;         // the focus screen's timetable column
