@@ -299,6 +299,26 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().header.dateText, u"2025년 3월 4일 화요일"_s);
     }
 
+    // On a narrow board the header's buttons keep only their icons, so the date is not cut; with room
+    // again they get their words back.
+    void narrowHeaderKeepsTheDate() {
+        Board b([](AppConfig c) { return c.copyWith({.school = SchoolRef{.schoolName = u"서울한빛초등학교"_s}}); });
+        const QList<PillButton*> pills{b.named<PillButton>(u"students-button"_s),
+                                       b.named<PillButton>(u"tools-button"_s), b.named<PillButton>(u"layout-button"_s),
+                                       b.named<PillButton>(u"settings-button"_s)};
+        const auto compact = [&](QSize size) {
+            (void)test::renderWidget(*b.root, size);
+            QStringList looks;
+            for (PillButton* pill : pills)
+                looks << (pill->isCompact() ? u"icon"_s : u"label"_s);
+            return looks;
+        };
+        QCOMPARE(compact({1920, 1080}), QStringList(4, u"label"_s));
+        QCOMPARE(compact({1024, 640}), QStringList(4, u"icon"_s));
+        QCOMPARE(pills.first()->toolTip(), u"학생 관리"_s);
+        QCOMPARE(compact({1920, 1080}), QStringList(4, u"label"_s));
+    }
+
     void hiddenFrameItems() {
         Board b([](AppConfig c) {
             return c.copyWith({.hiddenCards = QStringList{u"weather"_s, u"coupons"_s, u"favorites"_s}});
