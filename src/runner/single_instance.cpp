@@ -4,6 +4,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
@@ -14,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 namespace {
+
+Q_LOGGING_CATEGORY(lcInstance, "veltro.instance")
 
 constexpr int kConnectTimeoutMs = 2000;
 const QByteArray kShowRequest = "show\n"_ba;
@@ -56,7 +59,9 @@ bool SingleInstance::claim() {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the instance, so a socket left by a crashed run is ours to clear.
     QLocalServer::removeServer(serverName());
-    m_server->listen(serverName());
+    // Without the server the board still runs; only a second start cannot bring it forward.
+    if (!m_server->listen(serverName()))
+        qCWarning(lcInstance) << "a second start cannot reach this board:" << m_server->errorString();
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readRequest);
     return true;
 }

@@ -14,7 +14,8 @@ class TestSingleInstance : public QObject {
 private:
     QProcess m_xserver;
     QString m_display;
-    QTemporaryDir m_home;
+    // A Unix socket's path holds at most 107 bytes, and the build folder can lie deep: keep the home short.
+    QTemporaryDir m_home{u"/tmp/veltro-XXXXXX"_s};
 
     [[nodiscard]] QProcessEnvironment programEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
