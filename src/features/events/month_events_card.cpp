@@ -34,6 +34,7 @@ namespace {
 const QColor kRed(0xD6, 0x45, 0x45);
 constexpr qreal kArrowEm = 1.5;
 constexpr qreal kTitleEm = 1.5;
+constexpr qreal kTitleLeast = 0.7; // of the title's size, before it is cut
 constexpr qreal kCountEm = 1.125;
 constexpr qreal kRowTextEm = 2.2;
 constexpr qreal kEmptyEm = 2.2;
@@ -254,10 +255,15 @@ protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         const Palette& palette = BoardTheme::of(this).palette;
         QPainter p(this);
-        p.setFont(titleFont());
+        // A narrow card writes the title smaller first, and cuts it only below the smallest size.
+        QFont font = titleFont();
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
+        if (natural > width())
+            font.setPixelSize(qMax(1, int(font.pixelSize() * std::max(kTitleLeast, width() / natural))));
+        p.setFont(font);
         p.setPen(m_thisWeek ? palette.mutedInk : palette.accent);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(titleFont()).elidedText(text(), Qt::ElideRight, width()));
+                   QFontMetrics(font).elidedText(text(), Qt::ElideRight, width()));
     }
     bool event(QEvent* event) override {
         if (isBoardThemeChange(event)) {
@@ -460,6 +466,12 @@ void MonthEventsCard::refresh() {
 
 void MonthEventsCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitWidth();
+}
+
+// A window's first sizes reach its widgets before they count as visible: fit again once they are.
+void MonthEventsCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     fitWidth();
 }
 

@@ -56,7 +56,7 @@ struct Board {
     std::optional<QString> drawerHomeworkId;
     QStringList opened;
 
-    explicit Board(const AppConfig& start = {}, const QString& palette = u"mint"_s) {
+    explicit Board(const AppConfig& start = {}, const QString& palette = u"mint"_s, QSize first = {460, 440}) {
         store.update([&](const AppConfig&) -> std::optional<AppConfig> { return start; });
         BoardTheme::place(&root, BoardTheme{paletteOf(palette), u"jua"_s, 1.0});
         card = new MonthEventsCard(callbacks(), &root);
@@ -66,7 +66,7 @@ struct Board {
         message = new BottomMessage(&root);
         QObject::connect(&store, &ConfigStore::changed, card, [this] { rebuild(); });
         rebuild();
-        show({460, 440});
+        show(first);
     }
     ~Board() { store.dispose(); }
 
@@ -358,6 +358,19 @@ private Q_SLOTS:
         QCOMPARE(board.eventForm()->titleField()->text(), u"현장 체험"_s);
         board.tap(u"class-event-submit"_s);
         QCOMPARE(board.store.config().classEvents.value(0).text, u"현장 체험"_s);
+    }
+
+    void aNarrowCardKeepsItsWordsFromTheFirstShow() {
+        // The board sizes its cards before the window shows; the card must fit then as well as later.
+        AppConfig c = classWith({}, {homework(u"h1"_s, kToday, u"일기"_s)});
+        c.homeworkRepeats = {HomeworkRepeat{.id = u"r1"_s}};
+        Board board(c, u"mint"_s, {300, 300});
+        for (const QString& key : {u"events-add"_s, u"events-repeats"_s, u"events-history"_s}) {
+            const QAbstractButton* pill = board.find(key);
+            QVERIFY2(pill->isVisible(), qPrintable(key));
+            QVERIFY2(pill->width() >= pill->sizeHint().width(), qPrintable(key)); // never cut
+            QVERIFY(pill->mapTo(board.card, QPoint(pill->width(), 0)).x() <= board.card->width());
+        }
     }
 
     void homeworkCallbacksReachTheEditActions() {

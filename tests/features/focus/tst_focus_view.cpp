@@ -371,6 +371,27 @@ private Q_SLOTS:
         QVERIFY(clock->width() > 1024 - 100);
     }
 
+    void theButtonRowShrinksAsAWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024 x 640") << QSize(1024, 640);
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+    }
+    void theButtonRowShrinksAsAWhole() {
+        QFETCH(QSize, size);
+        Stage stage;
+        stage.show(size);
+        int buttons = 0;
+        for (QAbstractButton* b : stage.root.findChildren<QAbstractButton*>()) {
+            if (!b->objectName().startsWith(u"panel-"_s) || !b->isVisibleTo(&stage.root))
+                continue;
+            ++buttons;
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName())); // never cut
+            QVERIFY(b->mapTo(&stage.root, QPoint(b->width(), 0)).x() <= size.width());
+        }
+        QVERIFY(buttons > 5);
+    }
+
     void aWaitingSwapGoesWithTheColumn_data() {
         QTest::addColumn<bool>("byTimer");
         QTest::newRow("folding the column") << false;
