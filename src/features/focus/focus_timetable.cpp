@@ -110,12 +110,11 @@ protected:
 
 } // namespace
 
-// One period: number, start, subject and the lesson mark. A long press edits the period; a tap counts only
-// while a swap waits for its partner.
+// One period: number, start, subject and the lesson mark. A long press edits the period (the tab watches
+// for it); a tap counts only while a swap waits for its partner.
 class FocusTimetableTab::Row final : public QWidget {
 public:
     Row(FocusTimetableTab* tab) : QWidget(tab), m_tab(tab), m_mark(new LessonMark(this)) {
-        new LongPressFilter(this, [this](QPoint) { m_tab->m_editing->editPeriod(m_look.period); });
         m_mark->hide();
     }
     void setLook(const RowLook& look) {
@@ -194,6 +193,14 @@ FocusTimetableTab::FocusTimetableTab(Callbacks callbacks, QWidget* parent)
       m_swapBar(new SlotSwapBar([this] { m_editing->cancelSwap(); }, this)) {
     setObjectName(u"focus-timetable"_s);
     m_editing->setDialogOpener(showSlotDialog);
+    new LongPressFilter(this, [this](QPoint at) {
+        for (const Row* row : std::as_const(m_rows)) {
+            if (row->isVisible() && row->geometry().contains(at)) {
+                m_editing->editPeriod(row->look().period);
+                return;
+            }
+        }
+    });
     connect(m_fold, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onFold)
             m_callbacks.onFold();
