@@ -2,7 +2,7 @@
 
 #include "core/theme/board_label.h"
 #include "core/theme/soft_button.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

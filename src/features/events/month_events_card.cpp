@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
 #include "features/common/bottom_message.h"

@@ -6,7 +6,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/soft_button.h"
 #include "features/common/flow_layout.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/common/rounded_panel.h"
 #include "features/focus/focus_paint.h"
 #include "features/notices/notice_markdown.h"

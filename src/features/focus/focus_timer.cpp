@@ -5,7 +5,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
 #include "features/common/flow_layout.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/focus/focus_paint.h"
 
 #include <QAbstractButton>

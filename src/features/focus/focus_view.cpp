@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/soft_button.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/focus/focus_paint.h"
 #include "features/focus/focus_panels.h"
 #include "features/focus/focus_timer.h"

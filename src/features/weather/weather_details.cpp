@@ -3,7 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/weather/hourly_chart.h"
 #include "features/weather/weather_parts.h"
 

@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/focus/focus_panels.h"
 #include "features/focus/focus_timer.h"
 #include "features/focus/focus_timetable.h"

@@ -2,7 +2,7 @@
 
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 #include "features/weather/hourly_chart.h"
 #include "features/weather/weather_parts.h"
 #include "support/ui_screenshot.h"

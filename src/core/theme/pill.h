@@ -12,7 +12,7 @@ namespace veltro {
 // The board's stadium-shaped choice and action button: filled with a strong colour and written in white when
 // selected, filled with the soft accent otherwise. Disabled pills are drawn faded. Sizes are given at scale 1
 // and follow the theme.
-class Pill final : public QAbstractButton {
+class Pill : public QAbstractButton {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Pill)
 

@@ -1,4 +1,4 @@
-#include "features/common/pill.h"
+#include "core/theme/pill.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
