@@ -44,6 +44,10 @@ struct BoardTheme {
     [[nodiscard]] BoardTheme scaledBy(qreal factor) const;
 
     // Screens are refreshed only when one of these differs; palettes count as equal by id alone.
+    // What widgets bake into their pieces when they make them (the palette's colours and the font); the scale
+    // they read again whenever they are laid out.
+    [[nodiscard]] QString madeLook() const { return palette.id + u'|' + font; }
+
     [[nodiscard]] bool sameLook(const BoardTheme& other) const {
         return palette.id == other.palette.id && font == other.font && qFuzzyCompare(scale, other.scale);
     }

@@ -55,6 +55,9 @@ constexpr int kBarGap = 8;
 // A narrow card shrinks its content to show whole rows, but not below this: text must stay readable.
 constexpr qreal kMinFit = 0.5;
 constexpr int kFitRounds = 3;
+constexpr qreal kFitTolerance = 0.005;
+// A week can hold hundreds of overdue rows; widgets are made for the top of the list and more as it scrolls.
+constexpr qsizetype kRowsAtOnce = 30;
 
 const QString kEmptyLoading = u"자료를 받아오는 중이에요"_s;
 const QString kEmptyIdle = u"남은 일정이 없어요"_s;
@@ -376,6 +379,8 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     column->addLayout(bar);
 
     m_scroll = plainScrollArea(m_list);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showMoreWhenNearTheEnd(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { showMoreWhenNearTheEnd(); });
     column->addWidget(m_scroll, 1);
     column->addWidget(m_empty, 1);
 
@@ -428,18 +433,26 @@ void MonthEventsCard::setInputs(const Inputs& inputs) {
         inputs.attendance != m_inputs.attendance || inputs.today != m_inputs.today ||
         inputs.passKinds != m_inputs.passKinds)
         ++m_context;
+    if (!m_haveInputs || inputs.weekStart != m_inputs.weekStart)
+        m_madeRows = kRowsAtOnce;
     m_haveInputs = true;
     m_inputs = inputs;
     refresh();
 }
 
 bool MonthEventsCard::event(QEvent* event) {
-    // Rows take their colours from the palette when they are made: a new look
-    // makes them again.
+    // Rows take their colours and font from the theme when they are made: a new palette or font makes them
+    // again. A new scale (the grid resizing the card) reaches each row by itself; only the fitting is redone.
     if (isBoardThemeChange(event)) {
-        ++m_context;
-        if (m_haveInputs)
-            refresh();
+        const QString look = BoardTheme::of(this).madeLook();
+        if (look != m_look) {
+            m_look = look;
+            ++m_context;
+            if (m_haveInputs)
+                refresh();
+        } else {
+            fitWidth();
+        }
     }
     return QWidget::event(event);
 }
@@ -537,26 +550,45 @@ void MonthEventsCard::fitWidth() {
     if (m_fitting || available <= 0 || !isVisible())
         return;
     m_fitting = true;
-    qreal factor = 1.0;
-    // The week bar keeps the card's size: its title gives way by itself.
+    // The week bar keeps the card's size: its title gives way by itself. Every new factor makes the rows lay
+    // themselves out again, so the factor is worked out from the present one and placed only when it moves.
     const auto place = [this](qreal f) {
+        if (std::abs(f - m_fit) < kFitTolerance)
+            return false;
+        m_fit = f;
         BoardTheme::placeScaled(m_scroll, f);
         BoardTheme::placeScaled(m_bottomBox, f);
+        return true;
     };
-    if (!qFuzzyCompare(m_fit, factor))
-        place(factor);
+    const int need = neededWidth();
+    place(std::clamp(m_fit * available / std::max(need, 1), kMinFit, 1.0));
+    // Padding and gaps do not shrink in step with the text, so the estimate can still be a little wide.
     for (int round = 0; round < kFitRounds; ++round) {
-        const int need = neededWidth();
-        if (need <= available)
+        const int still = neededWidth();
+        if (still <= available || !place(std::max(kMinFit, m_fit * available / still)))
             break;
-        const qreal next = std::max(kMinFit, factor * available / need);
-        if (qFuzzyCompare(next, factor))
-            break;
-        factor = next;
-        place(factor);
     }
-    m_fit = factor;
     m_fitting = false;
+}
+
+// Near the end of the made rows (or with all of them in view) the next rows are made, once the scroll area
+// has finished the layout that brought us here.
+void MonthEventsCard::showMoreWhenNearTheEnd() {
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (m_morePending || m_madeRows >= m_rows.size() || bar->value() < bar->maximum() - bar->pageStep())
+        return;
+    m_morePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_morePending = false;
+            if (m_madeRows >= m_rows.size())
+                return;
+            m_madeRows += kRowsAtOnce;
+            refreshList();
+            fitWidth();
+        },
+        Qt::QueuedConnection);
 }
 
 void MonthEventsCard::refreshBar() {
@@ -576,14 +608,21 @@ void MonthEventsCard::refreshBar() {
 void MonthEventsCard::refreshList() {
     m_rows = weekEventsRows({m_inputs.schoolEvents, m_inputs.homework, m_inputs.classEvents, m_inputs.students,
                              m_inputs.studentJoined, m_inputs.attendance, m_inputs.today, m_inputs.weekStart});
+    const auto isEditing = [this](const WeekEventsRow& row) {
+        return (row.kind == WeekEventsRowKind::classEvent && m_editingEventId == row.classEvent.id && m_editingEvent) ||
+               (row.kind == WeekEventsRowKind::homework && m_editingHomeworkId == row.homework.id && m_editingHomework);
+    };
+    // The row being edited is always made, however far down it lies.
+    for (qsizetype i = m_madeRows; i < m_rows.size(); ++i) {
+        if (isEditing(m_rows.at(i)))
+            m_madeRows = i + 1;
+    }
     QHash<QString, QWidget*> widgets;
     QList<QWidget*> ordered;
     bool editShown = false;
-    for (const WeekEventsRow& row : m_rows) {
+    for (const WeekEventsRow& row : m_rows.first(std::min(m_madeRows, m_rows.size()))) {
         const QString identity = row.identity();
-        const bool editing =
-            (row.kind == WeekEventsRowKind::classEvent && m_editingEventId == row.classEvent.id && m_editingEvent) ||
-            (row.kind == WeekEventsRowKind::homework && m_editingHomeworkId == row.homework.id && m_editingHomework);
+        const bool editing = isEditing(row);
         QWidget* widget = nullptr;
         if (editing) {
             if (!m_editForm || m_editFormFor != identity) {

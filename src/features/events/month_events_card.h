@@ -84,6 +84,7 @@ public:
     // What the card shows now, for the tests and the pictures.
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] const QList<WeekEventsRow>& rows() const { return m_rows; }
+    // The widget of a row, once the list has come down to it (rows are made as the list scrolls).
     [[nodiscard]] QWidget* rowWidget(const QString& identity) const { return m_rowWidgets.value(identity); }
     [[nodiscard]] QWidget* addForm() const { return m_addForm; }
     [[nodiscard]] QWidget* editForm() const { return m_editForm; }
@@ -116,6 +117,7 @@ private:
     QWidget* makeMakeupRow(const Homework& homework, const QStringList& owing);
     void retire(QWidget* widget);
     void fitWidth();
+    void showMoreWhenNearTheEnd();
     [[nodiscard]] int neededWidth() const;
     void keepTypedTitle();
     void tappedOutside();
@@ -162,6 +164,9 @@ private:
     QHash<QString, QWidget*> m_rowWidgets;
     QHash<QString, WeekEventsRow> m_rowShown; // what each row widget was built from
     quint64 m_context = 0;                    // bumped when something every row reads changes
+    QString m_look;                           // the palette and font the rows were made in
+    qsizetype m_madeRows = 0;                 // rows from the top that have widgets
+    bool m_morePending = false;
     QHash<QString, quint64> m_rowContext;
     TapOutsideWatcher* m_watcher;
     qreal m_fit = 1.0;

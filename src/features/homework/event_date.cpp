@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr qreal datePixelSize = 35.2;
 constexpr qreal weekdayGap = 6.4; // times the scale
+constexpr qsizetype kKnownWidths = 64;
 
 // Rounded up to a whole pixel, so every row's date column comes out the same.
 int widthOf(const QString& text, const QFont& font) {
@@ -46,8 +48,18 @@ EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color) {
 
 int eventDateWidth(const BoardTheme& theme) {
     const QFont font = eventDateStyle(theme, {}).font;
-    return 2 * widthOf(u"00"_s, font) + widthOf(u"/"_s, font) + static_cast<int>(std::ceil(weekdayGap * theme.scale)) +
-           widestWeekday(font);
+    // Every row asks on every layout, and the answer depends only on the font and the scale: lay the texts
+    // out once for each. A board sees a handful of scales; the memory is dropped if it ever holds many.
+    static QHash<QString, int> known;
+    const QString key = font.key() + u'|' + QString::number(theme.scale, 'g', 12);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (known.size() >= kKnownWidths)
+        known.clear();
+    const int width = 2 * widthOf(u"00"_s, font) + widthOf(u"/"_s, font) +
+                      static_cast<int>(std::ceil(weekdayGap * theme.scale)) + widestWeekday(font);
+    known.insert(key, width);
+    return width;
 }
 
 void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& theme, const QString& day,

@@ -61,8 +61,12 @@ void HomeworkRow::setInputs(const Inputs& inputs) {
 
 bool HomeworkRow::event(QEvent* event) {
     if (isBoardThemeChange(event) && m_built)
-        rebuild(); // colours of the palette are baked into the pieces
+        BoardTheme::of(this).madeLook() == m_look ? placeColumns() : rebuild();
     return QWidget::event(event);
+}
+
+void HomeworkRow::placeColumns() {
+    m_layout->placeColumns(kindBoxWidth, rowInset, BoardTheme::of(this).scale);
 }
 
 void HomeworkRow::rebuild() {
@@ -72,8 +76,8 @@ void HomeworkRow::rebuild() {
     const QStringList& students = m_inputs.students;
     const BoardTheme theme = BoardTheme::of(this);
     const Palette& palette = theme.palette;
-    m_layout->setLeadColumn(scaledPx(kindBoxWidth, theme.scale));
-    m_layout->setContentsMargins(scaledPx(rowInset, theme.scale));
+    m_look = theme.madeLook();
+    placeColumns();
     const KindColors kind = kindColorsOf(h.kind, palette);
 
     const bool complete = isComplete(h, students, m_inputs.studentJoined, m_inputs.attendance);

@@ -49,11 +49,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The pieces carry the palette's colours and the font: another palette or font makes them again, while a
+    // new scale only places the columns again.
     void rebuild();
+    void placeColumns();
 
     Callbacks m_callbacks;
     Inputs m_inputs;
     bool m_built = false;
+    QString m_look; // the palette and font the pieces were made in
     HomeworkRowLayout* m_layout;
 };
 

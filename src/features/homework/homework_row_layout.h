@@ -37,6 +37,11 @@ public:
     // The width the first lead piece takes at least while the title still fits whole beside it, so the
     // titles of the card's rows start at one edge.
     void setLeadColumn(int width);
+    // The lead column and the row's margins, given at the full size, at the theme's scale.
+    void placeColumns(int leadColumn, const QMargins& inset, qreal scale) {
+        setLeadColumn(scaledPx(leadColumn, scale));
+        setContentsMargins(scaledPx(inset, scale));
+    }
     void addItem(QLayoutItem* item) override; // a trailing piece
     [[nodiscard]] int count() const override { return static_cast<int>(m_items.size()); }
     [[nodiscard]] QLayoutItem* itemAt(int index) const override;

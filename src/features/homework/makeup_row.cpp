@@ -48,8 +48,12 @@ void MakeupRow::paintEvent(QPaintEvent*) {
 
 bool MakeupRow::event(QEvent* event) {
     if (isBoardThemeChange(event) && m_built)
-        rebuild();
+        BoardTheme::of(this).madeLook() == m_look ? placeColumns() : rebuild();
     return QWidget::event(event);
+}
+
+void MakeupRow::placeColumns() {
+    m_layout->placeColumns(kindBoxWidth, bandInset, BoardTheme::of(this).scale);
 }
 
 void MakeupRow::rebuild() {
@@ -58,8 +62,8 @@ void MakeupRow::rebuild() {
     const Homework& h = m_inputs.homework;
     const BoardTheme theme = BoardTheme::of(this);
     const Palette& palette = theme.palette;
-    m_layout->setLeadColumn(scaledPx(kindBoxWidth, theme.scale));
-    m_layout->setContentsMargins(scaledPx(bandInset, theme.scale));
+    m_look = theme.madeLook();
+    placeColumns();
     const auto open = [this] {
         if (m_callbacks.onOpen)
             m_callbacks.onOpen();

@@ -373,6 +373,40 @@ private Q_SLOTS:
         }
     }
 
+    void aLongWeekMakesItsRowsAsTheListScrolls() {
+        // Years of overdue homework all stay on this week; widgets come for the top and then as the list scrolls.
+        QList<Homework> items;
+        for (int i = 0; i < 200; ++i)
+            items << homework(u"h%1"_s.arg(i, 3, 10, QChar(u'0')), u"2024%1"_s.arg(1001 + i % 28));
+        Board board(classWith({}, items));
+        QCOMPARE(board.card->rows().size(), 200);
+        const auto made = [&] {
+            qsizetype count = 0;
+            for (const WeekEventsRow& row : board.card->rows())
+                count += board.card->rowWidget(row.identity()) != nullptr;
+            return count;
+        };
+        QVERIFY(made() > 0);
+        QVERIFY(made() < 100);
+        QScrollBar* bar = board.card->findChild<QScrollArea*>()->verticalScrollBar();
+        for (int step = 0; step < 40 && made() < 200; ++step) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(made(), 200);
+        // The rows made so far stay made: scrolling back up rebuilds nothing.
+        QWidget* first = board.card->rowWidget(board.card->rows().first().identity());
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(board.card->rowWidget(board.card->rows().first().identity()), first);
+        // A new week starts from the top again.
+        board.weekStart = u"20250317"_s;
+        board.rebuild();
+        board.weekStart = kMonday;
+        board.rebuild();
+        QVERIFY(made() < 100);
+    }
+
     void homeworkCallbacksReachTheEditActions() {
         AppConfig c = classWith({}, {homework(u"h1"_s, kToday, u"일기 쓰기"_s), homework(u"h2"_s, u"20250314"_s)});
         c.homework[1].excluded = {u"가온"_s, u"나래"_s, u"다솜"_s}; // nobody to tick: finished by hand
