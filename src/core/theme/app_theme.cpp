@@ -4,6 +4,7 @@
 #include "core/theme/fonts.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,20 +26,31 @@ struct ThemeScope {
     qreal factor = 1.0;
 };
 
-constexpr char scopeProperty[] = "veltroBoardTheme";
+// The placements by host widget. Every widget asks for its theme on each layout and paint, walking up its
+// parents, so the lookup must be cheap; an entry goes when its host does.
+QHash<const QWidget*, ThemeScope>& scopes() {
+    static QHash<const QWidget*, ThemeScope> placed;
+    return placed;
+}
 
-std::optional<ThemeScope> scopeOn(const QWidget* widget) {
-    const QVariant stored = widget->property(scopeProperty);
-    if (!stored.isValid()) {
-        return std::nullopt;
+const ThemeScope* scopeOn(const QWidget* widget) {
+    const QHash<const QWidget*, ThemeScope>& placed = scopes();
+    const auto found = placed.constFind(widget);
+    return found == placed.cend() ? nullptr : &*found;
+}
+
+void storeScope(QWidget* host, const ThemeScope& scope) {
+    QHash<const QWidget*, ThemeScope>& placed = scopes();
+    if (!placed.contains(host)) {
+        QObject::connect(host, &QObject::destroyed, [host] { scopes().remove(host); });
     }
-    return stored.value<ThemeScope>();
+    placed.insert(host, scope);
 }
 
 std::optional<BoardTheme> findTheme(const QWidget* widget) {
     qreal factor = 1.0;
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto scope = scopeOn(w)) {
+        if (const ThemeScope* scope = scopeOn(w)) {
             if (scope->theme) {
                 return scope->theme->scaledBy(factor);
             }
@@ -75,7 +87,7 @@ void refreshSubtree(QWidget* host) {
 
 void setScope(QWidget* host, const ThemeScope& scope) {
     const std::optional<BoardTheme> before = findTheme(host);
-    host->setProperty(scopeProperty, QVariant::fromValue(scope));
+    storeScope(host, scope);
     const BoardTheme after = BoardTheme::of(host);
     const QWidget* above = host->parentWidget();
     if (above == nullptr || !findTheme(above)) {
