@@ -5,6 +5,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/pill.h"
+#include "core/theme/shrink.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
 #include "features/common/bottom_message.h"
@@ -260,9 +261,8 @@ protected:
         QPainter p(this);
         // A narrow card writes the title smaller first, and cuts it only below the smallest size.
         QFont font = titleFont();
-        const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
-        if (natural > width())
-            font.setPixelSize(qMax(1, int(font.pixelSize() * std::max(kTitleLeast, width() / natural))));
+        const qreal factor = shrinkFactor(QFontMetricsF(font).horizontalAdvance(text()), width());
+        font.setPixelSize(qMax(1, int(font.pixelSize() * std::max(kTitleLeast, factor))));
         p.setFont(font);
         p.setPen(m_thisWeek ? palette.mutedInk : palette.accent);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/digit_cells.h"
+#include "core/theme/shrink.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,10 +16,6 @@ namespace veltro::focus {
 [[nodiscard]] inline qreal baselineIn(const QFont& font, qreal lineHeight) {
     const QFontMetricsF metrics(font);
     return (font.pixelSize() * lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-}
-
-[[nodiscard]] inline qreal shrinkFactor(qreal natural, qreal available) {
-    return natural > available && natural > 0 ? std::max<qreal>(0, available) / natural : 1.0;
 }
 
 } // namespace veltro::focus

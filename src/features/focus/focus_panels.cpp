@@ -103,7 +103,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const QFont font = currentFont();
         const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
-        const qreal scale = focus::shrinkFactor(natural, width());
+        const qreal scale = shrinkFactor(natural, width());
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(m_color.value_or(BoardTheme::of(this).palette.mutedInk));

@@ -171,7 +171,7 @@ private:
 
         // Draws a row of natural width `natural` centred, shrunk on its own when it is wider than the column.
         const auto row = [&](qreal natural, qreal height, const std::function<void(QPainter&)>& draw) {
-            const qreal rowScale = focus::shrinkFactor(natural, width);
+            const qreal rowScale = shrinkFactor(natural, width);
             m_lastRow = QRectF((width - natural * rowScale) / 2, y, natural * rowScale, height);
             if (p) {
                 const qreal s = rowScale;

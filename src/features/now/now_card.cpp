@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/digit_cells.h"
+#include "core/theme/shrink.h"
 #include "features/now/board_progress_bar.h"
 
 #include <QFontMetricsF>
@@ -105,10 +106,6 @@ qreal baselineIn(const QFontMetricsF& metrics, qreal fontSize, qreal lineHeight)
     return (fontSize * lineHeight - natural) / 2 + metrics.ascent();
 }
 
-qreal shrinkToFit(qreal natural, qreal available) {
-    return natural > available && natural > 0 ? std::max(0.0, available) / natural : 1.0;
-}
-
 NowCard::Layout layoutAt(const NowCard::Inputs& in, const Fonts& fonts, qreal width) {
     NowCard::Layout l;
     const QFontMetricsF title(fonts.title);
@@ -117,13 +114,13 @@ NowCard::Layout layoutAt(const NowCard::Inputs& in, const Fonts& fonts, qreal wi
     const ClockGeometry clock = clockGeometry(fonts);
 
     // The clock keeps its natural width when it can; the headline takes what is left and shrinks.
-    l.clockScale = shrinkToFit(clock.width(), width);
+    l.clockScale = shrinkFactor(clock.width(), width);
     const qreal clockWidth = clock.width() * l.clockScale;
     const qreal clockHeight = clock.height * l.clockScale;
     const qreal headlineRoom = width - clockWidth - kHeadlineClockGapEm * fonts.em;
     const QString headlineText = statusHeadline(in.status);
     const qreal headlineWidth = headline.horizontalAdvance(headlineText);
-    l.headlineScale = shrinkToFit(headlineWidth, headlineRoom);
+    l.headlineScale = shrinkFactor(headlineWidth, headlineRoom);
     const qreal headlineHeight = fonts.headline.pixelSize() * kHeadlineLineHeight;
     const qreal titleHeight = title.height();
     const qreal leftHeight = titleHeight + headlineHeight * l.headlineScale;
@@ -135,7 +132,7 @@ NowCard::Layout layoutAt(const NowCard::Inputs& in, const Fonts& fonts, qreal wi
 
     qreal y = rowHeight + kRowGapEm * fonts.em;
     const qreal detailWidth = detail.horizontalAdvance(statusDetail(in.status));
-    l.detailScale = shrinkToFit(detailWidth, width);
+    l.detailScale = shrinkFactor(detailWidth, width);
     l.detail = QRectF(0, y, detailWidth, detail.height());
     y += detail.height() * l.detailScale;
 
@@ -247,7 +244,7 @@ protected:
             const qreal padY = kPillPadYEm * fonts.em;
             const qreal room = pill.width() - 2 * padX;
             const qreal natural = detail.horizontalAdvance(*in.warning);
-            const qreal scale = shrinkToFit(natural, room);
+            const qreal scale = shrinkFactor(natural, room);
             p.setPen(palette.ink);
             // Shrunk text is centred in the pill's height.
             const qreal top = pill.top() + padY + detail.height() * (1 - scale) / 2;
