@@ -55,8 +55,6 @@ constexpr qreal kLineOpacity = 0.18;
 constexpr int kBarGap = 8;
 // A narrow card shrinks its content to show whole rows, but not below this: text must stay readable.
 constexpr qreal kMinFit = 0.5;
-constexpr int kFitRounds = 3;
-constexpr qreal kFitTolerance = 0.005;
 // A week can hold hundreds of overdue rows; widgets are made for the top of the list and more as it scrolls.
 constexpr qsizetype kRowsAtOnce = 30;
 
@@ -550,24 +548,12 @@ void MonthEventsCard::fitWidth() {
     if (m_fitting || available <= 0 || !isVisible())
         return;
     m_fitting = true;
-    // The week bar keeps the card's size: its title gives way by itself. Every new factor makes the rows lay
-    // themselves out again, so the factor is worked out from the present one and placed only when it moves.
-    const auto place = [this](qreal f) {
-        if (std::abs(f - m_fit) < kFitTolerance)
-            return false;
-        m_fit = f;
-        BoardTheme::placeScaled(m_scroll, f);
-        BoardTheme::placeScaled(m_bottomBox, f);
-        return true;
-    };
-    const int need = neededWidth();
-    place(std::clamp(m_fit * available / std::max(need, 1), kMinFit, 1.0));
-    // Padding and gaps do not shrink in step with the text, so the estimate can still be a little wide.
-    for (int round = 0; round < kFitRounds; ++round) {
-        const int still = neededWidth();
-        if (still <= available || !place(std::max(kMinFit, m_fit * available / still)))
-            break;
-    }
+    // The week bar keeps the card's size: its title gives way by itself.
+    m_fit = fitThemeFactor(m_fit, available, kMinFit, [this] { return neededWidth(); },
+                           [this](qreal f) {
+                               BoardTheme::placeScaled(m_scroll, f);
+                               BoardTheme::placeScaled(m_bottomBox, f);
+                           });
     m_fitting = false;
 }
 

@@ -26,8 +26,6 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kGap = 16;
 constexpr int kButtonGap = 10;
-constexpr int kFitRounds = 3;
-constexpr qreal kFitStep = 0.01; // the least a further fitting round shrinks the buttons
 constexpr qreal kLeastFit = 0.3; // smaller than this the buttons could not be read anyway
 constexpr qreal kCloseEm = 1.25;
 constexpr qreal kButtonEm = 1.25;
@@ -770,15 +768,13 @@ void FocusView::layOut() {
         const bool clearOfTab = !m_tab->isVisible() || bottom - naturalHeight > m_tab->geometry().bottom() + kGap;
         const int rowLeft = clearOfTab ? kMargin : left;
         const int rowWidth = clearOfTab ? w - 2 * kMargin : contentWidth;
-        placeFactor(m_buttons, m_buttonScale, std::min(1.0, rowWidth / (hint.width() / m_buttonScale)));
-        QSize fitted = m_buttons->sizeHint();
-        // The gaps between buttons keep their size, so the first estimate can fall a little short.
-        for (int round = 0; round < kFitRounds && fitted.width() > rowWidth && m_buttonScale > kLeastFit; ++round) {
-            placeFactor(
-                m_buttons, m_buttonScale,
-                std::max(kLeastFit, std::min(m_buttonScale * rowWidth / fitted.width(), m_buttonScale - kFitStep)));
-            fitted = m_buttons->sizeHint();
-        }
+        m_buttonScale = fitThemeFactor(m_buttonScale, rowWidth, kLeastFit,
+                                       [this] { return m_buttons->sizeHint().width(); },
+                                       [this](qreal f) {
+                                           BoardTheme::placeScaled(m_buttons, f);
+                                           m_buttons->layout()->invalidate(); // its cached hint is the old one
+                                       });
+        const QSize fitted = m_buttons->sizeHint();
         m_buttonRow->setGeometry(rowLeft, bottom - fitted.height(), rowWidth, fitted.height());
         m_buttons->setGeometry((rowWidth - std::min(fitted.width(), rowWidth)) / 2, 0,
                                std::min(fitted.width(), rowWidth), fitted.height());
