@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Veltro with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test, then builds it as it ships (Release, warnings as errors) and runs every test there too.
+# Installs what is missing, then checks Veltro in two builds:
+# - build-test: every test, under AddressSanitizer and UndefinedBehaviorSanitizer, lightly optimised
+#   with QT_NO_DEBUG and NDEBUG as the program ships, warnings as errors. It is compiled with clang,
+#   which builds the instrumented code two to three times quicker than GCC;
+# - build-release: the program and the test-side tools exactly as they ship (Release, warnings as
+#   errors), with the tools' own tests run against them.
 # VELTRO_RELEASE_CHECK=0 leaves the Release build out, for a quicker run by hand.
 # Arguments go to ctest (for example ./test.sh -R tst_time); VELTRO_JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 jobs=${VELTRO_JOBS:-$(nproc)}
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRO_SANITIZE=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRO_SANITIZE=ON \
+    -DVELTRO_SHARED_LAYERS=ON -DVELTRO_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
 if [ "${VELTRO_RELEASE_CHECK:-1}" = 0 ]; then
     exit 0
 fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRO_WERROR=ON >/dev/null
-cmake --build build-release -j "$jobs"
-ctest --test-dir build-release --output-on-failure -j "$jobs" "$@"
+cmake --build build-release -j "$jobs" --target veltro veltro_tools
+ctest --test-dir build-release --output-on-failure -j "$jobs" -L tool "$@"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    g++ cmake ninja-build pkg-config
+    g++ clang-19 libclang-rt-19-dev cmake ninja-build pkg-config mold
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
     nlohmann-json3-dev libzip-dev zlib1g-dev libqrencode-dev qtkeychain-qt6-dev libssl-dev
     libbenchmark-dev espeak-ng g++-mingw-w64-x86-64-posix

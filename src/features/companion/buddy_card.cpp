@@ -28,9 +28,8 @@ constexpr qreal kLineSize = 22;
 constexpr qreal kLineHeight = 1.3;
 constexpr int kMaxLines = 4;
 constexpr qreal kSpeakerSize = 22;
-// The tail: a 9 by 16 area, its point 7 pixels from the middle on either side.
+// The tail: 9 pixels wide, its point 7 pixels from the middle on either side.
 constexpr qreal kTailWidth = 9;
-constexpr qreal kTailHeight = 16;
 constexpr qreal kTailHalf = 7;
 // Spacing of this card's own choosing, in pixels.
 constexpr int kColumnGap = 12;

@@ -50,8 +50,6 @@ constexpr qreal emptyBoardSize = 40;
 constexpr qreal smallTextSize = 17.6;
 constexpr qreal stampMessageSize = 15.2;
 constexpr qreal footerGap = 24;
-constexpr qreal footNoteLift = 14.4;
-constexpr qreal clockLift = 9.6;
 
 constexpr qreal clockSize = 104;
 constexpr qreal secondsSize = 44.8;

@@ -153,7 +153,7 @@ public:
         setCheckable(true);
     }
 
-    [[nodiscard]] const WeatherMetric& metric() const { return m_metric; }
+    [[nodiscard]] const WeatherMetric& weatherMetric() const { return m_metric; }
     // The tile of the charted quantity reads as checked; only the details move the check.
     void setSelected(bool selected) {
         setChecked(selected);
@@ -742,7 +742,7 @@ void WeatherDetails::showView(View view) {
 void WeatherDetails::showMetric(const WeatherMetric& metric) {
     m_metric = metric;
     for (WeatherMetricTile* tile : m_tiles) {
-        tile->setSelected(tile->metric().id == metric.id);
+        tile->setSelected(tile->weatherMetric().id == metric.id);
     }
     if (m_metricPills != nullptr) {
         m_metricPills->setSelected(metric.id);

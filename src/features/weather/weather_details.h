@@ -37,7 +37,7 @@ public:
     WeatherDetails(const WeatherInfo& info, const BoardTheme& theme, QWidget* host);
 
     [[nodiscard]] View view() const { return m_view; }
-    [[nodiscard]] const WeatherMetric& metric() const { return m_metric; }
+    [[nodiscard]] const WeatherMetric& weatherMetric() const { return m_metric; }
     [[nodiscard]] QWidget* panel() const { return m_panel; }
     // What the legend and the hour rows read now (the labels of the drawn series; the end of one hour row).
     [[nodiscard]] QStringList legendLabels() const;

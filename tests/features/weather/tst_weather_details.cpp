@@ -95,7 +95,7 @@ private Q_SLOTS:
 
         open.click(u"weather-tile-humidity"_s);
         QCOMPARE(open.details->view(), WeatherDetails::View::graph);
-        QCOMPARE(open.details->metric().id, u"humidity"_s);
+        QCOMPARE(open.details->weatherMetric().id, u"humidity"_s);
         QCOMPARE(open.checkedTiles(), QStringList{u"weather-tile-humidity"_s});
         QVERIFY(open.pillSelected(u"weather-graph-pick-humidity"_s));
         QVERIFY(!open.pillSelected(u"weather-graph-pick-temperature"_s));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         open.click(u"weather-graph-pick-rain-chance"_s);
         open.click(u"weather-view-hourly"_s);
         QCOMPARE(open.details->view(), WeatherDetails::View::hourly);
-        QCOMPARE(open.details->metric().id, u"rain-chance"_s);
+        QCOMPARE(open.details->weatherMetric().id, u"rain-chance"_s);
         // The first hour is 10 o'clock, whose chance of rain the sample sets to 10 %.
         QCOMPARE(open.details->hourRowEnding(0), u"강수 확률 10% · 낮음"_s);
         QCOMPARE(open.details->hourRowEnding(20), u"강수 확률 30% · 보통"_s);
