@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then checks Veltro in two builds:
-# - build-test: every test, under AddressSanitizer and UndefinedBehaviorSanitizer, lightly optimised
-#   with QT_NO_DEBUG and NDEBUG as the program ships, warnings as errors. It is compiled with clang,
-#   which builds the instrumented code two to three times quicker than GCC;
+# - build-test: every test, under AddressSanitizer and UndefinedBehaviorSanitizer, with QT_NO_DEBUG
+#   and NDEBUG as the program ships, warnings as errors. It is compiled with clang, which builds the
+#   instrumented code two to three times quicker than GCC;
 # - build-release: the program and the test-side tools exactly as they ship (Release, warnings as
 #   errors), with the tools' own tests run against them.
 # VELTRO_RELEASE_CHECK=0 leaves the Release build out, for a quicker run by hand.
