@@ -147,7 +147,7 @@ NeisFailure NeisFailure::other(Kind kind, QString reason) {
     return NeisFailure{.kind = kind, .neisError = std::nullopt, .reason = std::move(reason)};
 }
 
-NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body) {
+NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body, qsizetype maxRows) {
     using Rows = NeisResult<QList<Json>>;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(decoder(body));
@@ -186,6 +186,11 @@ NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray&
     const Json* rows = json::member((*list)[1], "row");
     if (!rows || !rows->is_array())
         return {};
+    if (qsizetype(rows->size()) > maxRows)
+        return Rows{.value = {},
+                    .failure = NeisFailure::other(NeisFailure::Kind::TooLarge,
+                                                  u"답의 줄이 너무 많아요 ("_s + QString::number(rows->size()) +
+                                                      u"줄, 많아야 "_s + QString::number(maxRows) + u"줄)"_s)};
     Rows out;
     out.value.reserve(qsizetype(rows->size()));
     for (const Json& row : *rows) {
