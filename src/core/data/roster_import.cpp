@@ -63,8 +63,8 @@ QString cellAt(const QStringList& row, qsizetype column) {
 }
 
 // One CSV line into its cells. Quotes switch quoting on wherever they stand in a cell; only the comma
-// separates cells.
-QStringList splitRow(const QString& line) {
+// separates cells. Nothing when the line holds more than `maxCells` cells.
+std::optional<QStringList> splitRow(QStringView line, qsizetype maxCells) {
     QStringList cells;
     QString cell;
     bool quoted = false;
@@ -82,14 +82,48 @@ QStringList splitRow(const QString& line) {
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
+            if (cells.size() >= maxCells)
+                return std::nullopt;
             cells.append(cell.trimmed());
             cell.clear();
         } else {
             cell.append(c);
         }
     }
+    if (cells.size() >= maxCells)
+        return std::nullopt;
     cells.append(cell.trimmed());
     return cells;
+}
+
+// The cells of every line that is not blank. No class list comes near the bounds the workbook
+// reader keeps; they are counted as the lines are read, so a file past them is refused at once
+// instead of being turned into millions of students.
+std::optional<QList<QStringList>> csvRows(const QString& text) {
+    QString clean = text;
+    clean.remove(kByteOrderMark);
+    QList<QStringList> rows;
+    qsizetype cells = 0;
+    const QStringView all(clean);
+    for (qsizetype at = 0; at <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', at);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (rows.size() >= kMaxXlsxRows)
+            return std::nullopt;
+        std::optional<QStringList> row = splitRow(line, std::min(kMaxXlsxColumns, kMaxXlsxCells - cells));
+        if (!row)
+            return std::nullopt;
+        cells += row->size();
+        rows.append(std::move(*row));
+    }
+    return rows;
 }
 
 RosterRead fromRows(const QStringList& lines) {
@@ -125,7 +159,10 @@ RosterRead readRoster(const QString& fileName, QByteArrayView bytes) {
     const std::optional<QString> text = decodeRosterBytes(bytes);
     if (!text)
         return failure(kRosterFileUnreadable);
-    return fromRows(parseRosterCsv(*text));
+    const std::optional<QList<QStringList>> rows = csvRows(*text);
+    if (!rows)
+        return failure(kRosterFileUnreadable);
+    return fromRows(parseRosterRows(*rows));
 }
 
 RosterRead readRosterFile(const QString& path) {
@@ -146,16 +183,8 @@ std::optional<QString> decodeRosterBytes(QByteArrayView bytes) {
 }
 
 QStringList parseRosterCsv(const QString& text) {
-    QString clean = text;
-    clean.remove(kByteOrderMark);
-    QList<QStringList> rows;
-    for (QString line : clean.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            rows.append(splitRow(line));
-    }
-    return parseRosterRows(rows);
+    const std::optional<QList<QStringList>> rows = csvRows(text);
+    return rows ? parseRosterRows(*rows) : QStringList();
 }
 
 QStringList parseRosterRows(const QList<QStringList>& rows) {
