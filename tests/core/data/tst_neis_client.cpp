@@ -384,9 +384,11 @@ private Q_SLOTS:
     void oversizedAnswersEndAtTheLimit() {
         QFETCH(bool, flooding);
         test::FloodServer flood(qint64(2) * 1024 * 1024 * 1024);
-        HttpAnswer packed = HttpAnswer::json(qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4));
-        packed.headers.emplaceBack("Content-Encoding", "deflate");
-        m_server->enqueue(hubPath(u"SchoolSchedule"_s), packed);
+        if (!flooding) {
+            HttpAnswer packed = HttpAnswer::json(qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4));
+            packed.headers.emplaceBack("Content-Encoding", "deflate");
+            m_server->enqueue(hubPath(u"SchoolSchedule"_s), packed);
+        }
         const NeisClient client(u"k"_s, flooding ? flood.baseUrl() : m_server->baseUrl());
         const auto result = awaitResult<QList<SchoolEvent>>(
             [&](auto done) { client.events(kSchool, u"20250301"_s, u"20250331"_s, this, done); });
