@@ -6,7 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <memory>
 
@@ -42,27 +42,23 @@ NeisClient::Done<QByteArray> readAside(QString service, int maxRows, QObject* co
             (*finish)(NeisResult<T>{.value = {}, .failure = std::move(body.failure)});
             return;
         }
-        QThreadPool::globalInstance()->start([service, maxRows, guard, hasContext, finish, map,
-                                              bytes = std::move(body.value)]() mutable {
+        QtConcurrent::run([service, maxRows, map, bytes = std::move(body.value)]() mutable {
             NeisResult<T> result;
             NeisResult<QList<Json>> rows = readNeisAnswer(service, bytes, maxRows);
             bytes = QByteArray();
             if (!rows.ok()) {
                 result.failure = std::move(rows.failure);
-            } else {
-                try {
-                    result.value = map(rows.value);
-                } catch (const FormatError& e) {
-                    result.failure = NeisFailure::other(NeisFailure::Kind::Malformed, e.message());
-                }
+                return result;
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, hasContext, finish, result = std::move(result)] {
-                    if (!hasContext || guard)
-                        (*finish)(result);
-                },
-                Qt::QueuedConnection);
+            try {
+                result.value = map(rows.value);
+            } catch (const FormatError& e) {
+                result.failure = NeisFailure::other(NeisFailure::Kind::Malformed, e.message());
+            }
+            return result;
+        }).then(QCoreApplication::instance(), [guard, hasContext, finish](NeisResult<T> result) {
+            if (!hasContext || guard)
+                (*finish)(std::move(result));
         });
     };
 }

@@ -8,7 +8,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 #include <array>
 
@@ -118,27 +118,20 @@ private:
     void readAside() {
         m_over = true;
         const QPointer<WeatherFetch> self(this);
-        QThreadPool::globalInstance()->start(
-            [self, legs = std::move(m_legs), coords = m_coords, moment = m_clock.now()]() mutable {
-                Result<WeatherInfo> result = [&] {
-                    auto forecast = bodyJson(legs[0].body, legs[0].contentType);
-                    if (!forecast.ok())
-                        return Result<WeatherInfo>::failure(forecast.error());
-                    legs[0] = {};
-                    auto air = bodyJson(legs[1].body, legs[1].contentType);
-                    if (!air.ok())
-                        return Result<WeatherInfo>::failure(air.error());
-                    legs[1] = {};
-                    return readWeather(forecast.value(), air.value(), coords, moment);
-                }();
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, result = std::move(result)]() mutable {
-                        if (self)
-                            self->hand(std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            });
+        QtConcurrent::run([legs = std::move(m_legs), coords = m_coords, moment = m_clock.now()]() mutable {
+            auto forecast = bodyJson(legs[0].body, legs[0].contentType);
+            if (!forecast.ok())
+                return Result<WeatherInfo>::failure(forecast.error());
+            legs[0] = {};
+            auto air = bodyJson(legs[1].body, legs[1].contentType);
+            if (!air.ok())
+                return Result<WeatherInfo>::failure(air.error());
+            legs[1] = {};
+            return readWeather(forecast.value(), air.value(), coords, moment);
+        }).then(QCoreApplication::instance(), [self](Result<WeatherInfo> result) {
+            if (self)
+                self->hand(std::move(result));
+        });
     }
 
     void fail(const QString& reason) {
