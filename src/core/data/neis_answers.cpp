@@ -137,6 +137,15 @@ QString nameOf(QString stripped) {
     return tidy(stripped);
 }
 
+// The objects of an answer besides its rows: the answer itself, the service's two parts, the head's
+// count and result. Room is left for a few more.
+constexpr qsizetype kObjectsBesideRows = 16;
+
+NeisFailure tooManyRows(qsizetype maxRows) {
+    return NeisFailure::other(NeisFailure::Kind::TooLarge,
+                              u"답의 줄이 너무 많아요 (많아야 "_s + QString::number(maxRows) + u"줄)"_s);
+}
+
 } // namespace
 
 NeisFailure NeisFailure::hub(NeisError error) {
@@ -153,7 +162,12 @@ NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray&
     (void)QString(decoder(body));
     if (decoder.hasError())
         return Rows{.value = {}, .failure = NeisFailure::other(NeisFailure::Kind::Malformed, u"not UTF-8"_s)};
-    auto parsed = json::parse(body);
+    // Rows are objects, and the rest of an answer holds a handful; counting them as the text is read
+    // stops an answer of tens of thousands of rows before it is built.
+    bool tooMany = false;
+    auto parsed = json::parse(body, maxRows + kObjectsBesideRows, tooMany);
+    if (tooMany)
+        return Rows{.value = {}, .failure = tooManyRows(maxRows)};
     if (!parsed)
         return Rows{.value = {}, .failure = NeisFailure::other(NeisFailure::Kind::Malformed, parsed.error())};
     const Json& answer = *parsed;
@@ -187,10 +201,7 @@ NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray&
     if (!rows || !rows->is_array())
         return {};
     if (qsizetype(rows->size()) > maxRows)
-        return Rows{.value = {},
-                    .failure = NeisFailure::other(NeisFailure::Kind::TooLarge,
-                                                  u"답의 줄이 너무 많아요 ("_s + QString::number(rows->size()) +
-                                                      u"줄, 많아야 "_s + QString::number(maxRows) + u"줄)"_s)};
+        return Rows{.value = {}, .failure = tooManyRows(maxRows)};
     Rows out;
     out.value.reserve(qsizetype(rows->size()));
     for (const Json& row : *rows) {
