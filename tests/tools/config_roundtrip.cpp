@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
         return failWith(u"usage: config_roundtrip FILE"_s);
     // Read like the program reads: only a plain file (a pipe would block), and no more than the cap.
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const veltro::FileRead read = veltro::readFileCapped(path, veltro::kMaxStoredConfigBytes);
+    const veltro::FileRead read = veltro::readFileCapped(path, veltro::kMaxConfigBytes);
     switch (read.status) {
     case veltro::FileRead::Status::ok:
         break;

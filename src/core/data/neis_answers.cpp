@@ -137,6 +137,15 @@ QString nameOf(QString stripped) {
     return tidy(stripped);
 }
 
+// The objects of an answer besides its rows: the answer itself, the service's two parts, the head's
+// count and result. Room is left for a few more.
+constexpr qsizetype kObjectsBesideRows = 16;
+
+NeisFailure tooManyRows(qsizetype maxRows) {
+    return NeisFailure::other(NeisFailure::Kind::TooLarge,
+                              u"답의 줄이 너무 많아요 (많아야 "_s + QString::number(maxRows) + u"줄)"_s);
+}
+
 } // namespace
 
 NeisFailure NeisFailure::hub(NeisError error) {
@@ -147,13 +156,18 @@ NeisFailure NeisFailure::other(Kind kind, QString reason) {
     return NeisFailure{.kind = kind, .neisError = std::nullopt, .reason = std::move(reason)};
 }
 
-NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body) {
+NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body, qsizetype maxRows) {
     using Rows = NeisResult<QList<Json>>;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(decoder(body));
     if (decoder.hasError())
         return Rows{.value = {}, .failure = NeisFailure::other(NeisFailure::Kind::Malformed, u"not UTF-8"_s)};
-    auto parsed = json::parse(body);
+    // Rows are objects, and the rest of an answer holds a handful; counting them as the text is read
+    // stops an answer of tens of thousands of rows before it is built.
+    bool tooMany = false;
+    auto parsed = json::parse(body, maxRows + kObjectsBesideRows, tooMany);
+    if (tooMany)
+        return Rows{.value = {}, .failure = tooManyRows(maxRows)};
     if (!parsed)
         return Rows{.value = {}, .failure = NeisFailure::other(NeisFailure::Kind::Malformed, parsed.error())};
     const Json& answer = *parsed;
@@ -186,6 +200,8 @@ NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray&
     const Json* rows = json::member((*list)[1], "row");
     if (!rows || !rows->is_array())
         return {};
+    if (qsizetype(rows->size()) > maxRows)
+        return Rows{.value = {}, .failure = tooManyRows(maxRows)};
     Rows out;
     out.value.reserve(qsizetype(rows->size()));
     for (const Json& row : *rows) {

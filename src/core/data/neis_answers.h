@@ -48,8 +48,11 @@ using NeisTimetable = FetchedTimetable;
 
 // The rows of one answer of `service`: each row an object, in the hub's order. An answer that says
 // "no data" gives no rows; a hub result code other than success gives a NeisError; a body that is
-// not UTF-8 or a row that is not an object is malformed.
-[[nodiscard]] NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body);
+// not UTF-8 or a row that is not an object is malformed; more than `maxRows` rows (the page asked
+// for) is an answer too large.
+inline constexpr qsizetype kNeisPageRows = 500;
+[[nodiscard]] NeisResult<QList<Json>> readNeisAnswer(const QString& service, const QByteArray& body,
+                                                     qsizetype maxRows = kNeisPageRows);
 
 // Row readers of the four services. A field of the wrong kind throws FormatError.
 [[nodiscard]] SchoolRef schoolFromRow(const Json& row);

@@ -1,9 +1,12 @@
 #include "core/data/neis_client.h"
 
+#include "core/data/bounded_get.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <memory>
 
@@ -25,25 +28,40 @@ void deliverLater(QObject* context, std::function<void()> fn) {
     QTimer::singleShot(0, target, std::move(fn));
 }
 
-// Turns the rows into the service's records; a field of the wrong kind fails the request.
-template <class T, class Map> NeisClient::Done<QList<Json>> mapped(NeisClient::Done<T> done, Map map) {
-    return [done = std::move(done), map = std::move(map)](NeisResult<QList<Json>> rows) {
-        if (!rows.ok()) {
-            done(NeisResult<T>{.value = {}, .failure = std::move(rows.failure)});
+// Reads an answer into the service's records on a worker thread, so that a large answer never
+// holds up the board, and hands the result to `done` on this thread unless `context` has gone by
+// then. More rows than the page asked for, or a field of the wrong kind, fails the request.
+template <class T, class Map>
+NeisClient::Done<QByteArray> readAside(QString service, int maxRows, QObject* context, NeisClient::Done<T> done,
+                                       Map map) {
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto finish = std::make_shared<NeisClient::Done<T>>(std::move(done));
+    return [service = std::move(service), maxRows, guard, hasContext, finish, map](NeisResult<QByteArray> body) {
+        if (!body.ok()) {
+            (*finish)(NeisResult<T>{.value = {}, .failure = std::move(body.failure)});
             return;
         }
-        try {
-            done(NeisResult<T>{.value = map(rows.value), .failure = std::nullopt});
-        } catch (const FormatError& e) {
-            done(NeisResult<T>{.value = {}, .failure = NeisFailure::other(NeisFailure::Kind::Malformed, e.message())});
-        }
+        QtConcurrent::run([service, maxRows, map, bytes = std::move(body.value)]() mutable {
+            NeisResult<T> result;
+            NeisResult<QList<Json>> rows = readNeisAnswer(service, bytes, maxRows);
+            bytes = QByteArray();
+            if (!rows.ok()) {
+                result.failure = std::move(rows.failure);
+                return result;
+            }
+            try {
+                result.value = map(rows.value);
+            } catch (const FormatError& e) {
+                result.failure = NeisFailure::other(NeisFailure::Kind::Malformed, e.message());
+            }
+            return result;
+        }).then(QCoreApplication::instance(), [guard, hasContext, finish](NeisResult<T> result) {
+            if (!hasContext || guard)
+                (*finish)(std::move(result));
+        });
     };
 }
-
-struct RequestState {
-    bool timedOut = false;
-    bool tooLarge = false;
-};
 
 } // namespace
 
@@ -93,7 +111,7 @@ QString NeisClient::queryFor(const QList<std::pair<QString, QString>>& params, i
 }
 
 void NeisClient::fetch(const QString& service, const QList<std::pair<QString, QString>>& params, int pageSize,
-                       QObject* context, Done<Rows> done) const {
+                       QObject* context, Done<QByteArray> done) const {
     QUrl url = m_base;
     QString basePath = url.path();
     while (basePath.endsWith(u'/'))
@@ -101,67 +119,37 @@ void NeisClient::fetch(const QString& service, const QList<std::pair<QString, QS
     url.setPath(basePath + u"/hub/"_s + service);
     url.setQuery(queryFor(params, pageSize), QUrl::StrictMode);
 
-    QNetworkRequest request(url);
     // The address carries the key: nothing below may put it into a message.
-    QNetworkReply* reply = sharedNetwork().get(request);
-    auto state = std::make_shared<RequestState>();
-    auto* limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, reply, [reply, state] {
-        state->timedOut = true;
-        reply->abort();
-    });
-    limit->start(m_requestLimit);
-
-    const auto tooLarge = [reply, state](qint64 bytes) {
-        if (bytes > kMaxBodyBytes && !state->tooLarge) {
-            state->tooLarge = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            tooLarge(length.toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [tooLarge](qint64 received, qint64) { tooLarge(received); });
-
     const QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, state, guard, hasContext, service, done = std::move(done)] {
-                         reply->deleteLater();
-                         if (hasContext && !guard)
-                             return;
-                         using Kind = NeisFailure::Kind;
-                         const auto fail = [&](Kind kind, const QString& reason) {
-                             done(NeisResult<Rows>{.value = {}, .failure = NeisFailure::other(kind, reason)});
-                         };
-                         if (state->timedOut) {
-                             fail(Kind::TimedOut, u"no complete answer within the time limit"_s);
-                             return;
-                         }
-                         if (state->tooLarge) {
-                             fail(Kind::TooLarge, u"answer larger than the limit"_s);
-                             return;
-                         }
-                         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         if (status != 0 && status != 200) {
-                             done(NeisResult<Rows>{.value = {},
-                                                   .failure = NeisFailure::hub(NeisError{
-                                                       .code = u"HTTP_"_s + QString::number(status),
-                                                       .message = u"NEIS 서버가 답하지 않아요"_s,
-                                                   })});
-                             return;
-                         }
-                         if (reply->error() != QNetworkReply::NoError || status == 0) {
-                             // errorString() would name the address, and with it the key.
-                             fail(Kind::Network, u"network error "_s + QString::number(int(reply->error())));
-                             return;
-                         }
-                         done(readNeisAnswer(service, reply->readAll()));
-                     });
+    boundedGet(sharedNetwork(), QNetworkRequest(url), kMaxBodyBytes, m_requestLimit,
+               [guard, hasContext, done = std::move(done)](BoundedAnswer answer) {
+                   if (hasContext && !guard)
+                       return;
+                   using Kind = NeisFailure::Kind;
+                   const auto fail = [&](NeisFailure failure) {
+                       done(NeisResult<QByteArray>{.value = {}, .failure = std::move(failure)});
+                   };
+                   switch (answer.outcome) {
+                   case BoundedAnswer::Outcome::timedOut:
+                       return fail(NeisFailure::other(Kind::TimedOut, u"정해진 시간 안에 답이 끝나지 않았어요"_s));
+                   case BoundedAnswer::Outcome::tooLarge:
+                       return fail(NeisFailure::other(Kind::TooLarge, u"답이 너무 커서 받지 않았어요"_s));
+                   case BoundedAnswer::Outcome::ok:
+                   case BoundedAnswer::Outcome::failed:
+                       break;
+                   }
+                   if (answer.status != 0 && answer.status != 200)
+                       return fail(NeisFailure::hub(NeisError{
+                           .code = u"HTTP_"_s + QString::number(answer.status),
+                           .message = u"NEIS 서버가 답하지 않아요"_s,
+                       }));
+                   if (answer.outcome != BoundedAnswer::Outcome::ok || answer.status == 0)
+                       // errorString() would name the address, and with it the key.
+                       return fail(NeisFailure::other(Kind::Network, u"NEIS 서버에 닿지 못했어요 (오류 "_s +
+                                                                         QString::number(int(answer.error)) + u")"_s));
+                   done(NeisResult<QByteArray>{.value = std::move(answer.body), .failure = std::nullopt});
+               });
 }
 
 void NeisClient::searchSchools(const QString& query, QObject* context, Done<QList<SchoolRef>> done) const {
@@ -176,7 +164,7 @@ void NeisClient::searchSchools(const QString& query, QObject* context, Done<QLis
         return;
     }
     fetch(u"schoolInfo"_s, {{u"SCHUL_NM"_s, trimmed}}, kSchoolPageSize, context,
-          mapped<QList<SchoolRef>>(std::move(done), [](const Rows& rows) {
+          readAside<QList<SchoolRef>>(u"schoolInfo"_s, kSchoolPageSize, context, std::move(done), [](const Rows& rows) {
               QList<SchoolRef> schools;
               schools.reserve(rows.size());
               for (const Json& row : rows)
@@ -194,12 +182,14 @@ void NeisClient::meals(const SchoolRef& school, const QString& from, const QStri
               {u"MLSV_FROM_YMD"_s, from},
               {u"MLSV_TO_YMD"_s, to},
           },
-          kPageSize, context, mapped<QList<MealInfo>>(std::move(done), mealsFromRows));
+          kPageSize, context,
+          readAside<QList<MealInfo>>(u"mealServiceDietInfo"_s, kPageSize, context, std::move(done), mealsFromRows));
 }
 
 void NeisClient::timetable(const SchoolRef& school, int grade, const QString& classNo, const QString& from,
                            const QString& to, QObject* context, Done<NeisTimetable> done) const {
-    fetch(timetableEndpoint(school.kind),
+    const QString service = timetableEndpoint(school.kind);
+    fetch(service,
           {
               {u"ATPT_OFCDC_SC_CODE"_s, school.officeCode},
               {u"SD_SCHUL_CODE"_s, school.schoolCode},
@@ -208,7 +198,8 @@ void NeisClient::timetable(const SchoolRef& school, int grade, const QString& cl
               {u"TI_FROM_YMD"_s, from},
               {u"TI_TO_YMD"_s, to},
           },
-          kPageSize, context, mapped<NeisTimetable>(std::move(done), timetableFromRows));
+          kPageSize, context,
+          readAside<NeisTimetable>(service, kPageSize, context, std::move(done), timetableFromRows));
 }
 
 void NeisClient::events(const SchoolRef& school, const QString& from, const QString& to, QObject* context,
@@ -220,7 +211,8 @@ void NeisClient::events(const SchoolRef& school, const QString& from, const QStr
               {u"AA_FROM_YMD"_s, from},
               {u"AA_TO_YMD"_s, to},
           },
-          kPageSize, context, mapped<QList<SchoolEvent>>(std::move(done), eventsFromRows));
+          kPageSize, context,
+          readAside<QList<SchoolEvent>>(u"SchoolSchedule"_s, kPageSize, context, std::move(done), eventsFromRows));
 }
 
 } // namespace veltro

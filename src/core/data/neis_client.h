@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/bounded_get.h"
 #include "core/data/neis_answers.h"
 #include "core/model/board_data.h"
 #include "core/model/school_settings.h"
@@ -23,13 +24,13 @@ inline constexpr auto kNeisHubBase = "https://open.neis.go.kr";
 
 // Reads school search, meals, class timetables and the school calendar from the hub. A client is
 // a cheap value made with the key of the moment; every client of the run shares one network access
-// manager. Results arrive later on the calling thread through `done`, which is dropped when
-// `context` has gone by then.
+// manager. Answers are read on a worker thread; results arrive later on the calling thread through
+// `done`, which is dropped when `context` has gone by then.
 class NeisClient final {
 public:
     static constexpr std::chrono::milliseconds kRequestLimit{20'000};
-    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
-    static constexpr int kPageSize = 500;
+    static constexpr qint64 kMaxBodyBytes = kMaxAnswerBytes;
+    static constexpr int kPageSize = int(kNeisPageRows);
     static constexpr int kSchoolPageSize = 100;
 
     explicit NeisClient(QString key, QUrl base = QUrl(QString::fromLatin1(kNeisHubBase)),
@@ -56,10 +57,10 @@ public:
 private:
     // The percent-encoded query of one request.
     [[nodiscard]] QString queryFor(const QList<std::pair<QString, QString>>& params, int pageSize) const;
-    // Each row an object, in the hub's order; a row of another kind fails the whole request.
+    // The answer's body, or why there is none; `done` is dropped when `context` has gone.
     using Rows = QList<Json>;
     void fetch(const QString& service, const QList<std::pair<QString, QString>>& params, int pageSize, QObject* context,
-               Done<Rows> done) const;
+               Done<QByteArray> done) const;
 
     QString m_key;
     QUrl m_base;

@@ -63,8 +63,8 @@ QString cellAt(const QStringList& row, qsizetype column) {
 }
 
 // One CSV line into its cells. Quotes switch quoting on wherever they stand in a cell; only the comma
-// separates cells.
-QStringList splitRow(const QString& line) {
+// separates cells. Nothing when the line holds more than `maxCells` cells.
+std::optional<QStringList> splitRow(QStringView line, qsizetype maxCells) {
     QStringList cells;
     QString cell;
     bool quoted = false;
@@ -82,14 +82,94 @@ QStringList splitRow(const QString& line) {
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
+            if (cells.size() >= maxCells)
+                return std::nullopt;
             cells.append(cell.trimmed());
             cell.clear();
         } else {
             cell.append(c);
         }
     }
+    if (cells.size() >= maxCells)
+        return std::nullopt;
     cells.append(cell.trimmed());
     return cells;
+}
+
+// The cells of every line that is not blank, taken one line at a time. No class list comes near the
+// bounds the workbook reader keeps; they are counted as the lines come, so a file past them is
+// refused after its first rows instead of being turned into millions of students.
+class CsvRows final {
+public:
+    // False once the file is past the bounds.
+    bool add(QStringView line) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        QString clean;
+        if (line.contains(kByteOrderMark)) {
+            clean = line.toString();
+            clean.remove(kByteOrderMark);
+            line = clean;
+        }
+        if (line.trimmed().isEmpty())
+            return true;
+        if (m_rows.size() >= kMaxXlsxRows)
+            return false;
+        std::optional<QStringList> row = splitRow(line, std::min(kMaxXlsxColumns, kMaxXlsxCells - m_cells));
+        if (!row)
+            return false;
+        m_cells += row->size();
+        m_rows.append(std::move(*row));
+        return true;
+    }
+    [[nodiscard]] const QList<QStringList>& rows() const { return m_rows; }
+
+private:
+    QList<QStringList> m_rows;
+    qsizetype m_cells = 0;
+};
+
+// Splits at every "\n" (which never stands inside a character, in UTF-8 or in the Korean code page).
+template <class Text, class Char, class Each> bool forEachLine(Text all, Char lineEnd, Each each) {
+    for (qsizetype at = 0; at <= all.size();) {
+        qsizetype end = all.indexOf(lineEnd, at);
+        end = end < 0 ? all.size() : end + 1;
+        if (!each(all.sliced(at, end - at)))
+            return false;
+        at = end;
+        if (at == all.size())
+            break;
+    }
+    return true;
+}
+
+std::optional<QList<QStringList>> csvRows(const QString& text) {
+    CsvRows rows;
+    const bool within = forEachLine(QStringView(text), u'\n', [&rows](QStringView line) {
+        return rows.add(line.endsWith(u'\n') ? line.chopped(1) : line);
+    });
+    return within ? std::optional(rows.rows()) : std::nullopt;
+}
+
+enum class Utf8Rows { ok, notUtf8, pastBounds };
+
+// The rows of a file read as UTF-8 line by line, so that a file past the bounds is refused without
+// decoding the rest of it. One decoder reads all lines, exactly as it would read the whole file.
+Utf8Rows utf8Rows(QByteArrayView bytes, CsvRows& rows) {
+    QStringDecoder utf8(QStringConverter::Utf8);
+    bool past = false;
+    forEachLine(bytes, '\n', [&](QByteArrayView line) {
+        QString text = utf8.decode(line);
+        if (utf8.hasError())
+            return false;
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        past = !rows.add(text);
+        return !past;
+    });
+    if (utf8.hasError())
+        return Utf8Rows::notUtf8;
+    return past ? Utf8Rows::pastBounds : Utf8Rows::ok;
 }
 
 RosterRead fromRows(const QStringList& lines) {
@@ -122,10 +202,23 @@ RosterRead readRoster(const QString& fileName, QByteArrayView bytes) {
     }
     if (name.endsWith(u".xls"_s))
         return failure(kRosterOldXls);
-    const std::optional<QString> text = decodeRosterBytes(bytes);
-    if (!text)
+    // As decodeRosterBytes, line by line while the text reads as UTF-8.
+    if (bytes.contains('\0'))
         return failure(kRosterFileUnreadable);
-    return fromRows(parseRosterCsv(*text));
+    CsvRows utf8;
+    switch (utf8Rows(bytes, utf8)) {
+    case Utf8Rows::ok:
+        return fromRows(parseRosterRows(utf8.rows()));
+    case Utf8Rows::pastBounds:
+        return failure(kRosterFileUnreadable);
+    case Utf8Rows::notUtf8:
+        break;
+    }
+    const std::optional<QString> text = platform::decodeSystemCodePage(bytes);
+    const std::optional<QList<QStringList>> rows = text ? csvRows(*text) : std::nullopt;
+    if (!rows)
+        return failure(kRosterFileUnreadable);
+    return fromRows(parseRosterRows(*rows));
 }
 
 RosterRead readRosterFile(const QString& path) {
@@ -146,16 +239,8 @@ std::optional<QString> decodeRosterBytes(QByteArrayView bytes) {
 }
 
 QStringList parseRosterCsv(const QString& text) {
-    QString clean = text;
-    clean.remove(kByteOrderMark);
-    QList<QStringList> rows;
-    for (QString line : clean.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            rows.append(splitRow(line));
-    }
-    return parseRosterRows(rows);
+    const std::optional<QList<QStringList>> rows = csvRows(text);
+    return rows ? parseRosterRows(*rows) : QStringList();
 }
 
 QStringList parseRosterRows(const QList<QStringList>& rows) {

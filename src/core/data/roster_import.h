@@ -46,6 +46,7 @@ struct RosterRead {
 // The text of a CSV or text file: UTF-8 when it is valid UTF-8, else the system's code page, as
 // spreadsheet programs save "CSV" on Windows; nothing for a file with zero bytes (UTF-16, binary).
 [[nodiscard]] std::optional<QString> decodeRosterBytes(QByteArrayView bytes);
+// Roster lines of a CSV text; none for a text past the workbook reader's bounds on rows and cells.
 [[nodiscard]] QStringList parseRosterCsv(const QString& text);
 // Roster lines from rows of cell texts, with or without a header row.
 [[nodiscard]] QStringList parseRosterRows(const QList<QStringList>& rows);

@@ -1,11 +1,14 @@
 #include "core/data/weather_client.h"
 
+#include "core/data/bounded_get.h"
+
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 #include <array>
 
@@ -68,81 +71,79 @@ Result<Json> bodyJson(const QByteArray& body, const QString& contentType) {
 }
 
 // The two requests of one fetch. It lives until both have answered, one has failed or the time is
-// up, then hands over its one result and deletes itself.
+// up, then hands over its one result and deletes itself. The answers are read on a worker thread.
 class WeatherFetch final : public QObject {
 public:
     WeatherFetch(QNetworkAccessManager& network, Coords coords, const Clock& clock, WeatherClient::Done done)
         : QObject(&network), m_coords(std::move(coords)), m_clock(clock), m_done(std::move(done)) {}
 
     void start(QNetworkAccessManager& network, const std::array<QUrl, 2>& urls, std::chrono::milliseconds timeout) {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { fail(u"날씨 서버가 제때 답하지 않았어요."_s); });
-        m_timer.start(timeout);
         for (size_t i = 0; i < m_legs.size(); ++i) {
             QNetworkRequest request(urls[i]);
             request.setRawHeader("Accept", "application/json");
-            QNetworkReply* reply = network.get(request);
+            QNetworkReply* reply = boundedGet(network, request, WeatherClient::kMaxBodyBytes, timeout,
+                                              [this, i](BoundedAnswer answer) { finish(i, std::move(answer)); });
             reply->setParent(this);
-            m_legs[i].reply = reply;
-            connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > WeatherClient::kMaxBodyBytes)
-                    fail(u"날씨 답이 너무 커요."_s);
-            });
-            connect(reply, &QNetworkReply::readyRead, this, [this, i] { take(i); });
-            connect(reply, &QNetworkReply::finished, this, [this, i] { finish(i); });
         }
     }
 
 private:
     struct Leg {
-        QNetworkReply* reply = nullptr;
+        bool done = false;
         QByteArray body;
-        std::optional<Json> answer;
+        QString contentType;
     };
 
-    void take(size_t i) {
-        Leg& leg = m_legs[i];
-        leg.body += leg.reply->readAll();
-        if (leg.body.size() > WeatherClient::kMaxBodyBytes)
-            fail(u"날씨 답이 너무 커요."_s);
-    }
-
-    void finish(size_t i) {
+    void finish(size_t i, BoundedAnswer answer) {
         if (m_over)
             return;
-        Leg& leg = m_legs[i];
-        take(i);
-        if (m_over)
-            return;
-        const QVariant status = leg.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != kHttpOk)
-            return fail(u"날씨 서버가 "_s + QString::number(status.toInt()) + u" 상태로 답했어요."_s);
-        if (leg.reply->error() != QNetworkReply::NoError)
-            return fail(u"날씨 서버에 닿지 못했어요: "_s + leg.reply->errorString());
-        auto parsed = bodyJson(leg.body, leg.reply->header(QNetworkRequest::ContentTypeHeader).toString());
-        if (!parsed.ok())
-            return fail(parsed.error());
-        leg.answer = std::move(parsed).value();
-        leg.body.clear();
-        if (!m_legs[0].answer || !m_legs[1].answer)
-            return;
-        deliver(readWeather(*m_legs[0].answer, *m_legs[1].answer, m_coords, m_clock.now()));
+        switch (answer.outcome) {
+        case BoundedAnswer::Outcome::timedOut:
+            return fail(u"날씨 서버가 제때 답하지 않았어요."_s);
+        case BoundedAnswer::Outcome::tooLarge:
+            return fail(u"날씨 답이 너무 커서 받지 않았어요."_s);
+        case BoundedAnswer::Outcome::ok:
+        case BoundedAnswer::Outcome::failed:
+            break;
+        }
+        if (answer.status != 0 && answer.status != kHttpOk)
+            return fail(u"날씨 서버가 "_s + QString::number(answer.status) + u" 상태로 답했어요."_s);
+        if (answer.outcome != BoundedAnswer::Outcome::ok)
+            return fail(u"날씨 서버에 닿지 못했어요 (오류 "_s + QString::number(int(answer.error)) + u")."_s);
+        m_legs[i] = Leg{.done = true, .body = std::move(answer.body), .contentType = answer.contentType};
+        if (m_legs[0].done && m_legs[1].done)
+            readAside();
     }
 
-    void fail(const QString& reason) { deliver(Result<WeatherInfo>::failure(reason)); }
+    void readAside() {
+        m_over = true;
+        const QPointer<WeatherFetch> self(this);
+        QtConcurrent::run([legs = std::move(m_legs), coords = m_coords, moment = m_clock.now()]() mutable {
+            auto forecast = bodyJson(legs[0].body, legs[0].contentType);
+            if (!forecast.ok())
+                return Result<WeatherInfo>::failure(forecast.error());
+            legs[0] = {};
+            auto air = bodyJson(legs[1].body, legs[1].contentType);
+            if (!air.ok())
+                return Result<WeatherInfo>::failure(air.error());
+            legs[1] = {};
+            return readWeather(forecast.value(), air.value(), coords, moment);
+        }).then(QCoreApplication::instance(), [self](Result<WeatherInfo> result) {
+            if (self)
+                self->hand(std::move(result));
+        });
+    }
 
-    void deliver(Result<WeatherInfo> result) {
+    void fail(const QString& reason) {
         if (m_over)
             return;
         m_over = true;
-        m_timer.stop();
-        // A leg still running is dropped quietly: its end must not report a second time, and deleting
-        // this fetch (and the replies with it) closes its connection.
-        for (Leg& leg : m_legs) {
-            if (leg.reply)
-                leg.reply->disconnect(this);
-        }
+        hand(Result<WeatherInfo>::failure(reason));
+    }
+
+    // A leg still running is dropped quietly: deleting this fetch deletes its reply, which closes the
+    // connection without a word back.
+    void hand(Result<WeatherInfo> result) {
         deleteLater();
         m_done(std::move(result));
     }
@@ -151,7 +152,6 @@ private:
     const Clock& m_clock;
     WeatherClient::Done m_done;
     std::array<Leg, 2> m_legs;
-    QTimer m_timer;
     bool m_over = false;
 };
 

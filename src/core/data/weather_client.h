@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/bounded_get.h"
 #include "core/data/weather_info.h"
 #include "core/store/clock.h"
 
@@ -12,15 +13,14 @@ class QNetworkAccessManager;
 namespace veltro {
 
 // Reads the current weather, the week's forecast and the air quality of one place from the two
-// Open-Meteo services. Both requests go out together; the answer is one WeatherInfo or a failure,
-// never a partial value.
+// Open-Meteo services. Both requests go out together, each held to the time limit; the answers are
+// read on a worker thread. The result is one WeatherInfo or a failure, never a partial value.
 class WeatherClient final {
 public:
     using Done = std::function<void(Result<WeatherInfo>)>;
 
     static constexpr auto kDefaultTimeout = std::chrono::seconds(15);
-    // No real answer comes near this; a larger body is a fault of the other end.
-    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxBodyBytes = kMaxAnswerBytes;
 
     // The service hosts used by the program.
     static QString defaultForecastBase();

@@ -39,25 +39,62 @@ WeatherLevel stepLevel(int step, const QString& label) {
     return WeatherLevel{step, label, kWeatherLevelColors[size_t(step)]};
 }
 
-// Reading the answers: a missing object, member or array position counts as 0; null is the
+// The values each quantity can take on this planet, with room to spare. A reading outside them, or
+// of the wrong kind, is a fault of the other end and counts as missing, like null.
+struct Span {
+    std::string_view key;
+    double low;
+    double high;
+};
+constexpr Span kSpans[] = {
+    {"temperature_2m", -100, 70},
+    {"temperature_2m_max", -100, 70},
+    {"temperature_2m_min", -100, 70},
+    {"relative_humidity_2m", 0, 100},
+    {"precipitation", 0, 2000},
+    {"precipitation_probability", 0, 100},
+    {"precipitation_probability_max", 0, 100},
+    {"weather_code", 0, 99},
+    {"wind_speed_10m", 0, 500},
+    {"wind_speed_10m_max", 0, 500},
+    {"uv_index", 0, 30},
+    {"uv_index_max", 0, 30},
+    {"pm10", 0, 10000},
+    {"pm2_5", 0, 10000},
+    {"ozone", 0, 10000},
+};
+
+std::optional<double> reading(const Json* value, std::string_view key) {
+    if (!value || !value->is_number())
+        return std::nullopt;
+    const double v = value->get<double>();
+    if (!std::isfinite(v))
+        return std::nullopt;
+    for (const Span& span : kSpans) {
+        if (span.key == key)
+            return v >= span.low && v <= span.high ? std::optional(v) : std::nullopt;
+    }
+    return v;
+}
+
+// Reading the answers: a missing object, member or array position counts as missing; null is the
 // service's way of saying a value is missing.
+std::optional<double> optNumber(const Json* object, std::string_view key) {
+    return object ? reading(json::find(*object, key), key) : std::nullopt;
+}
+
 double number(const Json* object, std::string_view key) {
-    return object ? json::readReal(*object, key, 0) : 0;
+    return optNumber(object, key).value_or(0);
 }
 
 const Json* array(const Json* object, std::string_view key) {
     return object ? json::readArray(*object, key) : nullptr;
 }
 
-double numberAt(const Json* items, std::string_view key, size_t index) {
+std::optional<double> numberAt(const Json* items, std::string_view key, size_t index) {
     if (!items || index >= items->size())
-        return 0;
-    const Json& value = (*items)[index];
-    if (value.is_null())
-        return 0;
-    if (!value.is_number())
-        json::fail(std::string(key) + '[' + std::to_string(index) + ']', "a number");
-    return value.get<double>();
+        return std::nullopt;
+    return reading(&(*items)[index], key);
 }
 
 std::optional<QString> textAt(const Json* items, size_t index) {
@@ -90,7 +127,8 @@ struct Series {
     const Json* items = nullptr;
     std::string_view key;
     Series(const Json* section, std::string_view name) : items(array(section, name)), key(name) {}
-    [[nodiscard]] double at(size_t index) const { return numberAt(items, key, index); }
+    [[nodiscard]] double at(size_t index) const { return read(index).value_or(0); }
+    [[nodiscard]] std::optional<double> read(size_t index) const { return numberAt(items, key, index); }
 };
 
 struct FeelsRange {
@@ -109,11 +147,16 @@ Result<WeatherInfo> assemble(const Json& forecast, const Json& air, const Coords
     if (!airCurrent)
         return Result<WeatherInfo>::failure(u"대기 질 답에 지금의 값이 없어요."_s);
 
-    const double temperature = number(current, "temperature_2m");
+    // Without these two there is nothing true to show; the board keeps its last good weather.
+    const std::optional<double> currentTemperature = optNumber(current, "temperature_2m");
+    const std::optional<double> currentCode = optNumber(current, "weather_code");
+    if (!currentTemperature || !currentCode)
+        return Result<WeatherInfo>::failure(u"날씨 답에 쓸 수 있는 지금의 기온과 날씨가 없어요."_s);
+    const double temperature = *currentTemperature;
     const double humidity = number(current, "relative_humidity_2m");
     const double wind = number(current, "wind_speed_10m");
     const double precipitation = number(current, "precipitation");
-    const int code = roundWhole(number(current, "weather_code"));
+    const int code = roundWhole(*currentCode);
     const int uv = roundWhole(number(current, "uv_index"));
     const QDateTime time = [&] {
         const Json* t = json::find(*current, "time");
@@ -150,9 +193,11 @@ Result<WeatherInfo> assemble(const Json& forecast, const Json& air, const Coords
     for (size_t i = 0; hourTimes && i < hourTimes->size(); ++i) {
         const auto text = textAt(hourTimes, i);
         const auto t = localDateTime(text);
-        if (!t)
+        const std::optional<double> hourTemperature = hourTemp.read(i);
+        // An hour without a temperature is left out rather than shown at 0 °C.
+        if (!t || !hourTemperature)
             continue;
-        const double temp = hourTemp.at(i);
+        const double temp = *hourTemperature;
         const double hum = hourHumidity.at(i);
         const double wnd = hourWind.at(i);
         const double feels = feelsLikeC(temp, hum, wnd);
@@ -181,10 +226,12 @@ Result<WeatherInfo> assemble(const Json& forecast, const Json& air, const Coords
     const Series dayUv(daily, "uv_index_max");
     for (size_t i = 0; dayTimes && i < dayTimes->size(); ++i) {
         const auto d = localDate(textAt(dayTimes, i));
-        if (!d)
+        const std::optional<double> dayHigh = dayMax.read(i);
+        const std::optional<double> dayLow = dayMin.read(i);
+        if (!d || !dayHigh || !dayLow)
             continue;
-        const int high = roundWhole(dayMax.at(i));
-        const int low = roundWhole(dayMin.at(i));
+        const int high = roundWhole(*dayHigh);
+        const int low = roundWhole(*dayLow);
         const auto range = feelsByDay.constFind(*d);
         const bool felt = range != feelsByDay.cend();
         const WeatherCodeLook look = weatherCodeLook(roundWhole(dayCode.at(i)));

@@ -24,6 +24,7 @@ constexpr quint16 kMethodDeflated = 8;
 // Where one entry's packed data lie in the archive.
 struct ZipEntry {
     quint16 method = 0;
+    quint32 crc = 0; // of the unpacked bytes
     qint64 dataStart = 0;
     qint64 size = 0;
 };
@@ -68,6 +69,7 @@ std::optional<ZipDirectory> unzip(QByteArrayView bytes) {
         if (at + kDirectoryRecordSize > length || u32At(bytes, at) != kDirectoryRecordSignature)
             return std::nullopt;
         const quint16 method = u16At(bytes, at + 10);
+        const quint32 crc = u32At(bytes, at + 16);
         const qint64 packedSize = u32At(bytes, at + 20);
         const qint64 nameLength = u16At(bytes, at + 28);
         const qint64 extraLength = u16At(bytes, at + 30);
@@ -81,7 +83,7 @@ std::optional<ZipDirectory> unzip(QByteArrayView bytes) {
         const qint64 dataStart = localAt + kLocalHeaderSize + u16At(bytes, localAt + 26) + u16At(bytes, localAt + 28);
         if (dataStart + packedSize > length)
             return std::nullopt;
-        directory[name].append(ZipEntry{.method = method, .dataStart = dataStart, .size = packedSize});
+        directory[name].append(ZipEntry{.method = method, .crc = crc, .dataStart = dataStart, .size = packedSize});
         at += kDirectoryRecordSize + nameLength + extraLength + commentLength;
     }
     return directory;
@@ -134,43 +136,61 @@ InflateStatus inflateInto(QByteArrayView data, qsizetype maxBytes, QByteArray& o
     return status;
 }
 
+// Whether unpacked bytes are what the archive says they are.
+bool checksumMatches(QByteArrayView data, quint32 expected) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (qsizetype at = 0; at < data.size();) {
+        const qsizetype piece = std::min<qsizetype>(data.size() - at, qsizetype(1) << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), uInt(piece));
+        at += piece;
+    }
+    return quint32(crc) == expected;
+}
+
 // Unpacks named parts on demand and keeps count of everything unpacked, so that a small archive
-// that unpacks to gigabytes is refused after the limit instead of filling the memory.
+// that unpacks to gigabytes is refused after the limit instead of filling the memory. A part whose
+// check sum does not match is damaged, and so is the whole workbook: a class list read from it could
+// hold wrong names.
 class PartReader final {
 public:
     PartReader(QByteArrayView bytes, ZipDirectory directory) : m_bytes(bytes), m_directory(std::move(directory)) {}
 
     [[nodiscard]] QStringList names() const { return m_directory.keys(); }
-    [[nodiscard]] bool overLimit() const { return m_overLimit; }
+    // A limit was passed or a part was damaged: the workbook is refused.
+    [[nodiscard]] bool refused() const { return m_refused; }
 
-    // The part's bytes; nothing when it is missing or cannot be unpacked, or the limits are reached.
+    // The part's bytes; nothing when it is missing or cannot be unpacked, or the workbook is refused.
     std::optional<QByteArray> read(const QString& name) {
         const auto found = m_directory.constFind(name);
         if (found == m_directory.cend())
             return std::nullopt;
-        for (auto entry = found->crbegin(); entry != found->crend() && !m_overLimit; ++entry) {
+        for (auto entry = found->crbegin(); entry != found->crend() && !m_refused; ++entry) {
             const QByteArrayView data = m_bytes.sliced(entry->dataStart, entry->size);
             const qsizetype allowed = std::min(kMaxXlsxEntryBytes, kMaxXlsxInflatedBytes - m_inflated);
+            QByteArray out;
             if (entry->method == kMethodStored) {
                 if (data.size() > allowed) {
-                    m_overLimit = true;
+                    m_refused = true;
                     break;
                 }
-                m_inflated += data.size();
-                return data.toByteArray();
-            }
-            if (entry->method != kMethodDeflated)
+                out = data.toByteArray();
+            } else if (entry->method == kMethodDeflated) {
+                const InflateStatus status = inflateInto(data, allowed, out);
+                if (status == InflateStatus::tooLarge) {
+                    m_refused = true;
+                    break;
+                }
+                if (status != InflateStatus::ok)
+                    continue;
+            } else {
                 continue;
-            QByteArray out;
-            const InflateStatus status = inflateInto(data, allowed, out);
-            if (status == InflateStatus::tooLarge) {
-                m_overLimit = true;
+            }
+            if (!checksumMatches(out, entry->crc)) {
+                m_refused = true;
                 break;
             }
-            if (status == InflateStatus::ok) {
-                m_inflated += out.size();
-                return out;
-            }
+            m_inflated += out.size();
+            return out;
         }
         return std::nullopt;
     }
@@ -179,7 +199,7 @@ private:
     QByteArrayView m_bytes;
     ZipDirectory m_directory;
     qsizetype m_inflated = 0;
-    bool m_overLimit = false;
+    bool m_refused = false;
 };
 
 // ---- sheet text ----
@@ -411,13 +431,13 @@ std::optional<XlsxRows> readXlsxRows(QByteArrayView bytes) {
     std::optional<QByteArray> sheet;
     for (const QString& name : std::as_const(sheets)) {
         sheet = parts.read(name);
-        if (sheet || parts.overLimit())
+        if (sheet || parts.refused())
             break;
     }
     if (!sheet)
         return std::nullopt;
     const std::optional<QByteArray> shared = parts.read(u"xl/sharedStrings.xml"_s);
-    if (parts.overLimit())
+    if (parts.refused())
         return std::nullopt;
     try {
         const QStringList strings = shared ? sharedStringsOf(QString::fromUtf8(*shared)) : QStringList();

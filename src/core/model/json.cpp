@@ -83,16 +83,42 @@ void dumpInto(const Json& value, QByteArray& out) {
     writer.dump(value, true, false, 2);
 }
 
-Result<Json> parse(const QByteArray& text) {
+namespace {
+
+// Thrown from inside the parser to stop it at once.
+struct TooManyObjects {};
+
+template <class... Callback> Result<Json> parseWith(const QByteArray& text, Callback... callback) {
     if (nestingDepth(text, kMaxDepth) > kMaxDepth)
         return Result<Json>::failure(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxDepth));
     try {
-        return Json::parse(text.constData(), text.constData() + text.size());
+        return Json::parse(text.constData(), text.constData() + text.size(), callback...);
     } catch (const Json::exception& e) {
         return Result<Json>::failure(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         // Memory for an absurd document, for instance: damage all the same, never the program's end.
         return Result<Json>::failure(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+Result<Json> parse(const QByteArray& text) {
+    return parseWith(text);
+}
+
+Result<Json> parse(const QByteArray& text, qsizetype maxObjects, bool& tooMany) {
+    tooMany = false;
+    qsizetype objects = 0;
+    try {
+        return parseWith(text, [&objects, maxObjects](int, Json::parse_event_t event, Json&) {
+            if (event == Json::parse_event_t::object_end && ++objects > maxObjects)
+                throw TooManyObjects{};
+            return true;
+        });
+    } catch (const TooManyObjects&) {
+        tooMany = true;
+        return Result<Json>::failure(QStringLiteral("JSON of more than %1 objects").arg(maxObjects));
     }
 }
 

@@ -36,6 +36,10 @@ inline constexpr int kMaxDepth = 256;
 // Every failure (bad syntax, nesting beyond kMaxDepth, a number beyond what a double holds) is a
 // failed Result carrying the reason; nothing is thrown.
 [[nodiscard]] Result<Json> parse(const QByteArray& text);
+// The same for a text from outside, stopped as soon as it holds more than `maxObjects` objects, so
+// that an answer far longer than any real one is never built in memory; `tooMany` says whether that
+// was the reason.
+[[nodiscard]] Result<Json> parse(const QByteArray& text, qsizetype maxObjects, bool& tooMany);
 
 // Readers of one key of an object. They are lenient about a missing key or null (the default) and
 // strict about kinds: a value of the wrong kind throws FormatError naming the key. Record readers

@@ -201,9 +201,14 @@ PathProbe probePath(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         // A missing file, or a missing folder on the way; every other failure may hide the data.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {};
-        return {PathKind::unknown, lastFault("stat", path)};
+        if (errno != ENOENT && errno != ENOTDIR)
+            return {PathKind::unknown, lastFault("stat", path)};
+        // A link whose target is gone is still something standing at the path (the data may live
+        // on a drive not mounted now): never taken for a free name or a fresh start.
+        struct stat link {};
+        if (::lstat(QFile::encodeName(path).constData(), &link) == 0)
+            return {PathKind::other, {}};
+        return {};
     }
     return {S_ISREG(info.st_mode) ? PathKind::file : PathKind::other, {}};
 #endif

@@ -55,7 +55,8 @@ public:
 [[nodiscard]] FileResult writeFileAtomicallyVia(const QString& path, const QString& temporary, QByteArrayView bytes,
                                                 const FileWriter& writer = FileWriter::disk());
 
-// What stands at a path, looked at without opening it (opening a pipe would wait forever).
+// What stands at a path, looked at without opening it (opening a pipe would wait forever). A link
+// whose target is missing is Other, never Missing.
 enum class PathKind { missing, file, other, unknown };
 struct PathProbe {
     PathKind kind = PathKind::missing;

@@ -76,7 +76,7 @@ FileResult maintainAutomaticBackups(const QString& configFile, const QDateTime& 
         if (configText) {
             text = *configText;
         } else {
-            const FileRead read = readFileCapped(configFile, kMaxStoredConfigBytes);
+            const FileRead read = readFileCapped(configFile, kMaxConfigBytes);
             if (read.status != FileRead::Status::ok)
                 return fault(u"read "_s + configFile);
             text = read.bytes;

@@ -14,11 +14,9 @@ namespace veltro {
 inline constexpr int kDailyBackupsKept = 14;
 inline constexpr int kWeeklyBackupsKept = 8;
 
-// Bounds of a stored configuration. A real classroom's document is a few megabytes; the program never
-// writes one larger than kMaxWrittenConfigBytes, and reads up to twice that, so nothing it wrote is
-// ever refused (and set aside as damaged) when it is read back.
-inline constexpr qint64 kMaxWrittenConfigBytes = qint64(256) * 1024 * 1024;
-inline constexpr qint64 kMaxStoredConfigBytes = 2 * kMaxWrittenConfigBytes;
+// The bound of a stored configuration, the same for reading and for writing: a real classroom's
+// document is a few megabytes, and nothing is ever loaded that could not be saved again.
+inline constexpr qint64 kMaxConfigBytes = qint64(256) * 1024 * 1024;
 
 [[nodiscard]] QString dailyBackupName(const QDateTime& time);  // daily-20250303.json
 [[nodiscard]] QString weeklyBackupName(const QDateTime& time); // weekly-2025-W10.json (ISO week)

@@ -41,12 +41,12 @@ QString unreadableWarning(const QString& file) {
 }
 
 FileRead readWithRetries(const QString& file) {
-    FileRead read = readFileCapped(file, kMaxStoredConfigBytes);
+    FileRead read = readFileCapped(file, kMaxConfigBytes);
     for (const int delayMs : kReadRetryDelaysMs) {
         if (read.status != FileRead::Status::unreadable)
             break;
         QThread::msleep(delayMs);
-        read = readFileCapped(file, kMaxStoredConfigBytes);
+        read = readFileCapped(file, kMaxConfigBytes);
     }
     return read;
 }
@@ -77,15 +77,42 @@ QStringList recoveryCandidates(const QString& file) {
     return out;
 }
 
-// Signs that this folder held a classroom before: a config.json kept aside as damaged, or automatic
-// copies. A start that finds no config.json but such traces was interrupted (or the file was lost)
-// and recovers instead of starting empty.
+// Whether a copy holds a whole document this program can read.
+bool readsWhole(const QString& path) {
+    const FileRead read = readFileCapped(path, kMaxConfigBytes);
+    if (read.status != FileRead::Status::ok)
+        return false;
+    try {
+        (void)readStoredDocument(read.bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Signs that this folder held a classroom before: a config.json kept aside as damaged, or any copy
+// the recovery knows. A start that finds no config.json but such traces was interrupted (or the file
+// was lost) and recovers instead of starting empty. A temporary file counts only when it is whole:
+// the very first save may have been cut off before it was complete.
 bool hasEarlierData(const QString& file) {
     const QFileInfo info(file);
     const QString damaged = info.completeBaseName() + u".손상-*"_s;
     if (!info.absoluteDir().entryList({damaged}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
         return true;
-    return !QDir(automaticBackupFolder(file)).entryList({u"daily-*.json"_s, u"weekly-*.json"_s}, QDir::Files).isEmpty();
+    const QString temporary = file + u".tmp"_s;
+    const QStringList candidates = recoveryCandidates(file);
+    return std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
+        return QFileInfo(candidate).absoluteFilePath() != QFileInfo(temporary).absoluteFilePath() ||
+               readsWhole(candidate);
+    });
+}
+
+QString tooLargeText() {
+    return QString::number(kMaxConfigBytes / (1024 * 1024)) + u"MB"_s;
+}
+
+QString tooLargeToSave() {
+    return u"자료가 "_s + tooLargeText() + u"를 넘어 담지 못했어요. 필요 없는 기록이나 그림을 지워 주세요"_s;
 }
 
 } // namespace
@@ -95,6 +122,7 @@ struct ConfigStore::WriteOutcome {
     FileResult write;
     std::optional<QString> backupKey; // set when the automatic copies were checked
     FileResult backup;
+    bool tooLarge = false; // the document's text passed the bound and was not written
 };
 
 ConfigStore::ConfigStore(UsageStatsStore* stats, const Clock& clock, QObject* parent)
@@ -154,7 +182,8 @@ void ConfigStore::load() {
         m_loadWarning = unreadableWarning(file);
         break;
     case FileRead::Status::tooLarge:
-        recoverConfig(file, Recovery::damaged);
+        // Loading it would give a document that can never be saved again.
+        recoverConfig(file, Recovery::tooLarge);
         break;
     case FileRead::Status::ok:
         try {
@@ -212,7 +241,7 @@ void ConfigStore::automaticBackupChecked(const QString& key, const FileResult& m
 
 void ConfigStore::recoverConfig(const QString& file, Recovery why) {
     std::optional<QString> kept;
-    if (why == Recovery::damaged) {
+    if (why != Recovery::missing) {
         kept = preserveDamagedFile(file, m_clock.now());
         // A damaged file that could be neither renamed nor copied is the only trace of the data in
         // it: nothing is written over it in this run.
@@ -221,13 +250,16 @@ void ConfigStore::recoverConfig(const QString& file, Recovery why) {
     }
     const QString keptName = kept ? baseName(*kept) : u"손상된 원본"_s;
     const QString heldNote = m_savesHeld ? kHeldNote : QString();
-    const QString opening = why == Recovery::damaged ? u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s
-                                                     : u"설정 파일이 없어 "_s;
+    QString opening = u"설정 파일이 없어 "_s;
+    if (why == Recovery::damaged)
+        opening = u"설정 파일을 읽지 못해 "_s + keptName + u"을(를) 보관하고, "_s;
+    else if (why == Recovery::tooLarge)
+        opening = u"설정 파일이 "_s + tooLargeText() + u"를 넘어 열지 않고 "_s + keptName + u"(으)로 보관한 뒤, "_s;
 
     // The newest good copy that could not be written back (a full disk): shown, but not saved over.
     std::optional<std::pair<QString, std::shared_ptr<const AppConfig>>> unwritten;
     for (const QString& candidate : recoveryCandidates(file)) {
-        const FileRead read = readFileCapped(candidate, kMaxStoredConfigBytes);
+        const FileRead read = readFileCapped(candidate, kMaxConfigBytes);
         if (read.status != FileRead::Status::ok)
             continue;
         std::shared_ptr<const AppConfig> recovered;
@@ -256,7 +288,7 @@ void ConfigStore::recoverConfig(const QString& file, Recovery why) {
         // and nothing is written until the program starts again with room on the disk.
         m_config = unwritten->second;
         m_savesHeld = true;
-        m_loadWarning = (why == Recovery::damaged ? u"설정 파일을 읽지 못했어요. "_s : u"설정 파일이 없어요. "_s) +
+        m_loadWarning = (why == Recovery::missing ? u"설정 파일이 없어요. "_s : u"설정 파일을 읽지 못했어요. "_s) +
                         baseName(unwritten->first) +
                         u"에 사본이 있지만 디스크에 쓰지 못해 되살리지 못했습니다. 디스크 공간을 확인한 뒤 "
                         u"프로그램을 다시 시작해 주세요."_s +
@@ -269,9 +301,12 @@ void ConfigStore::recoverConfig(const QString& file, Recovery why) {
         return;
     }
     const QString keptText =
-        kept ? baseName(*kept) + u"로 손상 원본을 보관했습니다"_s : u"손상된 원본도 따로 보관하지 못했습니다"_s;
-    m_loadWarning = u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s + keptText +
-                    u". 설정의 자료 메뉴에서 백업을 복원해 주세요."_s + heldNote;
+        kept ? baseName(*kept) + (why == Recovery::tooLarge ? u"로 원본을 보관했습니다"_s : u"로 손상 원본을 보관했습니다"_s)
+             : u"손상된 원본도 따로 보관하지 못했습니다"_s;
+    const QString lead = why == Recovery::tooLarge
+                             ? u"설정 파일이 "_s + tooLargeText() + u"를 넘어 열지 않았고 되살릴 사본도 없습니다. "_s
+                             : u"설정 파일을 읽지 못했고 되살릴 사본도 없습니다. "_s;
+    m_loadWarning = lead + keptText + u". 설정의 자료 메뉴에서 백업을 복원해 주세요."_s + heldNote;
 }
 
 bool ConfigStore::writeRecoveredNow() {
@@ -344,7 +379,8 @@ void ConfigStore::beginWrite() {
         WriteOutcome outcome;
         outcome.json = json;
         encodeStoredDocumentInto(*json, now.toMSecsSinceEpoch(), *text);
-        if (text->size() > kMaxWrittenConfigBytes)
+        outcome.tooLarge = text->size() > kMaxConfigBytes;
+        if (outcome.tooLarge)
             outcome.write = FileResult::failure(FileFault{0, u"document too large: "_s + file});
         else
             outcome.write = writeFileAtomically(file, *text, *writer);
@@ -360,7 +396,7 @@ void ConfigStore::beginWrite() {
 void ConfigStore::writeSettled(const WriteOutcome& outcome, qsizetype textSize) {
     m_textCapacity = std::max(m_textCapacity, textSize);
     if (!outcome.write) {
-        saveWentWrong(outcome.write.error());
+        saveWentWrong(outcome.tooLarge ? tooLargeToSave() : saveErrorMessage(outcome.write.error()));
         finishLoop();
         return;
     }
@@ -405,8 +441,8 @@ void ConfigStore::saveWentWell() {
     }
 }
 
-void ConfigStore::saveWentWrong(const FileFault& fault) {
-    m_saveError = saveErrorMessage(fault);
+void ConfigStore::saveWentWrong(const QString& message) {
+    m_saveError = message;
     notify();
     if (!m_disposed)
         m_retryTimer.start();

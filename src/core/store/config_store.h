@@ -103,7 +103,7 @@ Q_SIGNALS:
 
 private:
     struct WriteOutcome;
-    enum class Recovery { damaged, missing };
+    enum class Recovery { damaged, tooLarge, missing };
 
     QString resolveFile();
     void notify();
@@ -113,7 +113,7 @@ private:
     void writeSettled(const WriteOutcome& outcome, qsizetype textSize);
     void finishLoop();
     void saveWentWell();
-    void saveWentWrong(const FileFault& fault);
+    void saveWentWrong(const QString& message);
     void afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileResult& backup);
     void ensureAutomaticBackupNow();
     void backUpLoadedText(const QString& file, QByteArray text);

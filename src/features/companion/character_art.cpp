@@ -16,6 +16,10 @@ namespace {
 const QString kCustomId = u"custom"_s;
 const QString kNoneId = u"none"_s;
 
+// The kinds of picture a class's own picture may be, told by its content. Drawings (SVG) are not among
+// them: a drawing can name other files, and showing it would open them.
+const QList<QByteArray> kRasterFormats = {"png", "jpeg", "jpg", "gif", "webp", "bmp"};
+
 // Decodes the own picture straight at the size it is shown, after checking its header: a picture that claims
 // huge dimensions is never decoded at all.
 QImage decodePicture(const QByteArray& bytes, int side) {
@@ -24,7 +28,11 @@ QImage decodePicture(const QByteArray& bytes, int side) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+    if (!kRasterFormats.contains(format))
+        return {};
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (!full.isValid() || full.isEmpty() || full.width() > kMaxCustomImageSide || full.height() > kMaxCustomImageSide)

@@ -2,6 +2,7 @@
 
 #include "neis_test_answers.h"
 #include "support/fixtures.h"
+#include "support/flood_server.h"
 #include "support/http_test_server.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
 
 namespace veltro {
 
@@ -369,6 +371,90 @@ private Q_SLOTS:
             [&](auto done) { client.events(kSchool, u"20250301"_s, u"20250331"_s, this, done); });
         QVERIFY(result && !result->ok());
         QCOMPARE(result->failure->kind, NeisFailure::Kind::TooLarge);
+    }
+
+    // A body past the limit ends the request as soon as the limit is passed, with about the limit
+    // taken in: a server that floods a chunked body of 2 GiB from a thread of its own, or a body
+    // packed a thousand to one.
+    void oversizedAnswersEndAtTheLimit_data() {
+        QTest::addColumn<bool>("flooding");
+        QTest::newRow("chunked body of 2 GiB") << true;
+        QTest::newRow("packed body") << false;
+    }
+    void oversizedAnswersEndAtTheLimit() {
+        QFETCH(bool, flooding);
+        test::FloodServer flood(qint64(2) * 1024 * 1024 * 1024);
+        if (!flooding) {
+            HttpAnswer packed = HttpAnswer::json(qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4));
+            packed.headers.emplaceBack("Content-Encoding", "deflate");
+            m_server->enqueue(hubPath(u"SchoolSchedule"_s), packed);
+        }
+        const NeisClient client(u"k"_s, flooding ? flood.baseUrl() : m_server->baseUrl());
+        const auto result = awaitResult<QList<SchoolEvent>>(
+            [&](auto done) { client.events(kSchool, u"20250301"_s, u"20250331"_s, this, done); });
+        QVERIFY2(flood.bytesSent() < 2 * NeisClient::kMaxBodyBytes, qPrintable(QString::number(flood.bytesSent())));
+        QVERIFY(result && !result->ok());
+        QCOMPARE(result->failure->kind, NeisFailure::Kind::TooLarge);
+        QCOMPARE(result->failure->reason, u"답이 너무 커서 받지 않았어요"_s);
+    }
+
+    // The request carries the teacher's key: it never follows a redirect to another host or port,
+    // and no answer from there is used. A redirect on the hub itself is still followed.
+    void redirectsStayOnTheHub_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("to another host") << true;
+        QTest::newRow("on the hub") << false;
+    }
+    void redirectsStayOnTheHub() {
+        QFETCH(bool, elsewhere);
+        test::HttpTestServer other;
+        QVERIFY(other.listen());
+        const QByteArray rows = hubRows(u"SchoolSchedule"_s, R"([{"AA_YMD":"20250303","EVENT_NM":"개학식"}])");
+        other.setDefaultAnswer(u"/moved"_s, HttpAnswer::json(rows));
+        m_server->setDefaultAnswer(u"/moved"_s, HttpAnswer::json(rows));
+        HttpAnswer moved = HttpAnswer::withStatus(302);
+        const QUrl target = elsewhere ? other.baseUrl() : m_server->baseUrl();
+        moved.headers.emplaceBack("Location", (target.toString() + u"/moved?again=1"_s).toUtf8());
+        m_server->enqueue(hubPath(u"SchoolSchedule"_s), moved);
+        const NeisClient client(u"secret-key"_s, m_server->baseUrl());
+        const auto result = awaitResult<QList<SchoolEvent>>(
+            [&](auto done) { client.events(kSchool, u"20250301"_s, u"20250331"_s, this, done); });
+        QVERIFY(result);
+        QCOMPARE(other.requestCount(), 0);
+        QCOMPARE(result->ok(), !elsewhere);
+        if (elsewhere)
+            QCOMPARE(result->failure->neisError->code, u"HTTP_302"_s);
+        else
+            QCOMPARE(result->value.size(), 1);
+    }
+
+    // An answer holds at most the page it asked for; a server that sends tens of thousands of rows
+    // gets a clear failure, read aside from the board.
+    void rowsPastThePageAreRefused_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("a full page") << NeisClient::kPageSize;
+        QTest::newRow("one row more") << NeisClient::kPageSize + 1;
+        QTest::newRow("60,000 rows") << 60'000;
+    }
+    void rowsPastThePageAreRefused() {
+        QFETCH(int, count);
+        const QByteArray row = R"x({"MLSV_YMD":"20250303","MMEAL_SC_NM":"중식","DDISH_NM":"쌀밥(5.6)<br/>김치(9.13)"})x";
+        QByteArray rows = "[" + row;
+        for (int i = 1; i < count; ++i)
+            rows += "," + row;
+        rows += "]";
+        m_server->enqueue(hubPath(u"mealServiceDietInfo"_s), HttpAnswer::json(hubRows(u"mealServiceDietInfo"_s, rows)));
+        const NeisClient client(u"k"_s, m_server->baseUrl());
+        const auto result = awaitResult<QList<MealInfo>>(
+            [&](auto done) { client.meals(kSchool, u"20250301"_s, u"20250331"_s, this, done); });
+        QVERIFY(result);
+        QCOMPARE(result->ok(), count <= NeisClient::kPageSize);
+        if (result->ok()) {
+            QCOMPARE(result->value.size(), count);
+            return;
+        }
+        QCOMPARE(result->failure->kind, NeisFailure::Kind::TooLarge);
+        QVERIFY(result->failure->reason.startsWith(u"답의 줄이 너무 많아요"_s));
     }
 
     void connectionFailureIsNoNeisError() {

@@ -63,6 +63,36 @@ private Q_SLOTS:
         QCOMPARE(readRoster(u"명단.csv"_s, QByteArray("\n \n")), refused(kRosterNoNames));
     }
 
+    // A file past the workbook reader's bounds is no class list; it is refused as it is read, long
+    // before it could become millions of students.
+    void refusesCsvPastTheBounds_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<RosterRead>("expected");
+        QTest::newRow("as many rows as allowed")
+            << QByteArray("가\n").repeated(kMaxXlsxRows) << RosterRead{};
+        QTest::newRow("one row too many") << QByteArray("가\n").repeated(kMaxXlsxRows + 1)
+                                          << refused(kRosterFileUnreadable);
+        QTest::newRow("8 MB of one-letter lines") << QByteArray("a\n").repeated(4 * 1024 * 1024)
+                                                  << refused(kRosterFileUnreadable);
+        QTest::newRow("a line of too many cells")
+            << QByteArray(",").repeated(kMaxXlsxColumns) + "가\n" << refused(kRosterFileUnreadable);
+        QTest::newRow("too many cells in all")
+            << QByteArray(QByteArray(",").repeated(kMaxXlsxColumns - 1) + "가\n")
+                   .repeated(kMaxXlsxCells / kMaxXlsxColumns + 1)
+            << refused(kRosterFileUnreadable);
+    }
+    void refusesCsvPastTheBounds() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(RosterRead, expected);
+        const RosterRead read = readRoster(u"명단.csv"_s, bytes);
+        if (expected.rows.isEmpty() && !expected.message) {
+            QCOMPARE(read.rows.size(), kMaxXlsxRows);
+            QCOMPARE(read.rows.last(), QString::number(kMaxXlsxRows) + u" 가"_s);
+            return;
+        }
+        QCOMPARE(read, expected);
+    }
+
     void decodesUtf8ElseTheCodePage() {
         QCOMPARE(decodeRosterBytes(QByteArray("\xEF\xBB\xBF가")).value_or(u"-"_s).remove(QChar(0xFEFF)), u"가"_s);
         QCOMPARE(decodeRosterBytes(QByteArray::fromHex("b0a1")), std::optional<QString>(u"가"_s)); // CP949

@@ -1,5 +1,6 @@
 #include "core/data/weather_client.h"
 
+#include "support/flood_server.h"
 #include "weather_services.h"
 
 #include <QStringEncoder>
@@ -95,11 +96,6 @@ private Q_SLOTS:
         });
         QTest::newRow("connection dropped") << false << with({}, [](HttpAnswer& a) { a.dropConnection = true; });
         QTest::newRow("no service there") << true << HttpAnswer::withStatus(404);
-        QByteArray huge = good;
-        huge.append(WeatherClient::kMaxBodyBytes - good.size() + 1, ' ');
-        QTest::newRow("body above 16 MiB") << true << HttpAnswer::json(huge);
-        QTest::newRow("body above 16 MiB without a length")
-            << true << with(HttpAnswer::json(huge), [](HttpAnswer& a) { a.omitContentLength = true; });
     }
     void failures() {
         QFETCH(bool, forecastSide);
@@ -110,6 +106,66 @@ private Q_SLOTS:
         const auto info = services.fetch();
         QVERIFY(!info.ok());
         QVERIFY(!info.error().isEmpty());
+    }
+
+    // However a body past the limit comes (a length, none, packed a thousand to one), the fetch ends
+    // as soon as the limit is passed.
+    void oversizedAnswers_data() {
+        QTest::addColumn<HttpAnswer>("answer");
+        QByteArray huge = QByteArray(WeatherClient::kMaxBodyBytes + 1, ' ');
+        QTest::newRow("length declared") << HttpAnswer::json(huge);
+        QTest::newRow("no length") << with(HttpAnswer::json(huge), [](HttpAnswer& a) { a.omitContentLength = true; });
+        QTest::newRow("packed body")
+            << with(HttpAnswer::json(qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4)),
+                    [](HttpAnswer& a) { a.headers.emplaceBack("Content-Encoding", "deflate"); });
+    }
+    void oversizedAnswers() {
+        QFETCH(HttpAnswer, answer);
+        WeatherServices services;
+        services.answerWell();
+        services.server.setDefaultAnswer(kForecastPath, answer);
+        const auto info = services.fetch();
+        QVERIFY(!info.ok());
+        QCOMPARE(info.error(), u"날씨 답이 너무 커서 받지 않았어요."_s);
+    }
+
+    // A server that floods a chunked body of 2 GiB from a thread of its own: the fetch takes in about
+    // the limit and no more.
+    void endlessAnswerEndsAtTheLimit() {
+        test::FloodServer flood(qint64(2) * 1024 * 1024 * 1024);
+        WeatherServices services;
+        services.answerWell();
+        WeatherClient client(services.network, flood.baseUrl().toString(), services.base());
+        std::optional<Result<WeatherInfo>> outcome;
+        client.fetchWeather({37.5665, 126.978, u"서울"_s}, [&](Result<WeatherInfo> result) { outcome = std::move(result); });
+        QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 30'000));
+        QVERIFY2(flood.bytesSent() < 2 * WeatherClient::kMaxBodyBytes, qPrintable(QString::number(flood.bytesSent())));
+        QVERIFY(!outcome->ok());
+        QCOMPARE(outcome->error(), u"날씨 답이 너무 커서 받지 않았어요."_s);
+    }
+
+    // A redirect to another host or port is not followed; one on the same service is.
+    void redirectsStayOnTheService_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("to another host") << true;
+        QTest::newRow("on the service") << false;
+    }
+    void redirectsStayOnTheService() {
+        QFETCH(bool, elsewhere);
+        WeatherServices services;
+        services.answerWell();
+        test::HttpTestServer other;
+        QVERIFY(other.listen());
+        const HttpAnswer good = HttpAnswer::json(body(test::ForecastAnswer{}.toJson()));
+        other.setDefaultAnswer(u"/moved"_s, good);
+        services.server.setDefaultAnswer(u"/moved"_s, good);
+        HttpAnswer moved = HttpAnswer::withStatus(301);
+        moved.headers.emplaceBack(
+            "Location", ((elsewhere ? other.baseUrl() : services.server.baseUrl()).toString() + u"/moved"_s).toUtf8());
+        services.server.setDefaultAnswer(kForecastPath, moved);
+        const auto info = services.fetch();
+        QCOMPARE(other.requestCount(), 0);
+        QCOMPARE(info.ok(), !elsewhere);
     }
 
     void bodyOfExactlyTheLimitIsRead() {

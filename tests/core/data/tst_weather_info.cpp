@@ -347,18 +347,49 @@ private Q_SLOTS:
         QVERIFY(!readWeather(forecast, air, {}, kMoment).ok());
     }
 
-    void errorAnswerWithCurrentGivesZeros() {
-        Json forecast = Json::object();
-        forecast["current"] = Json::object();
-        Json air = Json::object();
-        air["current"] = Json::object();
+    // An error answer of the service, or one whose readings are nothing a sky could show, gives no
+    // weather at all: the board keeps its last good value instead of showing 0 °C or a storm.
+    void noUsableCurrentReadingFails_data() {
+        QTest::addColumn<QString>("pointer");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("error answer") << u"/current"_s << QByteArray("{}");
+        QTest::newRow("code beyond any code") << u"/current/weather_code"_s << QByteArray("1e308");
+        QTest::newRow("code below zero") << u"/current/weather_code"_s << QByteArray("-3");
+        QTest::newRow("temperature null") << u"/current/temperature_2m"_s << QByteArray("null");
+        QTest::newRow("temperature of the sun") << u"/current/temperature_2m"_s << QByteArray("5500");
+        QTest::newRow("temperature a text") << u"/current/temperature_2m"_s << QByteArray("\"warm\"");
+    }
+    void noUsableCurrentReadingFails() {
+        QFETCH(QString, pointer);
+        QFETCH(QByteArray, value);
+        Json forecast = test::ForecastAnswer{}.toJson();
+        forecast[Json::json_pointer(utf8(pointer))] = Json::parse(value.toStdString());
+        QVERIFY(!readWeather(forecast, test::AirAnswer{}.toJson(), {}, kMoment).ok());
+    }
+
+    // Values of the wrong kind or beyond any real range count as missing; an hour or a day without
+    // its temperatures is left out rather than shown at 0 °C.
+    void impossibleValuesCountAsMissing() {
+        Json forecast = test::ForecastAnswer{}.toJson();
+        forecast["current"]["uv_index"] = "high";
+        forecast["current"]["relative_humidity_2m"] = 250;
+        forecast["hourly"]["weather_code"][10] = 1e308;
+        forecast["hourly"]["temperature_2m"][11] = nullptr;
+        forecast["hourly"]["temperature_2m"][12] = "warm";
+        forecast["daily"]["temperature_2m_max"][1] = -1e300;
+        Json air = test::AirAnswer{}.toJson();
+        air["hourly"]["pm10"][10] = Json::object();
         const auto info = readWeather(forecast, air, {}, kMoment);
         QVERIFY2(info.ok(), qPrintable(info.error()));
-        QCOMPARE(info->temp, 0);
-        QCOMPARE(info->label, u"맑음"_s);
-        QCOMPARE(info->time, kMoment); // no time that reads: the present moment
-        QVERIFY(info->hourly.isEmpty());
-        QVERIFY(info->daily.isEmpty());
+        QCOMPARE(info->uv, 0);
+        QCOMPARE(info->humidity, 0);
+        QCOMPARE(info->hourly.first().time, QDateTime(kMoment.date(), QTime(10, 0)));
+        QCOMPARE(info->hourly.first().label, u"맑음"_s);
+        QCOMPARE(info->hourly.first().pm10, 0.0);
+        QCOMPARE(info->hourly.at(1).time, QDateTime(kMoment.date(), QTime(13, 0)));
+        QCOMPARE(info->hourly.size(), 24);
+        QCOMPARE(info->daily.size(), 6);
+        QCOMPARE(info->daily.at(1).date.date(), kMoment.date().addDays(2));
     }
 
     void nullCountsAsMissing() {
@@ -381,8 +412,6 @@ private Q_SLOTS:
         QTest::newRow("current temperature a text") << u"/current/temperature_2m"_s << true << QByteArray("\"warm\"");
         QTest::newRow("hourly an array") << u"/hourly"_s << true << QByteArray("[]");
         QTest::newRow("daily maxima a number") << u"/daily/temperature_2m_max"_s << true << QByteArray("1");
-        QTest::newRow("hourly value a text") << u"/hourly/temperature_2m/12"_s << true << QByteArray("\"warm\"");
-        QTest::newRow("air pm10 of an hour shown") << u"/hourly/pm10/12"_s << false << QByteArray("{}");
         QTest::newRow("air current an array") << u"/current"_s << false << QByteArray("[]");
     }
     void wrongKindsFail() {

@@ -176,6 +176,18 @@ private Q_SLOTS:
         patch32(directoryOff, good.size() - 22 + 16, quint32(good.size()));
         QTest::newRow("directory past the end") << directoryOff;
         QTest::newRow("no worksheet") << ZipBuilder().add(u"xl/workbook.xml"_s, "<workbook/>").build();
+        // A part whose bytes do not match its check sum was damaged on the way: its names may be wrong.
+        const QByteArray sheet = sheetXml(xml("<row><c r='A1' t='s'><v>0</v></c></row>"));
+        QTest::newRow("sheet with a wrong check sum")
+            << ZipBuilder().wrongChecksum().add(u"xl/worksheets/sheet1.xml"_s, sheet).build();
+        QTest::newRow("stored sheet with a wrong check sum")
+            << ZipBuilder().wrongChecksum().add(u"xl/worksheets/sheet1.xml"_s, sheet, ZipBuilder::kStored).build();
+        QTest::newRow("shared strings with a wrong check sum")
+            << ZipBuilder()
+                   .wrongChecksum()
+                   .add(u"xl/sharedStrings.xml"_s, sharedStringsXml({"사아자"}))
+                   .add(u"xl/worksheets/sheet1.xml"_s, sheet)
+                   .build();
     }
     void refusesWhatIsNoWorkbook() {
         QFETCH(QByteArray, bytes);

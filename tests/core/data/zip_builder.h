@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QtEndian>
+#include <utility>
 #include <zlib.h>
 
 namespace veltro::test {
@@ -16,12 +17,17 @@ public:
     static constexpr quint16 kDeflated = 8;
 
     ZipBuilder& add(const QString& name, const QByteArray& data, quint16 method = kDeflated) {
-        m_entries.append(Entry{name.toUtf8(), data, method, true});
+        m_entries.append(Entry{name.toUtf8(), data, method, true, std::exchange(m_wrongChecksum, false)});
         return *this;
     }
     // An entry marked as packed whose bytes are taken as they are, packed or not.
     ZipBuilder& addPacked(const QString& name, const QByteArray& packed) {
-        m_entries.append(Entry{name.toUtf8(), packed, kDeflated, false});
+        m_entries.append(Entry{name.toUtf8(), packed, kDeflated, false, std::exchange(m_wrongChecksum, false)});
+        return *this;
+    }
+    // The next entry added carries a check sum that does not match its bytes.
+    ZipBuilder& wrongChecksum() {
+        m_wrongChecksum = true;
         return *this;
     }
     ZipBuilder& comment(const QByteArray& text) {
@@ -35,12 +41,13 @@ public:
         for (const Entry& e : m_entries) {
             const QByteArray packed = e.method == kDeflated && e.pack ? deflateRaw(e.data) : e.data;
             const quint32 offset = quint32(body.size());
+            const quint32 crc = checksum(e.data) ^ (e.wrongChecksum ? 1U : 0U);
             put32(body, 0x04034B50);
             put16(body, 20);
             put16(body, 0);
             put16(body, e.method);
             put32(body, 0); // time and date
-            put32(body, 0); // check sum: not read
+            put32(body, crc);
             put32(body, quint32(packed.size()));
             put32(body, quint32(e.data.size()));
             put16(body, quint16(e.name.size()));
@@ -53,7 +60,7 @@ public:
             put16(directory, 0);
             put16(directory, e.method);
             put32(directory, 0);
-            put32(directory, 0);
+            put32(directory, crc);
             put32(directory, quint32(packed.size()));
             put32(directory, quint32(e.data.size()));
             put16(directory, quint16(e.name.size()));
@@ -77,6 +84,10 @@ public:
         return out + m_comment;
     }
 
+    static quint32 checksum(const QByteArray& data) {
+        return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+    }
+
     static QByteArray deflateRaw(const QByteArray& data) {
         z_stream s{};
         deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
@@ -97,6 +108,7 @@ private:
         QByteArray data;
         quint16 method;
         bool pack;
+        bool wrongChecksum;
     };
     static void put16(QByteArray& out, quint16 v) {
         char b[2];
@@ -111,6 +123,7 @@ private:
 
     QList<Entry> m_entries;
     QByteArray m_comment;
+    bool m_wrongChecksum = false;
 };
 
 // A worksheet part around the given rows text.

@@ -404,12 +404,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("link loop") << u"loop"_s;
         QTest::newRow("pipe") << u"pipe"_s;
+        // The data may sit on a drive that is not mounted right now.
+        QTest::newRow("dangling link") << u"dangling"_s;
     }
     void aFileThatCannotBeLookedAtIsNeverTakenForAFirstRun() {
         QFETCH(QString, kind);
         Fixture f;
         if (kind == u"loop"_s)
             QVERIFY(QFile::link(f.file, f.file));
+        else if (kind == u"dangling"_s)
+            QVERIFY(QFile::link(f.folder.file(u"gone/config.json"_s), f.file));
         else
             QCOMPARE(::mkfifo(QFile::encodeName(f.file).constData(), 0600), 0);
         f.store.load();
@@ -466,6 +470,59 @@ private Q_SLOTS:
         QCOMPARE(gradeOnDisk(f.file), 5);
         QCOMPARE(*next.loadWarning(), u"설정 파일이 없어 config.json.tmp에서 자료를 되살렸습니다."_s);
         next.dispose();
+    }
+
+    // The very first save cut off between flush and rename leaves a whole temporary file and no
+    // config.json: that file is the class, and the start recovers from it instead of starting empty
+    // and writing the empty class over it. A temporary file cut off while being written is no class.
+    void aStartWithOnlyATemporaryFile_data() {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("whole") << true;
+        QTest::newRow("cut off") << false;
+    }
+    void aStartWithOnlyATemporaryFile() {
+        QFETCH(bool, whole);
+        const QByteArray whole5 = encodeStoredConfig(withGrade(5), 2);
+        const QByteArray temporary = whole ? whole5 : whole5.left(whole5.size() / 2);
+        Fixture f;
+        QVERIFY(test::writeFile(f.file + u".tmp"_s, temporary));
+        f.store.load();
+        QCOMPARE(f.store.firstRun(), !whole);
+        QCOMPARE(f.store.config().grade, whole ? 5 : AppConfig{}.grade);
+        if (!whole) {
+            QVERIFY(!f.store.loadWarning());
+            QVERIFY(!QFileInfo::exists(f.file));
+            return;
+        }
+        QCOMPARE(*f.store.loadWarning(), u"설정 파일이 없어 config.json.tmp에서 자료를 되살렸습니다."_s);
+        QCOMPARE(gradeOnDisk(f.file), 5);
+        QCOMPARE(test::readFile(f.file + u".tmp"_s), temporary);
+        f.store.update([](const AppConfig& c) { return c.copyWith({.classNo = u"3"_s}); });
+        QVERIFY(settled(f.store.save()));
+        const AppConfig saved = parseStoredConfig(test::readFile(f.file));
+        QCOMPARE(saved.grade, 5);
+        QCOMPARE(saved.classNo, u"3"_s);
+    }
+
+    // A config.json past the bound could be loaded but never saved again: it is refused at once,
+    // kept aside untouched, and the newest good copy is used.
+    void aDocumentPastTheBoundIsKeptAsideAtLoad() {
+        Fixture f;
+        QVERIFY(QDir().mkpath(automaticBackupFolder(f.file)));
+        QVERIFY(test::writeFile(f.automatic(u"daily-20250302.json"_s), encodeStoredConfig(withGrade(2), 1)));
+        {
+            QFile huge(f.file);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kMaxConfigBytes + 1)); // sparse
+        }
+        f.store.load();
+        QVERIFY(!f.store.firstRun());
+        QVERIFY(!f.store.savesHeld());
+        QCOMPARE(f.store.config().grade, 2);
+        const QString kept = damagedCopies(f.folder.dataDir()).value(0);
+        QCOMPARE(QFileInfo(f.folder.file(kept)).size(), kMaxConfigBytes + 1);
+        QCOMPARE(*f.store.loadWarning(), u"설정 파일이 256MB를 넘어 열지 않고 "_s + kept +
+                                             u"(으)로 보관한 뒤, daily-20250302.json에서 자료를 되살렸습니다."_s);
+        QCOMPARE(gradeOnDisk(f.file), 2);
     }
 
     void aStartWithoutConfigButWithKeptFilesIsNoFirstRun() {

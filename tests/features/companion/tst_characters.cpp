@@ -6,6 +6,7 @@
 #include "support/ui_screenshot.h"
 
 #include <QBuffer>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QSvgRenderer>
 #include <QTest>
@@ -25,14 +26,25 @@ QString dataUrl(const QByteArray& bytes) {
     return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
 }
 
-QByteArray pngOf(QSize size, QColor color) {
+QByteArray pngOf(QSize size, QColor color, const char* format = "PNG") {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+// A drawing that fills its square, with a picture taken from a file of this computer on top when one
+// is named.
+QByteArray svgNaming(const QString& file) {
+    const QByteArray image = file.isEmpty() ? QByteArray()
+                                            : "<image width='300' height='200' xlink:href='" +
+                                                  QUrl::fromLocalFile(file).toEncoded() + "'/>";
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='300' "
+           "height='200'><rect width='300' height='200' fill='#3366CC'/>" +
+           image + "</svg>";
 }
 
 // Only the header of a BMP file that claims to be `side` pixels square: decoding it would need gigabytes.
@@ -168,6 +180,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("shown");
         QTest::newRow("picture") << pngOf({300, 200}, QColor(0xFF3366CC)) << true;
+        QTest::newRow("BMP picture") << pngOf({300, 200}, QColor(0xFF3366CC), "BMP") << true;
+        // Known by the content, whatever the data URL calls it; a drawing is no picture of the class.
+        QTest::newRow("drawing") << svgNaming({}) << false;
+        QTest::newRow("drawing that names /etc/passwd") << svgNaming(u"/etc/passwd"_s) << false;
         QTest::newRow("not a picture") << QByteArray("hello, this is text") << false;
         QTest::newRow("truncated picture") << pngOf({300, 200}, Qt::red).left(40) << false;
         QTest::newRow("huge dimensions") << hugeBmpHeader(40'000) << false;
