@@ -549,11 +549,12 @@ void MonthEventsCard::fitWidth() {
         return;
     m_fitting = true;
     // The week bar keeps the card's size: its title gives way by itself.
-    m_fit = fitThemeFactor(m_fit, available, kMinFit, [this] { return neededWidth(); },
-                           [this](qreal f) {
-                               BoardTheme::placeScaled(m_scroll, f);
-                               BoardTheme::placeScaled(m_bottomBox, f);
-                           });
+    m_fit = fitThemeFactor(
+        m_fit, available, kMinFit, [this] { return neededWidth(); },
+        [this](qreal f) {
+            BoardTheme::placeScaled(m_scroll, f);
+            BoardTheme::placeScaled(m_bottomBox, f);
+        });
     m_fitting = false;
 }
 
@@ -679,7 +680,7 @@ void MonthEventsCard::refreshBottom() {
         if (want == Want::event) {
             const std::shared_ptr<ClassEventDraft> draft = m_addingEvent;
             m_addForm = new ClassEventForm(
-                draft, u"넣기"_s,
+                draft, u"넣기"_s, m_inputs.today,
                 {.onSubmit =
                      [this, draft](ClassEventDraft& d) {
                          if (m_callbacks.onAddClassEvent)
@@ -857,7 +858,7 @@ QWidget* MonthEventsCard::makeEditForm(const WeekEventsRow& row) {
     if (row.kind == WeekEventsRowKind::classEvent) {
         const std::shared_ptr<ClassEventDraft> draft = m_editingEvent;
         const QString id = row.classEvent.id;
-        layout->addWidget(new ClassEventForm(draft, u"저장"_s,
+        layout->addWidget(new ClassEventForm(draft, u"저장"_s, m_inputs.today,
                                              {.onSubmit =
                                                   [this, draft, id](ClassEventDraft& d) {
                                                       if (m_callbacks.onUpdateClassEvent)

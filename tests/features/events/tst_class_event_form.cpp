@@ -34,7 +34,7 @@ struct Screen {
         BoardTheme::place(&root, BoardTheme{paletteOf(u"mint"_s), u"jua"_s, 1.0});
         draft = std::make_shared<ClassEventDraft>(std::move(start));
         form = new ClassEventForm(
-            draft, u"넣기"_s,
+            draft, u"넣기"_s, u"20260512"_s,
             {.onSubmit = [this](ClassEventDraft& d) { submitted.append(d); }, .onCancel = [this] { ++cancels; }},
             &root);
         auto* layout = new QVBoxLayout(&root);
