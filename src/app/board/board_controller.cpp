@@ -1,23 +1,25 @@
 #include "app/board/board_controller.h"
 
-#include "app/board/board_values.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/qr_actions.h"
+#include "core/logic/board/board_values.h"
 
 #include "core/actions/homework_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/neis_client.h"
+#include "core/data/weather_info.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/classroom/board_cards.h"
 #include "core/logic/classroom/random_source.h"
 #include "core/logic/classroom/roster.h"
 #include "core/logic/homework/attendance.h"
+#include "core/logic/homework/coupons.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/homework/homework_progress.h"
 #include "core/logic/homework/passes.h"
 #include "core/logic/links/qr_links.h"
-#include "core/logic/homework/coupons.h"
+#include "core/logic/meals/meal_rules.h"
 #include "core/logic/notices/notice_planning.h"
 #include "core/logic/school_day/holidays.h"
 #include "core/logic/school_day/music_cues.h"
@@ -26,7 +28,6 @@
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/store/secret_store.h"
-#include "features/meals/meal_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 
 #include "features/weather/weather_card.h"
 
-#include "core/theme/icons.h"
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 #include "features/common/popup_menu.h"
 
 #include <QHBoxLayout>
@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 
 namespace {
-
-constexpr QRgb kQuitRed = 0xFFD64545;
 
 QIcon tintedIcon(const QString& name, const QColor& color, int size) {
     QPixmap pixmap(size * 2, size * 2);
@@ -279,8 +277,8 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
                                              m_callbacks.onRefreshWeather();
                                      }},
                                 this)),
-      m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kQuitRed), 0.12), QColor::fromRgba(kQuitRed),
-                              QColor::fromRgba(kQuitRed), u"알림판 끄기"_s, this)),
+      m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kWarningRed), 0.12),
+                              QColor::fromRgba(kWarningRed), QColor::fromRgba(kWarningRed), u"알림판 끄기"_s, this)),
       m_minimize(new CircleButton(u"screen"_s, Qt::white, Qt::gray, Qt::gray, u"알림판 내리기"_s, this)) {
     setObjectName(u"board-header"_s);
     m_students->setObjectName(u"students-button"_s);
@@ -479,7 +477,7 @@ bool SaveBand::event(QEvent* event) {
 
 void SaveBand::paintEvent(QPaintEvent* /*event*/) {
     const BoardTheme theme = BoardTheme::of(this);
-    const QColor red = QColor::fromRgba(kRed);
+    const QColor red = QColor::fromRgba(kWarningRed);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(withOpacity(red, 0.6), 1));

@@ -166,7 +166,6 @@ public:
     struct Callbacks {
         std::function<void()> onDismiss;
     };
-    static constexpr QRgb kRed = 0xFFD64545;
 
     explicit SaveBand(Callbacks callbacks, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);

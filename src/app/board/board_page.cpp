@@ -20,9 +20,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
+#include "features/common/tap_outside.h"
 #include "features/companion/buddy_card.h"
 #include "features/events/month_events_card.h"
-#include "features/common/tap_outside.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
@@ -64,18 +64,27 @@ constexpr int kMargin = 16;
 
 BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidget* parent)
     : QWidget(parent), m_stores(stores), m_controller(std::make_unique<BoardController>(stores, std::move(services))),
-      m_edits(stores.config, m_controller->clock()),
-      m_doubleClick([clock = &m_controller->clock()] { return clock->now(); }), m_body(new QWidget(this)) {
+      m_edits(stores.config, m_controller->clock()), m_doubleClick(m_controller->clock()), m_body(new QWidget(this)) {
     setObjectName(u"board-page"_s);
     m_body->setObjectName(u"board-body"_s);
-    // A grid edit the layout refuses is told at the bottom of the board.
-    const auto refusedSays = [this](const QString& refused) {
-        return [this, refused](bool done) {
-            if (!done)
-                say(refused);
-        };
-    };
+    makeHeader();
+    makeEditBar();
+    makeGrid();
+    layOutBody();
+    makeCards();
+    makeLayers();
+    setMouseTracking(true);
+    m_body->setMouseTracking(true);
+    qApp->installEventFilter(this);
+    connect(m_controller.get(), &BoardController::viewChanged, this, &BoardPage::apply);
+    if (m_stores.weather)
+        connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
+    m_controller->openSetupIfFirstRun();
+    apply();
+    m_controller->start();
+}
 
+void BoardPage::makeHeader() {
     m_header = new BoardHeader({
                                    .onSettings = [this] { m_controller->openOverlay(Overlay::settings); },
                                    .onToggleEditing =
@@ -96,7 +105,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
                                },
                                m_body);
     m_band = new SaveBand({.onDismiss = [this] { m_controller->dismissBand(); }}, m_body);
+}
 
+void BoardPage::makeEditBar() {
     m_editBar = new QWidget(m_body);
     m_editBar->setObjectName(u"edit-bar"_s);
     auto* add = new PillButton(u"plus"_s, u"위젯 추가"_s, PillButton::Look::filled, m_editBar);
@@ -117,6 +128,16 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     connect(add, &QAbstractButton::clicked, this, &BoardPage::showAddCardDialog);
     connect(reset, &QAbstractButton::clicked, this, &BoardPage::resetLayoutWithUndo);
     m_editBar->hide();
+}
+
+void BoardPage::makeGrid() {
+    // A grid edit the layout refuses is told at the bottom of the board.
+    const auto refusedSays = [this](const QString& refused) {
+        return [this, refused](bool done) {
+            if (!done)
+                say(refused);
+        };
+    };
 
     m_grid = new BoardGrid(
         {
@@ -144,6 +165,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
             .onTapEmpty = [this] { m_controller->setEditing(false); },
         },
         m_body);
+}
+
+void BoardPage::layOutBody() {
     m_noCards = new QLabel(kNoCards, m_body);
     m_noCards->setObjectName(u"no-cards"_s);
     m_noCards->setTextFormat(Qt::PlainText);
@@ -160,7 +184,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     column->addWidget(m_grid, 1);
     column->addWidget(m_noCards, 1);
     column->addWidget(m_footer);
+}
 
+void BoardPage::makeCards() {
     // The seven cards are made once and live as long as the page; the grid only places them.
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
     m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
@@ -198,7 +224,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     m_cards.insert(u"events"_s, new MonthEventsCard(eventsCallbacks(), m_body));
     for (QWidget* card : std::as_const(m_cards))
         card->hide();
+}
 
+void BoardPage::makeLayers() {
     if (SoundPlayer* player = m_controller->sound().nowPlaying)
         m_music = new MusicWindow(*player, this);
     m_message = new BottomMessage(this);
@@ -208,16 +236,6 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
             m_controller->setEditing(false);
     });
     m_tapOutside->setInside({m_grid, m_editBar, m_header->layoutButton()});
-
-    setMouseTracking(true);
-    m_body->setMouseTracking(true);
-    qApp->installEventFilter(this);
-    connect(m_controller.get(), &BoardController::viewChanged, this, &BoardPage::apply);
-    if (m_stores.weather)
-        connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
-    m_controller->openSetupIfFirstRun();
-    apply();
-    m_controller->start();
 }
 
 BoardPage::~BoardPage() {

@@ -2,8 +2,8 @@
 
 #include "app/app_stores.h"
 #include "app/board/board_controller.h"
-#include "app/board/mouse_double_click.h"
 #include "app/board/store_edits.h"
+#include "features/common/mouse_double_click.h"
 #include "features/events/month_events_card.h"
 #include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
@@ -56,6 +56,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page is built in these steps, top to bottom.
+    void makeHeader();
+    void makeEditBar();
+    void makeGrid();
+    void layOutBody();
+    void makeCards();
+    void makeLayers();
+
     void apply();
     void applyCards(const BoardView& v);
     void applyLayers(const BoardView& v);

@@ -2,11 +2,11 @@
 
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
-#include "features/common/date_picker.h"
+#include "core/theme/round_icon_button.h"
 #include "features/common/bottom_message.h"
+#include "features/common/date_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
-#include "features/now/card_icons.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -4,8 +4,8 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
-#include "features/common/flow_layout.h"
 #include "core/theme/pill.h"
+#include "features/common/flow_layout.h"
 #include "features/focus/focus_paint.h"
 
 #include <QAbstractButton>
@@ -20,7 +20,6 @@ namespace veltro {
 
 namespace {
 
-const QColor kRed(0xD6, 0x45, 0x45);
 const QColor kGreen(0x3B, 0x9E, 0x5B);
 
 // The ring's measures against b, the size of its number.
@@ -228,7 +227,7 @@ QString minutesSeconds(qint64 seconds) {
 }
 
 QColor timerColor(qint64 seconds, bool ended) {
-    return ended || seconds < 60 ? kRed : kGreen;
+    return ended || seconds < 60 ? QColor::fromRgba(kWarningRed) : kGreen;
 }
 
 // ---- the ring ----
@@ -283,7 +282,7 @@ void FocusTimerClock::paintEvent(QPaintEvent*) {
         const qreal lineHeight = QFontMetricsF(line).height();
         const qreal top = centre.y() - (titleHeight + lineHeight) / 2;
         p.setFont(title);
-        p.setPen(kRed);
+        p.setPen(QColor::fromRgba(kWarningRed));
         p.drawText(QRectF(box.left(), top, side, titleHeight), Qt::AlignCenter, u"앞에 보세요!"_s);
         p.setFont(line);
         p.setPen(palette.ink);

@@ -4,13 +4,13 @@
 #include "core/logic/classroom/board_cards.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
-#include "core/theme/soft_button.h"
 #include "core/theme/pill.h"
+#include "core/theme/soft_button.h"
+#include "features/common/board_progress_bar.h"
 #include "features/focus/focus_paint.h"
 #include "features/focus/focus_panels.h"
 #include "features/focus/focus_timer.h"
 #include "features/focus/focus_timetable.h"
-#include "features/now/board_progress_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -57,7 +57,6 @@ constexpr qreal kPillTextShare = 0.62; // the weekday pill's text against the da
 constexpr qreal kPillPadShare = 0.45;
 
 const QColor kSaturdayBlue(0x4E, 0x8F, 0xD1);
-const QColor kRed(0xD6, 0x45, 0x45);
 
 FocusButtonId buttonOf(FocusPanel panel) {
     return FocusButtonId(int(panel) - 1);
@@ -110,7 +109,7 @@ QColor weekdayPillColor(const QDate& date, const NowStatus& status, const QColor
     if (weekday == kSaturday)
         return kSaturdayBlue;
     if (weekday == kSunday || std::holds_alternative<HolidayStatus>(status))
-        return kRed;
+        return QColor::fromRgba(kWarningRed);
     return accent;
 }
 
@@ -277,7 +276,7 @@ private:
             row(QFontMetricsF(upcomingFont).horizontalAdvance(upcoming), upcomingFont.pixelSize() * kUpcomingLineHeight,
                 [&](QPainter& q) {
                     q.setFont(upcomingFont);
-                    q.setPen(kRed);
+                    q.setPen(QColor::fromRgba(kWarningRed));
                     q.drawText(QPointF(0, focus::baselineIn(upcomingFont, kUpcomingLineHeight)), upcoming);
                 });
         }
@@ -768,12 +767,12 @@ void FocusView::layOut() {
         const bool clearOfTab = !m_tab->isVisible() || bottom - naturalHeight > m_tab->geometry().bottom() + kGap;
         const int rowLeft = clearOfTab ? kMargin : left;
         const int rowWidth = clearOfTab ? w - 2 * kMargin : contentWidth;
-        m_buttonScale = fitThemeFactor(m_buttonScale, rowWidth, kLeastFit,
-                                       [this] { return m_buttons->sizeHint().width(); },
-                                       [this](qreal f) {
-                                           BoardTheme::placeScaled(m_buttons, f);
-                                           m_buttons->layout()->invalidate(); // its cached hint is the old one
-                                       });
+        m_buttonScale = fitThemeFactor(
+            m_buttonScale, rowWidth, kLeastFit, [this] { return m_buttons->sizeHint().width(); },
+            [this](qreal f) {
+                BoardTheme::placeScaled(m_buttons, f);
+                m_buttons->layout()->invalidate(); // its cached hint is the old one
+            });
         const QSize fitted = m_buttons->sizeHint();
         m_buttonRow->setGeometry(rowLeft, bottom - fitted.height(), rowWidth, fitted.height());
         m_buttons->setGeometry((rowWidth - std::min(fitted.width(), rowWidth)) / 2, 0,

@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -43,7 +44,7 @@ QSize dateCellSize(const BoardTheme& theme) {
 } // namespace
 
 EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color) {
-    return {theme.textFont(datePixelSize * theme.scale), color};
+    return {theme.textFont(scaledPx(datePixelSize, theme)), color};
 }
 
 int eventDateWidth(const BoardTheme& theme) {
@@ -57,7 +58,7 @@ int eventDateWidth(const BoardTheme& theme) {
     if (known.size() >= kKnownWidths)
         known.clear();
     const int width = 2 * widthOf(u"00"_s, font) + widthOf(u"/"_s, font) +
-                      static_cast<int>(std::ceil(weekdayGap * theme.scale)) + widestWeekday(font);
+                      static_cast<int>(std::ceil(scaledPx(weekdayGap, theme))) + widestWeekday(font);
     known.insert(key, width);
     return width;
 }
@@ -84,7 +85,7 @@ void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& them
     painter.drawText(QPointF(x, baseline), u"/"_s);
     x += slash;
     painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(date), baseline), date);
-    x += numberBox + weekdayGap * theme.scale;
+    x += numberBox + scaledPx(weekdayGap, theme);
     painter.setPen(emphasis ? style.color : theme.palette.ink);
     painter.drawText(QPointF(x, baseline), weekdayLabel(weekdayOfYmd(day)));
     painter.restore();

@@ -1,8 +1,9 @@
 #include "features/homework/homework_chip.h"
 
-#include "core/theme/app_theme.h"
 #include "core/model/homework.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,7 +47,7 @@ void HomeworkChip::setTappable(bool tappable) {
 
 QFont HomeworkChip::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    QFont font = theme.textFont(m_look.pixelSize * theme.scale);
+    QFont font = theme.textFont(scaledPx(m_look.pixelSize, theme));
     font.setStrikeOut(m_look.struck);
     return font;
 }

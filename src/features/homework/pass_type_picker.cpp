@@ -1,6 +1,7 @@
 #include "features/homework/pass_type_picker.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -70,7 +71,7 @@ QString PassTypePicker::text() const {
 
 QFont PassTypePicker::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(textSize * theme.scale);
+    return theme.textFont(scaledPx(textSize, theme));
 }
 
 QSize PassTypePicker::sizeHint() const {

@@ -3,12 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "features/meals/meal_text.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include "core/theme/icons.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -157,7 +157,7 @@ void TodayPill::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
     // The label in the accent, darkened toward the ink so light accents stay readable.
     painter.setPen(mixed(accent, theme.palette.ink, 0.35));
-    painter.setFont(mealFont(theme, m_pixelSize * theme.scale));
+    painter.setFont(mealFont(theme, scaledPx(m_pixelSize, theme)));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }
 

@@ -1,6 +1,7 @@
 #include "features/notices/notice_chip.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -31,7 +32,7 @@ void NoticeChip::setLook(Look look) {
 
 QFont NoticeChip::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(m_look.pixelSize * theme.scale);
+    return theme.textFont(scaledPx(m_look.pixelSize, theme));
 }
 
 QSize NoticeChip::sizeHint() const {

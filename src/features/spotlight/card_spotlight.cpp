@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/scaled_px.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), stepRadius, stepRadius);
         painter.setOpacity(isEnabled() ? 1.0 : disabledSignOpacity);
         painter.setPen(theme.palette.ink);
-        painter.setFont(theme.textFont(stepSignSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(stepSignSize, theme)));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }
 };

@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "core/theme/icons.h"
 #include "features/common/long_press.h"
 
@@ -29,7 +30,6 @@ constexpr qreal faintOpacity = 0.25;
 constexpr qreal overOpacity = 0.45;
 constexpr int rowInset = 8;
 constexpr qreal outlineWidth = 3;
-const QColor swapRed(0xD6, 0x45, 0x45);
 
 // An icon button of the header; without an action it stays faint and ignores taps.
 class IconButton final : public QAbstractButton {
@@ -164,7 +164,7 @@ protected:
         const QRectF box =
             QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
         const qreal radius = std::min<qreal>(16, box.height() / 2);
-        painter.setPen(m_look.swapSource ? QPen(swapRed, outlineWidth) : Qt::NoPen);
+        painter.setPen(m_look.swapSource ? QPen(QColor::fromRgba(kWarningRed), outlineWidth) : Qt::NoPen);
         painter.setBrush(m_look.inProgress ? palette.accent : palette.softAccent);
         painter.drawRoundedRect(box, radius, radius);
 

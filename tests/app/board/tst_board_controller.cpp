@@ -1,6 +1,7 @@
 #include "app/board/board_controller.h"
-#include "app/board/board_values.h"
 #include "core/data/board_data_store.h"
+#include "core/data/weather_info.h"
+#include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/school_day/timeline.h"
 #include "core/store/config_store.h"

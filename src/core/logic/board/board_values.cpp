@@ -1,4 +1,4 @@
-#include "app/board/board_values.h"
+#include "core/logic/board/board_values.h"
 
 #include "core/logic/calendar/time.h"
 #include "core/logic/classroom/presenter.h"
@@ -67,13 +67,6 @@ std::optional<qint64> planPeriodOf(const NowStatus& status, const QList<TimeBloc
         }
     }
     return std::nullopt;
-}
-
-std::optional<QString> breakWeatherWarning(const NowStatus& status, const std::optional<WeatherInfo>& weather) {
-    const auto* pause = std::get_if<BreakStatus>(&status);
-    if (!pause || (pause->kind != u"lunch" && pause->kind != u"play"))
-        return std::nullopt;
-    return outdoorWarning(weather);
 }
 
 QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/weather_info.h"
 #include "core/logic/school_day/status.h"
 #include "core/model/app_config.h"
 #include "core/model/board_data.h"
@@ -31,10 +30,6 @@ namespace veltro {
 // The period the focus screen's lesson plan is about: the lesson running, the next one in a break, the
 // day's first lesson before school; none after school and on days off.
 [[nodiscard]] std::optional<qint64> planPeriodOf(const NowStatus& status, const QList<TimeBlock>& todayBlocks);
-
-// The now card's weather sentence: only in the lunch and play breaks, when the children go out.
-[[nodiscard]] std::optional<QString> breakWeatherWarning(const NowStatus& status,
-                                                         const std::optional<WeatherInfo>& weather);
 
 // The school's events of the months the week from `monday` touches; none when `monday` is not a day text.
 [[nodiscard]] QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday);
