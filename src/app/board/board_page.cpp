@@ -544,19 +544,21 @@ FocusView::Inputs BoardPage::focusInputs() const {
     in.lessons = lessonHooks();
     in.lessonPeriod = v.focus.lessonPeriod;
     in.hiddenButtons = config.hiddenFocusButtons;
+    in.presenterPool = !v.focus.presenters.pool.isEmpty();
+    in.pendingHomework = v.focus.firstPending.has_value();
+    in.roles = !config.roles.isEmpty();
     return in;
 }
 
+// Set once when the focus screen opens; what is offered comes with its inputs.
 FocusView::Callbacks BoardPage::focusCallbacks() {
-    const BoardView& v = m_controller->view();
     FocusView::Callbacks cb;
     cb.onClose = [this] {
         m_controller->forgetPresenterPick();
         m_controller->touched();
         m_controller->closeOverlay();
     };
-    if (!v.focus.presenters.pool.isEmpty())
-        cb.onPickPresenter = [this] { m_controller->pickPresenter(); };
+    cb.onPickPresenter = [this] { m_controller->pickPresenter(); };
     cb.onOpenAttendance = [this] {
         m_controller->forgetPresenterPick();
         m_controller->touched();
@@ -581,10 +583,11 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
     };
     cb.onLockDays = [this](const LockedDays& days) { lockDays(days); };
     cb.onUnlockDay = [this](const QString& day) { unlockDay(day); };
-    if (v.focus.firstPending)
-        cb.onHomework = [this, id = *v.focus.firstPending] { m_controller->setDrawerHomework(id); };
-    if (!m_controller->config().roles.isEmpty())
-        cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
+    cb.onHomework = [this] {
+        if (const std::optional<QString>& id = m_controller->view().focus.firstPending)
+            m_controller->setDrawerHomework(*id);
+    };
+    cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
     cb.onCoupons = [this] { m_controller->setSidePanel(SidePanel::coupons); };
     cb.onGroups = [this] { m_controller->toolFromFocus(Overlay::groups); };
     cb.onQr = [this] { m_controller->showQrShortcut(); };
@@ -611,7 +614,6 @@ void BoardPage::applyOverlayInputs() {
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->setInputs(noticePageInputs());
     } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
-        focus->setCallbacks(focusCallbacks());
         focus->setInputs(focusInputs());
     }
 }
