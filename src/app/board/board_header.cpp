@@ -39,6 +39,7 @@ QIcon tintedIcon(const QString& name, const QColor& color, int size) {
 
 PillButton::PillButton(const QString& icon, const QString& label, Look look, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_label(label), m_look(look) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
 }
@@ -87,14 +88,6 @@ int PillButton::labelledWidth() const {
     return int(std::ceil(kPadding + theme.size(1.25) + kGap + text + kPadding + 2));
 }
 
-bool PillButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 void PillButton::paintEvent(QPaintEvent* /*event*/) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
@@ -134,6 +127,7 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
 CircleButton::CircleButton(const QString& icon, QColor fill, QColor border, QColor ink, const QString& tip,
                            QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_fill(fill), m_border(border), m_ink(ink) {
+    repaintOnThemeChange(this);
     setToolTip(tip.toHtmlEscaped());
     setAccessibleName(tip);
     setCursor(Qt::PointingHandCursor);
@@ -149,14 +143,6 @@ void CircleButton::setColors(QColor fill, QColor border, QColor ink) {
 QSize CircleButton::sizeHint() const {
     const int d = int(std::ceil(BoardTheme::of(this).size(2.6)));
     return {d, d};
-}
-
-bool CircleButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 void CircleButton::paintEvent(QPaintEvent* /*event*/) {

@@ -21,6 +21,7 @@ constexpr qreal kPressedMix = 0.3;
 
 RoundIconButton::RoundIconButton(const QString& icon, qreal iconSize, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_iconSize(iconSize) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -52,14 +53,6 @@ void RoundIconButton::paintEvent(QPaintEvent*) {
     const qreal icon = scaledPx(m_iconSize, theme);
     paintIcon(p, QRectF(QPointF(width() - icon, height() - icon) / 2, QSizeF(icon, icon)), m_icon,
               m_filled ? palette.ink : palette.mutedInk);
-}
-
-bool RoundIconButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

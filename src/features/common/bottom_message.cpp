@@ -17,6 +17,7 @@ namespace veltro {
 BottomMessage::BottomMessage(QWidget* host, Timers& timers)
     : QWidget(host), m_host(host), m_text(new BoardLabel(QString(), 18, this)),
       m_action(new SoftButton(QString(), this)), m_close(new SoftButton(u"닫기"_s, this)), m_timers(timers) {
+    repaintOnThemeChange(this);
     setObjectName(u"bottom-message"_s);
     m_action->setObjectName(u"bottom-message-action"_s);
     m_close->setObjectName(u"bottom-message-close"_s);
@@ -93,12 +94,6 @@ bool BottomMessage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Resize && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
-}
-
-bool BottomMessage::event(QEvent* event) {
-    if (isBoardThemeChange(event))
-        update();
-    return QWidget::event(event);
 }
 
 void BottomMessage::paintEvent(QPaintEvent* /*event*/) {

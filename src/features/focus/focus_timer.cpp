@@ -233,6 +233,7 @@ QColor timerColor(qint64 seconds, bool ended) {
 // ---- the ring ----
 
 FocusTimerClock::FocusTimerClock(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setObjectName(u"timer-clock"_s);
 }
 
@@ -302,14 +303,6 @@ void FocusTimerClock::paintEvent(QPaintEvent*) {
     p.setPen(m_look.paused ? palette.mutedInk : color);
     drawDigitCells(p, centre.x() - digitCellsWidth(text, number) / 2,
                    top + captionHeight + focus::baselineIn(number, 1.0), text, number);
-}
-
-bool FocusTimerClock::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 // ---- the controls ----

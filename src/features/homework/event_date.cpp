@@ -92,6 +92,7 @@ void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& them
 }
 
 EventDate::EventDate(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
@@ -112,15 +113,8 @@ void EventDate::paintEvent(QPaintEvent*) {
     paintEventDate(painter, rect(), BoardTheme::of(this), m_inputs.day, m_inputs.color, m_inputs.emphasis);
 }
 
-bool EventDate::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
-}
-
 EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -151,14 +145,6 @@ void EventDateButton::paintEvent(QPaintEvent*) {
     // The hint is wider than the column in some fonts; cut it rather than spill over the kind chip.
     const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
-bool EventDateButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

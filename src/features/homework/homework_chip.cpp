@@ -25,6 +25,7 @@ KindColors kindColorsOf(HomeworkKind kind, const Palette& palette) {
 }
 
 HomeworkChip::HomeworkChip(const QString& text, const Look& look, QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(text);
     setFocusPolicy(Qt::NoFocus); // a tap must not take the focus from a title being typed
     setTappable(true);
@@ -106,14 +107,6 @@ void HomeworkChip::paintEvent(QPaintEvent*) {
         const QRectF iconBox(inner.right() - icon, inner.center().y() - icon / 2, icon, icon);
         paintIcon(painter, iconBox, m_look.icon, m_look.ink);
     }
-}
-
-bool HomeworkChip::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -25,6 +25,7 @@ constexpr QMarginsF inset{12, 6, 12, 6};
 
 PassTypePicker::PassTypePicker(Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(u"아이가 이 숙제에 쓸 수 있는 개인 쿠폰"_s);
@@ -122,14 +123,6 @@ QMenu* PassTypePicker::openAt(const QPoint& globalPos) {
     });
     menu->popup(globalPos);
     return menu;
-}
-
-bool PassTypePicker::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

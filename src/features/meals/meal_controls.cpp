@@ -30,6 +30,7 @@ constexpr qreal todayFillOpacity = 0.16;
 } // namespace
 
 MealFlatButton::MealFlatButton(Look look, QWidget* parent) : QAbstractButton(parent), m_look(look) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A faded control takes no tap, and neither does the card under it.
@@ -118,15 +119,8 @@ void MealFlatButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-bool MealFlatButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 TodayPill::TodayPill(QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(u"오늘"_s);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -159,14 +153,6 @@ void TodayPill::paintEvent(QPaintEvent*) {
     painter.setPen(mixed(accent, theme.palette.ink, 0.35));
     painter.setFont(mealFont(theme, scaledPx(m_pixelSize, theme)));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
-}
-
-bool TodayPill::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -223,6 +223,7 @@ protected:
 } // namespace
 
 MealTray::MealTray(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setObjectName(u"meal-tray"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -307,13 +308,6 @@ void MealTray::paintEvent(QPaintEvent*) {
 void MealTray::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
-}
-
-bool MealTray::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

@@ -18,6 +18,7 @@ NoticeChip::Look NoticeChip::Look::filled() {
 
 NoticeChip::NoticeChip(const QString& text, Look look, QWidget* parent)
     : QAbstractButton(parent), m_look(std::move(look)) {
+    repaintOnThemeChange(this);
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus); // a tap on a chip must not take the focus from the field being written in
@@ -57,14 +58,6 @@ void NoticeChip::paintEvent(QPaintEvent*) {
     painter.setPen(m_look.ink(palette));
     painter.setFont(currentFont());
     painter.drawText(box, Qt::AlignCenter, text());
-}
-
-bool NoticeChip::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

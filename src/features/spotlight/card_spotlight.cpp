@@ -103,6 +103,7 @@ CardSpotlight::CardSpotlight(QWidget* parent)
       m_chipRow(new QHBoxLayout), m_actionRow(new QHBoxLayout), m_bodyRow(new QVBoxLayout),
       m_footerRow(new QVBoxLayout), m_title(new BoardLabel(QString(), titleSize)),
       m_close(new SpotlightButton(u"닫기"_s)) {
+    repaintOnThemeChange(this);
     setObjectName(u"card-spotlight"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
@@ -220,13 +221,6 @@ void CardSpotlight::mouseReleaseEvent(QMouseEvent* event) {
     if (tapped && m_tapToClose) {
         Q_EMIT closeRequested();
     }
-}
-
-bool CardSpotlight::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 CardSizeButtons::CardSizeButtons(QWidget* parent)

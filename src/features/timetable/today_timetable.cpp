@@ -32,9 +32,9 @@ constexpr int rowInset = 8;
 constexpr qreal outlineWidth = 3;
 
 // An icon button of the header; without an action it stays faint and ignores taps.
-class IconButton final : public QAbstractButton {
+class HeaderIconButton final : public QAbstractButton {
 public:
-    IconButton(const QString& icon, const QString& tip, QWidget* parent = nullptr)
+    HeaderIconButton(const QString& icon, const QString& tip, QWidget* parent = nullptr)
         : QAbstractButton(parent), m_icon(icon) {
         setToolTip(tip);
         setCursor(Qt::PointingHandCursor);
@@ -252,6 +252,7 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
       })),
       m_swapBar(new SlotSwapBar([this] { m_editing->cancelSwap(); })), m_scroll(new QScrollArea), m_rows(new QWidget),
       m_empty(new BoardLabel(u"오늘 수업이 없어요 · 눌러서 주간 시간표 보기"_s, 20)) {
+    repaintOnThemeChange(this);
     setObjectName(u"today-timetable"_s);
     auto* card = new BoardCard(this);
     auto* outer = new QVBoxLayout(this);
@@ -265,21 +266,21 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    auto* prev = new IconButton(u"chevron-left"_s, u"앞 수업일"_s);
+    auto* prev = new HeaderIconButton(u"chevron-left"_s, u"앞 수업일"_s);
     prev->setObjectName(u"today-prev"_s);
     connect(prev, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPrev) {
             m_callbacks.onPrev();
         }
     });
-    auto* next = new IconButton(u"chevron-right"_s, u"다음 수업일"_s);
+    auto* next = new HeaderIconButton(u"chevron-right"_s, u"다음 수업일"_s);
     next->setObjectName(u"today-next"_s);
     connect(next, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onNext) {
             m_callbacks.onNext();
         }
     });
-    auto* week = new IconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
+    auto* week = new HeaderIconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
     week->setObjectName(u"today-week"_s);
     connect(week, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onOpenWeek) {
@@ -428,13 +429,6 @@ bool TodayTimetable::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool TodayTimetable::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

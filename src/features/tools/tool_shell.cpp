@@ -48,6 +48,7 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
       m_bodyGap(new QSpacerItem(0, bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed)),
       m_title(new BoardLabel(title, titleEm * BoardTheme::baseEm)), m_subtitle(new BoardLabel),
       m_close(new SoftButton(u"닫기"_s)) {
+    repaintOnThemeChange(this);
     setObjectName(u"tool-shell"_s);
     m_title->setObjectName(u"tool-shell-title"_s);
     m_subtitle->setObjectName(u"tool-shell-subtitle"_s);
@@ -175,14 +176,8 @@ void ToolShell::paintEvent(QPaintEvent*) {
     }
 }
 
-bool ToolShell::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
-}
-
 ToolPill::ToolPill(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -264,14 +259,6 @@ void ToolPill::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-bool ToolPill::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -302,6 +302,7 @@ bool WeatherCard::event(QEvent* event) {
 }
 
 TemperatureRange::TemperatureRange(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setRange(0, 0);
 }
@@ -342,14 +343,6 @@ void TemperatureRange::paintEvent(QPaintEvent*) {
     part(QString::number(m_min) + u'°', QColor::fromRgba(lowColor));
     part(u" / "_s, rangeGrey);
     part(QString::number(m_max) + u'°', QColor::fromRgba(kWarningRed));
-}
-
-bool TemperatureRange::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro
