@@ -1,12 +1,25 @@
 #include "app/board/board_controller.h"
 
+#include "core/actions/classroom_actions.h"
+#include "core/actions/qr_actions.h"
+#include "core/logic/board/board_values.h"
+
 #include "core/actions/homework_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/neis_client.h"
+#include "core/data/weather_info.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/classroom/board_cards.h"
+#include "core/logic/classroom/random_source.h"
+#include "core/logic/classroom/roster.h"
+#include "core/logic/homework/attendance.h"
 #include "core/logic/homework/coupons.h"
+#include "core/logic/homework/homework.h"
+#include "core/logic/homework/homework_progress.h"
+#include "core/logic/homework/passes.h"
+#include "core/logic/links/qr_links.h"
+#include "core/logic/meals/meal_rules.h"
 #include "core/logic/notices/notice_planning.h"
 #include "core/logic/school_day/holidays.h"
 #include "core/logic/school_day/music_cues.h"
@@ -65,17 +78,6 @@ QList<SchoolEvent> eventsAround(const BoardData& data, const QString& day) {
     QList<SchoolEvent> events = data.eventsByMonth.value(monthOf(day));
     events += data.events;
     return events;
-}
-
-// The first lunch of the day's meals, else its first meal.
-std::optional<MealInfo> lunchOfDay(const QList<MealInfo>& meals) {
-    for (const MealInfo& meal : meals) {
-        if (meal.type.contains(u"중식"_s))
-            return meal;
-    }
-    if (meals.isEmpty())
-        return std::nullopt;
-    return meals.first();
 }
 
 Overlay overlayOfScreen(BellScreen screen) {
@@ -169,6 +171,9 @@ struct BoardController::DayValues {
     std::optional<QString> nextFirstSubject;
     PeriodSubjects nextSubjects;
     QList<TimeBlock> todayBlocks;
+    QList<TimeBlock> todayLessons;
+    QList<TimeBlock> nextLessons;
+    qint64 periods = 0;
     bool hasLunch = false;
     QString noticeText;
     bool hasNotice = false;
@@ -176,6 +181,14 @@ struct BoardController::DayValues {
     bool showFavorites = true;
     QList<GridCardView> grid;
     QStringList mealDates;
+    std::optional<QString> lunchDish;
+    QList<PassKind> passKinds;
+    QList<QrLink> starredQrLinks;
+    std::optional<QrLink> qrShortcut;
+    QStringList absentNames;
+    PresenterPool presenters;
+    QList<FocusDeadline> deadlines;
+    std::optional<QString> firstPending;
 };
 
 BoardController::BoardController(AppStores stores, Services services, QObject* parent)
@@ -296,12 +309,27 @@ const BoardController::DayValues& BoardController::dayValues() {
         day->nextFirstSubject = day->nextSubjects.value(1);
     day->holidayName = isWeekendYmd(today) ? std::optional(kWeekendName) : holidayOn(eventsAround(d, today), today);
     day->todayBlocks = trimAfterSchool(day->timeline, day->todaySubjects);
+    day->todayLessons = classBlocks(day->todayBlocks);
+    day->nextLessons = classBlocks(trimAfterSchool(day->timeline, day->nextSubjects));
+    for (const TimeBlock& block : std::as_const(day->timeline))
+        day->periods = std::max(day->periods, block.period.value_or(0));
 
-    const std::optional<MealInfo> lunch = lunchOfDay(d.mealsOn(today));
+    const std::optional<MealInfo> lunch = lunchOf(d.mealsOn(today));
     day->hasLunch = lunch && !lunch->dishes.isEmpty();
     day->noticeText = noticeTextOf(c.notices, c.noticeRepeats, today);
     day->hasNotice = !plainFirstLine(day->noticeText).isEmpty();
     day->mealDates = d.mealDates();
+    day->lunchDish = lunchDishOf(d, today);
+    day->passKinds = allPassKinds(c.passTerm, c.passKinds, c.passTermUses);
+    day->starredQrLinks = starredQrLinks(c.qrLinks);
+    day->qrShortcut = qrShortcutOf(c.qrLinks);
+
+    const QList<qint64> absent = absentNumbersOn(c.attendance, c.students, today, c.absences.value(today));
+    day->absentNames = absentNamesOf(c.students, absent);
+    day->presenters = pickablePool(boardPresenterNumbers(c), absent, c.presenter.pickedByDate.value(today));
+    day->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
+    if (const QList<Homework> pending = pendingHomework(c); !pending.isEmpty())
+        day->firstPending = pending.first().id;
 
     HeaderView& h = day->header;
     h.dateText = formatKoreanDate(m_now.date());
@@ -361,6 +389,8 @@ void BoardController::rebuild() {
     v.editing = m_editing;
     v.sidePanel = m_sidePanel;
     v.drawerHomeworkId = m_drawerHomeworkId;
+    // A drawer whose homework was deleted meanwhile simply goes; the id stays.
+    v.homeworkDrawerShown = m_drawerHomeworkId && homeworkById(config(), *m_drawerHomeworkId);
     v.qrShown = m_qrShown;
     v.header = day.header;
     v.header.editing = m_editing;
@@ -371,20 +401,72 @@ void BoardController::rebuild() {
     const QString thisMonday = weekRangeOf(day.today).from;
     v.timetable = {shown, prevSchoolDayYmd(shown) >= shiftYmd(thisMonday, -7),
                    nextSchoolDayYmd(shown) <= shiftYmd(thisMonday, 11), day.todaySubjects, std::nullopt};
-    if (shown == day.nextSchoolDay)
+    v.timetableBlocks = day.todayLessons;
+    if (shown == day.nextSchoolDay) {
         v.timetable.subjects = day.nextSubjects;
-    else if (shown != day.today)
+        v.timetableBlocks = day.nextLessons;
+    } else if (shown != day.today) {
         v.timetable.subjects = subjectsOn(shown, config().timetableDays, config().savedTimetable, data().timetables);
+        v.timetableBlocks = classBlocks(trimAfterSchool(day.timeline, v.timetable.subjects));
+    }
+    v.periods = day.periods;
+    v.outdoorWarning =
+        breakWeatherWarning(status, m_stores.weather ? m_stores.weather->info() : std::optional<WeatherInfo>());
     if (const auto* lesson = std::get_if<ClassStatus>(&status); lesson && shown == day.today)
         v.timetable.currentPeriod = lesson->period;
     v.meal = mealDayView(day, status);
     v.weekStart = monday;
+    v.weekSchoolEvents = schoolEventsOfWeek(data(), monday);
     v.noticeText = day.noticeText;
+    v.noticeSpotlightSize = spotlightNoticeSize(config().noticeFontSize);
+    v.lunchDish = day.lunchDish;
+    v.passKinds = day.passKinds;
+    v.starredQrLinks = day.starredQrLinks;
+    v.focus = {.absentNames = day.absentNames,
+               .presenters = day.presenters,
+               .presenterName =
+                   m_pickedNumber ? std::optional(nameOfNumber(config().students, *m_pickedNumber)) : std::nullopt,
+               .presenterRoundDone = m_pickedLast,
+               .deadlines = day.deadlines,
+               .blocks = day.holidayName ? QList<TimeBlock>() : day.todayLessons,
+               .firstPending = day.firstPending,
+               .lessonPeriod = planPeriodOf(status, day.todayBlocks),
+               .qrShortcut = day.qrShortcut};
     v.storeGeneration = m_storeGeneration;
     if (v == m_view)
         return;
     m_view = std::move(v);
     Q_EMIT viewChanged();
+}
+
+void BoardController::pickPresenter() {
+    touched();
+    const QList<qint64> remaining = dayValues().presenters.remaining;
+    RandomSource random = freshRandom();
+    const std::optional<qint64> number = drawPresenter(remaining, random);
+    if (!number || !m_stores.config)
+        return;
+    ClassroomActions::recordPresenterPick(*m_stores.config, m_view.today, *number);
+    m_pickedNumber = number;
+    m_pickedLast = remaining.size() == 1;
+    rebuild();
+}
+
+void BoardController::forgetPresenterPick() {
+    m_pickedNumber.reset();
+    m_pickedLast = false;
+    rebuild();
+}
+
+void BoardController::showQrShortcut() {
+    const std::optional<QrLink> link = dayValues().qrShortcut;
+    if (!link || !m_stores.config) {
+        toolFromFocus(Overlay::qr);
+        return;
+    }
+    const QrLink used = QrActions::useQr(*m_stores.config, link->content, clock());
+    touched();
+    setQrShown(used);
 }
 
 QString BoardController::shownTimetableDay(const DayValues& day, const NowStatus& status) const {

@@ -2,6 +2,8 @@
 
 #include "app/app_stores.h"
 #include "core/logic/classroom/board_layout.h"
+#include "core/logic/classroom/presenter.h"
+#include "core/logic/school_day/focus_deadlines.h"
 #include "core/logic/school_day/bells.h"
 #include "core/logic/school_day/status.h"
 #include "core/model/app_config.h"
@@ -140,6 +142,20 @@ struct MealDayView {
     friend bool operator==(const MealDayView&, const MealDayView&) = default;
 };
 
+// What the focus screen shows besides its clock.
+struct FocusValues {
+    QStringList absentNames;
+    PresenterPool presenters;             // today's pool and those not yet picked in this round
+    std::optional<QString> presenterName; // the student just picked on the focus screen
+    bool presenterRoundDone = false;      // that pick finished the round
+    QList<FocusDeadline> deadlines;
+    QList<TimeBlock> blocks;             // today's lessons, none on a day off
+    std::optional<QString> firstPending; // the homework its shortcut opens
+    std::optional<qint64> lessonPeriod;  // the lesson its plan box is about
+    std::optional<QrLink> qrShortcut;    // the starred link its QR button shows at once
+    friend bool operator==(const FocusValues&, const FocusValues&) = default;
+};
+
 // Everything the board shows at one moment, worked out once per tick and once per store change.
 struct BoardView {
     QDateTime now;
@@ -155,6 +171,7 @@ struct BoardView {
     bool editing = false;
     std::optional<SidePanel> sidePanel;
     std::optional<QString> drawerHomeworkId;
+    bool homeworkDrawerShown = false;
     std::optional<QrLink> qrShown;
 
     HeaderView header;
@@ -162,9 +179,18 @@ struct BoardView {
     bool showFavorites = true;
     QList<GridCardView> grid; // the shown grid cards in the resolved layout's order
     TimetableDayView timetable;
+    QList<TimeBlock> timetableBlocks; // the lessons of the timetable card's day
+    qint64 periods = 0;               // the most periods of a day in the bell schedule
+    std::optional<QString> outdoorWarning;
     MealDayView meal;
     QString weekStart;
+    QList<SchoolEvent> weekSchoolEvents; // the school's events of the months the shown week touches
     QString noticeText;
+    double noticeSpotlightSize = 0;
+    std::optional<QString> lunchDish; // the dish the companion talks about
+    QList<PassKind> passKinds;
+    QList<QrLink> starredQrLinks;
+    FocusValues focus;
     // Bumped by every store notification: cards that show the document or the school data directly
     // hear of each change, even when nothing above changed.
     quint64 storeGeneration = 0;
@@ -233,6 +259,11 @@ public:
     void mealNext();
     void mealToday();
     void showWeek(const QString& monday);
+    // Draws the next presenter among those still to come in this round and records the pick.
+    void pickPresenter();
+    void forgetPresenterPick();
+    // The focus screen's QR button: the shortcut's link on the big code, else the QR tool.
+    void showQrShortcut();
     // The band's "확인": every warning goes; a save error stays until a save succeeds.
     void dismissBand();
 
@@ -295,6 +326,8 @@ private:
     QString m_monthsSchool;
     std::optional<QString> m_mealDay;
     std::optional<QString> m_lastStatusKey;
+    std::optional<qint64> m_pickedNumber;
+    bool m_pickedLast = false;
     bool m_warned = false;
     QSet<QString> m_playedCues;
     QDateTime m_lastTouch;

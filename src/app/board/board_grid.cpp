@@ -1,9 +1,9 @@
 #include "app/board/board_grid.h"
 
-#include "core/theme/icons.h"
 #include "core/logic/classroom/board_layout.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 #include "features/common/long_press.h"
 #include "features/common/popup_menu.h"
 
@@ -151,7 +151,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor color = QColor::fromRgba(m_fits ? kFitsColor : kRefusedColor);
+        const QColor color = QColor::fromRgba(m_fits ? kFitsColor : kWarningRed);
         p.setPen(QPen(color, 3));
         p.setBrush(withOpacity(color, 0.16));
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);

@@ -31,7 +31,6 @@ inline constexpr qreal kHandleTopOffset = 42; // the side handles start below th
 inline constexpr qreal kHandleSideInset = 22; // the top and bottom handles stop short of the corners
 inline constexpr qreal kMiddleZone = 48;      // half the width of the top and bottom drag zones
 inline constexpr QRgb kFitsColor = 0xFF2E9E5B;
-inline constexpr QRgb kRefusedColor = 0xFFD64545;
 
 struct CellSize {
     qreal width = 0;

@@ -2,11 +2,11 @@
 
 #include "features/weather/weather_card.h"
 
-#include "core/theme/icons.h"
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/icons.h"
 #include "features/common/popup_menu.h"
 
 #include <QHBoxLayout>
@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 
 namespace {
-
-constexpr QRgb kQuitRed = 0xFFD64545;
 
 QIcon tintedIcon(const QString& name, const QColor& color, int size) {
     QPixmap pixmap(size * 2, size * 2);
@@ -41,6 +39,7 @@ QIcon tintedIcon(const QString& name, const QColor& color, int size) {
 
 PillButton::PillButton(const QString& icon, const QString& label, Look look, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_label(label), m_look(look) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
 }
@@ -89,14 +88,6 @@ int PillButton::labelledWidth() const {
     return int(std::ceil(kPadding + theme.size(1.25) + kGap + text + kPadding + 2));
 }
 
-bool PillButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 void PillButton::paintEvent(QPaintEvent* /*event*/) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
@@ -136,6 +127,7 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
 CircleButton::CircleButton(const QString& icon, QColor fill, QColor border, QColor ink, const QString& tip,
                            QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_fill(fill), m_border(border), m_ink(ink) {
+    repaintOnThemeChange(this);
     setToolTip(tip.toHtmlEscaped());
     setAccessibleName(tip);
     setCursor(Qt::PointingHandCursor);
@@ -151,14 +143,6 @@ void CircleButton::setColors(QColor fill, QColor border, QColor ink) {
 QSize CircleButton::sizeHint() const {
     const int d = int(std::ceil(BoardTheme::of(this).size(2.6)));
     return {d, d};
-}
-
-bool CircleButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 void CircleButton::paintEvent(QPaintEvent* /*event*/) {
@@ -279,8 +263,8 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
                                              m_callbacks.onRefreshWeather();
                                      }},
                                 this)),
-      m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kQuitRed), 0.12), QColor::fromRgba(kQuitRed),
-                              QColor::fromRgba(kQuitRed), u"알림판 끄기"_s, this)),
+      m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kWarningRed), 0.12),
+                              QColor::fromRgba(kWarningRed), QColor::fromRgba(kWarningRed), u"알림판 끄기"_s, this)),
       m_minimize(new CircleButton(u"screen"_s, Qt::white, Qt::gray, Qt::gray, u"알림판 내리기"_s, this)) {
     setObjectName(u"board-header"_s);
     m_students->setObjectName(u"students-button"_s);
@@ -479,7 +463,7 @@ bool SaveBand::event(QEvent* event) {
 
 void SaveBand::paintEvent(QPaintEvent* /*event*/) {
     const BoardTheme theme = BoardTheme::of(this);
-    const QColor red = QColor::fromRgba(kRed);
+    const QColor red = QColor::fromRgba(kWarningRed);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(withOpacity(red, 0.6), 1));

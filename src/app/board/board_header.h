@@ -43,7 +43,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QString m_icon;
@@ -66,7 +65,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QString m_icon;
@@ -166,7 +164,6 @@ public:
     struct Callbacks {
         std::function<void()> onDismiss;
     };
-    static constexpr QRgb kRed = 0xFFD64545;
 
     explicit SaveBand(Callbacks callbacks, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);

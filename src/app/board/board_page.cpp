@@ -3,38 +3,26 @@
 #include "app/board/add_card_dialog.h"
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
-#include "app/board/board_values.h"
 #include "app/board/stand_ins.h"
+#include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
-#include "core/actions/class_event_actions.h"
 #include "core/actions/classroom_actions.h"
-#include "core/actions/homework_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
 #include "core/actions/qr_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
-#include "core/data/weather_info.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
-#include "core/logic/classroom/presenter.h"
-#include "core/logic/classroom/roster.h"
-#include "core/logic/homework/attendance.h"
-#include "core/logic/homework/homework_progress.h"
-#include "core/logic/homework/passes.h"
-#include "core/logic/links/qr_links.h"
 #include "core/logic/school_day/bells.h"
-#include "core/logic/school_day/focus_deadlines.h"
-#include "core/logic/school_day/timeline.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
+#include "features/common/tap_outside.h"
 #include "features/companion/buddy_card.h"
 #include "features/events/month_events_card.h"
-#include "features/homework/homework_draft.h"
-#include "features/common/tap_outside.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
@@ -76,14 +64,27 @@ constexpr int kMargin = 16;
 
 BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidget* parent)
     : QWidget(parent), m_stores(stores), m_controller(std::make_unique<BoardController>(stores, std::move(services))),
-      m_doubleClick([clock = &m_controller->clock()] { return clock->now(); }), m_body(new QWidget(this)) {
+      m_edits(stores.config, m_controller->clock()), m_doubleClick(m_controller->clock()), m_body(new QWidget(this)) {
     setObjectName(u"board-page"_s);
     m_body->setObjectName(u"board-body"_s);
-    const auto edit = [this](const std::function<bool(ConfigStore&)>& action, const QString& refused) {
-        if (m_stores.config && !action(*m_stores.config))
-            say(refused);
-    };
+    makeHeader();
+    makeEditBar();
+    makeGrid();
+    layOutBody();
+    makeCards();
+    makeLayers();
+    setMouseTracking(true);
+    m_body->setMouseTracking(true);
+    qApp->installEventFilter(this);
+    connect(m_controller.get(), &BoardController::viewChanged, this, &BoardPage::apply);
+    if (m_stores.weather)
+        connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
+    m_controller->openSetupIfFirstRun();
+    apply();
+    m_controller->start();
+}
 
+void BoardPage::makeHeader() {
     m_header = new BoardHeader({
                                    .onSettings = [this] { m_controller->openOverlay(Overlay::settings); },
                                    .onToggleEditing =
@@ -104,7 +105,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
                                },
                                m_body);
     m_band = new SaveBand({.onDismiss = [this] { m_controller->dismissBand(); }}, m_body);
+}
 
+void BoardPage::makeEditBar() {
     m_editBar = new QWidget(m_body);
     m_editBar->setObjectName(u"edit-bar"_s);
     auto* add = new PillButton(u"plus"_s, u"위젯 추가"_s, PillButton::Look::filled, m_editBar);
@@ -125,39 +128,46 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     connect(add, &QAbstractButton::clicked, this, &BoardPage::showAddCardDialog);
     connect(reset, &QAbstractButton::clicked, this, &BoardPage::resetLayoutWithUndo);
     m_editBar->hide();
+}
+
+void BoardPage::makeGrid() {
+    // A grid edit the layout refuses is told at the bottom of the board.
+    const auto refusedSays = [this](const QString& refused) {
+        return [this, refused](bool done) {
+            if (!done)
+                say(refused);
+        };
+    };
 
     m_grid = new BoardGrid(
         {
-            .onMove =
-                [edit](const QString& id, qint64 column, qint64 row) {
-                    edit([&](ConfigStore& s) { return ClassroomActions::setBoardCardPosition(s, id, column, row); },
-                         kMovedWrong);
-                },
-            .onResize =
-                [edit](const QString& id, qint64 w, qint64 h) {
-                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardBy(s, id, w, h); },
-                         kResizedWrong);
-                },
+            .onMove = m_edits([said = refusedSays(kMovedWrong)](ConfigStore& s, const Clock&, const QString& id,
+                                                                qint64 column, qint64 row) {
+                said(ClassroomActions::setBoardCardPosition(s, id, column, row));
+            }),
+            .onResize = m_edits([said = refusedSays(kResizedWrong)](ConfigStore& s, const Clock&, const QString& id,
+                                                                    qint64 w, qint64 h) {
+                said(ClassroomActions::resizeBoardCardBy(s, id, w, h));
+            }),
             .onResizeFromLeft =
-                [edit](const QString& id, qint64 d) {
-                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardFromLeft(s, id, d); },
-                         kResizedWrong);
-                },
+                m_edits([said = refusedSays(kResizedWrong)](ConfigStore& s, const Clock&, const QString& id, qint64 d) {
+                    said(ClassroomActions::resizeBoardCardFromLeft(s, id, d));
+                }),
             .onResizeFromTop =
-                [edit](const QString& id, qint64 d) {
-                    edit([&](ConfigStore& s) { return ClassroomActions::resizeBoardCardFromTop(s, id, d); },
-                         kResizedWrong);
-                },
-            .onHide =
-                [this](const QString& id) {
-                    const std::optional<BoardCardId> card = boardCardOf(id);
-                    if (card && isGridCard(id) && m_stores.config)
-                        ClassroomActions::toggleCardShown(*m_stores.config, *card);
-                },
+                m_edits([said = refusedSays(kResizedWrong)](ConfigStore& s, const Clock&, const QString& id, qint64 d) {
+                    said(ClassroomActions::resizeBoardCardFromTop(s, id, d));
+                }),
+            .onHide = m_edits([](ConfigStore& s, const Clock&, const QString& id) {
+                if (const std::optional<BoardCardId> card = boardCardOf(id); card && isGridCard(id))
+                    ClassroomActions::toggleCardShown(s, *card);
+            }),
             .onLongPress = [this] { startEditing(); },
             .onTapEmpty = [this] { m_controller->setEditing(false); },
         },
         m_body);
+}
+
+void BoardPage::layOutBody() {
     m_noCards = new QLabel(kNoCards, m_body);
     m_noCards->setObjectName(u"no-cards"_s);
     m_noCards->setTextFormat(Qt::PlainText);
@@ -174,7 +184,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     column->addWidget(m_grid, 1);
     column->addWidget(m_noCards, 1);
     column->addWidget(m_footer);
+}
 
+void BoardPage::makeCards() {
     // The seven cards are made once and live as long as the page; the grid only places them.
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
     m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
@@ -212,7 +224,9 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     m_cards.insert(u"events"_s, new MonthEventsCard(eventsCallbacks(), m_body));
     for (QWidget* card : std::as_const(m_cards))
         card->hide();
+}
 
+void BoardPage::makeLayers() {
     if (SoundPlayer* player = m_controller->sound().nowPlaying)
         m_music = new MusicWindow(*player, this);
     m_message = new BottomMessage(this);
@@ -222,16 +236,6 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
             m_controller->setEditing(false);
     });
     m_tapOutside->setInside({m_grid, m_editBar, m_header->layoutButton()});
-
-    setMouseTracking(true);
-    m_body->setMouseTracking(true);
-    qApp->installEventFilter(this);
-    connect(m_controller.get(), &BoardController::viewChanged, this, &BoardPage::apply);
-    if (m_stores.weather)
-        connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
-    m_controller->openSetupIfFirstRun();
-    apply();
-    m_controller->start();
 }
 
 BoardPage::~BoardPage() {
@@ -281,18 +285,13 @@ void BoardPage::applyCards(const BoardView& v) {
     const AppConfig& config = m_controller->config();
     const BoardData& data = m_controller->data();
     const auto card = [this](const QString& id) { return m_cards.value(id); };
-    // Children go out in the lunch and play breaks: that is when the weather is worth a warning.
-    std::optional<QString> warning;
-    if (const auto* brk = std::get_if<BreakStatus>(&v.status);
-        brk && (brk->kind == u"lunch" || brk->kind == u"play") && m_stores.weather)
-        warning = outdoorWarning(m_stores.weather->info());
-    static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, warning});
+    static_cast<NowCard*>(card(u"now"_s))->setInputs({v.status, v.now, v.outdoorWarning});
     static_cast<BuddyCard*>(card(u"buddy"_s))
         ->setInputs({config.appearance.character, config.appearance.characterName, v.status, secOfDay(v.now), v.today,
                      config.appearance.customImage, data.events, config.homework, config.students, config.studentJoined,
-                     config.attendance, lunchDishOf(data, v.today)});
+                     config.attendance, v.lunchDish});
     static_cast<TodayTimetable*>(card(u"timetable"_s))
-        ->setInputs({classBlocksOf(v.timetable.subjects), v.timetable.subjects, v.timetable.currentPeriod,
+        ->setInputs({v.timetableBlocks, v.timetable.subjects, v.timetable.currentPeriod,
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
                      v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
@@ -302,61 +301,19 @@ void BoardPage::applyCards(const BoardView& v) {
         ->setInputs({data.mealsOn(v.meal.shownDay), config.allergies, v.meal.shownDay, v.today,
                      v.meal.prevDay.has_value(), v.meal.nextDay.has_value(), store && store->loading(),
                      store ? store->error() : std::nullopt});
-    QList<SchoolEvent> schoolEvents;
-    if (isDayText(v.weekStart)) {
-        QStringList months{v.weekStart.left(6), shiftYmd(v.weekStart, 6).left(6)};
-        months.removeDuplicates();
-        for (const QString& month : months)
-            schoolEvents += data.eventsByMonth.value(month);
-    }
     static_cast<MonthEventsCard*>(card(u"events"_s))
-        ->setInputs({schoolEvents, config.homework, config.classEvents, config.students, config.studentJoined,
+        ->setInputs({v.weekSchoolEvents, config.homework, config.classEvents, config.students, config.studentJoined,
                      config.attendance, v.today, config.schedule, v.weekStart, int(config.homeworkRepeats.size()),
-                     allPassKinds(config.passTerm, config.passKinds, config.passTermUses), store && store->loading()});
+                     v.passKinds, store && store->loading()});
 }
 
 // Every change the week's card asks for goes through the edit actions; opening things goes through the board.
 MonthEventsCard::Callbacks BoardPage::eventsCallbacks() {
-    // The card only calls back while the page (and so the store) is there.
-    const auto withStore = [this](auto action) {
-        return [this, action](const auto&... args) {
-            if (m_stores.config)
-                action(*m_stores.config, args...);
-        };
-    };
-    const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
-    return {
-        .onAddHomework = withStore([](ConfigStore& store, const HomeworkDraft& draft) {
-            HomeworkActions::NewHomework item = draft.toNewHomework();
-            item.passTypes = draft.passTypes.value_or(QStringList());
-            HomeworkActions::addHomework(store, item);
-        }),
-        .onUpdateHomework = withStore([](ConfigStore& store, const QString& id, const HomeworkDraft& draft) {
-            HomeworkActions::updateHomework(store, id, draft.excluded, draft.toChanges());
-        }),
-        .onRemoveHomework =
-            withStore([](ConfigStore& store, const QString& id) { HomeworkActions::removeHomework(store, id); }),
-        .onToggleHomework =
-            withStore([](ConfigStore& store, const QString& id) { HomeworkActions::toggleHomework(store, id); }),
-        .onOpenHomework = [this](const QString& id) { m_controller->setDrawerHomework(id); },
-        .onMarkLate = withStore([this](ConfigStore& store, const QString& id) {
-            HomeworkActions::markHomeworkLate(store, id, m_controller->view().today);
-        }),
-        .onToggleStudent = withStore([](ConfigStore& store, const QString& id, const QString& name) {
-            HomeworkActions::toggleStudentDone(store, id, name);
-        }),
-        .onOpenRepeats = open(Overlay::homeworkRepeats),
-        .onOpenHistory = open(Overlay::homeworkHistory),
-        .onWeek = [this](const QString& monday) { m_controller->showWeek(monday); },
-        .onAddClassEvent = withStore([](ConfigStore& store, const ClassEventDraft& draft) {
-            ClassEventActions::addClassEvent(store, draft.date, draft.text, draft.time);
-        }),
-        .onUpdateClassEvent = withStore([](ConfigStore& store, const QString& id, const ClassEventDraft& draft) {
-            ClassEventActions::updateClassEvent(store, id, draft.date, draft.text, draft.time);
-        }),
-        .onRemoveClassEvent =
-            withStore([](ConfigStore& store, const QString& id) { ClassEventActions::removeClassEvent(store, id); }),
-    };
+    return weekCardCallbacks(m_edits,
+                             {.onOpenHomework = [this](const QString& id) { m_controller->setDrawerHomework(id); },
+                              .onOpenRepeats = [this] { m_controller->openOverlay(Overlay::homeworkRepeats); },
+                              .onOpenHistory = [this] { m_controller->openOverlay(Overlay::homeworkHistory); },
+                              .onWeek = [this](const QString& monday) { m_controller->showWeek(monday); }});
 }
 
 QWidget* BoardPage::makeOverlay(Overlay overlay) {
@@ -449,7 +406,7 @@ NoticeSpotlight::Inputs BoardPage::noticeSpotlightInputs() const {
     inputs.text = v.noticeText;
     inputs.now = v.now;
     inputs.ownText = config.notices.value(v.today);
-    inputs.fontSize = std::clamp(config.noticeFontSize * 1.4, 36.0, 110.0);
+    inputs.fontSize = v.noticeSpotlightSize;
     inputs.todayYmd = v.today;
     inputs.notices = config.notices;
     inputs.noticeRepeats = config.noticeRepeats;
@@ -465,47 +422,37 @@ NoticeBoardPage::Inputs BoardPage::noticePageInputs() const {
 }
 
 QWidget* BoardPage::makeNoticeSpotlight() {
-    auto* spotlight = new NoticeSpotlight({.onOpenBoard =
-                                               [this](const QString& day) {
-                                                   m_noticePageDay = day;
-                                                   m_controller->openOverlay(Overlay::notice);
-                                               },
-                                           .onClose = [this] { m_controller->closeOverlay(); },
-                                           .onSave =
-                                               [this](const QString& day, const QString& text) {
-                                                   if (m_stores.config) {
-                                                       NoticeActions::setNotice(*m_stores.config, day, text,
-                                                                                m_controller->view().now);
-                                                   }
-                                               },
-                                           .onEditing = {}},
-                                          noticeSpotlightInputs(), this);
+    auto* spotlight = new NoticeSpotlight(
+        {.onOpenBoard =
+             [this](const QString& day) {
+                 m_noticePageDay = day;
+                 m_controller->openOverlay(Overlay::notice);
+             },
+         .onClose = [this] { m_controller->closeOverlay(); },
+         .onSave = m_edits([](ConfigStore& store, const Clock& clock, const QString& day, const QString& text) {
+             NoticeActions::setNotice(store, day, text, clock.now(), clock);
+         }),
+         .onEditing = {}},
+        noticeSpotlightInputs(), this);
     m_noticeStartEditing = false;
     return spotlight;
 }
 
 QWidget* BoardPage::makeNoticePage() {
-    // Each edit goes to the configuration store when the page has one (tests may build the page without).
-    const auto withStore = [this](auto action) {
-        return [this, action](auto&&... args) {
-            if (m_stores.config) {
-                action(*m_stores.config, args...);
-            }
-        };
-    };
     auto* page = new NoticeBoardPage(
-        {.onSetNotice = withStore([this](ConfigStore& store, const QString& day, const QString& text) {
-             NoticeActions::setNotice(store, day, text, m_controller->view().now);
+        {.onSetNotice = m_edits([](ConfigStore& store, const Clock& clock, const QString& day, const QString& text) {
+             NoticeActions::setNotice(store, day, text, clock.now(), clock);
          }),
          .onSetFontSize =
-             withStore([](ConfigStore& store, int size) { NoticeActions::setNoticeFontSize(store, size); }),
-         .onAddRepeat = withStore(
-             [](ConfigStore& store, const NoticeRepeat& repeat) { NoticeActions::addNoticeRepeat(store, repeat); }),
-         .onUpdateRepeat = withStore([](ConfigStore& store, const QString& id, const NoticeRepeat& repeat) {
+             m_edits([](ConfigStore& store, const Clock&, int size) { NoticeActions::setNoticeFontSize(store, size); }),
+         .onAddRepeat = m_edits([](ConfigStore& store, const Clock& clock, const NoticeRepeat& repeat) {
+             NoticeActions::addNoticeRepeat(store, repeat, clock);
+         }),
+         .onUpdateRepeat = m_edits([](ConfigStore& store, const Clock&, const QString& id, const NoticeRepeat& repeat) {
              NoticeActions::updateNoticeRepeat(store, id, repeat);
          }),
-         .onRemoveRepeat =
-             withStore([](ConfigStore& store, const QString& id) { NoticeActions::removeNoticeRepeat(store, id); }),
+         .onRemoveRepeat = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { NoticeActions::removeNoticeRepeat(store, id); }),
          .onClose = [this] { m_controller->closeOverlay(); }},
         noticePageInputs(), this);
     m_noticePageDay.reset();
@@ -532,138 +479,49 @@ WeekMeals::Inputs BoardPage::weekMealsInputs() const {
 }
 
 QWidget* BoardPage::makeQrTool() {
-    auto* tool = new QrTool({.useQr =
-                                 [this](const QString& content) {
-                                     return m_stores.config ? QrActions::useQr(*m_stores.config, content) : QrLink{};
-                                 },
-                             .toggleQrStar =
-                                 [this](const QString& id) {
-                                     if (m_stores.config) {
-                                         QrActions::toggleQrStar(*m_stores.config, id);
-                                     }
-                                 },
-                             .renameQr =
-                                 [this](const QString& id, const QString& title) {
-                                     if (m_stores.config) {
-                                         QrActions::renameQr(*m_stores.config, id, title);
-                                     }
-                                 },
-                             .removeQr =
-                                 [this](const QString& id) {
-                                     if (m_stores.config) {
-                                         QrActions::removeQr(*m_stores.config, id);
-                                     }
-                                 },
-                             .restoreQr =
-                                 [this](const QrLink& link) {
-                                     if (m_stores.config) {
-                                         QrActions::restoreQr(*m_stores.config, link);
-                                     }
-                                 },
-                             .onShow = [this](const QrLink& link) { m_controller->setQrShown(link); },
-                             .onClose = [this] { m_controller->closeTool(); },
-                             .readClipboard = readClipboardText},
-                            this);
+    auto* tool = new QrTool(
+        {.useQr = m_edits([](ConfigStore& store, const Clock& clock, const QString& content) {
+             return QrActions::useQr(store, content, clock);
+         }),
+         .toggleQrStar =
+             m_edits([](ConfigStore& store, const Clock&, const QString& id) { QrActions::toggleQrStar(store, id); }),
+         .renameQr = m_edits([](ConfigStore& store, const Clock&, const QString& id, const QString& title) {
+             QrActions::renameQr(store, id, title);
+         }),
+         .removeQr =
+             m_edits([](ConfigStore& store, const Clock&, const QString& id) { QrActions::removeQr(store, id); }),
+         .restoreQr =
+             m_edits([](ConfigStore& store, const Clock&, const QrLink& link) { QrActions::restoreQr(store, link); }),
+         .onShow = [this](const QrLink& link) { m_controller->setQrShown(link); },
+         .onClose = [this] { m_controller->closeTool(); },
+         .readClipboard = readClipboardText},
+        this);
     tool->setInputs({m_controller->config().qrLinks});
     return tool;
-}
-
-const QList<TimeBlock>& BoardPage::timeline() const {
-    // The bell schedule changes rarely; the blocks are worked out again only then, not on every tick.
-    const ScheduleConfig& schedule = m_controller->config().schedule;
-    if (!m_timelineOf || *m_timelineOf != schedule) {
-        m_timelineOf = schedule;
-        m_timeline = buildTimeline(schedule);
-        m_dayBlocksOf.reset();
-    }
-    return m_timeline;
-}
-
-const QList<TimeBlock>& BoardPage::classBlocksOf(const PeriodSubjects& subjects) const {
-    const QList<TimeBlock>& all = timeline();
-    if (!m_dayBlocksOf || *m_dayBlocksOf != subjects) {
-        m_dayBlocksOf = subjects;
-        m_dayBlocks = classBlocks(trimAfterSchool(all, subjects));
-    }
-    return m_dayBlocks;
 }
 
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
-    hooks.onChanged = [this](const LessonChanges& changes) {
-        if (m_stores.config) {
-            LessonPlanActions::saveLessonPlans(*m_stores.config, changes, m_controller->view().today);
-        }
-    };
-    hooks.onSwap = [this](const LessonSlot& a, const LessonSlot& b) {
-        if (m_stores.config) {
-            LessonPlanActions::swapLessonPlanSlots(*m_stores.config, a, b);
-        }
-    };
+    hooks.onChanged = m_edits([](ConfigStore& store, const Clock& clock, const LessonChanges& changes) {
+        LessonPlanActions::saveLessonPlans(store, changes, ymdOf(clock.now()));
+    });
+    hooks.onSwap = m_edits([](ConfigStore& store, const Clock&, const LessonSlot& a, const LessonSlot& b) {
+        LessonPlanActions::swapLessonPlanSlots(store, a, b);
+    });
     return hooks;
 }
 
 void BoardPage::lockDays(const LockedDays& days) {
-    if (m_stores.config) {
-        TimetableActions::lockTimetableDays(*m_stores.config, days, m_controller->view().today);
-    }
+    m_edits([](ConfigStore& store, const Clock& clock, const LockedDays& locked) {
+        TimetableActions::lockTimetableDays(store, locked, ymdOf(clock.now()));
+    })(days);
 }
 
 void BoardPage::unlockDay(const QString& day) {
-    if (m_stores.config)
-        TimetableActions::unlockTimetableDay(*m_stores.config, day);
-}
-
-// What the focus screen shows of the document: worked out again only when the document or the day
-// changes, not on every tick of its clock.
-const BoardPage::FocusDocument& BoardPage::focusDocument() const {
-    const std::shared_ptr<const AppConfig> configPtr =
-        m_stores.config ? m_stores.config->configPtr() : std::shared_ptr<const AppConfig>();
-    const QString& today = m_controller->view().today;
-    if (m_focusDocument && m_focusDocument->config == configPtr && m_focusDocument->today == today)
-        return *m_focusDocument;
-    const AppConfig& config = m_controller->config();
-    const QList<qint64> absent =
-        absentNumbersOn(config.attendance, config.students, today, config.absences.value(today));
-    FocusDocument doc{.config = configPtr, .today = today};
-    doc.absentNames = absentNamesOf(config.students, absent);
-    doc.presenters = pickablePool(boardPresenterNumbers(config), absent, config.presenter.pickedByDate.value(today));
-    doc.deadlines = nearbyFocusDeadlines(config.classEvents, config.homework, homeworkProgressOf(config), today);
-    if (const QList<Homework> pending = pendingHomework(config); !pending.isEmpty())
-        doc.firstPending = pending.first().id;
-    m_focusDocument = std::move(doc);
-    return *m_focusDocument;
-}
-
-void BoardPage::pickPresenter() {
-    m_controller->touched();
-    const QList<qint64> remaining = focusDocument().presenters.remaining;
-    RandomSource random = freshRandom();
-    const std::optional<qint64> number = drawPresenter(remaining, random);
-    if (!number || !m_stores.config)
-        return;
-    ClassroomActions::recordPresenterPick(*m_stores.config, m_controller->view().today, *number);
-    m_pickedNumber = number;
-    m_pickedLast = remaining.size() == 1;
-    apply();
-}
-
-// The most recently used starred link goes straight to the big code; without one the QR tool opens.
-void BoardPage::showQrFromFocus() {
-    const QList<QrLink> starred = starredQrLinks(m_controller->config().qrLinks);
-    if (starred.isEmpty() || !m_stores.config) {
-        m_controller->toolFromFocus(Overlay::qr);
-        return;
-    }
-    const QrLink* latest = &starred.first();
-    for (const QrLink& link : starred) {
-        if (link.usedAt > latest->usedAt)
-            latest = &link;
-    }
-    const QrLink used = QrActions::useQr(*m_stores.config, latest->content);
-    m_controller->touched();
-    m_controller->setQrShown(used);
+    m_edits([](ConfigStore& store, const Clock&, const QString& ymd) {
+        TimetableActions::unlockTimetableDay(store, ymd);
+    })(day);
 }
 
 FocusView::Inputs BoardPage::focusInputs() const {
@@ -674,53 +532,35 @@ FocusView::Inputs BoardPage::focusInputs() const {
     in.now = v.now;
     in.notice = v.noticeText;
     in.noticeFontSize = int(config.noticeFontSize);
-    const FocusDocument& doc = focusDocument();
-    in.absentNames = doc.absentNames;
-    if (m_pickedNumber)
-        in.presenterName = nameOfNumber(config.students, *m_pickedNumber);
-    in.presenterLeft = doc.presenters.remaining.size();
-    in.presenterRoundDone = m_pickedLast;
-    in.deadlines = doc.deadlines;
-    if (!v.holidayName)
-        in.blocks = classBlocks(v.todayBlocks);
+    in.absentNames = v.focus.absentNames;
+    in.presenterName = v.focus.presenterName;
+    in.presenterLeft = v.focus.presenters.remaining.size();
+    in.presenterRoundDone = v.focus.presenterRoundDone;
+    in.deadlines = v.focus.deadlines;
+    in.blocks = v.focus.blocks;
     in.subjects = v.todaySubjects;
     in.locked = config.timetableDays.contains(v.today);
     in.timetableFolded = m_timetableFolded;
     in.lessons = lessonHooks();
-    // The lesson the plan box is about: the one running, the next one in a break, the first before school.
-    if (const auto* c = std::get_if<ClassStatus>(&v.status)) {
-        in.lessonPeriod = c->period;
-    } else if (const auto* b = std::get_if<BreakStatus>(&v.status)) {
-        in.lessonPeriod = b->nextPeriod;
-    } else if (std::holds_alternative<BeforeStatus>(v.status)) {
-        for (const TimeBlock& block : v.todayBlocks) {
-            if (block.kind == u"class" && block.period) {
-                in.lessonPeriod = block.period;
-                break;
-            }
-        }
-    }
+    in.lessonPeriod = v.focus.lessonPeriod;
     in.hiddenButtons = config.hiddenFocusButtons;
+    in.presenterPool = !v.focus.presenters.pool.isEmpty();
+    in.pendingHomework = v.focus.firstPending.has_value();
+    in.roles = !config.roles.isEmpty();
     return in;
 }
 
+// Set once when the focus screen opens; what is offered comes with its inputs.
 FocusView::Callbacks BoardPage::focusCallbacks() {
-    const AppConfig& config = m_controller->config();
-    const auto forgetPick = [this] {
-        m_pickedNumber.reset();
-        m_pickedLast = false;
-    };
     FocusView::Callbacks cb;
-    cb.onClose = [this, forgetPick] {
-        forgetPick();
+    cb.onClose = [this] {
+        m_controller->forgetPresenterPick();
         m_controller->touched();
         m_controller->closeOverlay();
     };
-    const FocusDocument& doc = focusDocument();
-    if (!doc.presenters.pool.isEmpty())
-        cb.onPickPresenter = [this] { pickPresenter(); };
-    cb.onOpenAttendance = [this, forgetPick] {
-        forgetPick();
+    cb.onPickPresenter = [this] { m_controller->pickPresenter(); };
+    cb.onOpenAttendance = [this] {
+        m_controller->forgetPresenterPick();
         m_controller->touched();
         m_controller->openOverlay(Overlay::attendance);
     };
@@ -743,28 +583,21 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
     };
     cb.onLockDays = [this](const LockedDays& days) { lockDays(days); };
     cb.onUnlockDay = [this](const QString& day) { unlockDay(day); };
-    if (doc.firstPending)
-        cb.onHomework = [this, id = *doc.firstPending] { m_controller->setDrawerHomework(id); };
-    if (!config.roles.isEmpty())
-        cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
+    cb.onHomework = [this] {
+        if (const std::optional<QString>& id = m_controller->view().focus.firstPending)
+            m_controller->setDrawerHomework(*id);
+    };
+    cb.onRoles = [this] { m_controller->setSidePanel(SidePanel::roles); };
     cb.onCoupons = [this] { m_controller->setSidePanel(SidePanel::coupons); };
     cb.onGroups = [this] { m_controller->toolFromFocus(Overlay::groups); };
-    cb.onQr = [this] { showQrFromFocus(); };
+    cb.onQr = [this] { m_controller->showQrShortcut(); };
     return cb;
 }
 
 WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
     const AppConfig& config = m_controller->config();
-    qint64 periods = 0;
-    for (const TimeBlock& block : timeline()) {
-        periods = std::max(periods, block.period.value_or(0));
-    }
-    return {m_controller->data().timetables,
-            config.savedTimetable,
-            config.timetableDays,
-            m_controller->view().today,
-            periods,
-            lessonHooks()};
+    return {m_controller->data().timetables, config.savedTimetable,        config.timetableDays,
+            m_controller->view().today,      m_controller->view().periods, lessonHooks()};
 }
 
 void BoardPage::applyOverlayInputs() {
@@ -781,7 +614,6 @@ void BoardPage::applyOverlayInputs() {
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->setInputs(noticePageInputs());
     } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
-        focus->setCallbacks(focusCallbacks());
         focus->setInputs(focusInputs());
     }
 }
@@ -807,31 +639,23 @@ void BoardPage::applyLayers(const BoardView& v) {
         applyOverlayInputs();
     }
 
-    const BoardController& c = *m_controller;
     if (v.qrShown.has_value() != !m_qr.isNull()) {
         retire(m_qr);
         if (v.qrShown) {
             auto* spotlight =
                 new QrSpotlight({.onClose = [this] { m_controller->setQrShown(std::nullopt); },
                                  .onSwitch = [this](const QrLink& link) { m_controller->setQrShown(link); }},
-                                this);
+                                this, m_controller->clock());
             m_qr = spotlight;
             m_qr->show();
         }
     }
 
     if (auto* spotlight = qobject_cast<QrSpotlight*>(m_qr.data()); spotlight && v.qrShown) {
-        QList<QrLink> starred;
-        for (const QrLink& link : c.config().qrLinks) {
-            if (link.starred) {
-                starred << link;
-            }
-        }
-        spotlight->setInputs({*v.qrShown, starred});
+        spotlight->setInputs({*v.qrShown, v.starredQrLinks});
     }
 
-    // A homework drawer whose homework was deleted meanwhile simply goes; the id stays.
-    const bool drawer = v.drawerHomeworkId && homeworkById(c.config(), *v.drawerHomeworkId);
+    const bool drawer = v.homeworkDrawerShown;
     if (drawer != !m_homeworkDrawer.isNull()) {
         retire(m_homeworkDrawer);
         if (drawer) {

@@ -2,9 +2,8 @@
 
 #include "app/app_stores.h"
 #include "app/board/board_controller.h"
-#include "app/board/mouse_double_click.h"
-#include "core/logic/classroom/presenter.h"
-#include "core/logic/school_day/focus_deadlines.h"
+#include "app/board/store_edits.h"
+#include "features/common/mouse_double_click.h"
 #include "features/events/month_events_card.h"
 #include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
@@ -57,6 +56,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page is built in these steps, top to bottom.
+    void makeHeader();
+    void makeEditBar();
+    void makeGrid();
+    void layOutBody();
+    void makeCards();
+    void makeLayers();
+
     void apply();
     void applyCards(const BoardView& v);
     void applyLayers(const BoardView& v);
@@ -69,8 +76,6 @@ private:
     // The open overlay follows the document and the clock; it stores typed text before it goes.
     void applyOverlayInputs();
     [[nodiscard]] LessonHooks lessonHooks() const;
-    [[nodiscard]] const QList<TimeBlock>& timeline() const;
-    [[nodiscard]] const QList<TimeBlock>& classBlocksOf(const PeriodSubjects& subjects) const;
     [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
@@ -78,18 +83,6 @@ private:
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
     [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();
-    // Today's absent numbers and the presenter numbers still to come in this round.
-    struct FocusDocument {
-        std::shared_ptr<const AppConfig> config;
-        QString today;
-        QStringList absentNames;
-        PresenterPool presenters; // today's pool and those not yet picked in this round
-        QList<FocusDeadline> deadlines;
-        std::optional<QString> firstPending; // the homework the focus screen's shortcut opens
-    };
-    [[nodiscard]] const FocusDocument& focusDocument() const;
-    void pickPresenter();
-    void showQrFromFocus();
     void unlockDay(const QString& day);
     void lockDays(const LockedDays& days);
     void finishOverlay();
@@ -100,6 +93,7 @@ private:
 
     AppStores m_stores;
     std::unique_ptr<BoardController> m_controller;
+    StoreEdits m_edits;
     MouseDoubleClick m_doubleClick;
     bool m_painted = false;
 
@@ -114,13 +108,6 @@ private:
 
     QPointer<QWidget> m_overlay;
     Overlay m_overlayShown = Overlay::none;
-    mutable std::optional<ScheduleConfig> m_timelineOf; // the schedule m_timeline was built from
-    mutable QList<TimeBlock> m_timeline;
-    mutable std::optional<PeriodSubjects> m_dayBlocksOf; // the subjects m_dayBlocks was trimmed to
-    mutable QList<TimeBlock> m_dayBlocks;
-    mutable std::optional<FocusDocument> m_focusDocument;
-    std::optional<qint64> m_pickedNumber;   // the presenter just picked on the focus screen
-    bool m_pickedLast = false;              // that pick finished the round
     bool m_timetableFolded = false;         // the focus screen's timetable column
     bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing
     std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard

@@ -20,6 +20,7 @@ QString comingSoon(const QString& name) {
 } // namespace
 
 Card::Card(const QString& name, const QString& key, QWidget* parent) : QWidget(parent), m_title(comingSoon(name)) {
+    repaintOnThemeChange(this);
     setObjectName(u"stand-in-"_s + key);
     setAccessibleName(m_title);
 }
@@ -30,12 +31,6 @@ void Card::setContent(const QStringList& lines, const QString& big) {
     m_lines = lines;
     m_big = big;
     update();
-}
-
-bool Card::event(QEvent* event) {
-    if (isBoardThemeChange(event))
-        update();
-    return QWidget::event(event);
 }
 
 void Card::mouseReleaseEvent(QMouseEvent* event) {
@@ -149,6 +144,7 @@ QSize FavoritesBar::sizeHint() const {
 
 Screen::Screen(const QString& name, const QString& key, Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_title(comingSoon(name)), m_callbacks(std::move(callbacks)) {
+    repaintOnThemeChange(this);
     setObjectName(u"stand-in-"_s + key);
     setAccessibleName(m_title);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -168,12 +164,6 @@ void Screen::setTitle(const QString& name) {
     m_title = comingSoon(name);
     setAccessibleName(m_title);
     update();
-}
-
-bool Screen::event(QEvent* event) {
-    if (isBoardThemeChange(event))
-        update();
-    return QWidget::event(event);
 }
 
 void Screen::paintEvent(QPaintEvent* /*event*/) {

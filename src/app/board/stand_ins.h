@@ -34,7 +34,6 @@ protected:
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QString m_title;
@@ -117,7 +116,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QString m_title;

@@ -23,10 +23,9 @@ struct AttendanceInput {
 };
 
 // Nothing happens without a student or a first day.
-void addAttendance(ConfigStore& store, const AttendanceInput& input, const Clock& clock = Clock::system());
+void addAttendance(ConfigStore& store, const AttendanceInput& input, const Clock& clock);
 // Replaces the content of the entry with the id; the entry keeps its id, time and place.
-void updateAttendance(ConfigStore& store, const QString& id, const AttendanceInput& input,
-                      const Clock& clock = Clock::system());
-void removeAttendance(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
+void updateAttendance(ConfigStore& store, const QString& id, const AttendanceInput& input, const Clock& clock);
+void removeAttendance(ConfigStore& store, const QString& id, const Clock& clock);
 
 } // namespace veltro::AttendanceActions

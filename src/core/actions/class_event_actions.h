@@ -11,7 +11,7 @@
 namespace veltro::ClassEventActions {
 
 void addClassEvent(ConfigStore& store, const QString& ymd, const QString& text, const QString& time,
-                   const Clock& clock = Clock::system());
+                   const Clock& clock);
 // Keeps the event's id, creation time and place in the list.
 void updateClassEvent(ConfigStore& store, const QString& id, const QString& ymd, const QString& text,
                       const QString& time);

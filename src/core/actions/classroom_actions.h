@@ -20,11 +20,10 @@ class ConfigStore;
 namespace ClassroomActions {
 
 // Stores the roster and brings the join days up to date for `today`; homework completion follows.
-void setStudents(ConfigStore& store, const QStringList& lines, const QString& today,
-                 const Clock& clock = Clock::system());
+void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock);
 // Sets the student's join day, or removes it when `ymd` is absent or empty; homework completion follows.
 void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,
-                      const Clock& clock = Clock::system());
+                      const Clock& clock);
 
 // Marks the student absent by hand on the day, or takes the mark back.
 void toggleAbsent(ConfigStore& store, const QString& ymd, qint64 number);
@@ -38,8 +37,7 @@ void setSeatLayout(ConfigStore& store, qint64 cols, const std::optional<QList<qi
 
 // Keeps two students apart from now on. Does nothing for a blank name, for one student twice, or when
 // the pair already has a rule.
-void addSeatApart(ConfigStore& store, const QString& first, const QString& second, ApartHow how,
-                  const Clock& clock = Clock::system());
+void addSeatApart(ConfigStore& store, const QString& first, const QString& second, ApartHow how, const Clock& clock);
 void setSeatApartHow(ConfigStore& store, const QString& id, ApartHow how);
 void removeSeatApart(ConfigStore& store, const QString& id);
 

@@ -10,8 +10,8 @@
 
 namespace veltro::CouponActions {
 
-void grantCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
-void revokeCoupon(ConfigStore& store, const QString& reason, const Clock& clock = Clock::system());
+void grantCoupon(ConfigStore& store, const QString& reason, const Clock& clock);
+void revokeCoupon(ConfigStore& store, const QString& reason, const Clock& clock);
 void removeCouponTxn(ConfigStore& store, const QString& id);
 void setCouponGoal(ConfigStore& store, const CouponGoal& goal);
 void setCouponTerm(ConfigStore& store, const QString& text);

@@ -58,41 +58,38 @@ struct HomeworkChanges {
     std::optional<bool> couponExcluded{};
 };
 
-void addHomework(ConfigStore& store, const NewHomework& item, const Clock& clock = Clock::system());
+void addHomework(ConfigStore& store, const NewHomework& item, const Clock& clock);
 // `excluded` always replaces the item's excluded students (students leaving the targets leave lateBy too).
-void updateHomework(ConfigStore& store, const QString& id, const QStringList& excluded,
-                    const HomeworkChanges& changes = {}, const Clock& clock = Clock::system());
+void updateHomework(ConfigStore& store, const QString& id, const QStringList& excluded, const HomeworkChanges& changes,
+                    const Clock& clock);
 // Passes students spent on the item are refunded in the same update.
-void removeHomework(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
-void toggleHomework(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
+void removeHomework(ConfigStore& store, const QString& id, const Clock& clock);
+void toggleHomework(ConfigStore& store, const QString& id, const Clock& clock);
 
 // ---- one student on one item
 
 // Ticks or unticks the student; unticking a student who used a pass refunds the pass.
-void toggleStudentDone(ConfigStore& store, const QString& id, const QString& student,
-                       const Clock& clock = Clock::system());
+void toggleStudentDone(ConfigStore& store, const QString& id, const QString& student, const Clock& clock);
 // Sets when a completed student was done (noon of the day). A day that is not a day text changes nothing.
 void setStudentDoneDay(ConfigStore& store, const QString& id, const QString& student, const QString& day,
-                       const Clock& clock = Clock::system());
+                       const Clock& clock);
 // Puts the student in the state of the mark (a used pass is refunded first); `pass` is refused.
 void setStudentMark(ConfigStore& store, const QString& id, const QString& student, HomeworkMark mark,
-                    const QString& today, const Clock& clock = Clock::system());
+                    const QString& today, const Clock& clock);
 void toggleStudentLate(ConfigStore& store, const QString& id, const QString& student, const QString& today,
-                       const Clock& clock = Clock::system());
+                       const Clock& clock);
 // The deadline: every required student who has not completed the item becomes late.
-void markHomeworkLate(ConfigStore& store, const QString& id, const QString& today,
-                      const Clock& clock = Clock::system());
-void clearHomeworkLate(ConfigStore& store, const QString& id, const Clock& clock = Clock::system());
-void toggleHomeworkAbsent(ConfigStore& store, const QString& id, const QString& student,
-                          const Clock& clock = Clock::system());
+void markHomeworkLate(ConfigStore& store, const QString& id, const QString& today, const Clock& clock);
+void clearHomeworkLate(ConfigStore& store, const QString& id, const Clock& clock);
+void toggleHomeworkAbsent(ConfigStore& store, const QString& id, const QString& student, const Clock& clock);
 
 // ---- repeat rules
 
-void addHomeworkRepeat(ConfigStore& store, const HomeworkRepeat& rule, const Clock& clock = Clock::system());
+void addHomeworkRepeat(ConfigStore& store, const HomeworkRepeat& rule, const Clock& clock);
 void updateHomeworkRepeat(ConfigStore& store, const QString& id, const HomeworkRepeat& rule);
 void removeHomeworkRepeat(ConfigStore& store, const QString& id);
 // Posts the items the rules have due by today. Runs every second: makes no update while nothing is due.
-void applyHomeworkRepeats(ConfigStore& store, const QString& today, const Clock& clock = Clock::system());
+void applyHomeworkRepeats(ConfigStore& store, const QString& today, const Clock& clock);
 
 } // namespace HomeworkActions
 } // namespace veltro

@@ -16,11 +16,11 @@ inline constexpr qint64 kMaxNoticeFontSize = 90;
 
 // Saves a day's notice (a blank text erases it) and, when it really changed, stamps the day's
 // history at `at`, or now when not given.
-void setNotice(ConfigStore& store, const QString& day, const QString& text, const std::optional<QDateTime>& at = {},
-               const Clock& clock = Clock::system());
+void setNotice(ConfigStore& store, const QString& day, const QString& text, const std::optional<QDateTime>& at,
+               const Clock& clock);
 void setNoticeFontSize(ConfigStore& store, qint64 size);
 // Appends a copy of the repeat under a new id.
-void addNoticeRepeat(ConfigStore& store, const NoticeRepeat& repeat, const Clock& clock = Clock::system());
+void addNoticeRepeat(ConfigStore& store, const NoticeRepeat& repeat, const Clock& clock);
 // Replaces the repeat of that id with the given record as it is.
 void updateNoticeRepeat(ConfigStore& store, const QString& id, const NoticeRepeat& repeat);
 void removeNoticeRepeat(ConfigStore& store, const QString& id);

@@ -29,27 +29,25 @@ namespace PassActions {
 
 [[nodiscard]] qint64 passBalance(const ConfigStore& store, const QString& student, const QString& kindId);
 void grantPass(ConfigStore& store, const QString& student, const QString& reason, const QString& kindId,
-               const Clock& clock = Clock::system());
+               const Clock& clock);
 // One pass to each distinct student of the list.
-void grantPassToAll(ConfigStore& store, const QStringList& students, const QString& reason,
-                    const QString& type = QStringLiteral("homework"), const Clock& clock = Clock::system());
+void grantPassToAll(ConfigStore& store, const QStringList& students, const QString& reason, const QString& type,
+                    const Clock& clock);
 // Takes one pass back when the student has one.
-void revokePass(ConfigStore& store, const QString& student, const QString& kindId,
-                const Clock& clock = Clock::system());
+void revokePass(ConfigStore& store, const QString& student, const QString& kindId, const Clock& clock);
 // Spends a pass on the item for the student, or refunds the pass the student spent on it.
 void toggleHomeworkPass(ConfigStore& store, const QString& id, const QString& student,
-                        const std::optional<QString>& kindId = std::nullopt, const Clock& clock = Clock::system());
+                        const std::optional<QString>& kindId, const Clock& clock);
 void useSeatCoupon(ConfigStore& store, const QString& student, const QString& kindId, const QString& day,
-                   const Clock& clock = Clock::system());
+                   const Clock& clock);
 // Lets the student off the role for the day and ticks the role.
 void useRoleCoupon(ConfigStore& store, const QString& dayKey, const QString& roleId, const QString& student,
-                   const QString& kindId, const Clock& clock = Clock::system());
+                   const QString& kindId, const Clock& clock);
 
 // ---- pass kinds and words
 
 void setPassTerm(ConfigStore& store, const QString& text);
-void addPassKind(ConfigStore& store, const QString& name, const QStringList& uses = {},
-                 const Clock& clock = Clock::system());
+void addPassKind(ConfigStore& store, const QString& name, const QStringList& uses, const Clock& clock);
 void updatePassKind(ConfigStore& store, const QString& id, const std::optional<QString>& name = std::nullopt,
                     const std::optional<QStringList>& uses = std::nullopt);
 // Only a kind without ledger entries can go.

@@ -11,7 +11,7 @@ namespace veltro::QrActions {
 // Records that the content was shown now and returns its link. When the clock was set back so far
 // that thirty links look more recent, the link is not kept; the one returned then still carries the
 // content and the time, so the QR tool can show it.
-QrLink useQr(ConfigStore& store, const QString& content, const Clock& clock = Clock::system());
+QrLink useQr(ConfigStore& store, const QString& content, const Clock& clock);
 // The title is trimmed; the empty title brings back the default one.
 void renameQr(ConfigStore& store, const QString& id, const QString& title);
 // A newly starred link moves to the end; an unstarred one keeps its place.

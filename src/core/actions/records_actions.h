@@ -27,14 +27,14 @@ struct NoteDraft {
 namespace RecordsActions {
 
 // Appends the note (text trimmed, stamped now). Does nothing for a note without a student.
-void addNote(ConfigStore& store, const NoteDraft& draft, const Clock& clock = Clock::system());
+void addNote(ConfigStore& store, const NoteDraft& draft, const Clock& clock);
 // Replaces every note with that id by `note` as given.
 void updateNote(ConfigStore& store, const QString& id, const StudentNote& note);
 void removeNote(ConfigStore& store, const QString& id);
 
 // Remembers a confirmed group split or seat plan. Does nothing without groups and without a plan.
 void recordPairing(ConfigStore& store, PairingKind kind, const QString& ymd, const QList<QStringList>& groups,
-                   const std::optional<SeatSnapshot>& seats = std::nullopt, const Clock& clock = Clock::system());
+                   const std::optional<SeatSnapshot>& seats, const Clock& clock);
 void removePairing(ConfigStore& store, const QString& id);
 
 // Sets the lock to `newCode` (trimmed), or removes it when that is blank. While a lock is stored,

@@ -31,7 +31,7 @@ namespace RolesActions {
 void setAssignments(ConfigStore& store, AssignKind kind, const QList<Assignment>& list);
 // Appends a new entry (name and detail trimmed, places clamped to 1 to 40); ignored for a blank name.
 void addAssignment(ConfigStore& store, AssignKind kind, const QString& name, qint64 count, const QString& detail,
-                   const Clock& clock = Clock::system());
+                   const Clock& clock);
 void updateAssignment(ConfigStore& store, AssignKind kind, const QString& id, const AssignmentUpdate& update);
 void removeAssignment(ConfigStore& store, AssignKind kind, const QString& id);
 // Puts the student into the entry, taking him or her out of every other entry of the kind, or takes
@@ -39,13 +39,12 @@ void removeAssignment(ConfigStore& store, AssignKind kind, const QString& id);
 void toggleAssignmentMember(ConfigStore& store, AssignKind kind, const QString& id, const QString& student);
 
 // Records who holds which role now; nothing when no role has members.
-void confirmRoleTerm(ConfigStore& store, const QString& ymd, const Clock& clock = Clock::system());
+void confirmRoleTerm(ConfigStore& store, const QString& ymd, const Clock& clock);
 void removeRoleTerm(ConfigStore& store, const QString& id);
 
 // Marks the role done on the day, or takes the mark back; a coupon a student spent to be excused
 // from the role that day is then refunded.
-void toggleRoleCheck(ConfigStore& store, const QString& ymd, const QString& roleId,
-                     const Clock& clock = Clock::system());
+void toggleRoleCheck(ConfigStore& store, const QString& ymd, const QString& roleId, const Clock& clock);
 
 } // namespace RolesActions
 } // namespace veltro

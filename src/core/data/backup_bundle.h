@@ -51,7 +51,7 @@ struct BackupBundleContents {
 };
 
 // "Veltro-백업-20250303-081502.vtbackup": the name proposed for a new bundle.
-[[nodiscard]] QString backupFileName(const Clock& clock = Clock::system());
+[[nodiscard]] QString backupFileName(const Clock& clock);
 
 // Every character outside 0-9, A-Z, a-z, 가-힣, ".", "_" and "-" (counted in UTF-16 code units)
 // becomes "_"; "file" when nothing is left; shortened to kMaxBundleFileNameLength characters and

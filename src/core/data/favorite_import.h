@@ -28,7 +28,7 @@ inline constexpr int kShrunkPictureSide = 240;
 
 // Keeps a pasted PNG picture as a new file in the pasted-pictures folder of the data folder and
 // returns its full path.
-[[nodiscard]] Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock = Clock::system());
+[[nodiscard]] Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock);
 
 // "data:image/png;base64,…" of the picture as a PNG whose longer side is at most 240 pixels; the
 // decoder's error when the bytes are not a picture.

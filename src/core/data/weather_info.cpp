@@ -427,6 +427,13 @@ std::optional<QString> outdoorWarning(const std::optional<WeatherInfo>& info) {
     return std::nullopt;
 }
 
+std::optional<QString> breakWeatherWarning(const NowStatus& status, const std::optional<WeatherInfo>& weather) {
+    const auto* pause = std::get_if<BreakStatus>(&status);
+    if (!pause || (pause->kind != u"lunch" && pause->kind != u"play"))
+        return std::nullopt;
+    return outdoorWarning(weather);
+}
+
 Result<WeatherInfo> readWeather(const Json& forecast, const Json& air, const Coords& coords, const QDateTime& moment) {
     if (!forecast.is_object() || !air.is_object())
         return Result<WeatherInfo>::failure(u"날씨 답이 JSON 객체가 아니에요."_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logic/school_day/status.h"
 #include "core/model/json.h"
 #include "core/model/result.h"
 
@@ -124,6 +125,9 @@ struct WeatherCodeLook {
 
 // The sentence that keeps the class off the playground, or nothing when going out is fine.
 [[nodiscard]] std::optional<QString> outdoorWarning(const std::optional<WeatherInfo>& info);
+// The same, only in the lunch and play breaks, when the children go out: what the now card shows.
+[[nodiscard]] std::optional<QString> breakWeatherWarning(const NowStatus& status,
+                                                         const std::optional<WeatherInfo>& weather);
 
 // Turns the forecast and air-quality answers into one value. `moment` stands in for the time of the
 // readings when the forecast gives none that reads. Fails when either answer lacks its current

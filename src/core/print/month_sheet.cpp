@@ -139,14 +139,14 @@ QString monthPrintHtml(const QList<AttendanceEntry>& entries, const QString& mon
 }
 
 Result<QString> printMonth(const QList<AttendanceEntry>& entries, const QString& month, const QStringList& names,
-                           const QString& classLabel) {
+                           const QString& classLabel, const Clock& clock) {
     QString html;
     try {
-        html = monthPrintHtml(entries, month, names, classLabel, Clock::system().now().date());
+        html = monthPrintHtml(entries, month, names, classLabel, clock.now().date());
     } catch (const FormatError&) {
         return Result<QString>::failure(u"출결표를 만들 달을 알 수 없어 인쇄하지 못했습니다."_s);
     }
-    return printHtml(html, month + u" 출결"_s);
+    return printHtml(html, month + u" 출결"_s, clock);
 }
 
 } // namespace veltro

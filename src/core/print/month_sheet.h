@@ -2,6 +2,7 @@
 
 #include "core/model/attendance_entry.h"
 #include "core/model/result.h"
+#include "core/store/clock.h"
 
 #include <QDate>
 #include <QList>
@@ -18,8 +19,8 @@ namespace veltro {
 [[nodiscard]] QString monthPrintHtml(const QList<AttendanceEntry>& entries, const QString& month,
                                      const QStringList& names, const QString& classLabel, const QDate& printedOn);
 
-// Builds the page with today's date and hands it to printHtml; the file is named after the month.
+// Builds the page with the clock's date and hands it to printHtml; the file is named after the month.
 [[nodiscard]] Result<QString> printMonth(const QList<AttendanceEntry>& entries, const QString& month,
-                                         const QStringList& names, const QString& classLabel);
+                                         const QStringList& names, const QString& classLabel, const Clock& clock);
 
 } // namespace veltro

@@ -20,8 +20,7 @@ namespace veltro {
 
 // Copies `source` into the sounds folder as "tag-milliseconds-name" and returns the copy's path; a
 // copy of the same name is replaced. The error is a Korean sentence for the settings page.
-[[nodiscard]] Result<QString> keepSoundFile(const QString& source, const QString& tag,
-                                            const Clock& clock = Clock::system());
+[[nodiscard]] Result<QString> keepSoundFile(const QString& source, const QString& tag, const Clock& clock);
 
 // Deletes a kept copy. Files outside the sounds folder (a path an older configuration still names
 // where the teacher first picked it) are never touched. Never fails.

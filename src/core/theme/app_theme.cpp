@@ -241,6 +241,30 @@ bool isBoardThemeChange(const QEvent* event) {
     }
 }
 
+namespace {
+
+// Sees the widget's events before the widget does and leaves every one of them to it.
+class ThemeRepaint final : public QObject {
+public:
+    explicit ThemeRepaint(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (isBoardThemeChange(event)) {
+            auto* widget = static_cast<QWidget*>(watched);
+            widget->updateGeometry();
+            widget->update();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void repaintOnThemeChange(QWidget* widget) {
+    new ThemeRepaint(widget);
+}
+
 MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {
     // The style sheet names drawings of the theme's resources, which a static library must load itself.
     [[maybe_unused]] static const bool resourcesLoaded = (initThemeResources(), true);
@@ -249,6 +273,7 @@ MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qre
 }
 
 BoardCard::BoardCard(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    repaintOnThemeChange(this);
     setPadding(std::nullopt);
     m_layout->setSpacing(0);
 }
@@ -275,13 +300,6 @@ void BoardCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(BoardTheme::of(this).palette.surface);
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-}
-
-bool BoardCard::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

@@ -72,6 +72,9 @@ struct BoardTheme {
 // True for events after which a widget must re-read its theme: a theme change, a move to another parent,
 // or its subtree joining a themed tree.
 [[nodiscard]] bool isBoardThemeChange(const QEvent* event);
+// The one way a painted widget follows the theme: after each theme change it is measured again (its size
+// follows the scale) and repainted. Called once, from the widget's constructor.
+void repaintOnThemeChange(QWidget* widget);
 
 // The look of Qt's standard controls (text fields, dialogs, menus, lists, scroll bars, push buttons) in a
 // palette: a QPalette, the default font at 1 em and one style sheet, all from the theme's colours.
@@ -102,7 +105,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QVBoxLayout* m_layout;

@@ -1,6 +1,7 @@
 #include "core/theme/board_label.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -108,7 +109,7 @@ void BoardLabel::setAlignment(Qt::Alignment alignment) {
 
 QFont BoardLabel::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(m_pixelSize * theme.scale);
+    return theme.textFont(scaledPx(m_pixelSize, theme));
 }
 
 QSize BoardLabel::sizeHint() const {

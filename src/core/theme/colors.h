@@ -4,6 +4,10 @@
 
 namespace veltro {
 
+// The one red of the board, the same in every palette: warnings, refused moves, holidays and Sundays,
+// the lesson being swapped, the last minute of a timer.
+inline constexpr QRgb kWarningRed = 0xFFD64545;
+
 // `c` with its opacity set to `opacity` (0 … 1).
 [[nodiscard]] inline QColor withOpacity(QColor c, qreal opacity) {
     c.setAlphaF(static_cast<float>(opacity));

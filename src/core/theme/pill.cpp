@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -73,7 +74,7 @@ QColor Pill::textColor() const {
 
 QFont Pill::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(m_pixelSize * theme.scale);
+    return theme.textFont(scaledPx(m_pixelSize, theme));
 }
 
 QSize Pill::sizeHint() const {

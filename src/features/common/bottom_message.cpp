@@ -14,9 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-BottomMessage::BottomMessage(QWidget* host)
+BottomMessage::BottomMessage(QWidget* host, Timers& timers)
     : QWidget(host), m_host(host), m_text(new BoardLabel(QString(), 18, this)),
-      m_action(new SoftButton(QString(), this)), m_close(new SoftButton(u"닫기"_s, this)) {
+      m_action(new SoftButton(QString(), this)), m_close(new SoftButton(u"닫기"_s, this)), m_timers(timers) {
+    repaintOnThemeChange(this);
     setObjectName(u"bottom-message"_s);
     m_action->setObjectName(u"bottom-message-action"_s);
     m_close->setObjectName(u"bottom-message-close"_s);
@@ -30,10 +31,9 @@ BottomMessage::BottomMessage(QWidget* host)
     row->addWidget(m_text, 1);
     row->addWidget(m_action);
     row->addWidget(m_close);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &BottomMessage::dismiss);
     connect(m_close, &QAbstractButton::clicked, this, &BottomMessage::dismiss);
     connect(m_action, &QAbstractButton::clicked, this, [this] {
+        // The action runs once; the message goes first so the action may show a message of its own.
         const std::function<void()> run = std::exchange(m_run, {});
         dismiss();
         if (run)
@@ -43,8 +43,12 @@ BottomMessage::BottomMessage(QWidget* host)
     hide();
 }
 
+BottomMessage::~BottomMessage() {
+    cancelTimer();
+}
+
 QString BottomMessage::text() const {
-    return isVisible() ? m_text->text() : QString();
+    return isHidden() ? QString() : m_text->text();
 }
 
 void BottomMessage::show(const QString& text, int durationMs) {
@@ -57,18 +61,27 @@ void BottomMessage::show(const QString& text, Action action, int durationMs, boo
     m_action->setText(action.label);
     m_action->setVisible(!action.label.isEmpty());
     m_close->setVisible(persist);
-    m_timer.stop();
-    if (!persist)
-        m_timer.start(durationMs);
+    cancelTimer();
+    if (!persist) {
+        m_timer = m_timers.start(durationMs, [this] {
+            m_timer.reset();
+            dismiss();
+        });
+    }
     place();
     QWidget::show();
     raise();
 }
 
 void BottomMessage::dismiss() {
-    m_timer.stop();
+    cancelTimer();
     m_run = {};
     hide();
+}
+
+void BottomMessage::cancelTimer() {
+    if (m_timer)
+        m_timers.cancel(*std::exchange(m_timer, std::nullopt));
 }
 
 void BottomMessage::place() {
@@ -81,12 +94,6 @@ bool BottomMessage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Resize && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
-}
-
-bool BottomMessage::event(QEvent* event) {
-    if (isBoardThemeChange(event))
-        update();
-    return QWidget::event(event);
 }
 
 void BottomMessage::paintEvent(QPaintEvent* /*event*/) {

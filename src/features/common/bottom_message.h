@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/store/timers.h"
+
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,29 +29,33 @@ public:
         std::function<void()> run;
     };
 
-    // Lies over the bottom of `host`, following its size; hidden until the first message.
-    explicit BottomMessage(QWidget* host);
+    // Lies over the bottom of `host`, following its size; hidden until the first message. A plain
+    // message's time runs on `timers`.
+    explicit BottomMessage(QWidget* host, Timers& timers = Timers::system());
+    ~BottomMessage() override;
 
     void show(const QString& text, int durationMs = kDefaultMs);
     void show(const QString& text, Action action, int durationMs, bool persist);
     void dismiss();
 
+    // The text shown now, empty when no message is shown.
     [[nodiscard]] QString text() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void place();
+    void cancelTimer();
 
     QWidget* m_host;
     BoardLabel* m_text;
     SoftButton* m_action;
     SoftButton* m_close;
     std::function<void()> m_run;
-    QTimer m_timer;
+    Timers& m_timers;
+    std::optional<Timers::Id> m_timer;
 };
 
 // For widgets that do not know which page hosts them: one message bar per page, so a new message

@@ -5,6 +5,7 @@
 #include <QTouchEvent>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 namespace veltro {
 
@@ -24,24 +25,27 @@ std::optional<QPoint> globalPointOf(QEvent* event) {
 
 } // namespace
 
-LongPressFilter::LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress)
-    : QObject(target), m_target(target), m_onLongPress(std::move(onLongPress)) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kHoldMs);
-    connect(&m_timer, &QTimer::timeout, this, &LongPressFilter::fire);
+LongPressFilter::LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress, Timers& timers)
+    : QObject(target), m_target(target), m_onLongPress(std::move(onLongPress)), m_timers(timers) {
     // Presses reach the child under the pointer first, so the filter listens application-wide and keeps
     // only those inside the target.
     qApp->installEventFilter(this);
 }
 
 LongPressFilter::~LongPressFilter() {
+    stopTimer();
     qApp->removeEventFilter(this);
+}
+
+void LongPressFilter::stopTimer() {
+    if (m_timer)
+        m_timers.cancel(*std::exchange(m_timer, std::nullopt));
 }
 
 void LongPressFilter::setEnabled(bool enabled) {
     m_enabled = enabled;
     if (!enabled) {
-        m_timer.stop();
+        stopTimer();
         m_pressed = false;
     }
 }
@@ -66,7 +70,11 @@ bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
         m_pressGlobal = *at;
         m_pressed = true;
         m_swallowRelease = false;
-        m_timer.start();
+        stopTimer();
+        m_timer = m_timers.start(kHoldMs, [this] {
+            m_timer.reset();
+            fire();
+        });
         return false;
     }
     case QEvent::MouseMove:
@@ -74,14 +82,14 @@ bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
         if (m_pressed && inside(watched)) {
             const std::optional<QPoint> at = globalPointOf(event);
             if (at && (*at - m_pressGlobal).manhattanLength() > kSlopPx) {
-                m_timer.stop();
+                stopTimer();
                 m_pressed = false;
             }
         }
         return false;
     case QEvent::MouseButtonRelease:
     case QEvent::TouchEnd:
-        m_timer.stop();
+        stopTimer();
         m_pressed = false;
         if (m_swallowRelease && inside(watched)) {
             m_swallowRelease = false;

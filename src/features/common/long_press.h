@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/store/timers.h"
+
 #include <QObject>
 #include <QPoint>
-#include <QTimer>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,8 +23,8 @@ public:
     static constexpr int kSlopPx = 10;
 
     // Watches `target` and its children (present and future); `onLongPress` gets the press position
-    // in `target`'s coordinates.
-    LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress);
+    // in `target`'s coordinates. The hold is timed on `timers`.
+    LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress, Timers& timers = Timers::system());
     ~LongPressFilter() override;
 
     void setEnabled(bool enabled);
@@ -33,11 +35,13 @@ protected:
 
 private:
     void fire();
+    void stopTimer();
     [[nodiscard]] bool inside(QObject* object) const;
 
     QWidget* m_target;
     std::function<void(QPoint)> m_onLongPress;
-    QTimer m_timer;
+    Timers& m_timers;
+    std::optional<Timers::Id> m_timer;
     QPoint m_pressGlobal;
     bool m_pressed = false;
     bool m_swallowRelease = false;

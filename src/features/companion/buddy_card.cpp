@@ -6,9 +6,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 #include "features/companion/character_art.h"
 #include "features/companion/characters.h"
-#include "features/now/card_icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -123,7 +124,7 @@ private:
 
     [[nodiscard]] Text layoutText() const {
         const BoardTheme theme = BoardTheme::of(this);
-        Text text{theme.textFont(kLineSize * theme.scale), {}};
+        Text text{theme.textFont(scaledPx(kLineSize, theme)), {}};
         const qreal lineHeight = text.font.pixelSize() * kLineHeight;
         const qreal width = std::max(1.0, this->width() - kTailWidth - 2 * kBodyPadX - buttonSide());
         const int room = static_cast<int>((height() - 2 * kBodyPadY) / lineHeight);

@@ -2,11 +2,11 @@
 
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
-#include "features/common/date_picker.h"
+#include "core/theme/round_icon_button.h"
 #include "features/common/bottom_message.h"
+#include "features/common/date_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
-#include "features/now/card_icons.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,9 +33,9 @@ ClassEventDraft ClassEventDraft::of(const ClassEvent& event) {
     return {event.date, event.text, event.time.value_or(QString())};
 }
 
-ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, Callbacks callbacks,
-                               QWidget* parent)
-    : QWidget(parent), m_draft(std::move(draft)), m_callbacks(std::move(callbacks)),
+ClassEventForm::ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, const QString& today,
+                               Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), m_draft(std::move(draft)), m_today(today), m_callbacks(std::move(callbacks)),
       m_date(new HomeworkChip({}, {}, this)), m_time(new HomeworkChip({}, {}, this)),
       m_clearTime(new RoundIconButton(u"close"_s, kClearIconPx, this)), m_title(new QLineEdit(this)),
       m_submit(new HomeworkChip(submitLabel, {}, this)), m_cancel(new HomeworkChip(u"취소"_s, {}, this)) {
@@ -125,9 +125,10 @@ void ClassEventForm::submit() {
         m_callbacks.onSubmit(*m_draft);
 }
 
-std::pair<QDate, QDate> ClassEventForm::dateRangeFor(const QString& ymd) {
-    // A stored day the calendar cannot read still opens a picker, around the present years.
-    const int year = isDayText(ymd) ? dateOfYmdDate(ymd).year() : QDate::currentDate().year();
+std::pair<QDate, QDate> ClassEventForm::dateRangeFor(const QString& ymd, const QString& today) {
+    // A stored day the calendar cannot read still opens a picker, around the board's year.
+    const QString day = isDayText(ymd) ? ymd : today;
+    const int year = isDayText(day) ? dateOfYmdDate(day).year() : QDate(2000, 1, 1).year();
     const DatePickerRequest around = datePickerAround(year, {}, {});
     return {around.first, around.last};
 }
@@ -147,7 +148,7 @@ QTime ClassEventForm::startTimeFor(const QString& time) {
 }
 
 QDialog* ClassEventForm::pickDate() {
-    const auto [first, last] = dateRangeFor(m_draft->date);
+    const auto [first, last] = dateRangeFor(m_draft->date, m_today);
     const QDate initial = isDayText(m_draft->date) ? dateOfYmdDate(m_draft->date) : QDate();
     return openDatePicker(this, {initial, first, last, u"일정 날짜 고르기"_s}, [this](const QDate& day) {
         m_draft->date = ymdOf(day);

@@ -47,8 +47,9 @@ public:
         std::function<void(HomeworkKind kind, const QString& text)> onKind;
     };
 
-    ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, Callbacks callbacks,
-                   QWidget* parent = nullptr);
+    // `today` is the board's day, around which a stored day the calendar cannot read opens the picker.
+    ClassEventForm(std::shared_ptr<ClassEventDraft> draft, const QString& submitLabel, const QString& today,
+                   Callbacks callbacks, QWidget* parent = nullptr);
 
     [[nodiscard]] const ClassEventDraft& draft() const { return *m_draft; }
     [[nodiscard]] QLineEdit* titleField() const { return m_title; }
@@ -62,7 +63,7 @@ public:
     void clearTime();
 
     // The range the date picker offers for the draft's day.
-    [[nodiscard]] static std::pair<QDate, QDate> dateRangeFor(const QString& ymd);
+    [[nodiscard]] static std::pair<QDate, QDate> dateRangeFor(const QString& ymd, const QString& today);
     // The time the time picker starts at for a stored time text: its hour and minute, else 09:00.
     [[nodiscard]] static QTime startTimeFor(const QString& time);
 
@@ -75,6 +76,7 @@ private:
     void applyTheme();
 
     std::shared_ptr<ClassEventDraft> m_draft;
+    QString m_today;
     Callbacks m_callbacks;
     EntryKindPicker* m_kind = nullptr;
     HomeworkChip* m_date;

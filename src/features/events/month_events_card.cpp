@@ -5,18 +5,18 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/pill.h"
+#include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/shrink.h"
+#include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
-#include "features/common/bottom_message.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
 #include "features/homework/homework_draft.h"
 #include "features/homework/homework_form.h"
 #include "features/homework/homework_row.h"
-#include "features/homework/homework_row_layout.h"
 #include "features/homework/makeup_row.h"
-#include "features/now/card_icons.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -32,7 +32,6 @@ namespace veltro {
 
 namespace {
 
-const QColor kRed(0xD6, 0x45, 0x45);
 constexpr qreal kArrowEm = 1.5;
 constexpr qreal kTitleEm = 1.5;
 constexpr qreal kTitleLeast = 0.7; // of the title's size, before it is cut
@@ -549,11 +548,12 @@ void MonthEventsCard::fitWidth() {
         return;
     m_fitting = true;
     // The week bar keeps the card's size: its title gives way by itself.
-    m_fit = fitThemeFactor(m_fit, available, kMinFit, [this] { return neededWidth(); },
-                           [this](qreal f) {
-                               BoardTheme::placeScaled(m_scroll, f);
-                               BoardTheme::placeScaled(m_bottomBox, f);
-                           });
+    m_fit = fitThemeFactor(
+        m_fit, available, kMinFit, [this] { return neededWidth(); },
+        [this](qreal f) {
+            BoardTheme::placeScaled(m_scroll, f);
+            BoardTheme::placeScaled(m_bottomBox, f);
+        });
     m_fitting = false;
 }
 
@@ -679,7 +679,7 @@ void MonthEventsCard::refreshBottom() {
         if (want == Want::event) {
             const std::shared_ptr<ClassEventDraft> draft = m_addingEvent;
             m_addForm = new ClassEventForm(
-                draft, u"넣기"_s,
+                draft, u"넣기"_s, m_inputs.today,
                 {.onSubmit =
                      [this, draft](ClassEventDraft& d) {
                          if (m_callbacks.onAddClassEvent)
@@ -739,10 +739,10 @@ QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool holiday = event.isHoliday();
     auto* row = new WrappingRow(event.date == m_inputs.today);
-    row->line()->addWidget(eventDate(event.date, holiday ? kRed : palette.accent, holiday));
+    row->line()->addWidget(eventDate(event.date, holiday ? QColor::fromRgba(kWarningRed) : palette.accent, holiday));
     // The gaps on both sides belong to the distance from the date cell to the name.
     row->addGap(kNameGap - 2 * kRowGap);
-    row->setText(rowText(event.name, holiday ? kRed : palette.ink));
+    row->setText(rowText(event.name, holiday ? QColor::fromRgba(kWarningRed) : palette.ink));
     return row;
 }
 
@@ -857,7 +857,7 @@ QWidget* MonthEventsCard::makeEditForm(const WeekEventsRow& row) {
     if (row.kind == WeekEventsRowKind::classEvent) {
         const std::shared_ptr<ClassEventDraft> draft = m_editingEvent;
         const QString id = row.classEvent.id;
-        layout->addWidget(new ClassEventForm(draft, u"저장"_s,
+        layout->addWidget(new ClassEventForm(draft, u"저장"_s, m_inputs.today,
                                              {.onSubmit =
                                                   [this, draft, id](ClassEventDraft& d) {
                                                       if (m_callbacks.onUpdateClassEvent)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/logic/classroom/roster.h"
+#include "core/logic/homework/week_events_rows.h"
 #include "core/model/attendance_entry.h"
 #include "core/model/board_data.h"
 #include "core/model/class_event.h"
 #include "core/model/homework.h"
 #include "core/model/schedule.h"
 #include "features/events/class_event_form.h"
-#include "features/events/week_events_rows.h"
 
 #include <QHash>
 #include <QList>

@@ -4,8 +4,8 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
-#include "features/common/flow_layout.h"
 #include "core/theme/pill.h"
+#include "features/common/flow_layout.h"
 #include "features/focus/focus_paint.h"
 
 #include <QAbstractButton>
@@ -20,7 +20,6 @@ namespace veltro {
 
 namespace {
 
-const QColor kRed(0xD6, 0x45, 0x45);
 const QColor kGreen(0x3B, 0x9E, 0x5B);
 
 // The ring's measures against b, the size of its number.
@@ -228,12 +227,13 @@ QString minutesSeconds(qint64 seconds) {
 }
 
 QColor timerColor(qint64 seconds, bool ended) {
-    return ended || seconds < 60 ? kRed : kGreen;
+    return ended || seconds < 60 ? QColor::fromRgba(kWarningRed) : kGreen;
 }
 
 // ---- the ring ----
 
 FocusTimerClock::FocusTimerClock(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setObjectName(u"timer-clock"_s);
 }
 
@@ -283,7 +283,7 @@ void FocusTimerClock::paintEvent(QPaintEvent*) {
         const qreal lineHeight = QFontMetricsF(line).height();
         const qreal top = centre.y() - (titleHeight + lineHeight) / 2;
         p.setFont(title);
-        p.setPen(kRed);
+        p.setPen(QColor::fromRgba(kWarningRed));
         p.drawText(QRectF(box.left(), top, side, titleHeight), Qt::AlignCenter, u"앞에 보세요!"_s);
         p.setFont(line);
         p.setPen(palette.ink);
@@ -303,14 +303,6 @@ void FocusTimerClock::paintEvent(QPaintEvent*) {
     p.setPen(m_look.paused ? palette.mutedInk : color);
     drawDigitCells(p, centre.x() - digitCellsWidth(text, number) / 2,
                    top + captionHeight + focus::baselineIn(number, 1.0), text, number);
-}
-
-bool FocusTimerClock::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 // ---- the controls ----

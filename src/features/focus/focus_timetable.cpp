@@ -32,7 +32,6 @@ constexpr qreal kRadius = 20;
 constexpr int kPad = 10;
 constexpr int kRowGap = 4;
 constexpr qreal kSwapBorder = 3;
-const QColor kSwapRed(0xD6, 0x45, 0x45);
 
 const QString kEmptySubject = u"·"_s;
 
@@ -114,9 +113,7 @@ protected:
 // for it); a tap counts only while a swap waits for its partner.
 class FocusTimetableTab::Row final : public QWidget {
 public:
-    Row(FocusTimetableTab* tab) : QWidget(tab), m_tab(tab), m_mark(new LessonMark(this)) {
-        m_mark->hide();
-    }
+    Row(FocusTimetableTab* tab) : QWidget(tab), m_tab(tab), m_mark(new LessonMark(this)) { m_mark->hide(); }
     void setLook(const RowLook& look) {
         if (look == m_look)
             return;
@@ -163,7 +160,7 @@ protected:
         const qreal right = m_look.lessonMark ? m_mark->x() - 2 : width();
         const QRectF box(left, 2, std::max<qreal>(0, right - left), h - 4);
         const bool hasSubject = m_look.subject != kEmptySubject;
-        p.setPen(m_look.swapSource ? QPen(kSwapRed, kSwapBorder) : Qt::NoPen);
+        p.setPen(m_look.swapSource ? QPen(QColor::fromRgba(kWarningRed), kSwapBorder) : Qt::NoPen);
         p.setBrush(m_look.current ? palette.accent : hasSubject ? palette.softAccent : Qt::transparent);
         const qreal radius = std::min<qreal>(14, box.height() / 2);
         p.drawRoundedRect(box.adjusted(kSwapBorder / 2, kSwapBorder / 2, -kSwapBorder / 2, -kSwapBorder / 2), radius,

@@ -4,13 +4,13 @@
 #include "core/logic/classroom/board_cards.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
-#include "core/theme/soft_button.h"
 #include "core/theme/pill.h"
+#include "core/theme/soft_button.h"
+#include "features/common/board_progress_bar.h"
 #include "features/focus/focus_paint.h"
 #include "features/focus/focus_panels.h"
 #include "features/focus/focus_timer.h"
 #include "features/focus/focus_timetable.h"
-#include "features/now/board_progress_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -57,7 +57,6 @@ constexpr qreal kPillTextShare = 0.62; // the weekday pill's text against the da
 constexpr qreal kPillPadShare = 0.45;
 
 const QColor kSaturdayBlue(0x4E, 0x8F, 0xD1);
-const QColor kRed(0xD6, 0x45, 0x45);
 
 FocusButtonId buttonOf(FocusPanel panel) {
     return FocusButtonId(int(panel) - 1);
@@ -110,7 +109,7 @@ QColor weekdayPillColor(const QDate& date, const NowStatus& status, const QColor
     if (weekday == kSaturday)
         return kSaturdayBlue;
     if (weekday == kSunday || std::holds_alternative<HolidayStatus>(status))
-        return kRed;
+        return QColor::fromRgba(kWarningRed);
     return accent;
 }
 
@@ -277,7 +276,7 @@ private:
             row(QFontMetricsF(upcomingFont).horizontalAdvance(upcoming), upcomingFont.pixelSize() * kUpcomingLineHeight,
                 [&](QPainter& q) {
                     q.setFont(upcomingFont);
-                    q.setPen(kRed);
+                    q.setPen(QColor::fromRgba(kWarningRed));
                     q.drawText(QPointF(0, focus::baselineIn(upcomingFont, kUpcomingLineHeight)), upcoming);
                 });
         }
@@ -289,6 +288,26 @@ private:
     mutable QRectF m_lastRow;
     mutable QRectF m_dateRect;
     mutable QString m_dateText;
+};
+
+// The values the panel under the clock is made from; it is made again only when they differ.
+struct FocusView::PanelShown {
+    FocusPanel panel = FocusPanel::none;
+    QString paletteId;
+    QString ymd;
+    std::optional<qint64> period;
+    QString subject;
+    std::optional<LessonPlan> plan;
+    QString notice;
+    int noticeFontSize = 0;
+    bool afterSchool = false;
+    QList<FocusDeadline> deadlines;
+    QStringList absentNames;
+    std::optional<QString> presenterName;
+    qint64 presenterLeft = 0;
+    bool presenterRoundDone = false;
+    bool presenterPool = false;
+    friend bool operator==(const PanelShown&, const PanelShown&) = default;
 };
 
 FocusView::FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, Timers& timers)
@@ -383,18 +402,6 @@ void FocusView::setInputs(const Inputs& inputs) {
     refresh();
 }
 
-void FocusView::setCallbacks(Callbacks callbacks) {
-    const bool presenceChanged = bool(callbacks.onPickPresenter) != bool(m_callbacks.onPickPresenter) ||
-                                 bool(callbacks.onHomework) != bool(m_callbacks.onHomework) ||
-                                 bool(callbacks.onRoles) != bool(m_callbacks.onRoles) ||
-                                 bool(callbacks.onCoupons) != bool(m_callbacks.onCoupons) ||
-                                 bool(callbacks.onGroups) != bool(m_callbacks.onGroups) ||
-                                 bool(callbacks.onQr) != bool(m_callbacks.onQr);
-    m_callbacks = std::move(callbacks);
-    if (presenceChanged)
-        refresh();
-}
-
 // ---- panel rules ----
 
 bool FocusView::buttonOn(FocusPanel panel) const {
@@ -428,7 +435,7 @@ QList<FocusPanel> FocusView::openablePanels() const {
         panels << FocusPanel::deadlines;
     if (!m_inputs.absentNames.isEmpty())
         panels << FocusPanel::absent;
-    if (m_callbacks.onPickPresenter)
+    if (m_inputs.presenterPool)
         panels << FocusPanel::presenter;
     panels.removeIf([this](FocusPanel panel) { return !buttonOn(panel); });
     return panels;
@@ -557,14 +564,18 @@ void FocusView::rebuildButtons() {
         const FocusButtonInfo& info = focusButtonInfo(buttonOf(panel));
         wanted.append({u"panel-"_s + info.id, info.text(), panel == shown, [this, panel] { tapPanel(panel); }});
     }
-    const std::pair<FocusButtonId, std::function<void()> Callbacks::*> shortcuts[] = {
-        {FocusButtonId::homework, &Callbacks::onHomework},
-        {FocusButtonId::roles, &Callbacks::onRoles},
-        {FocusButtonId::coupons, &Callbacks::onCoupons},
-        {FocusButtonId::groups, &Callbacks::onGroups},
-        {FocusButtonId::qr, &Callbacks::onQr}};
-    for (const auto& [id, member] : shortcuts) {
-        if (!cardShown(m_inputs.hiddenButtons, id) || !(m_callbacks.*member))
+    struct Shortcut {
+        FocusButtonId id;
+        std::function<void()> Callbacks::*member;
+        bool offered;
+    };
+    const Shortcut shortcuts[] = {{FocusButtonId::homework, &Callbacks::onHomework, m_inputs.pendingHomework},
+                                  {FocusButtonId::roles, &Callbacks::onRoles, m_inputs.roles},
+                                  {FocusButtonId::coupons, &Callbacks::onCoupons, true},
+                                  {FocusButtonId::groups, &Callbacks::onGroups, true},
+                                  {FocusButtonId::qr, &Callbacks::onQr, true}};
+    for (const auto& [id, member, offered] : shortcuts) {
+        if (!offered || !cardShown(m_inputs.hiddenButtons, id) || !(m_callbacks.*member))
             continue;
         const FocusButtonInfo& info = focusButtonInfo(id);
         wanted.append({u"panel-"_s + info.id, info.text(), false, [this, member] {
@@ -572,12 +583,12 @@ void FocusView::rebuildButtons() {
                                (m_callbacks.*member)();
                        }});
     }
-    QString key;
+    QStringList shownNow;
     for (const Button& b : wanted)
-        key += b.key + (b.selected ? u"*"_s : u"-"_s);
-    if (key == m_buttonsKey)
+        shownNow << b.key + (b.selected ? u"*"_s : QString());
+    if (shownNow == m_buttonsShown)
         return;
-    m_buttonsKey = key;
+    m_buttonsShown = shownNow;
     QLayout* row = m_buttons->layout();
     while (QLayoutItem* item = row->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -602,37 +613,39 @@ void FocusView::rebuildButtons() {
 void FocusView::rebuildPanel() {
     const FocusPanel shown = shownPanel();
     const QString ymd = today();
-    QString key = QString::number(int(shown)) + u'|' + BoardTheme::of(this).palette.id;
+    PanelShown now{.panel = shown, .paletteId = BoardTheme::of(this).palette.id};
     switch (shown) {
     case FocusPanel::none:
     case FocusPanel::timer:
         break;
-    case FocusPanel::lesson: {
-        const auto plan = m_inputs.lessonPeriod ? m_inputs.lessons.at(ymd, *m_inputs.lessonPeriod) : std::nullopt;
-        key += QString::number(m_inputs.lessonPeriod.value_or(-1)) + u'|' +
-               m_inputs.subjects.value(m_inputs.lessonPeriod.value_or(-1)) + u'|' +
-               (plan ? QString::fromStdString(plan->toJson().dump()) : QString());
+    case FocusPanel::lesson:
+        now.ymd = ymd;
+        now.period = m_inputs.lessonPeriod;
+        now.subject = m_inputs.subjects.value(m_inputs.lessonPeriod.value_or(-1));
+        now.plan = m_inputs.lessonPeriod ? m_inputs.lessons.at(ymd, *m_inputs.lessonPeriod) : std::nullopt;
         break;
-    }
     case FocusPanel::notice:
-        key += m_inputs.notice + u'|' + QString::number(m_inputs.noticeFontSize) + (afterSchool() ? u"a"_s : u"b"_s);
+        now.notice = m_inputs.notice;
+        now.noticeFontSize = m_inputs.noticeFontSize;
+        now.afterSchool = afterSchool();
         break;
     case FocusPanel::deadlines:
-        key += ymd;
-        for (const FocusDeadline& d : m_inputs.deadlines)
-            key += u'|' + QString::number(int(d.kind)) + d.text + d.ymd + d.time.value_or(QString());
+        now.ymd = ymd;
+        now.deadlines = m_inputs.deadlines;
         break;
     case FocusPanel::absent:
-        key += m_inputs.absentNames.join(u'\n');
+        now.absentNames = m_inputs.absentNames;
         break;
     case FocusPanel::presenter:
-        key += m_inputs.presenterName.value_or(u"\n"_s) + u'|' + QString::number(m_inputs.presenterLeft) +
-               (m_inputs.presenterRoundDone ? u"d"_s : u"-"_s) + (m_callbacks.onPickPresenter ? u"p"_s : u"-"_s);
+        now.presenterName = m_inputs.presenterName;
+        now.presenterLeft = m_inputs.presenterLeft;
+        now.presenterRoundDone = m_inputs.presenterRoundDone;
+        now.presenterPool = m_inputs.presenterPool;
         break;
     }
-    if (key == m_panelKey && (m_panel != nullptr) == (shown != FocusPanel::none))
+    if (m_panelShown && *m_panelShown == now && (m_panel != nullptr) == (shown != FocusPanel::none))
         return;
-    m_panelKey = key;
+    m_panelShown = std::make_unique<PanelShown>(std::move(now));
     if (m_panel) {
         m_panel->hide();
         m_panel->deleteLater();
@@ -674,11 +687,11 @@ void FocusView::rebuildPanel() {
         break;
     case FocusPanel::presenter:
         m_panel = new FocusPresenterBox(m_inputs.presenterName, m_inputs.presenterLeft, m_inputs.presenterRoundDone,
-                                        m_callbacks.onPickPresenter ? std::function<void()>([this] {
+                                        m_inputs.presenterPool ? std::function<void()>([this] {
                                             if (m_callbacks.onPickPresenter)
                                                 m_callbacks.onPickPresenter();
                                         })
-                                                                    : std::function<void()>(),
+                                                               : std::function<void()>(),
                                         m_panelHost);
         break;
     }
@@ -706,7 +719,7 @@ void FocusView::refresh() {
     m_handle->setVisible(!timer && hasBlocks && m_inputs.timetableFolded);
     m_clock->setVisible(!timer);
     m_panelHost->setVisible(!timer && m_panel);
-    m_buttonRow->setVisible(!timer && !m_buttonsKey.isEmpty());
+    m_buttonRow->setVisible(!timer && !m_buttonsShown.isEmpty());
     m_timerColumn->setVisible(timer);
     if (timer) {
         m_ring->setLook({m_timer->left(), m_timer->fraction(), m_timer->phase() == FocusTimer::Phase::paused,
@@ -768,12 +781,12 @@ void FocusView::layOut() {
         const bool clearOfTab = !m_tab->isVisible() || bottom - naturalHeight > m_tab->geometry().bottom() + kGap;
         const int rowLeft = clearOfTab ? kMargin : left;
         const int rowWidth = clearOfTab ? w - 2 * kMargin : contentWidth;
-        m_buttonScale = fitThemeFactor(m_buttonScale, rowWidth, kLeastFit,
-                                       [this] { return m_buttons->sizeHint().width(); },
-                                       [this](qreal f) {
-                                           BoardTheme::placeScaled(m_buttons, f);
-                                           m_buttons->layout()->invalidate(); // its cached hint is the old one
-                                       });
+        m_buttonScale = fitThemeFactor(
+            m_buttonScale, rowWidth, kLeastFit, [this] { return m_buttons->sizeHint().width(); },
+            [this](qreal f) {
+                BoardTheme::placeScaled(m_buttons, f);
+                m_buttons->layout()->invalidate(); // its cached hint is the old one
+            });
         const QSize fitted = m_buttons->sizeHint();
         m_buttonRow->setGeometry(rowLeft, bottom - fitted.height(), rowWidth, fitted.height());
         m_buttons->setGeometry((rowWidth - std::min(fitted.width(), rowWidth)) / 2, 0,
@@ -817,7 +830,7 @@ void FocusView::mouseReleaseEvent(QMouseEvent* event) {
 
 bool FocusView::event(QEvent* event) {
     if (isBoardThemeChange(event)) {
-        m_panelKey.clear();
+        m_panelShown.reset();
         if (m_hasInputs)
             QMetaObject::invokeMethod(
                 this, [this] { refresh(); }, Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace veltro {
@@ -57,6 +58,10 @@ public:
         LessonHooks lessons;
         std::optional<qint64> lessonPeriod;
         QStringList hiddenButtons;
+        // What is there to offer: a presenter pool to pick from, pending homework, roles.
+        bool presenterPool = false;
+        bool pendingHomework = false;
+        bool roles = false;
 
         friend bool operator==(const Inputs& a, const Inputs& b) {
             return a.status == b.status && a.now == b.now && a.notice == b.notice &&
@@ -65,11 +70,11 @@ public:
                    a.presenterRoundDone == b.presenterRoundDone && a.deadlines == b.deadlines && a.blocks == b.blocks &&
                    a.subjects == b.subjects && a.locked == b.locked && a.timetableFolded == b.timetableFolded &&
                    a.lessons.lessonPlans == b.lessons.lessonPlans && a.lessonPeriod == b.lessonPeriod &&
-                   a.hiddenButtons == b.hiddenButtons;
+                   a.hiddenButtons == b.hiddenButtons && a.presenterPool == b.presenterPool &&
+                   a.pendingHomework == b.pendingHomework && a.roles == b.roles;
         }
     };
-    // An empty function means the action is not offered: onPickPresenter without a pool, onHomework without
-    // pending homework, onRoles without roles.
+    // Set once; whether an action is offered comes with the inputs.
     struct Callbacks {
         std::function<void()> onClose;
         std::function<void()> onPickPresenter;
@@ -95,8 +100,6 @@ public:
     ~FocusView() override;
 
     void setInputs(const Inputs& inputs);
-    // The board hands fresh callbacks with every build; which ones are set decides some buttons.
-    void setCallbacks(Callbacks callbacks);
     [[nodiscard]] const Inputs& inputs() const { return m_inputs; }
 
     [[nodiscard]] FocusPanel shownPanel() const;
@@ -148,10 +151,11 @@ private:
     QWidget* m_panelHost;
     QWidget* m_panel = nullptr;
     FocusTimerControls* m_timerPanel = nullptr;
-    QString m_panelKey;
+    struct PanelShown;
+    std::unique_ptr<PanelShown> m_panelShown; // what the panel under the clock was made from
     QWidget* m_buttonRow;
     QWidget* m_buttons;
-    QString m_buttonsKey;
+    QStringList m_buttonsShown; // the buttons of the row, each key with "*" when selected
     FocusTimetableTab* m_tab;
     FocusTimetableHandle* m_handle;
     QWidget* m_timerColumn;

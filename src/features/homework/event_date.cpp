@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -43,7 +44,7 @@ QSize dateCellSize(const BoardTheme& theme) {
 } // namespace
 
 EventDateStyle eventDateStyle(const BoardTheme& theme, const QColor& color) {
-    return {theme.textFont(datePixelSize * theme.scale), color};
+    return {theme.textFont(scaledPx(datePixelSize, theme)), color};
 }
 
 int eventDateWidth(const BoardTheme& theme) {
@@ -57,7 +58,7 @@ int eventDateWidth(const BoardTheme& theme) {
     if (known.size() >= kKnownWidths)
         known.clear();
     const int width = 2 * widthOf(u"00"_s, font) + widthOf(u"/"_s, font) +
-                      static_cast<int>(std::ceil(weekdayGap * theme.scale)) + widestWeekday(font);
+                      static_cast<int>(std::ceil(scaledPx(weekdayGap, theme))) + widestWeekday(font);
     known.insert(key, width);
     return width;
 }
@@ -84,13 +85,14 @@ void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& them
     painter.drawText(QPointF(x, baseline), u"/"_s);
     x += slash;
     painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(date), baseline), date);
-    x += numberBox + weekdayGap * theme.scale;
+    x += numberBox + scaledPx(weekdayGap, theme);
     painter.setPen(emphasis ? style.color : theme.palette.ink);
     painter.drawText(QPointF(x, baseline), weekdayLabel(weekdayOfYmd(day)));
     painter.restore();
 }
 
 EventDate::EventDate(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
@@ -111,15 +113,8 @@ void EventDate::paintEvent(QPaintEvent*) {
     paintEventDate(painter, rect(), BoardTheme::of(this), m_inputs.day, m_inputs.color, m_inputs.emphasis);
 }
 
-bool EventDate::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
-}
-
 EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -150,14 +145,6 @@ void EventDateButton::paintEvent(QPaintEvent*) {
     // The hint is wider than the column in some fonts; cut it rather than spill over the kind chip.
     const QString shown = QFontMetricsF(style.font).elidedText(u"날짜 넣기"_s, Qt::ElideRight, width());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
-bool EventDateButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

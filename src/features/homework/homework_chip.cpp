@@ -1,8 +1,9 @@
 #include "features/homework/homework_chip.h"
 
-#include "core/theme/app_theme.h"
 #include "core/model/homework.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,6 +25,7 @@ KindColors kindColorsOf(HomeworkKind kind, const Palette& palette) {
 }
 
 HomeworkChip::HomeworkChip(const QString& text, const Look& look, QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(text);
     setFocusPolicy(Qt::NoFocus); // a tap must not take the focus from a title being typed
     setTappable(true);
@@ -46,7 +48,7 @@ void HomeworkChip::setTappable(bool tappable) {
 
 QFont HomeworkChip::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    QFont font = theme.textFont(m_look.pixelSize * theme.scale);
+    QFont font = theme.textFont(scaledPx(m_look.pixelSize, theme));
     font.setStrikeOut(m_look.struck);
     return font;
 }
@@ -105,14 +107,6 @@ void HomeworkChip::paintEvent(QPaintEvent*) {
         const QRectF iconBox(inner.right() - icon, inner.center().y() - icon / 2, icon, icon);
         paintIcon(painter, iconBox, m_look.icon, m_look.ink);
     }
-}
-
-bool HomeworkChip::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/colors.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMarginsF>
@@ -24,7 +26,7 @@ inline const QColor submit{0x4E, 0x8F, 0xD1};
 inline const QColor submitSoft{0xDB, 0xE9, 0xF7};
 inline const QColor done{0x3B, 0x9E, 0x5B};
 inline const QColor doneSoft{0xD6, 0xEE, 0xDD};
-inline const QColor missing{0xD6, 0x45, 0x45};
+inline const QColor missing = QColor::fromRgba(kWarningRed);
 inline const QColor missingSoft{0xF7, 0xDC, 0xDC};
 inline const QColor makeup{0x7A, 0x5A, 0xB0};
 inline const QColor makeupSoft{0xE7, 0xDF, 0xF6};
@@ -68,7 +70,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] QFont currentFont() const;

@@ -5,6 +5,7 @@
 #include "core/logic/homework/passes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/date_picker.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
@@ -271,7 +272,7 @@ void HomeworkForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // On a narrow card the title gets a line of its own rather than a sliver beside the kind picker.
     const BoardTheme theme = BoardTheme::of(this);
-    const int least = m_kindPicker->sizeHint().width() + gap + qRound(titleFieldLeast * fieldSize * theme.scale);
+    const int least = m_kindPicker->sizeHint().width() + gap + qRound(titleFieldLeast * scaledPx(fieldSize, theme));
     const auto direction = width() < least ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (m_firstRow->direction() != direction)
         m_firstRow->setDirection(direction);
@@ -298,7 +299,7 @@ void HomeworkForm::rebuild() {
                                             ? QList<EntryKind>{EntryKind::homework, EntryKind::submit, EntryKind::event}
                                             : QList<EntryKind>{EntryKind::homework, EntryKind::submit}});
     m_title->setPlaceholderText(m_draft->kind == HomeworkKind::submit ? kSubmitHint : kHomeworkHint);
-    m_title->setFont(theme.textFont(fieldSize * theme.scale));
+    m_title->setFont(theme.textFont(scaledPx(fieldSize, theme)));
     m_title->setStyleSheet(u"QLineEdit { background: %1; color: %2; border: none; border-radius: 12px;"
                            " padding: 6px 12px; }"_s.arg(palette.softAccent.name(), palette.ink.name()));
 

@@ -69,45 +69,70 @@ void HomeworkRow::placeColumns() {
     m_layout->placeColumns(kindBoxWidth, rowInset, BoardTheme::of(this).scale);
 }
 
+// What the pieces of a row are worked out from, once per rebuild.
+struct HomeworkRow::Facts {
+    const Homework& h;
+    Palette palette;
+    KindColors kind;
+    bool complete = false;
+    bool overdue = false;
+    QStringList makeup;
+    bool makeupOverdue = false;
+    QStringList required;
+    QStringList stillToDo;
+    std::optional<HomeworkOutcome> outcome;
+};
+
 void HomeworkRow::rebuild() {
     m_built = true;
     discardItems(m_layout);
     const Homework& h = m_inputs.homework;
     const QStringList& students = m_inputs.students;
     const BoardTheme theme = BoardTheme::of(this);
-    const Palette& palette = theme.palette;
     m_look = theme.madeLook();
     placeColumns();
-    const KindColors kind = kindColorsOf(h.kind, palette);
 
-    const bool complete = isComplete(h, students, m_inputs.studentJoined, m_inputs.attendance);
-    const bool overdue = h.due && !complete && *h.due < m_inputs.today;
-    const QStringList makeup = makeupStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
-    const bool makeupOverdue = h.makeupDue && *h.makeupDue < m_inputs.today;
-    const QStringList required = requiredStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
-    QStringList stillToDo;
-    for (const QString& name : required) {
+    Facts f{.h = h, .palette = theme.palette, .kind = kindColorsOf(h.kind, theme.palette)};
+    f.complete = isComplete(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    f.overdue = h.due && !f.complete && *h.due < m_inputs.today;
+    f.makeup = makeupStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    f.makeupOverdue = h.makeupDue && *h.makeupDue < m_inputs.today;
+    f.required = requiredStudents(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    for (const QString& name : std::as_const(f.required)) {
         if (!h.completedBy.contains(name))
-            stillToDo << name;
+            f.stillToDo << name;
     }
-    const std::optional<HomeworkOutcome> outcome =
-        homeworkOutcome(h, students, m_inputs.studentJoined, m_inputs.attendance);
+    f.outcome = homeworkOutcome(h, students, m_inputs.studentJoined, m_inputs.attendance);
 
-    // 1. date
+    addDate(f);
+    addKind(f);
+    addMakeup(f);
+    addTitle(f);
+    addStudents(f);
+    addOutcome(f);
+    addDeadline(f);
+    addFinish(f);
+    addEditButtons(f);
+}
+
+void HomeworkRow::addDate(const Facts& f) {
+    const Homework& h = f.h;
     auto* date = new EventDateButton;
-    date->setInputs({h.due.value_or(QString()), overdue ? homework_colors::missing : palette.accent, overdue});
+    date->setInputs({h.due.value_or(QString()), f.overdue ? homework_colors::missing : f.palette.accent, f.overdue});
     date->setObjectName(keyOf(u"date"_s, h));
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
     m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
+}
 
-    // 2. kind
+void HomeworkRow::addKind(const Facts& f) {
+    const Homework& h = f.h;
     auto* kindBox = new QWidget;
     auto* kindRow = new QHBoxLayout(kindBox);
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(4);
-    const qreal kindOpacity = complete ? doneOpacity : 1;
+    const qreal kindOpacity = f.complete ? doneOpacity : 1;
     const QString kindText = (h.repeatId ? u"🔁 "_s : QString()) + homeworkKindLabel(h.kind);
-    HomeworkChip* kindChip = chip(kindText, kind.soft, kind.strong, kindOpacity);
+    HomeworkChip* kindChip = chip(kindText, f.kind.soft, f.kind.strong, kindOpacity);
     kindChip->setObjectName(keyOf(u"kind"_s, h));
     kindChip->setTappable(false);
     kindRow->addWidget(kindChip);
@@ -119,39 +144,45 @@ void HomeworkRow::rebuild() {
     }
     kindRow->addStretch(1);
     m_layout->addWidgetAs(kindBox, HomeworkRowLayout::Role::lead);
+}
 
-    // 3. make-up
-    if (!makeup.isEmpty()) {
-        QString text = u"보강 "_s + QString::number(makeup.size()) + u"명"_s;
+void HomeworkRow::addMakeup(const Facts& f) {
+    const Homework& h = f.h;
+    if (!f.makeup.isEmpty()) {
+        QString text = u"보강 "_s + QString::number(f.makeup.size()) + u"명"_s;
         if (const std::optional<QString> label = makeupDueLabel(h))
             text += u" · "_s + *label;
-        HomeworkChip* chipped = makeupOverdue ? chip(text, homework_colors::makeup, Qt::white)
-                                              : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
+        HomeworkChip* chipped = f.makeupOverdue ? chip(text, homework_colors::makeup, Qt::white)
+                                                : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
         chipped->setObjectName(keyOf(u"makeup"_s, h));
         connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
         m_layout->addWidgetAs(chipped, HomeworkRowLayout::Role::lead);
     }
+}
 
-    // 4. title
+void HomeworkRow::addTitle(const Facts& f) {
+    const Homework& h = f.h;
     HomeworkChip::Look titleLook;
-    titleLook.ink = complete ? withOpacity(kind.strong, doneOpacity) : kind.strong;
+    titleLook.ink = f.complete ? withOpacity(f.kind.strong, doneOpacity) : f.kind.strong;
     titleLook.pixelSize = titleSize;
-    titleLook.struck = complete;
+    titleLook.struck = f.complete;
     titleLook.elide = true;
     titleLook.inset = {};
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(keyOf(u"title"_s, h));
     connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
     m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
+}
 
-    // 5. students
-    if (!required.isEmpty() && required.size() <= maxCheckChips) {
-        for (const QString& name : required) {
+void HomeworkRow::addStudents(const Facts& f) {
+    const Homework& h = f.h;
+    if (!f.required.isEmpty() && f.required.size() <= maxCheckChips) {
+        for (const QString& name : f.required) {
             const bool checked = h.done || h.completedBy.contains(name);
             HomeworkChip::Look look;
-            look.fill = checked ? kind.strong : palette.surface;
-            look.border = checked ? kind.strong : kind.soft;
-            look.ink = checked ? QColor(Qt::white) : kind.strong;
+            look.fill = checked ? f.kind.strong : f.palette.surface;
+            look.border = checked ? f.kind.strong : f.kind.soft;
+            look.ink = checked ? QColor(Qt::white) : f.kind.strong;
             look.pixelSize = checkChipSize;
             look.radius = 10;
             auto* check = new HomeworkChip(checked ? u"✓ "_s + name : name, look);
@@ -163,45 +194,51 @@ void HomeworkRow::rebuild() {
             });
             m_layout->addWidget(check);
         }
-    } else if (!namesOf(students).isEmpty()) {
-        const qsizetype doneCount = required.size() - stillToDo.size();
-        auto* count = new BoardLabel(QString::number(doneCount) + u'/' + QString::number(required.size()), countSize);
+    } else if (!namesOf(m_inputs.students).isEmpty()) {
+        const qsizetype doneCount = f.required.size() - f.stillToDo.size();
+        auto* count = new BoardLabel(QString::number(doneCount) + u'/' + QString::number(f.required.size()), countSize);
         count->setObjectName(keyOf(u"count"_s, h));
-        count->setColor(stillToDo.isEmpty() ? kind.strong : palette.mutedInk);
+        count->setColor(f.stillToDo.isEmpty() ? f.kind.strong : f.palette.mutedInk);
         m_layout->addWidget(count);
     }
+}
 
-    // 6. outcome
-    if (outcome) {
-        const bool success = *outcome == HomeworkOutcome::success;
+void HomeworkRow::addOutcome(const Facts& f) {
+    const Homework& h = f.h;
+    if (f.outcome) {
+        const bool success = *f.outcome == HomeworkOutcome::success;
         HomeworkChip* result = success ? chip(u"성공"_s, homework_colors::doneSoft, homework_colors::done)
                                        : chip(u"실패"_s, homework_colors::missingSoft, homework_colors::missing);
         result->setObjectName(keyOf(u"outcome"_s, h));
         result->setTappable(false);
         m_layout->addWidget(result);
     }
+}
 
-    // 7. deadline
-    if (!stillToDo.isEmpty() && !h.makeupDue && !complete) {
+void HomeworkRow::addDeadline(const Facts& f) {
+    const Homework& h = f.h;
+    if (!f.stillToDo.isEmpty() && !h.makeupDue && !f.complete) {
         HomeworkChip::Look look;
-        look.fill = overdue ? std::optional(homework_colors::makeup) : std::nullopt;
-        look.border = overdue ? homework_colors::makeup : homework_colors::makeupSoft;
-        look.ink = overdue ? QColor(Qt::white) : homework_colors::makeup;
+        look.fill = f.overdue ? std::optional(homework_colors::makeup) : std::nullopt;
+        look.border = f.overdue ? homework_colors::makeup : homework_colors::makeupSoft;
+        look.ink = f.overdue ? QColor(Qt::white) : homework_colors::makeup;
         look.pixelSize = pillSize;
         look.inset = {12, 3, 12, 3};
         auto* late = new HomeworkChip(u"마감"_s, look);
         late->setObjectName(keyOf(u"late"_s, h));
-        late->setToolTip(u"지금 안 낸 "_s + QString::number(stillToDo.size()) +
+        late->setToolTip(u"지금 안 낸 "_s + QString::number(f.stillToDo.size()) +
                          u"명을 표시하고 보강 기한(다음 주 월요일)을 붙입니다"_s);
         connect(late, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onMarkLate); });
         m_layout->addWidget(late);
     }
+}
 
-    // 8. finish by hand
-    if (required.isEmpty() && !complete) {
+void HomeworkRow::addFinish(const Facts& f) {
+    const Homework& h = f.h;
+    if (f.required.isEmpty() && !f.complete) {
         HomeworkChip::Look look;
-        look.border = kind.soft;
-        look.ink = kind.strong;
+        look.border = f.kind.soft;
+        look.ink = f.kind.strong;
         look.pixelSize = pillSize;
         look.inset = {12, 3, 12, 3};
         auto* finish = new HomeworkChip(u"끝냄"_s, look);
@@ -210,12 +247,14 @@ void HomeworkRow::rebuild() {
         connect(finish, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onFinish); });
         m_layout->addWidget(finish);
     }
+}
 
-    // 9. edit and delete
+void HomeworkRow::addEditButtons(const Facts& f) {
+    const Homework& h = f.h;
     const auto iconButton = [&](const QString& icon, const QString& tip, const QString& key,
                                 const std::function<void()>& callback) {
         HomeworkChip::Look look;
-        look.ink = withOpacity(palette.mutedInk, iconOpacity);
+        look.ink = withOpacity(f.palette.mutedInk, iconOpacity);
         look.icon = icon;
         look.iconSize = iconSize;
         look.iconScaled = false;

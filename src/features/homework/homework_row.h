@@ -51,7 +51,18 @@ protected:
 private:
     // The pieces carry the palette's colours and the font: another palette or font makes them again, while a
     // new scale only places the columns again.
+    struct Facts;
+    // A rebuild adds the pieces in these steps, left to right.
     void rebuild();
+    void addDate(const Facts& f);
+    void addKind(const Facts& f);
+    void addMakeup(const Facts& f);
+    void addTitle(const Facts& f);
+    void addStudents(const Facts& f);
+    void addOutcome(const Facts& f);
+    void addDeadline(const Facts& f);
+    void addFinish(const Facts& f);
+    void addEditButtons(const Facts& f);
     void placeColumns();
 
     Callbacks m_callbacks;

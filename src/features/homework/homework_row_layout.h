@@ -1,21 +1,13 @@
 #pragma once
 
+#include "core/theme/scaled_px.h"
+
 #include <QLayout>
 #include <QList>
 #include <QMargins>
 #include <QtMath>
 
 namespace veltro {
-
-// The card's rows are measured in pixels at the full size; a smaller card scales them with its theme so
-// the rows keep their proportions and fit its width.
-[[nodiscard]] inline int scaledPx(int px, qreal scale) {
-    return qRound(px * scale);
-}
-[[nodiscard]] inline QMargins scaledPx(const QMargins& m, qreal scale) {
-    return {scaledPx(m.left(), scale), scaledPx(m.top(), scale), scaledPx(m.right(), scale),
-            scaledPx(m.bottom(), scale)};
-}
 
 // Lays out a row of the week events card: the date cell, then the lead pieces (kind, make-up) and the
 // title on one line, with the trailing pieces (students, pills, buttons) at its end while the card is wide

@@ -1,6 +1,7 @@
 #include "features/homework/pass_type_picker.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -24,6 +25,7 @@ constexpr QMarginsF inset{12, 6, 12, 6};
 
 PassTypePicker::PassTypePicker(Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(u"아이가 이 숙제에 쓸 수 있는 개인 쿠폰"_s);
@@ -70,7 +72,7 @@ QString PassTypePicker::text() const {
 
 QFont PassTypePicker::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(textSize * theme.scale);
+    return theme.textFont(scaledPx(textSize, theme));
 }
 
 QSize PassTypePicker::sizeHint() const {
@@ -121,14 +123,6 @@ QMenu* PassTypePicker::openAt(const QPoint& globalPos) {
     });
     menu->popup(globalPos);
     return menu;
-}
-
-bool PassTypePicker::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

@@ -1,12 +1,13 @@
 #include "features/meals/meal_card.h"
 
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
+#include "core/logic/meals/meal_rules.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "features/meals/meal_controls.h"
-#include "features/meals/meal_rules.h"
 #include "features/meals/meal_text.h"
 
 #include <QBoxLayout>
@@ -24,7 +25,6 @@ namespace veltro {
 
 namespace {
 
-constexpr QRgb warningRed = 0xFFD64545;
 constexpr qreal bandOpacity = 0.12;
 constexpr qreal pillOpacity = 0.12;
 
@@ -210,7 +210,7 @@ void MealDishes::paintEvent(QPaintEvent*) {
     const BoardTheme theme = BoardTheme::of(this);
     const QFont nameFont = theme.textFont(m_fontSize);
     const QFont pillFont = mealFont(theme, pillTextShare * m_fontSize);
-    const QColor red = QColor::fromRgba(warningRed);
+    const QColor red = QColor::fromRgba(kWarningRed);
     for (const Row& row : layOut(m_fontSize, width()).rows) {
         QTextLayout text(m_dishes[row.dish].name, nameFont);
         (void)layOutWrapped(text, row.name.width());
@@ -300,8 +300,8 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal line = QFontMetricsF(mealFont(theme, bandTextSize * theme.scale * m_scale)).height();
-        const qreal icon = bandIconSize * theme.scale * m_scale;
+        const qreal line = QFontMetricsF(mealFont(theme, scaledPx(bandTextSize, theme) * m_scale)).height();
+        const qreal icon = scaledPx(bandIconSize, theme) * m_scale;
         return {0, qCeil(std::max(line, icon) + 2 * bandPadV)};
     }
 
@@ -310,13 +310,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const BoardTheme theme = BoardTheme::of(this);
-        const QColor red = QColor::fromRgba(warningRed);
+        const QColor red = QColor::fromRgba(kWarningRed);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(red, bandOpacity));
         painter.drawRoundedRect(QRectF(rect()), bandRadius, bandRadius);
-        const qreal icon = bandIconSize * theme.scale * m_scale;
+        const qreal icon = scaledPx(bandIconSize, theme) * m_scale;
         paintIcon(painter, QRectF(bandPadH, (height() - icon) / 2, icon, icon), u"warning"_s, red);
-        const QFont font = mealFont(theme, bandTextSize * theme.scale * m_scale);
+        const QFont font = mealFont(theme, scaledPx(bandTextSize, theme) * m_scale);
         const QRectF textBox(bandPadH + icon + bandIconGap, 0, width() - 2 * bandPadH - icon - bandIconGap, height());
         painter.setFont(font);
         painter.setPen(red);

@@ -3,12 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "features/meals/meal_text.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include "core/theme/icons.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -30,6 +30,7 @@ constexpr qreal todayFillOpacity = 0.16;
 } // namespace
 
 MealFlatButton::MealFlatButton(Look look, QWidget* parent) : QAbstractButton(parent), m_look(look) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A faded control takes no tap, and neither does the card under it.
@@ -118,15 +119,8 @@ void MealFlatButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-bool MealFlatButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 TodayPill::TodayPill(QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(u"오늘"_s);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -157,16 +151,8 @@ void TodayPill::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
     // The label in the accent, darkened toward the ink so light accents stay readable.
     painter.setPen(mixed(accent, theme.palette.ink, 0.35));
-    painter.setFont(mealFont(theme, m_pixelSize * theme.scale));
+    painter.setFont(mealFont(theme, scaledPx(m_pixelSize, theme)));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
-}
-
-bool TodayPill::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

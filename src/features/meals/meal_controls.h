@@ -12,7 +12,6 @@ class QPainter;
 
 namespace veltro {
 
-
 // A button that is only an icon or a text in muted ink: the day arrows, the title, the week button.
 // Sizes are in logical pixels at theme scale 1.
 class MealFlatButton final : public QAbstractButton {
@@ -37,7 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] qreal pixels() const;
@@ -63,7 +61,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     qreal m_pixelSize = 15.2;

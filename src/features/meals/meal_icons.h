@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/meals/meal_rules.h"
+#include "core/logic/meals/meal_rules.h"
 
 #include <QRectF>
 

@@ -1,10 +1,10 @@
 #include "features/meals/meal_spotlight.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/meals/meal_rules.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
-#include "features/meals/meal_rules.h"
 #include "features/meals/meal_text.h"
 #include "features/meals/meal_tray.h"
 #include "features/spotlight/card_spotlight.h"
@@ -54,7 +54,6 @@ constexpr QRgb panelFill = 0xFFFFF5E4;
 constexpr QRgb dateInk = 0xFF795B39;
 constexpr QRgb headingInk = 0xFF604326;
 constexpr QRgb energyFill = 0xFFFFE1A1;
-constexpr QRgb warningRed = 0xFFD64545;
 constexpr qreal warningOpacity = 0.08;
 
 // One line of text shrunk to fit its box, never enlarged.
@@ -203,10 +202,10 @@ private:
         const qreal s = scale();
         const QRectF box(m_warning->rect());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(QColor::fromRgba(warningRed), warningOpacity));
+        painter.setBrush(withOpacity(QColor::fromRgba(kWarningRed), warningOpacity));
         painter.drawRoundedRect(box, warningRadius * s, warningRadius * s);
         const QRectF inner = box.adjusted(warningPadH * s, warningPadV * s, -warningPadH * s, -warningPadV * s);
-        paintShrunk(painter, BoardTheme::of(this), m_warningText, warningTextSize * s, inner, warningRed,
+        paintShrunk(painter, BoardTheme::of(this), m_warningText, warningTextSize * s, inner, kWarningRed,
                     Qt::AlignCenter);
     }
 

@@ -1,6 +1,7 @@
 #include "features/meals/meal_tray.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/colors.h"
 #include "features/meals/meal_icons.h"
 #include "features/meals/meal_text.h"
 
@@ -26,7 +27,6 @@ constexpr QRgb dessertFill = 0xFFFFEBC4;
 constexpr QRgb labelInk = 0xFF88623B;
 constexpr QRgb nameInk = 0xFF604326;
 constexpr QRgb allergenInk = 0xFF79543D;
-constexpr QRgb warningRed = 0xFFD64545;
 
 // Well geometry at scale 1.
 constexpr qreal wellRadius = 25;
@@ -147,8 +147,8 @@ protected:
         const BoardTheme theme = BoardTheme::of(this);
         paintKindLabel(painter, theme, m_kind, m_kindBox, style.icon * m_scale, m_scale, Qt::AlignCenter);
         const bool red = isWarned(m_dish, m_allergies);
-        m_name.paint(painter, theme, red ? warningRed : nameInk);
-        m_allergenLine.paint(painter, theme, red ? warningRed : allergenInk);
+        m_name.paint(painter, theme, red ? kWarningRed : nameInk);
+        m_allergenLine.paint(painter, theme, red ? kWarningRed : allergenInk);
     }
 
     Dish m_dish;
@@ -223,6 +223,7 @@ protected:
 } // namespace
 
 MealTray::MealTray(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setObjectName(u"meal-tray"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -307,13 +308,6 @@ void MealTray::paintEvent(QPaintEvent*) {
 void MealTray::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
-}
-
-bool MealTray::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "core/logic/meals/meal_rules.h"
 #include "core/model/board_data.h"
-#include "features/meals/meal_rules.h"
 
 #include <QList>
 #include <QWidget>
 
 namespace veltro {
 
-// One meal drawn as a school cafeteria tray: side dishes in the upper wells, rice and soup in the bottom
-// row, desserts in a strip under the tray. Each well names its kind, shows the dish as large as it fits
-// and lists its allergens, in red when the class is allergic to one of them. Taps pass through to the
-// screen around it.
+// The big meal view's picture of lunch: the dishes sorted into the compartments children know from
+// their own trays (mealKind decides which), each dish's name grown to its compartment and its allergen
+// numbers beneath, red where the class must take care. It only shows; taps go to the view under it.
 class MealTray final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MealTray)
@@ -35,7 +34,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void rebuild();

@@ -1,10 +1,11 @@
 #include "features/meals/week_meals.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/meals/meal_rules.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
-#include "features/meals/meal_rules.h"
+#include "core/theme/scaled_px.h"
 #include "features/meals/meal_text.h"
 #include "features/tools/tool_shell.h"
 
@@ -44,8 +45,6 @@ constexpr qreal dishSize = 18;
 constexpr qreal dishSpace = 5;
 constexpr int warningLines = 3;
 
-constexpr QRgb warningRed = 0xFFD64545;
-
 // The dish names of a day one under the other, each wrapping in the column's width.
 class DishLines final : public QWidget {
 public:
@@ -82,14 +81,14 @@ protected:
 private:
     qreal layOut(int width, QPainter* painter) const {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFont font = theme.textFont(dishSize * theme.scale);
+        const QFont font = theme.textFont(scaledPx(dishSize, theme));
         qreal top = 0;
         for (const Dish& dish : m_dishes) {
             QTextLayout layout(dish.name, font);
             const qreal height = layOutWrapped(layout, width);
             if (painter != nullptr) {
                 const bool warned = !warnedAllergensOf(dish, m_allergies).isEmpty();
-                painter->setPen(warned ? QColor::fromRgba(warningRed) : theme.palette.ink);
+                painter->setPen(warned ? QColor::fromRgba(kWarningRed) : theme.palette.ink);
                 layout.draw(painter, QPointF(0, top));
             }
             top += height + dishSpace;
@@ -117,7 +116,7 @@ public:
         m_kcal->setPixelSize(kcalSize);
         m_kcal->setTone(BoardLabel::Tone::mutedInk);
         m_warning->setPixelSize(warningSize);
-        m_warning->setColor(QColor::fromRgba(warningRed));
+        m_warning->setColor(QColor::fromRgba(kWarningRed));
         m_warning->setMaxLines(warningLines);
         m_noMeal->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_scroll->setFrameShape(QFrame::NoFrame);

@@ -4,7 +4,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
-#include "features/now/card_icons.h"
+#include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,9 +44,9 @@ constexpr int kAnimationMs = 200;
 
 struct Look {
     explicit Look(const BoardTheme& theme)
-        : palette(theme.palette), title(theme.textFont(kTitleSize * theme.scale)),
-          name(theme.textFont(kNameSize * theme.scale)), icon(kIconSize * theme.scale),
-          stop(kStopIconSize * theme.scale + 2 * RoundIconButton::padding) {}
+        : palette(theme.palette), title(theme.textFont(scaledPx(kTitleSize, theme))),
+          name(theme.textFont(scaledPx(kNameSize, theme))), icon(scaledPx(kIconSize, theme)),
+          stop(scaledPx(kStopIconSize, theme) + 2 * RoundIconButton::padding) {}
     Palette palette;
     QFont title;
     QFont name;

@@ -4,6 +4,8 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/rounded_panel.h"
 #include "features/notices/notice_calendar.h"
@@ -32,7 +34,6 @@ constexpr int headerGap = 20;
 constexpr int sidebarWidth = 320;
 constexpr int columnGap = 20;
 constexpr int sidebarGap = 12;
-const QColor sundayRed(0xD6, 0x45, 0x45);
 
 NoticeChip::Look repeatsButtonLook(bool on) {
     NoticeChip::Look look = on ? NoticeChip::Look::filled() : NoticeChip::Look::chip();
@@ -56,8 +57,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal first = QFontMetricsF(theme.textFont(18 * theme.scale)).height();
-        const qreal second = QFontMetricsF(theme.textFont(13.6 * theme.scale)).height();
+        const qreal first = QFontMetricsF(theme.textFont(scaledPx(18, theme))).height();
+        const qreal second = QFontMetricsF(theme.textFont(scaledPx(13.6, theme))).height();
         return QSizeF(200, first + second + 2 * 8 + 4).toSize();
     }
 
@@ -74,8 +75,8 @@ protected:
             painter.drawRoundedRect(box, 12, 12);
         }
         const QRectF inner = box.adjusted(12, 8, -12, -8);
-        const QFont dateFont = theme.textFont(18 * theme.scale);
-        const QFont smallFont = theme.textFont(13.6 * theme.scale);
+        const QFont dateFont = theme.textFont(scaledPx(18, theme));
+        const QFont smallFont = theme.textFont(scaledPx(13.6, theme));
         const qreal firstHeight = QFontMetricsF(dateFont).height();
         painter.setFont(dateFont);
         painter.setPen(palette.ink);
@@ -239,8 +240,8 @@ void NoticeBoardPage::refresh() {
     m_sizeButtons->setVisible(!m_repeatsMode);
     m_sizeButtons->setSize(m_inputs.fontSize);
     m_todayButton->setVisible(m_repeatsMode || m_viewYmd != m_inputs.todayYmd);
-    m_calendar->setInputs({Qt::white, sundayRed, m_month, m_repeatsMode ? QString() : m_viewYmd, m_inputs.todayYmd,
-                           noticeDayMarks(m_month, m_inputs.notices, m_inputs.noticeRepeats)});
+    m_calendar->setInputs({Qt::white, QColor::fromRgba(kWarningRed), m_month, m_repeatsMode ? QString() : m_viewYmd,
+                           m_inputs.todayYmd, noticeDayMarks(m_month, m_inputs.notices, m_inputs.noticeRepeats)});
     const int count = static_cast<int>(m_inputs.noticeRepeats.size());
     m_repeatsButton->setText(count == 0 ? u"되풀이 알림"_s : u"되풀이 알림 "_s + QString::number(count) + u'개');
     m_repeatsButton->setLook(repeatsButtonLook(m_repeatsMode));

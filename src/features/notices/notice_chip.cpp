@@ -1,6 +1,7 @@
 #include "features/notices/notice_chip.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,6 +18,7 @@ NoticeChip::Look NoticeChip::Look::filled() {
 
 NoticeChip::NoticeChip(const QString& text, Look look, QWidget* parent)
     : QAbstractButton(parent), m_look(std::move(look)) {
+    repaintOnThemeChange(this);
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus); // a tap on a chip must not take the focus from the field being written in
@@ -31,7 +33,7 @@ void NoticeChip::setLook(Look look) {
 
 QFont NoticeChip::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(m_look.pixelSize * theme.scale);
+    return theme.textFont(scaledPx(m_look.pixelSize, theme));
 }
 
 QSize NoticeChip::sizeHint() const {
@@ -56,14 +58,6 @@ void NoticeChip::paintEvent(QPaintEvent*) {
     painter.setPen(m_look.ink(palette));
     painter.setFont(currentFont());
     painter.drawText(box, Qt::AlignCenter, text());
-}
-
-bool NoticeChip::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -3,9 +3,10 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/rounded_panel.h"
-#include "features/notices/notice_chip.h"
 #include "features/common/tap_outside.h"
+#include "features/notices/notice_chip.h"
 #include "features/notices/weekday_picker.h"
 
 #include <QFocusEvent>
@@ -40,7 +41,7 @@ QTextEdit* textField(const QString& hint, int lines, QWidget* owner) {
     field->setPlaceholderText(hint);
     field->setTabChangesFocus(true);
     const BoardTheme theme = BoardTheme::of(owner);
-    field->setFont(theme.textFont(fieldSize * theme.scale));
+    field->setFont(theme.textFont(scaledPx(fieldSize, theme)));
     field->setFixedHeight(int(QFontMetricsF(field->font()).lineSpacing() * lines + 16));
     return field;
 }

@@ -5,6 +5,7 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/board_label.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/rounded_panel.h"
 #include "features/notices/notice_calendar.h"
@@ -56,10 +57,6 @@ constexpr qreal secondsSize = 44.8;
 constexpr qreal secondsGap = 10;
 constexpr qreal colonOpacity = 0.4;
 constexpr qreal secondsOpacity = 0.5;
-
-qreal px(const BoardTheme& theme, qreal atScaleOne) {
-    return atScaleOne * theme.scale;
-}
 
 QColor faded(QColor color, qreal opacity) {
     color.setAlphaF(color.alphaF() * opacity);
@@ -200,8 +197,8 @@ private:
     static constexpr qreal horizontal = 12;
     static constexpr qreal vertical = 8;
     static constexpr qreal below = 4;
-    [[nodiscard]] static QFont kindFont(const BoardTheme& theme) { return theme.textFont(px(theme, 16)); }
-    [[nodiscard]] static QFont timeFont(const BoardTheme& theme) { return theme.textFont(px(theme, 16.8)); }
+    [[nodiscard]] static QFont kindFont(const BoardTheme& theme) { return theme.textFont(scaledPx(16, theme)); }
+    [[nodiscard]] static QFont timeFont(const BoardTheme& theme) { return theme.textFont(scaledPx(16.8, theme)); }
 
     QString m_kind;
     QString m_time;
@@ -254,12 +251,12 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFont font = theme.textFont(px(theme, dateSize));
+        const QFont font = theme.textFont(scaledPx(dateSize, theme));
         qreal width = digitsWidth(font, text());
         if (m_tappable) {
-            width += dateIconGap + px(theme, dateIconSize);
+            width += dateIconGap + scaledPx(dateIconSize, theme);
         }
-        const qreal height = std::max(QFontMetricsF(font).height(), m_tappable ? px(theme, dateIconSize) : 0.0);
+        const qreal height = std::max(QFontMetricsF(font).height(), m_tappable ? scaledPx(dateIconSize, theme) : 0.0);
         return QSizeF(width + dateInset.left() + dateInset.right(), height + dateInset.top() + dateInset.bottom())
             .toSize();
     }
@@ -274,14 +271,14 @@ protected:
         const QRectF box(rect());
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         const QColor ink = m_open ? boardGreen : theme.palette.ink;
-        const QFont font = theme.textFont(px(theme, dateSize));
+        const QFont font = theme.textFont(scaledPx(dateSize, theme));
         const QFontMetricsF metrics(font);
         const QRectF inner = box.marginsRemoved(dateInset);
         const qreal baseline = inner.center().y() + (metrics.ascent() - metrics.descent()) / 2;
         qreal advance = 0;
         drawDigits(painter, font, QPointF(inner.left(), baseline), text(), ink, &advance);
         if (m_tappable) {
-            const qreal icon = px(theme, dateIconSize);
+            const qreal icon = scaledPx(dateIconSize, theme);
             paintIcon(painter, QRectF(inner.left() + advance + dateIconGap, inner.center().y() - icon / 2, icon, icon),
                       u"calendar"_s, ink);
         }
@@ -342,8 +339,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] static QFont bigFont(const BoardTheme& theme) { return theme.textFont(px(theme, clockSize)); }
-    [[nodiscard]] static QFont smallFont(const BoardTheme& theme) { return theme.textFont(px(theme, secondsSize)); }
+    [[nodiscard]] static QFont bigFont(const BoardTheme& theme) { return theme.textFont(scaledPx(clockSize, theme)); }
+    [[nodiscard]] static QFont smallFont(const BoardTheme& theme) {
+        return theme.textFont(scaledPx(secondsSize, theme));
+    }
 
     QTime m_time{0, 0};
 };

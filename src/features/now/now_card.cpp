@@ -5,7 +5,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/digit_cells.h"
 #include "core/theme/shrink.h"
-#include "features/now/board_progress_bar.h"
+#include "features/common/board_progress_bar.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

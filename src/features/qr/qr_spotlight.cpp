@@ -2,6 +2,7 @@
 
 #include "core/logic/links/qr_links.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/flow_layout.h"
 #include "features/qr/qr_picture.h"
 #include "features/tools/tool_shell.h"
@@ -40,7 +41,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(theme.textFont(closeTextSize * theme.scale));
+        const QFontMetricsF metrics(theme.textFont(scaledPx(closeTextSize, theme)));
         return {qCeil(metrics.horizontalAdvance(text()) + 2 * closePaddingH),
                 qCeil(metrics.height() + 2 * closePaddingV)};
     }
@@ -55,7 +56,7 @@ protected:
         const qreal radius = height() / 2.0;
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
         painter.setPen(QColor::fromRgbF(0, 0, 0, closeInkOpacity));
-        painter.setFont(theme.textFont(closeTextSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(closeTextSize, theme)));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }
 };
@@ -64,7 +65,8 @@ protected:
 
 QrSpotlight::QrSpotlight(Callbacks callbacks, QWidget* parent, const Clock& clock)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_doubleClick(clock), m_picture(new QrPicture(this)),
-      m_close(new CloseButton(this)), m_chips(new QWidget(this)), m_chipFlow(new FlowLayout(m_chips, chipGap, chipGap)) {
+      m_close(new CloseButton(this)), m_chips(new QWidget(this)),
+      m_chipFlow(new FlowLayout(m_chips, chipGap, chipGap)) {
     m_chipFlow->setCentred(true);
     setObjectName(u"qr-spotlight"_s);
     m_close->setObjectName(u"qr-spotlight-close"_s);
@@ -126,14 +128,14 @@ void QrSpotlight::rebuildChips() {
 
 QFont QrSpotlight::titleFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    QFont font = theme.textFont(titleSize * theme.scale);
+    QFont font = theme.textFont(scaledPx(titleSize, theme));
     font.setWeight(QFont::Bold);
     return font;
 }
 
 QFont QrSpotlight::hintFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(hintSize * theme.scale);
+    return theme.textFont(scaledPx(hintSize, theme));
 }
 
 void QrSpotlight::relayout() {

@@ -2,7 +2,7 @@
 
 #include "core/model/school_settings.h"
 #include "core/store/clock.h"
-#include "features/qr/qr_double_click.h"
+#include "features/common/mouse_double_click.h"
 
 #include <QList>
 #include <QWidget>
@@ -57,7 +57,7 @@ private:
 
     Callbacks m_callbacks;
     Inputs m_inputs;
-    QrDoubleClick m_doubleClick;
+    MouseDoubleClick m_doubleClick;
     QrPicture* m_picture;
     QAbstractButton* m_close;
     QWidget* m_chips;

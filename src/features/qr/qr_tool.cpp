@@ -1,14 +1,15 @@
 #include "features/qr/qr_tool.h"
 
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include "core/logic/links/qr_links.h"
 #include "core/store/atomic_file.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/soft_button.h"
+#include "features/common/bottom_message.h"
 #include "features/common/flow_layout.h"
-#include "features/qr/qr_message_bar.h"
 #include "features/qr/qr_picture.h"
 #include "features/qr/qr_tool_parts.h"
 #include "features/tools/tool_shell.h"
@@ -180,7 +181,7 @@ QrTool::QrTool(Callbacks callbacks, QWidget* parent, Timers& timers)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_shell);
-    m_message = new QrMessageBar(this, timers);
+    m_message = new BottomMessage(this, timers);
     applyInputFont();
     refreshList();
     refreshPreview();
@@ -478,11 +479,14 @@ void QrTool::remove(const QrLink& link) {
     if (m_selectedId == link.id) {
         select(std::nullopt);
     }
-    m_message->sayWithAction(qrTitle(link) + u"을(를) 지웠어요"_s, u"되돌리기"_s, [this, link] {
-        if (m_callbacks.restoreQr) {
-            m_callbacks.restoreQr(link);
-        }
-    });
+    // The undo offer stays until the teacher takes it, closes it or another message comes.
+    m_message->show(qrTitle(link) + u"을(를) 지웠어요"_s,
+                    {u"되돌리기"_s,
+                     [this, link] {
+                         if (m_callbacks.restoreQr)
+                             m_callbacks.restoreQr(link);
+                     }},
+                    0, true);
 }
 
 void QrTool::copyImage(const QrLink& link) {
@@ -553,7 +557,7 @@ void QrTool::copyLink(const QrLink& link) {
 }
 
 void QrTool::say(const QString& text) {
-    m_message->say(text);
+    m_message->show(text);
 }
 
 QString QrTool::message() const {
@@ -701,7 +705,7 @@ void QrTool::refreshPreview() {
 void QrTool::applyInputFont() {
     // The board's style sheet sets every field's size; this field's own rule is the one that wins.
     const BoardTheme theme = BoardTheme::of(this);
-    m_input->setStyleSheet(u"font-size: %1px;"_s.arg(qRound(inputTextSize * theme.scale)));
+    m_input->setStyleSheet(u"font-size: %1px;"_s.arg(qRound(scaledPx(inputTextSize, theme))));
 }
 
 bool QrTool::event(QEvent* event) {

@@ -20,7 +20,7 @@ namespace veltro {
 class BoardLabel;
 class QrClipboardBanner;
 class QrLinkRow;
-class QrMessageBar;
+class BottomMessage;
 class QrPicture;
 class ToolPill;
 class ToolShell;
@@ -121,7 +121,7 @@ private:
     BoardLabel* m_previewNotice;
     ToolPill* m_starPill;
 
-    QrMessageBar* m_message;
+    BottomMessage* m_message;
 };
 
 } // namespace veltro

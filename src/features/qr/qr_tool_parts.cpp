@@ -1,6 +1,7 @@
 #include "features/qr/qr_tool_parts.h"
 
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include "core/logic/links/qr_links.h"
 #include "core/theme/app_theme.h"
@@ -65,7 +66,7 @@ void QrIconButton::paintEvent(QPaintEvent*) {
         painter.setBrush(theme.palette.softAccent);
         painter.drawEllipse(QRectF(rect()));
     }
-    const qreal side = glyphSize * theme.scale;
+    const qreal side = scaledPx(glyphSize, theme);
     const int pixels = qCeil(side);
     QPixmap tinted = QIcon(m_iconPath).pixmap(QSize(pixels, pixels), devicePixelRatioF());
     {

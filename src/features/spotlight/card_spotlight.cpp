@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/scaled_px.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), stepRadius, stepRadius);
         painter.setOpacity(isEnabled() ? 1.0 : disabledSignOpacity);
         painter.setPen(theme.palette.ink);
-        painter.setFont(theme.textFont(stepSignSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(stepSignSize, theme)));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }
 };
@@ -102,6 +103,7 @@ CardSpotlight::CardSpotlight(QWidget* parent)
       m_chipRow(new QHBoxLayout), m_actionRow(new QHBoxLayout), m_bodyRow(new QVBoxLayout),
       m_footerRow(new QVBoxLayout), m_title(new BoardLabel(QString(), titleSize)),
       m_close(new SpotlightButton(u"닫기"_s)) {
+    repaintOnThemeChange(this);
     setObjectName(u"card-spotlight"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
@@ -219,13 +221,6 @@ void CardSpotlight::mouseReleaseEvent(QMouseEvent* event) {
     if (tapped && m_tapToClose) {
         Q_EMIT closeRequested();
     }
-}
-
-bool CardSpotlight::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 CardSizeButtons::CardSizeButtons(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "features/timetable/slot_editing.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/flow_layout.h"
 
 #include <QAbstractButton>
@@ -201,7 +202,7 @@ void SlotSwapBar::setSlot(qint64 period, const QString& subject) {
 
 QFont SlotSwapBar::textFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(barTextSize * theme.scale);
+    return theme.textFont(scaledPx(barTextSize, theme));
 }
 
 QRectF SlotSwapBar::textRect(int width) const {
@@ -264,7 +265,7 @@ void SlotSwapBar::resizeEvent(QResizeEvent* event) {
 bool SlotSwapBar::event(QEvent* event) {
     if (isBoardThemeChange(event)) {
         const BoardTheme theme = BoardTheme::of(this);
-        m_cancel->setFont(theme.textFont(barCancelSize * theme.scale));
+        m_cancel->setFont(theme.textFont(scaledPx(barCancelSize, theme)));
         updateGeometry();
         update();
     }

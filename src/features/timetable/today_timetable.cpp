@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "core/theme/icons.h"
 #include "features/common/long_press.h"
 
@@ -29,12 +30,11 @@ constexpr qreal faintOpacity = 0.25;
 constexpr qreal overOpacity = 0.45;
 constexpr int rowInset = 8;
 constexpr qreal outlineWidth = 3;
-const QColor swapRed(0xD6, 0x45, 0x45);
 
 // An icon button of the header; without an action it stays faint and ignores taps.
-class IconButton final : public QAbstractButton {
+class HeaderIconButton final : public QAbstractButton {
 public:
-    IconButton(const QString& icon, const QString& tip, QWidget* parent = nullptr)
+    HeaderIconButton(const QString& icon, const QString& tip, QWidget* parent = nullptr)
         : QAbstractButton(parent), m_icon(icon) {
         setToolTip(tip);
         setCursor(Qt::PointingHandCursor);
@@ -164,7 +164,7 @@ protected:
         const QRectF box =
             QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
         const qreal radius = std::min<qreal>(16, box.height() / 2);
-        painter.setPen(m_look.swapSource ? QPen(swapRed, outlineWidth) : Qt::NoPen);
+        painter.setPen(m_look.swapSource ? QPen(QColor::fromRgba(kWarningRed), outlineWidth) : Qt::NoPen);
         painter.setBrush(m_look.inProgress ? palette.accent : palette.softAccent);
         painter.drawRoundedRect(box, radius, radius);
 
@@ -252,6 +252,7 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
       })),
       m_swapBar(new SlotSwapBar([this] { m_editing->cancelSwap(); })), m_scroll(new QScrollArea), m_rows(new QWidget),
       m_empty(new BoardLabel(u"오늘 수업이 없어요 · 눌러서 주간 시간표 보기"_s, 20)) {
+    repaintOnThemeChange(this);
     setObjectName(u"today-timetable"_s);
     auto* card = new BoardCard(this);
     auto* outer = new QVBoxLayout(this);
@@ -265,21 +266,21 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    auto* prev = new IconButton(u"chevron-left"_s, u"앞 수업일"_s);
+    auto* prev = new HeaderIconButton(u"chevron-left"_s, u"앞 수업일"_s);
     prev->setObjectName(u"today-prev"_s);
     connect(prev, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPrev) {
             m_callbacks.onPrev();
         }
     });
-    auto* next = new IconButton(u"chevron-right"_s, u"다음 수업일"_s);
+    auto* next = new HeaderIconButton(u"chevron-right"_s, u"다음 수업일"_s);
     next->setObjectName(u"today-next"_s);
     connect(next, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onNext) {
             m_callbacks.onNext();
         }
     });
-    auto* week = new IconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
+    auto* week = new HeaderIconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
     week->setObjectName(u"today-week"_s);
     connect(week, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onOpenWeek) {
@@ -428,13 +429,6 @@ bool TodayTimetable::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool TodayTimetable::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

@@ -76,7 +76,6 @@ public:
     class PeriodRow;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

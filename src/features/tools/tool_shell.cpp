@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 
 #include <QBoxLayout>
@@ -47,6 +48,7 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
       m_bodyGap(new QSpacerItem(0, bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed)),
       m_title(new BoardLabel(title, titleEm * BoardTheme::baseEm)), m_subtitle(new BoardLabel),
       m_close(new SoftButton(u"닫기"_s)) {
+    repaintOnThemeChange(this);
     setObjectName(u"tool-shell"_s);
     m_title->setObjectName(u"tool-shell-title"_s);
     m_subtitle->setObjectName(u"tool-shell-subtitle"_s);
@@ -174,14 +176,8 @@ void ToolShell::paintEvent(QPaintEvent*) {
     }
 }
 
-bool ToolShell::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
-}
-
 ToolPill::ToolPill(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    repaintOnThemeChange(this);
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -218,13 +214,13 @@ QColor ToolPill::labelColor() const {
 
 QSize ToolPill::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(theme.textFont(pillLabelSize * theme.scale));
+    const QFontMetricsF metrics(theme.textFont(scaledPx(pillLabelSize, theme)));
     qreal width = metrics.horizontalAdvance(text());
     if (!icon().isNull()) {
-        width += (pillIconSize + pillIconGap) * theme.scale;
+        width += scaledPx(pillIconSize + pillIconGap, theme);
     }
-    const qreal height = std::max(metrics.height(), pillIconSize * theme.scale);
-    return {qCeil(width + 2 * pillPaddingH * theme.scale), qCeil(height + 2 * pillPaddingV * theme.scale)};
+    const qreal height = std::max(metrics.height(), scaledPx(pillIconSize, theme));
+    return {qCeil(width + 2 * scaledPx(pillPaddingH, theme)), qCeil(height + 2 * scaledPx(pillPaddingV, theme))};
 }
 
 void ToolPill::paintEvent(QPaintEvent*) {
@@ -243,10 +239,10 @@ void ToolPill::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, radius, radius);
 
     const QColor ink = labelColor();
-    const QFont font = theme.textFont(pillLabelSize * theme.scale);
+    const QFont font = theme.textFont(scaledPx(pillLabelSize, theme));
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
-    const qreal iconSize = pillIconSize * theme.scale;
-    const qreal contentWidth = textWidth + (icon().isNull() ? 0 : iconSize + pillIconGap * theme.scale);
+    const qreal iconSize = scaledPx(pillIconSize, theme);
+    const qreal contentWidth = textWidth + (icon().isNull() ? 0 : iconSize + scaledPx(pillIconGap, theme));
     qreal x = (width() - contentWidth) / 2;
     if (!icon().isNull()) {
         // Icons take the label's colour, like glyphs.
@@ -258,19 +254,11 @@ void ToolPill::paintEvent(QPaintEvent*) {
             tint.fillRect(tinted.rect(), ink);
         }
         painter.drawPixmap(QRectF(x, (height() - iconSize) / 2, iconSize, iconSize), tinted, QRectF(tinted.rect()));
-        x += iconSize + pillIconGap * theme.scale;
+        x += iconSize + scaledPx(pillIconGap, theme);
     }
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-bool ToolPill::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

@@ -1,6 +1,7 @@
 #include "features/weather/weather_card.h"
 
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
@@ -45,7 +46,6 @@ constexpr qreal pressedInk = 0.06;
 
 const QColor rangeGrey(0x9E, 0x9E, 0x9E);
 constexpr QRgb lowColor = 0xFF3E8FD0;
-constexpr QRgb highColor = 0xFFD64545;
 
 // "날씨 새로고침" before the first weather has come: the refresh icon and the text, or the spinner and
 // "날씨 받는 중" while a fetch runs.
@@ -68,7 +68,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(theme.textFont(loadSize * theme.scale));
+        const QFontMetricsF metrics(theme.textFont(scaledPx(loadSize, theme)));
         return {qCeil(IconButton::iconSide + loadIconGap + metrics.horizontalAdvance(text()) + 2 * leftPadding),
                 qCeil(std::max<qreal>(IconButton::side, metrics.height()))};
     }
@@ -88,7 +88,7 @@ protected:
         if (isEnabled()) {
             paintIcon(painter, icon, u"refresh"_s, palette.mutedInk);
         }
-        painter.setFont(theme.textFont(loadSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(loadSize, theme)));
         painter.setPen(isEnabled() ? palette.ink : palette.mutedInk);
         painter.drawText(QRectF(icon.right() + loadIconGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
                          text());
@@ -302,6 +302,7 @@ bool WeatherCard::event(QEvent* event) {
 }
 
 TemperatureRange::TemperatureRange(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setRange(0, 0);
 }
@@ -322,7 +323,7 @@ void TemperatureRange::setPixelSize(qreal pixelSize) {
 
 QFont TemperatureRange::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(m_pixelSize * theme.scale);
+    return theme.textFont(scaledPx(m_pixelSize, theme));
 }
 
 QSize TemperatureRange::sizeHint() const {
@@ -341,15 +342,7 @@ void TemperatureRange::paintEvent(QPaintEvent*) {
     };
     part(QString::number(m_min) + u'°', QColor::fromRgba(lowColor));
     part(u" / "_s, rangeGrey);
-    part(QString::number(m_max) + u'°', QColor::fromRgba(highColor));
-}
-
-bool TemperatureRange::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
+    part(QString::number(m_max) + u'°', QColor::fromRgba(kWarningRed));
 }
 
 } // namespace veltro

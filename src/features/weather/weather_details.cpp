@@ -4,6 +4,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/pill.h"
+#include "core/theme/scaled_px.h"
 #include "features/weather/hourly_chart.h"
 #include "features/weather/weather_parts.h"
 
@@ -91,7 +92,6 @@ constexpr qreal dayWeatherBox = 120;
 constexpr qreal dayDetailSize = 15.2;
 
 constexpr QRgb lowColor = 0xFF3E8FD0;
-constexpr QRgb highColor = 0xFFD64545;
 
 const std::array<QString, 4> levelWords{u"좋음"_s, u"보통"_s, u"나쁨"_s, u"매우 나쁨"_s};
 
@@ -308,7 +308,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, listHeight()}; }
     [[nodiscard]] qreal rowHeight() const {
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal text = QFontMetricsF(theme.textFont(hourSize * theme.scale)).height();
+        const qreal text = QFontMetricsF(theme.textFont(scaledPx(hourSize, theme))).height();
         return std::ceil(std::max(levelBarHeight, text) + 2 * rowPadV);
     }
 
@@ -346,7 +346,7 @@ private:
 
 // Draws the weather icon at the row's left edge `x`; returns where the text after it starts.
 qreal paintRowIcon(QPainter& painter, const BoardTheme& theme, const QString& icon, const QRectF& row, qreal x) {
-    painter.setFont(emojiFont(rowIconSize * theme.scale));
+    painter.setFont(emojiFont(scaledPx(rowIconSize, theme)));
     const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(icon);
     painter.drawText(QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, icon);
     return x + width + iconGap;
@@ -463,7 +463,7 @@ protected:
         paintRuns(painter, QRectF(x, row.top(), row.right() - x, row.height()),
                   {{QString::number(day.low) + u'°', QColor::fromRgba(lowColor)},
                    {u" / "_s, muted},
-                   {QString::number(day.high) + u'°', QColor::fromRgba(highColor)},
+                   {QString::number(day.high) + u'°', QColor::fromRgba(kWarningRed)},
                    {u"  ·  체감 "_s + QString::number(day.feelsLow) + u"° / "_s + QString::number(day.feelsHigh) +
                         u"°  ·  비 "_s + QString::number(day.rainChanceMax) + u"%  ·  바람 "_s +
                         QString::number(day.windMax) + u" km/h  ·  자외선 "_s + QString::number(day.uvMax) + u'(' +
@@ -503,7 +503,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        return {400, qCeil(QFontMetricsF(theme.textFont(legendTitleSize * theme.scale)).height())};
+        return {400, qCeil(QFontMetricsF(theme.textFont(scaledPx(legendTitleSize, theme))).height())};
     }
 
 protected:
@@ -757,7 +757,7 @@ void WeatherDetails::showMetric(const WeatherMetric& metric) {
     if (m_chart != nullptr) {
         const BoardTheme theme = BoardTheme::of(this);
         m_chart->setPainter({m_info.hourly, series, theme.palette.ink, theme.palette.mutedInk, theme.palette.softAccent,
-                             theme.textFont(chartLabelSize * theme.scale)});
+                             theme.textFont(scaledPx(chartLabelSize, theme))});
     }
 }
 

@@ -97,6 +97,7 @@ QFont emojiFont(qreal pixelSize) {
 
 EmojiIcon::EmojiIcon(const QString& emoji, qreal pixelSize, QWidget* parent)
     : QWidget(parent), m_emoji(emoji), m_pixelSize(pixelSize) {
+    repaintOnThemeChange(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -113,14 +114,6 @@ void EmojiIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(currentFont());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_emoji);
-}
-
-bool EmojiIcon::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
 }
 
 BusySpinner::BusySpinner(QWidget* parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {

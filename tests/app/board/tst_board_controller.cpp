@@ -1,5 +1,7 @@
 #include "app/board/board_controller.h"
 #include "core/data/board_data_store.h"
+#include "core/data/weather_info.h"
+#include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/school_day/timeline.h"
 #include "core/store/config_store.h"
@@ -16,6 +18,7 @@ using namespace veltro;
 
 Q_DECLARE_METATYPE(veltro::Overlay)
 Q_DECLARE_METATYPE(veltro::BandMessages)
+Q_DECLARE_METATYPE(veltro::NowStatus)
 
 namespace {
 
@@ -359,6 +362,154 @@ private Q_SLOTS:
             b.board->timetableNext();
         QCOMPARE(b.board->view().timetable.shownDay, u"20250314"_s);
         QVERIFY(!b.board->view().timetable.canNext);
+    }
+
+    // The focus screen's lesson plan follows the lesson running, the next one in a break, the day's
+    // first one before school, and is about no lesson after school or on a day off.
+    void planPeriod_data() {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<std::optional<qint64>>("period");
+        QTest::newRow("before school") << QDateTime(kTuesday, QTime(8, 30)) << std::optional<qint64>(1);
+        QTest::newRow("first lesson") << QDateTime(kTuesday, QTime(9, 10)) << std::optional<qint64>(1);
+        QTest::newRow("break") << QDateTime(kTuesday, QTime(9, 45)) << std::optional<qint64>(2);
+        QTest::newRow("second lesson") << QDateTime(kTuesday, QTime(10, 0)) << std::optional<qint64>(2);
+        QTest::newRow("after school") << QDateTime(kTuesday, QTime(11, 0)) << std::optional<qint64>();
+        QTest::newRow("saturday") << QDateTime(QDate(2025, 3, 8), QTime(9, 10)) << std::optional<qint64>();
+    }
+    void planPeriod() {
+        QFETCH(QDateTime, at);
+        QFETCH(std::optional<qint64>, period);
+        Board b({}, at);
+        b.make();
+        QCOMPARE(b.board->view().focus.lessonPeriod, period);
+    }
+
+    // Children go out in the lunch and play breaks; only then is the weather worth a warning.
+    void outdoorWarningOnlyInOutdoorBreaks_data() {
+        QTest::addColumn<NowStatus>("status");
+        QTest::addColumn<int>("dustStep");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("lunch, bad air") << NowStatus(BreakStatus{.kind = u"lunch"_s}) << 3 << true;
+        QTest::newRow("play, bad air") << NowStatus(BreakStatus{.kind = u"play"_s}) << 2 << true;
+        QTest::newRow("lunch, clean air") << NowStatus(BreakStatus{.kind = u"lunch"_s}) << 0 << false;
+        QTest::newRow("short break, bad air") << NowStatus(BreakStatus{.kind = u"break"_s}) << 3 << false;
+        QTest::newRow("lesson, bad air") << NowStatus(ClassStatus{.period = 1}) << 3 << false;
+    }
+    void outdoorWarningOnlyInOutdoorBreaks() {
+        QFETCH(NowStatus, status);
+        QFETCH(int, dustStep);
+        QFETCH(bool, warned);
+        WeatherInfo info;
+        info.dust = {.step = dustStep, .label = u"나쁨"_s};
+        QCOMPARE(breakWeatherWarning(status, info).has_value(), warned);
+        QVERIFY(!breakWeatherWarning(status, std::nullopt));
+    }
+
+    // The week's card gets the school's events of each month its seven days touch.
+    void schoolEventsOfTheShownWeek_data() {
+        QTest::addColumn<QString>("monday");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("inside March") << u"20250310"_s << QStringList{u"3월 행사"_s};
+        QTest::newRow("March into April") << u"20250331"_s << QStringList{u"3월 행사"_s, u"4월 행사"_s};
+        QTest::newRow("not a day") << u"2025-3-31"_s << QStringList();
+    }
+    void schoolEventsOfTheShownWeek() {
+        QFETCH(QString, monday);
+        QFETCH(QStringList, names);
+        BoardData data;
+        data.eventsByMonth.insert(u"202502"_s, {SchoolEvent{.date = u"20250228"_s, .name = u"2월 행사"_s}});
+        data.eventsByMonth.insert(u"202503"_s, {SchoolEvent{.date = u"20250312"_s, .name = u"3월 행사"_s}});
+        data.eventsByMonth.insert(u"202504"_s, {SchoolEvent{.date = u"20250402"_s, .name = u"4월 행사"_s}});
+        QStringList shown;
+        for (const SchoolEvent& event : schoolEventsOfWeek(data, monday))
+            shown << event.name;
+        QCOMPARE(shown, names);
+    }
+
+    void spotlightNoticeSize_data() {
+        QTest::addColumn<qint64>("chalkboard");
+        QTest::addColumn<double>("spotlight");
+        QTest::newRow("small, raised to the least") << qint64(20) << 36.0;
+        QTest::newRow("default") << qint64(45) << 63.0;
+        QTest::newRow("large, kept to the most") << qint64(90) << 110.0;
+    }
+    void spotlightNoticeSize() {
+        QFETCH(qint64, chalkboard);
+        QFETCH(double, spotlight);
+        QCOMPARE(veltro::spotlightNoticeSize(chalkboard), spotlight);
+        Board b([chalkboard](AppConfig c) { return c.copyWith({.noticeFontSize = chalkboard}); });
+        b.make();
+        QCOMPARE(b.board->view().noticeSpotlightSize, spotlight);
+    }
+
+    // The focus screen's QR button shows the starred link used last; without starred links it opens the tool.
+    void qrShortcut_data() {
+        QTest::addColumn<QList<QrLink>>("links");
+        QTest::addColumn<QString>("shortcut"); // the link's id, empty for none
+        const auto link = [](const QString& id, bool starred, qint64 usedAt) {
+            return QrLink{.id = id, .content = u"https://e.example/"_s + id, .starred = starred, .usedAt = usedAt};
+        };
+        QTest::newRow("none starred") << QList<QrLink>{link(u"a"_s, false, 9)} << QString();
+        QTest::newRow("latest starred") << QList<QrLink>{link(u"a"_s, true, 5), link(u"b"_s, false, 20),
+                                                         link(u"c"_s, true, 9)}
+                                        << u"c"_s;
+        QTest::newRow("first of equals") << QList<QrLink>{link(u"a"_s, true, 5), link(u"b"_s, true, 5)} << u"a"_s;
+    }
+    void qrShortcut() {
+        QFETCH(QList<QrLink>, links);
+        QFETCH(QString, shortcut);
+        Board b([links](AppConfig c) { return c.copyWith({.qrLinks = links}); });
+        b.make();
+        QCOMPARE(b.board->view().focus.qrShortcut.value_or(QrLink{}).id, shortcut);
+        b.board->openOverlay(Overlay::focus);
+        b.board->showQrShortcut();
+        if (shortcut.isEmpty()) {
+            QCOMPARE(b.overlay(), Overlay::qr);
+            QVERIFY(!b.board->view().qrShown);
+        } else {
+            QCOMPARE(b.overlay(), Overlay::focus);
+            QCOMPARE(b.board->view().qrShown.value_or(QrLink{}).content, u"https://e.example/"_s + shortcut);
+            // Showing it counts as a use, stamped by the board's clock.
+            QCOMPARE(b.board->view().qrShown->usedAt, b.clock.nowMs());
+        }
+    }
+
+    // Who is away and who may present come from today's attendance and the roster; a pick leaves the
+    // round and the last pick of a round says so.
+    void focusPresentersAndAbsences() {
+        Board b([](AppConfig c) {
+            return c.copyWith({.students = QStringList{u"1 가온"_s, u"2 나래"_s, u"3 다솜"_s},
+                               .absences = OrderedMap<QString, QList<qint64>>{{ymdOf(kTuesday), {2}}}});
+        });
+        b.make();
+        const FocusValues& focus = b.board->view().focus;
+        QCOMPARE(focus.absentNames, QStringList{u"나래"_s});
+        QCOMPARE(focus.presenters.pool, (QList<qint64>{1, 3}));
+        QVERIFY(!focus.presenterName);
+        b.board->pickPresenter();
+        QCOMPARE(b.board->view().focus.presenters.remaining.size(), 1);
+        QVERIFY(b.board->view().focus.presenterName);
+        QVERIFY(!b.board->view().focus.presenterRoundDone);
+        b.board->pickPresenter();
+        QVERIFY(b.board->view().focus.presenterRoundDone);
+        b.board->forgetPresenterPick();
+        QVERIFY(!b.board->view().focus.presenterName);
+    }
+
+    // The timetable card's lessons follow the day it shows, trimmed after the day's last lesson.
+    void timetableBlocksFollowTheShownDay() {
+        Board b([](AppConfig c) {
+            OrderedMap<QString, PeriodSubjects> days;
+            days.insert(ymdOf(kTuesday), PeriodSubjects{{1, u"국어"_s}});
+            days.insert(ymdOf(kTuesday.addDays(1)), PeriodSubjects{{1, u"수학"_s}, {2, u"과학"_s}});
+            return c.copyWith({.timetableDays = days});
+        });
+        b.make();
+        QCOMPARE(b.board->view().periods, 2);
+        QCOMPARE(b.board->view().timetableBlocks.size(), 1);
+        b.board->timetableNext();
+        QCOMPARE(b.board->view().timetableBlocks.size(), 2);
+        QCOMPARE(b.board->view().timetableBlocks.last().period, std::optional<qint64>(2));
     }
 
     void bandTexts_data() {

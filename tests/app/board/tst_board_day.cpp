@@ -5,6 +5,7 @@
 #include "core/logic/school_day/timeline.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "features/events/month_events_card.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/fixtures.h"
@@ -209,6 +210,50 @@ private Q_SLOTS:
         QCOMPARE(day.store.config().homework.value(0).completedBy, QStringList{u"김가람"_s});
         day.click(u"homework-student-hw1-김가람"_s);
         QVERIFY(day.store.config().homework.value(0).completedBy.isEmpty());
+    }
+
+    // Edits made on the board carry the board's own clock, not the wall's: a new homework's id and
+    // creation time, the time of a pass given back, and when a QR link was last shown.
+    void editsAreStampedByTheBoardsClock() {
+        Day day(QDateTime(kTuesday, QTime(10, 15)));
+        day.store.update([](const AppConfig& c) -> std::optional<AppConfig> {
+            return c.copyWith({
+                .qrLinks = QList<QrLink>{{.id = u"q1"_s, .content = u"https://e.example/a"_s, .starred = true}},
+                .homework = QList<Homework>{{.id = u"hw1"_s,
+                                             .text = u"수학 익힘"_s,
+                                             .due = u"20250304"_s,
+                                             .completedBy = {u"김가람"_s},
+                                             .passUsedBy = {u"김가람"_s}}},
+                .passes =
+                    QList<PassTxn>{
+                        {.id = u"p1"_s, .student = u"김가람"_s, .delta = 1, .kind = u"grant"_s},
+                        {.id = u"p2"_s, .student = u"김가람"_s, .delta = -1, .kind = u"use"_s, .ref = u"hw1"_s}},
+            });
+        });
+        day.settle();
+        const qint64 boardMs = day.clock.nowMs();
+
+        // Unticking a student who used a pass gives the pass back.
+        day.click(u"homework-student-hw1-김가람"_s);
+        const PassTxn refund = day.store.config().passes.last();
+        QCOMPARE(refund.kind, u"refund"_s);
+        QCOMPARE(refund.at, boardMs);
+
+        day.click(u"events-add"_s);
+        auto* card = day.root->findChild<MonthEventsCard*>();
+        QVERIFY(card && card->addForm());
+        test::typeText(card->addForm()->findChild<QLineEdit*>(), u"받아쓰기"_s);
+        day.click(u"entry-kind-submit"_s);
+        day.click(u"homework-form-submit"_s);
+        const Homework added = day.store.config().homework.last();
+        QCOMPARE(added.text, u"받아쓰기"_s);
+        QCOMPARE(added.createdAt, boardMs);
+        QVERIFY2(added.id.startsWith(QString::number(boardMs) + u'-'), qPrintable(added.id));
+
+        QVERIFY(day.openFocus());
+        day.click(u"panel-qr"_s);
+        QCOMPARE(day.store.config().qrLinks.value(0).usedAt, boardMs);
+        QVERIFY(day.root->page()->layer(u"qrSpotlight"_s));
     }
 
     // With a blank third roster line every named student is picked once a round, nobody twice, and

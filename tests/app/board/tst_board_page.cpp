@@ -1,11 +1,10 @@
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
 #include "app/board/board_page.h"
-#include "app/board/mouse_double_click.h"
 #include "app/veltro_app.h"
 #include "core/actions/classroom_actions.h"
-#include "core/logic/classroom/board_layout.h"
 #include "core/data/board_data_store.h"
+#include "core/logic/classroom/board_layout.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "features/common/bottom_message.h"
@@ -252,35 +251,6 @@ private Q_SLOTS:
         Grid g({{u"now"_s, 8, 4, 0, 0, 32}, {u"buddy"_s, 4, 4, 4, 0, 32}});
         QVERIFY(g.named(u"board-overlap"_s)->isVisible());
         QVERIFY(!g.grid->slotOf(u"now"_s)->isVisible());
-    }
-
-    // ---- double clicks
-
-    void doubleClicks_data() {
-        QTest::addColumn<int>("gapMs");
-        QTest::addColumn<qreal>("distance");
-        QTest::addColumn<bool>("touchBetween");
-        QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("500 ms, 8 px") << 500 << 8.0 << false << true;
-        QTest::newRow("501 ms") << 501 << 0.0 << false << false;
-        QTest::newRow("8.1 px") << 100 << 8.1 << false << false;
-        QTest::newRow("a touch in between") << 100 << 0.0 << true << false;
-    }
-    void doubleClicks() {
-        QFETCH(int, gapMs);
-        QFETCH(qreal, distance);
-        QFETCH(bool, touchBetween);
-        QFETCH(bool, doubleClick);
-        test::FakeClock clock;
-        MouseDoubleClick detector([&clock] { return clock.now(); });
-        QVERIFY(!detector.press(true, Qt::LeftButton, QPointF(100, 100)));
-        clock.set(clock.now().addMSecs(gapMs));
-        if (touchBetween)
-            QVERIFY(!detector.press(false, Qt::LeftButton, QPointF(100, 100)));
-        QCOMPARE(detector.press(true, Qt::LeftButton, QPointF(100 + distance, 100)), doubleClick);
-        // A third click right after a double click starts a new pair.
-        if (doubleClick)
-            QVERIFY(!detector.press(true, Qt::LeftButton, QPointF(100, 100)));
     }
 
     // ---- the page

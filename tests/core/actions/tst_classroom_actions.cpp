@@ -122,16 +122,16 @@ private Q_SLOTS:
         seed(store, c);
 
         // 나래 is renamed in place and keeps her day.
-        ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 나린"_s}, u"20250407"_s);
+        ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 나린"_s}, u"20250407"_s, m_clock);
         QCOMPARE(store.config().students, (QStringList{u"1 가영"_s, u"2 나린"_s}));
         QCOMPARE(store.config().studentJoined.value(u"나린"_s), u"20250310"_s);
         QVERIFY(!store.config().studentJoined.find(u"나래"_s));
 
-        ClassroomActions::setStudentJoined(store, u"1 가영 여"_s, u"20250401"_s);
+        ClassroomActions::setStudentJoined(store, u"1 가영 여"_s, u"20250401"_s, m_clock);
         QCOMPARE(store.config().studentJoined.value(u"가영"_s), u"20250401"_s);
-        ClassroomActions::setStudentJoined(store, u"가영"_s, QString());
+        ClassroomActions::setStudentJoined(store, u"가영"_s, QString(), m_clock);
         QVERIFY(!store.config().studentJoined.find(u"가영"_s));
-        ClassroomActions::setStudentJoined(store, u"나린"_s, std::nullopt);
+        ClassroomActions::setStudentJoined(store, u"나린"_s, std::nullopt, m_clock);
         QVERIFY(store.config().studentJoined.isEmpty());
     }
 

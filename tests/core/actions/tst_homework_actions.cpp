@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
 
         // A removed posting does not come back.
-        HomeworkActions::removeHomework(store, posted.id);
+        HomeworkActions::removeHomework(store, posted.id, m_clock);
         HomeworkActions::applyHomeworkRepeats(store, u"20250313"_s, m_clock);
         QVERIFY(store.config().homework.isEmpty());
 

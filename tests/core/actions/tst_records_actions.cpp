@@ -27,8 +27,8 @@ private Q_SLOTS:
     void addNoteTrimsStampsAndKeepsSidesOnlyOnQuarrels() {
         ConfigStore store(nullptr, m_clock);
         QSignalSpy changed(&store, &ConfigStore::changed);
-        RecordsActions::addNote(store,
-                                {.student = QString(), .kind = u"praise"_s, .text = u"x"_s, .ymd = u"20250407"_s});
+        RecordsActions::addNote(
+            store, {.student = QString(), .kind = u"praise"_s, .text = u"x"_s, .ymd = u"20250407"_s}, m_clock);
         QCOMPARE(changed.size(), 0);
 
         NoteSides sides;
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void recordPairingNeedsGroupsOrAPlan() {
         ConfigStore store(nullptr, m_clock);
         QSignalSpy changed(&store, &ConfigStore::changed);
-        RecordsActions::recordPairing(store, PairingKind::group, u"20250407"_s, {});
+        RecordsActions::recordPairing(store, PairingKind::group, u"20250407"_s, {}, std::nullopt, m_clock);
         QCOMPARE(changed.size(), 0);
 
         const SeatSnapshot plan{.cols = 2, .rows = 1, .places = {SeatPlace{.name = u"가영"_s, .seat = 0}}};

@@ -4,6 +4,7 @@
 #include "core/print/student_sheet.h"
 #include "print_fixtures.h"
 #include "print_sheet_args.h"
+#include "support/fake_clock.h"
 #include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
 
@@ -230,13 +231,18 @@ private Q_SLOTS:
         test::RecordingPageLauncher launcher;
         for (const QString& month : {u"2026-3"_s, u"202613"_s, u"20260"_s, QString()})
             QVERIFY_THROWS_EXCEPTION(FormatError, (void)monthPrintHtml({}, month, {}, kClass, QDate(2026, 3, 1)));
-        const Result<QString> printed = printMonth({}, u"2026-3"_s, {}, kClass);
+        const test::FakeClock clock(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+        const Result<QString> printed = printMonth({}, u"2026-3"_s, {}, kClass, clock);
         QVERIFY(!printed.ok());
         QVERIFY(printed.error().contains(u"출결표"_s));
         QVERIFY(launcher.opened.isEmpty());
-        const Result<QString> good = printMonth({}, u"202603"_s, {}, kClass);
+        const Result<QString> good = printMonth({}, u"202603"_s, {}, kClass, clock);
         QVERIFY(good.ok());
         QCOMPARE(QFileInfo(good.value()).fileName(), u"202603 출결.html"_s);
+        // The who-line carries the board's day, not the wall's.
+        QFile page(good.value());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains(u"출력일 2026. 4. 2."_s));
     }
 
     void homeworkGridMarksEachCell() {

@@ -59,8 +59,8 @@ void TestSoundFiles::names_data() {
                                 << QStringLiteral("intro.mp3");
     QTest::newRow("mixed separators") << QStringLiteral("C:/music\\a.mp3") << QStringLiteral("a.mp3")
                                       << QStringLiteral("a.mp3");
-    QTest::newRow("ends with a separator") << QStringLiteral("C:/music/") << QStringLiteral("music")
-                                           << QStringLiteral("music");
+    QTest::newRow("ends with a separator")
+        << QStringLiteral("C:/music/") << QStringLiteral("music") << QStringLiteral("music");
     QTest::newRow("digits first") << QStringLiteral("12-34-x.mp3") << QStringLiteral("12-34-x.mp3")
                                   << QStringLiteral("12-34-x.mp3");
 }
@@ -105,15 +105,15 @@ void TestSoundFiles::keepingTwiceInOneMillisecondReplaces() {
 
 void TestSoundFiles::keepingAMissingFileFails() {
     const Result<QString> kept =
-        keepSoundFile(m_elsewhere->filePath(QStringLiteral("gone.mp3")), QStringLiteral("music"));
+        keepSoundFile(m_elsewhere->filePath(QStringLiteral("gone.mp3")), QStringLiteral("music"), Clock::system());
     QVERIFY(!kept.ok());
     QCOMPARE(kept.error(), QStringLiteral("소리 파일을 담지 못했어요. 다른 파일로 해 보세요."));
     QVERIFY(QDir(m_data->filePath(QStringLiteral("sounds"))).isEmpty());
 }
 
 void TestSoundFiles::dropDeletesOnlyKeptCopies() {
-    const Result<QString> kept =
-        keepSoundFile(makeFile(m_elsewhere->filePath(QStringLiteral("a.mp3"))), QStringLiteral("music"));
+    const Result<QString> kept = keepSoundFile(makeFile(m_elsewhere->filePath(QStringLiteral("a.mp3"))),
+                                               QStringLiteral("music"), Clock::system());
     QVERIFY(kept.ok());
     const QString outside = makeFile(m_elsewhere->filePath(QStringLiteral("b.mp3")));
     const QString sneaky = m_data->filePath(QStringLiteral("sounds/../config.json"));

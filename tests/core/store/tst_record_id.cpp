@@ -51,7 +51,7 @@ private Q_SLOTS:
     void moveLogWithoutFolderWritesNothing() {
         test::TempAppFolder folder;
         QVERIFY(QDir(folder.dataDir()).removeRecursively());
-        noteMove(u"x"_s, true);
+        noteMove(u"x"_s, true, Clock::system());
         QVERIFY(!QDir(folder.dataDir()).exists());
     }
 };

@@ -34,7 +34,7 @@ struct Screen {
         BoardTheme::place(&root, BoardTheme{paletteOf(u"mint"_s), u"jua"_s, 1.0});
         draft = std::make_shared<ClassEventDraft>(std::move(start));
         form = new ClassEventForm(
-            draft, u"넣기"_s,
+            draft, u"넣기"_s, u"20260512"_s,
             {.onSubmit = [this](ClassEventDraft& d) { submitted.append(d); }, .onCancel = [this] { ++cancels; }},
             &root);
         auto* layout = new QVBoxLayout(&root);
@@ -60,6 +60,24 @@ class TestClassEventForm : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(registerBuiltInFonts()); }
+
+    // The date picker opens around the stored day's year; a stored day the calendar cannot read opens
+    // around the board's year, not the wall clock's.
+    void datePickerRange_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("a day") << u"20260514"_s << QDate(2025, 1, 1) << QDate(2028, 1, 1);
+        QTest::newRow("unreadable") << u"2026-5-14"_s << QDate(2029, 1, 1) << QDate(2032, 1, 1);
+    }
+    void datePickerRange() {
+        QFETCH(QString, stored);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const auto [from, to] = ClassEventForm::dateRangeFor(stored, u"20300301"_s);
+        QCOMPARE(from, first);
+        QCOMPARE(to, last);
+    }
 
     void submitTrimsOrRefusesTheTitle_data() {
         QTest::addColumn<QString>("typed");

@@ -1,7 +1,7 @@
 #include "features/events/month_events_card.h"
 
 #include "app/board/board_grid.h"
-#include "core/actions/class_event_actions.h"
+#include "app/board/week_card_wiring.h"
 #include "core/actions/homework_actions.h"
 #include "core/logic/calendar/time.h"
 #include "core/store/config_store.h"
@@ -92,43 +92,17 @@ struct Board {
                          loading});
     }
 
+    // Bound to the edit actions exactly as the board binds them.
     MonthEventsCard::Callbacks callbacks() {
-        return {
-            .onAddHomework =
-                [this](const HomeworkDraft& d) {
-                    HomeworkActions::NewHomework item = d.toNewHomework();
-                    item.passTypes = d.passTypes.value_or(QStringList()); // the board stores "none picked"
-                    HomeworkActions::addHomework(store, item, clock);
-                },
-            .onUpdateHomework =
-                [this](const QString& id, const HomeworkDraft& d) {
-                    HomeworkActions::updateHomework(store, id, d.excluded, d.toChanges(), clock);
-                },
-            .onRemoveHomework = [this](const QString& id) { HomeworkActions::removeHomework(store, id); },
-            .onToggleHomework = [this](const QString& id) { HomeworkActions::toggleHomework(store, id, clock); },
-            .onOpenHomework = [this](const QString& id) { drawerHomeworkId = id; },
-            .onMarkLate = [this](const QString& id) { HomeworkActions::markHomeworkLate(store, id, kToday, clock); },
-            .onToggleStudent =
-                [this](const QString& id, const QString& name) {
-                    HomeworkActions::toggleStudentDone(store, id, name, clock);
-                },
-            .onOpenRepeats = [this] { opened.append(u"homeworkRepeats"_s); },
-            .onOpenHistory = [this] { opened.append(u"homeworkHistory"_s); },
-            .onWeek =
-                [this](const QString& monday) {
-                    weekStart = monday;
-                    rebuild();
-                },
-            .onAddClassEvent =
-                [this](const ClassEventDraft& d) {
-                    ClassEventActions::addClassEvent(store, d.date, d.text, d.time, clock);
-                },
-            .onUpdateClassEvent =
-                [this](const QString& id, const ClassEventDraft& d) {
-                    ClassEventActions::updateClassEvent(store, id, d.date, d.text, d.time);
-                },
-            .onRemoveClassEvent = [this](const QString& id) { ClassEventActions::removeClassEvent(store, id); },
-        };
+        return weekCardCallbacks(StoreEdits(&store, clock),
+                                 {.onOpenHomework = [this](const QString& id) { drawerHomeworkId = id; },
+                                  .onOpenRepeats = [this] { opened.append(u"homeworkRepeats"_s); },
+                                  .onOpenHistory = [this] { opened.append(u"homeworkHistory"_s); },
+                                  .onWeek =
+                                      [this](const QString& monday) {
+                                          weekStart = monday;
+                                          rebuild();
+                                      }});
     }
 
     template <typename T = QAbstractButton> T* find(const QString& name) const { return card->findChild<T*>(name); }
@@ -436,7 +410,7 @@ private Q_SLOTS:
         QVERIFY(board.rows().isEmpty());
         board.tap(u"events-title"_s);
         QVERIFY(board.find<QWidget>(u"events-history"_s)->isVisible());
-        HomeworkActions::removeHomework(board.store, u"h2"_s);
+        HomeworkActions::removeHomework(board.store, u"h2"_s, board.clock);
         board.tap(u"events-add"_s);
         test::typeText(board.card->addForm()->findChild<QLineEdit*>(), u"수학 익힘책"_s);
         board.tap(u"entry-kind-submit"_s);

@@ -76,25 +76,24 @@ struct Stage {
         const auto log = [this](const QString& name) { return [this, name] { calls << name; }; };
         FocusView::Callbacks c;
         c.onClose = log(u"close"_s);
-        if (pick)
-            c.onPickPresenter = log(u"pick"_s);
+        c.onPickPresenter = log(u"pick"_s);
         c.onOpenAttendance = log(u"attendance"_s);
         c.onTimerDone = log(u"done"_s);
         c.onTimerActive = [this](bool busy) { active << busy; };
         c.onToggleTimetable = log(u"toggle"_s);
         c.onLockDays = [this](const LockedDays&) { calls << u"lock"_s; };
         c.onUnlockDay = [this](const QString&) { calls << u"unlock"_s; };
-        if (homework)
-            c.onHomework = log(u"homework"_s);
-        if (roles)
-            c.onRoles = log(u"roles"_s);
+        c.onHomework = log(u"homework"_s);
+        c.onRoles = log(u"roles"_s);
         c.onCoupons = log(u"coupons"_s);
         c.onGroups = log(u"groups"_s);
         c.onQr = log(u"qr"_s);
         return c;
     }
     void set() {
-        view->setCallbacks(callbacks());
+        in.presenterPool = pick;
+        in.pendingHomework = homework;
+        in.roles = roles;
         view->setInputs(in);
     }
     void withPlan(std::optional<qint64> current = std::nullopt) {

@@ -1,5 +1,7 @@
 #include "features/homework/homework_row.h"
 
+#include "app/board/week_card_wiring.h"
+#include "core/store/config_store.h"
 #include "core/actions/homework_actions.h"
 #include "core/logic/homework/homework.h"
 #include "core/theme/app_theme.h"
@@ -36,8 +38,8 @@ Homework item(const QString& id, std::optional<QString> due, QStringList exclude
                     .createdAt = QDateTime(QDate(2025, 3, 10), QTime(9, 0)).toMSecsSinceEpoch()};
 }
 
-// Rows of the card bound to the real edit actions on a private configuration, rebuilt after every change
-// the way the board does.
+// Rows of the card bound to the edit actions by the board's own wiring on a private configuration, rebuilt
+// after every change the way the board does.
 struct Board {
     test::TempAppFolder folder;
     test::FakeClock clock{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
@@ -61,20 +63,21 @@ struct Board {
         column->setSpacing(6);
         card->setContent(content);
         outer->addWidget(card);
+        // The week card's callbacks as the board binds them; the rows call them as the card does.
+        const MonthEventsCard::Callbacks week = weekCardCallbacks(
+            StoreEdits(&store, clock), {.onOpenHomework = [this](const QString& id) { calls << u"open "_s + id; }});
         for (const Homework& h : config.homework) {
             const QString id = h.id;
-            auto* row = new HomeworkRow(
-                {.onOpen = [this, id] { calls << u"open "_s + id; },
-                 .onFinish = [this, id] { HomeworkActions::toggleHomework(store, id, clock); },
-                 .onToggleStudent =
-                     [this, id](const QString& name) { HomeworkActions::toggleStudentDone(store, id, name, clock); },
-                 .onEdit = [this, id] { calls << u"edit "_s + id; },
-                 .onDelete = [this, id] { HomeworkActions::removeHomework(store, id, clock); },
-                 .onMarkLate = [this, id] { HomeworkActions::markHomeworkLate(store, id, kToday, clock); }});
-            auto* makeup = new MakeupRow(
-                {.onOpen = [this, id] { calls << u"open "_s + id; },
-                 .onToggleStudent =
-                     [this, id](const QString& name) { HomeworkActions::toggleStudentDone(store, id, name, clock); }});
+            auto* row =
+                new HomeworkRow({.onOpen = [week, id] { week.onOpenHomework(id); },
+                                 .onFinish = [week, id] { week.onToggleHomework(id); },
+                                 .onToggleStudent = [week, id](const QString& name) { week.onToggleStudent(id, name); },
+                                 .onEdit = [this, id] { calls << u"edit "_s + id; },
+                                 .onDelete = [week, id] { week.onRemoveHomework(id); },
+                                 .onMarkLate = [week, id] { week.onMarkLate(id); }});
+            auto* makeup =
+                new MakeupRow({.onOpen = [week, id] { week.onOpenHomework(id); },
+                               .onToggleStudent = [week, id](const QString& name) { week.onToggleStudent(id, name); }});
             rows.insert(id, row);
             makeups.insert(id, makeup);
             column->addWidget(row);

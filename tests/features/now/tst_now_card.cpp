@@ -1,4 +1,4 @@
-#include "features/now/board_progress_bar.h"
+#include "features/common/board_progress_bar.h"
 #include "features/now/now_card.h"
 
 #include "core/theme/app_theme.h"

@@ -8,9 +8,9 @@
 #include "core/theme/fonts.h"
 #include "features/qr/qr_picture.h"
 #include "qr_decode.h"
+#include "qr_pictures.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
-#include "qr_pictures.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
@@ -348,7 +348,7 @@ private Q_SLOTS:
         board.timers.advance(60'000); // the undo message waits for the teacher
         QCOMPARE(board.tool->message(), u"운동회을(를) 지웠어요"_s);
 
-        board.click(u"qr-message-action"_s);
+        board.click(u"bottom-message-action"_s);
         QCOMPARE(board.links().size(), 2);
         const QrLink back = board.links().last();
         QCOMPARE(back, link(u"a"_s, u"https://a.kr"_s, 10, true, u"운동회"_s));
@@ -363,7 +363,7 @@ private Q_SLOTS:
         const QList<QrLink> before = board.links();
         QCOMPARE(before.size(), 1);
         QCOMPARE(board.tool->message(), u"a.kr을(를) 지웠어요"_s); // making a code says nothing: the undo stays
-        board.click(u"qr-message-action"_s);
+        board.click(u"bottom-message-action"_s);
         QCOMPARE(board.links(), before);
     }
 

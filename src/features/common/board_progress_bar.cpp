@@ -1,4 +1,4 @@
-#include "features/now/board_progress_bar.h"
+#include "features/common/board_progress_bar.h"
 
 #include "core/theme/app_theme.h"
 
@@ -25,6 +25,7 @@ void paintProgressBar(QPainter& painter, const QRectF& box, qreal fraction, cons
 }
 
 BoardProgressBar::BoardProgressBar(QWidget* parent) : QWidget(parent) {
+    repaintOnThemeChange(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(barHeight);
 }
@@ -39,13 +40,6 @@ void BoardProgressBar::setValue(qreal value) {
 void BoardProgressBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintProgressBar(painter, QRectF(rect()), m_value, BoardTheme::of(this).palette);
-}
-
-bool BoardProgressBar::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        update();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace veltro

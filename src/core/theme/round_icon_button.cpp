@@ -1,8 +1,9 @@
-#include "features/now/card_icons.h"
+#include "core/theme/round_icon_button.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include <QFile>
 #include <QHash>
@@ -20,6 +21,7 @@ constexpr qreal kPressedMix = 0.3;
 
 RoundIconButton::RoundIconButton(const QString& icon, qreal iconSize, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon), m_iconSize(iconSize) {
+    repaintOnThemeChange(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -48,17 +50,9 @@ void RoundIconButton::paintEvent(QPaintEvent*) {
         p.setBrush(withOpacity(palette.mutedInk, kPressedShade));
         p.drawEllipse(QRectF(rect()));
     }
-    const qreal icon = m_iconSize * theme.scale;
+    const qreal icon = scaledPx(m_iconSize, theme);
     paintIcon(p, QRectF(QPointF(width() - icon, height() - icon) / 2, QSizeF(icon, icon)), m_icon,
               m_filled ? palette.ink : palette.mutedInk);
-}
-
-bool RoundIconButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return QAbstractButton::event(event);
 }
 
 } // namespace veltro

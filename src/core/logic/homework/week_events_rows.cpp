@@ -1,4 +1,4 @@
-#include "features/events/week_events_rows.h"
+#include "core/logic/homework/week_events_rows.h"
 
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/homework.h"

@@ -1,8 +1,11 @@
-#include "app/board/board_values.h"
+#include "core/logic/board/board_values.h"
 
+#include "core/logic/calendar/time.h"
 #include "core/logic/classroom/presenter.h"
 #include "core/logic/classroom/roster.h"
 #include "core/logic/homework/homework.h"
+#include "core/logic/links/qr_links.h"
+#include "core/logic/school_day/timeline.h"
 
 #include <algorithm>
 
@@ -50,6 +53,50 @@ QStringList absentNamesOf(const QStringList& students, const QList<qint64>& abse
             out.append(name);
     }
     return out;
+}
+
+std::optional<qint64> planPeriodOf(const NowStatus& status, const QList<TimeBlock>& todayBlocks) {
+    if (const auto* lesson = std::get_if<ClassStatus>(&status))
+        return lesson->period;
+    if (const auto* pause = std::get_if<BreakStatus>(&status))
+        return pause->nextPeriod;
+    if (std::holds_alternative<BeforeStatus>(status)) {
+        for (const TimeBlock& block : todayBlocks) {
+            if (block.kind == kClassKind && block.period)
+                return block.period;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday) {
+    if (!isDayText(monday))
+        return {};
+    QStringList months{monday.left(6), shiftYmd(monday, 6).left(6)};
+    months.removeDuplicates();
+    QList<SchoolEvent> events;
+    for (const QString& month : std::as_const(months))
+        events += data.eventsByMonth.value(month);
+    return events;
+}
+
+double spotlightNoticeSize(qint64 noticeFontSize) {
+    constexpr double kEnlarge = 1.4;
+    constexpr double kLeast = 36;
+    constexpr double kMost = 110;
+    return std::clamp(double(noticeFontSize) * kEnlarge, kLeast, kMost);
+}
+
+std::optional<QrLink> qrShortcutOf(const QList<QrLink>& links) {
+    const QList<QrLink> starred = starredQrLinks(links);
+    if (starred.isEmpty())
+        return std::nullopt;
+    const QrLink* latest = &starred.first();
+    for (const QrLink& link : starred) {
+        if (link.usedAt > latest->usedAt)
+            latest = &link;
+    }
+    return *latest;
 }
 
 } // namespace veltro

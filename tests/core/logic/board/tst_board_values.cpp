@@ -1,4 +1,4 @@
-#include "app/board/board_values.h"
+#include "core/logic/board/board_values.h"
 
 #include <QTest>
 

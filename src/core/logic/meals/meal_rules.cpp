@@ -1,4 +1,4 @@
-#include "features/meals/meal_rules.h"
+#include "core/logic/meals/meal_rules.h"
 
 #include "core/logic/calendar/time.h"
 

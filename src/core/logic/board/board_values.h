@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logic/school_day/status.h"
 #include "core/model/app_config.h"
 #include "core/model/board_data.h"
 
@@ -25,5 +26,18 @@ namespace veltro {
 
 // The names of the absent roster numbers, in their order; numbers past the roster and blank lines give none.
 [[nodiscard]] QStringList absentNamesOf(const QStringList& students, const QList<qint64>& absentNumbers);
+
+// The period the focus screen's lesson plan is about: the lesson running, the next one in a break, the
+// day's first lesson before school; none after school and on days off.
+[[nodiscard]] std::optional<qint64> planPeriodOf(const NowStatus& status, const QList<TimeBlock>& todayBlocks);
+
+// The school's events of the months the week from `monday` touches; none when `monday` is not a day text.
+[[nodiscard]] QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday);
+
+// The notice spotlight's letter size: the chalkboard's size 1.4 times over, kept between 36 and 110.
+[[nodiscard]] double spotlightNoticeSize(qint64 noticeFontSize);
+
+// The starred link the focus screen's QR shortcut shows at once: the one used last (the first of equals).
+[[nodiscard]] std::optional<QrLink> qrShortcutOf(const QList<QrLink>& links);
 
 } // namespace veltro
