@@ -34,7 +34,7 @@ private Q_SLOTS:
         if (touchBetween)
             QVERIFY(!detector.press(false, Qt::LeftButton, QPointF(100, 100)));
         QCOMPARE(detector.press(true, Qt::LeftButton, QPointF(100 + distance, 100)), doubleClick);
-        // A third click right after a double click starts a new pair.
+        // The press after a pair must not count as the end of another one: a triple click is one double click.
         if (doubleClick)
             QVERIFY(!detector.press(true, Qt::LeftButton, QPointF(100, 100)));
     }
