@@ -167,10 +167,28 @@ MealDishes::Layout MealDishes::layOut(int fontSize, qreal width) const {
             row.pillHint = names.join(u", "_s);
             const qreal pillWidth = pillMetrics.horizontalAdvance(row.pillText) + 2 * pillPadH * pillTextShare * f;
             const qreal pillHeight = pillMetrics.height() + 2 * pillPadV * pillTextShare * f;
-            const qreal besideName = shape.lastWidth + pillGap * f;
-            if (besideName + pillWidth <= columnWidth) {
-                row.pill = QRectF(left + besideName, top + shape.lastTop + (shape.lastHeight - pillHeight) / 2,
+            // The pill always stands after its own name, never on a line of its own where it would read as
+            // the next dish's. When the two do not fit on a line, the width counts as too narrow (the fitting
+            // shrinks the text first) and, at the size finally chosen, the name wraps short of the pill.
+            const qreal gapWidth = pillGap * f;
+            qreal besideName = shape.lastWidth + gapWidth;
+            NameShape placed = shape;
+            if (besideName + pillWidth > columnWidth) {
+                widest = std::max(widest, besideName + pillWidth);
+                const qreal nameRoom = columnWidth - gapWidth - pillWidth;
+                if (nameRoom >= f) {
+                    placed = shapeOf(dish.name, nameFont, nameRoom);
+                    row.name.setWidth(nameRoom);
+                    row.name.setHeight(placed.height);
+                    besideName = placed.lastWidth + gapWidth;
+                } else {
+                    besideName = 0; // a pill as wide as the column: under its name
+                }
+            }
+            if (besideName > 0) {
+                row.pill = QRectF(left + besideName, top + placed.lastTop + (placed.lastHeight - pillHeight) / 2,
                                   pillWidth, pillHeight);
+                height = std::max(placed.height, placed.lastTop + (placed.lastHeight + pillHeight) / 2);
                 widest = std::max(widest, besideName + pillWidth);
             } else {
                 row.pill = QRectF(left, top + height, pillWidth, pillHeight);

@@ -133,6 +133,39 @@ private Q_SLOTS:
         QVERIFY(!page.dishes()->rows()[0].pill);
     }
 
+    // A pill that does not fit beside its name must not drop to a line of its own, where it would read as
+    // the allergens of the dish below.
+    void allergenPillStaysOnItsDishsLine_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(600, 420);
+        QTest::newRow("one column") << QSize(330, 420);
+        QTest::newRow("small board") << QSize(260, 220);
+        QTest::newRow("two narrow columns") << QSize(360, 160);
+    }
+    void allergenPillStaysOnItsDishsLine() {
+        QFETCH(QSize, size);
+        CardPage page;
+        const MealInfo lunch{.date = today,
+                             .type = u"중식"_s,
+                             .dishes = {Dish{u"현미찹쌀밥"_s, {}}, Dish{u"쇠고기미역국"_s, {5, 6, 16}},
+                                        Dish{u"매콤닭갈비떡볶음"_s, {1, 5, 6, 13, 15}}, Dish{u"배추김치"_s, {9}},
+                                        Dish{u"요구르트"_s, {2}}},
+                             .kcal = u"700 kcal"_s};
+        page.card->setInputs({{lunch}, {1, 2, 5, 6, 9, 13, 15, 16}, today, today, false, false, false, std::nullopt});
+        page.show(size);
+        const QList<MealDishes::Row> rows = page.dishes()->rows();
+        QCOMPARE(rows.size(), 5);
+        for (const MealDishes::Row& row : rows) {
+            if (!row.pill) {
+                continue;
+            }
+            const QByteArray what = page.dishes()->dishes()[row.dish].name.toUtf8();
+            QVERIFY2(row.pill->left() > row.name.left(), what);
+            QVERIFY2(row.pill->center().y() > row.name.top() && row.pill->center().y() < row.name.bottom(), what);
+            QVERIFY2(row.pill->right() <= page.dishes()->width() + 1, what);
+        }
+    }
+
     void emptyBodyTells_data() {
         QTest::addColumn<bool>("loading");
         QTest::addColumn<bool>("failed");
