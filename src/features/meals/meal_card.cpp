@@ -102,9 +102,6 @@ NameShape shapeOf(const QString& name, const QFont& font, qreal width) {
 
 MealDishes::MealDishes(QWidget* parent) : FitContent(parent) {
     setObjectName(u"meal-dish-list"_s);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
 void MealDishes::setDishes(const QList<Dish>& dishes, const QList<qint64>& allergies) {

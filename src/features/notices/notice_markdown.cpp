@@ -335,9 +335,7 @@ void NoticeLayout::draw(QPainter& painter, QPointF origin) const {
     painter.restore();
 }
 
-NoticeMarkdown::NoticeMarkdown(QWidget* parent) : FitContent(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
+NoticeMarkdown::NoticeMarkdown(QWidget* parent) : FitContent(parent) {}
 
 NoticeMarkdown::~NoticeMarkdown() = default;
 

@@ -66,6 +66,12 @@ FitMeasure measureParagraphs(const QStringList& paragraphs, const QFont& font, q
     return measure;
 }
 
+FitContent::FitContent(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
 FitToCard::FitToCard(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -180,12 +186,7 @@ bool FitToCard::event(QEvent* event) {
     return QScrollArea::event(event);
 }
 
-FitText::FitText(QWidget* parent) : FitContent(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+FitText::FitText(QWidget* parent) : FitContent(parent) {}
 
 void FitText::setText(const QString& text) {
     // No text is no content: it has no height, and the search ends where it stands.

@@ -27,7 +27,8 @@ class FitContent : public QWidget {
     Q_DISABLE_COPY_MOVE(FitContent)
 
 public:
-    using QWidget::QWidget;
+    // Its height follows its width, so a scroll area around it scrolls when it is taller than the box.
+    explicit FitContent(QWidget* parent = nullptr);
 
     virtual void setFitFontSize(int fontSize) = 0;
     [[nodiscard]] virtual FitMeasure measureFit(int fontSize, int width) const = 0;

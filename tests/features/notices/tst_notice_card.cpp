@@ -6,6 +6,7 @@
 #include "features/scale/fit_to_card.h"
 #include "support/ui_screenshot.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -86,6 +87,9 @@ private Q_SLOTS:
 
         page.card->setInputs({longNotice.repeated(4)});
         QTRY_COMPARE(fit->fontSize(), NoticeCard::fitMin);
+        // At its least size the rest is reached by scrolling, not cut off out of sight.
+        QTRY_VERIFY(fit->verticalScrollBar()->isVisible());
+        QVERIFY(fit->verticalScrollBar()->maximum() > 0);
         page.card->setInputs({u"체육"_s});
         QTRY_COMPARE(fit->fontSize(), NoticeCard::fitMax);
     }
