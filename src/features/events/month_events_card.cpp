@@ -185,9 +185,9 @@ QHBoxLayout* rowLayout(RowFrame* frame) {
     return layout;
 }
 
-EventDate* eventDate(const QString& day, const QColor& color, bool emphasis) {
+EventDate* eventDate(const QString& day, const QString& today, const QColor& color, bool emphasis) {
     auto* date = new EventDate;
-    date->setInputs({day, color, emphasis});
+    date->setInputs({day, color, emphasis, today});
     return date;
 }
 
@@ -739,7 +739,8 @@ QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool holiday = event.isHoliday();
     auto* row = new WrappingRow(event.date == m_inputs.today);
-    row->line()->addWidget(eventDate(event.date, holiday ? QColor::fromRgba(kWarningRed) : palette.accent, holiday));
+    row->line()->addWidget(
+        eventDate(event.date, m_inputs.today, holiday ? QColor::fromRgba(kWarningRed) : palette.accent, holiday));
     // The gaps on both sides belong to the distance from the date cell to the name.
     row->addGap(kNameGap - 2 * kRowGap);
     row->setText(rowText(event.name, holiday ? QColor::fromRgba(kWarningRed) : palette.ink));
@@ -754,7 +755,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     auto* dates = new QVBoxLayout(dateColumn);
     dates->setContentsMargins(0, 0, 0, 0);
     dates->setSpacing(0);
-    dates->addWidget(eventDate(event.date, palette.accent, false));
+    dates->addWidget(eventDate(event.date, m_inputs.today, palette.accent, false));
     if (event.time) {
         auto* time = new BoardLabel(*event.time, kTimeEm * BoardTheme::baseEm);
         time->setColor(palette.accent);

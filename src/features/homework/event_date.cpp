@@ -36,9 +36,21 @@ int widestWeekday(const QFont& font) {
     return widest;
 }
 
-QSize dateCellSize(const BoardTheme& theme) {
-    const QFontMetricsF metrics(eventDateStyle(theme, {}).font);
-    return {eventDateWidth(theme), static_cast<int>(std::ceil(metrics.height()))};
+// "23. 3. 6" for a day outside today's year; empty for a day of this year (or when either is no day text).
+QString datedWithYear(const QString& day, const QString& today) {
+    if (!isDayText(day) || !isDayText(today) || QStringView(day).left(4) == QStringView(today).left(4))
+        return {};
+    return QStringView(day).mid(2, 2) + u". "_s + QString::number(QStringView(day).mid(4, 2).toInt()) + u". "_s +
+           QString::number(QStringView(day).mid(6, 2).toInt());
+}
+
+QSize dateCellSize(const BoardTheme& theme, const EventDate::Inputs& inputs) {
+    const QFont font = eventDateStyle(theme, {}).font;
+    int width = eventDateWidth(theme);
+    if (const QString withYear = datedWithYear(inputs.day, inputs.today); !withYear.isEmpty())
+        width = std::max(width, widthOf(withYear, font) + static_cast<int>(std::ceil(scaledPx(weekdayGap, theme))) +
+                                    widestWeekday(font));
+    return {width, static_cast<int>(std::ceil(QFontMetricsF(font).height()))};
 }
 
 } // namespace
@@ -63,8 +75,18 @@ int eventDateWidth(const BoardTheme& theme) {
     return width;
 }
 
+QString eventDateText(const QString& day, const QString& today) {
+    if (!isDayText(day))
+        return {};
+    QString date = datedWithYear(day, today);
+    if (date.isEmpty())
+        date = QString::number(QStringView(day).mid(4, 2).toInt()) + u'/' +
+               QString::number(QStringView(day).mid(6, 2).toInt());
+    return date + u' ' + weekdayLabel(weekdayOfYmd(day));
+}
+
 void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& theme, const QString& day,
-                    const QColor& color, bool emphasis) {
+                    const QString& today, const QColor& color, bool emphasis) {
     // Only day texts the card compared with its week reach here; anything else is left blank.
     if (!isDayText(day))
         return;
@@ -80,12 +102,17 @@ void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& them
     painter.setFont(style.font);
     painter.setPen(style.color);
     qreal x = box.left();
-    painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(month), baseline), month);
-    x += numberBox;
-    painter.drawText(QPointF(x, baseline), u"/"_s);
-    x += slash;
-    painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(date), baseline), date);
-    x += numberBox + scaledPx(weekdayGap, theme);
+    if (const QString withYear = datedWithYear(day, today); !withYear.isEmpty()) {
+        painter.drawText(QPointF(x, baseline), withYear);
+        x += widthOf(withYear, style.font) + scaledPx(weekdayGap, theme);
+    } else {
+        painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(month), baseline), month);
+        x += numberBox;
+        painter.drawText(QPointF(x, baseline), u"/"_s);
+        x += slash;
+        painter.drawText(QPointF(x + numberBox - metrics.horizontalAdvance(date), baseline), date);
+        x += numberBox + scaledPx(weekdayGap, theme);
+    }
     painter.setPen(emphasis ? style.color : theme.palette.ink);
     painter.drawText(QPointF(x, baseline), weekdayLabel(weekdayOfYmd(day)));
     painter.restore();
@@ -100,17 +127,20 @@ void EventDate::setInputs(const Inputs& inputs) {
     if (inputs == m_inputs)
         return;
     m_inputs = inputs;
+    setAccessibleName(eventDateText(inputs.day, inputs.today));
+    updateGeometry();
     update();
 }
 
 QSize EventDate::sizeHint() const {
-    return dateCellSize(BoardTheme::of(this));
+    return dateCellSize(BoardTheme::of(this), m_inputs);
 }
 
 void EventDate::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintEventDate(painter, rect(), BoardTheme::of(this), m_inputs.day, m_inputs.color, m_inputs.emphasis);
+    paintEventDate(painter, rect(), BoardTheme::of(this), m_inputs.day, m_inputs.today, m_inputs.color,
+                   m_inputs.emphasis);
 }
 
 EventDateButton::EventDateButton(QWidget* parent) : QAbstractButton(parent) {
@@ -124,11 +154,13 @@ void EventDateButton::setInputs(const EventDate::Inputs& inputs) {
     if (inputs == m_inputs)
         return;
     m_inputs = inputs;
+    setAccessibleName(inputs.day.isEmpty() ? u"날짜 넣기"_s : eventDateText(inputs.day, inputs.today));
+    updateGeometry();
     update();
 }
 
 QSize EventDateButton::sizeHint() const {
-    return dateCellSize(BoardTheme::of(this));
+    return dateCellSize(BoardTheme::of(this), m_inputs);
 }
 
 void EventDateButton::paintEvent(QPaintEvent*) {
@@ -136,7 +168,7 @@ void EventDateButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const BoardTheme theme = BoardTheme::of(this);
     if (!m_inputs.day.isEmpty()) {
-        paintEventDate(painter, rect(), theme, m_inputs.day, m_inputs.color, m_inputs.emphasis);
+        paintEventDate(painter, rect(), theme, m_inputs.day, m_inputs.today, m_inputs.color, m_inputs.emphasis);
         return;
     }
     const EventDateStyle style = eventDateStyle(theme, theme.palette.mutedInk);

@@ -23,8 +23,12 @@ struct EventDateStyle {
 // The width of the date column, the same for every row of the card so the dates line up.
 [[nodiscard]] int eventDateWidth(const BoardTheme& theme);
 // Paints the date of the day text ("3/10" with the weekday letter) left-aligned in `box`, vertically centred.
+// A day of another year than `today` carries its year ("23. 3. 6"), so an old date never reads as this year's.
 void paintEventDate(QPainter& painter, const QRectF& box, const BoardTheme& theme, const QString& day,
-                    const QColor& color, bool emphasis);
+                    const QString& today, const QColor& color, bool emphasis);
+
+// The date as read aloud and checked: "3/6 (목)", or "23. 3. 6 (월)" for a day of another year than `today`.
+[[nodiscard]] QString eventDateText(const QString& day, const QString& today);
 
 // The date cell that starts each row of the week events card.
 class EventDate final : public QWidget {
@@ -36,6 +40,7 @@ public:
         QString day; // yyyyMMdd
         QColor color;
         bool emphasis = false; // the weekday takes the colour too
+        QString today{};       // yyyyMMdd; a day of another year shows its year
         bool operator==(const Inputs&) const = default;
     };
 

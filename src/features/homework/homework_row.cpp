@@ -118,7 +118,8 @@ void HomeworkRow::rebuild() {
 void HomeworkRow::addDate(const Facts& f) {
     const Homework& h = f.h;
     auto* date = new EventDateButton;
-    date->setInputs({h.due.value_or(QString()), f.overdue ? homework_colors::missing : f.palette.accent, f.overdue});
+    date->setInputs({h.due.value_or(QString()), f.overdue ? homework_colors::missing : f.palette.accent, f.overdue,
+                     m_inputs.today});
     date->setObjectName(keyOf(u"date"_s, h));
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
     m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);

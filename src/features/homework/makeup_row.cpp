@@ -73,7 +73,7 @@ void MakeupRow::rebuild() {
     const bool late = day < m_inputs.today;
     auto* date = new EventDate;
     date->setObjectName(u"makeup-date-"_s + h.id);
-    date->setInputs({day, late ? homework_colors::missing : homework_colors::makeup, late});
+    date->setInputs({day, late ? homework_colors::missing : homework_colors::makeup, late, m_inputs.today});
     m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 
     auto* kindBox = new QWidget;

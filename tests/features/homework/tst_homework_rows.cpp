@@ -203,7 +203,7 @@ private Q_SLOTS:
         AppConfig c;
         c.students = kFive;
         c.homework = {item(u"undated"_s, std::nullopt), item(u"past"_s, u"20250310"_s),
-                      item(u"coming"_s, u"20250314"_s)};
+                      item(u"coming"_s, u"20250314"_s), item(u"old"_s, u"20230306"_s)};
         c.homework[0].createdAt = 0;
         Board board(c);
         const EventDate::Inputs undated = board.find<EventDateButton>(u"homework-date-undated"_s)->inputs();
@@ -213,6 +213,12 @@ private Q_SLOTS:
         QCOMPARE(past.color, kRed);
         QVERIFY(past.emphasis);
         QVERIFY(!board.find<EventDateButton>(u"homework-date-coming"_s)->inputs().emphasis);
+        QCOMPARE(board.find<EventDateButton>(u"homework-date-past"_s)->accessibleName(), u"3/10 (월)"_s);
+        // A day of another year says so, and its cell is wide enough for it.
+        auto* old = board.find<EventDateButton>(u"homework-date-old"_s);
+        QCOMPARE(old->accessibleName(), u"23. 3. 6 (월)"_s);
+        QVERIFY(old->sizeHint().width() > eventDateWidth(BoardTheme::of(&board.root)));
+        QVERIFY(old->width() >= old->sizeHint().width());
         // Overdue: a filled deadline pill; not yet due: an outlined one.
         QCOMPARE(board.find<HomeworkChip>(u"homework-late-past"_s)->look().fill, std::optional(kPurple));
         QCOMPARE(board.find<HomeworkChip>(u"homework-late-coming"_s)->look().fill, std::nullopt);
