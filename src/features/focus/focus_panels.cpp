@@ -8,6 +8,7 @@
 #include "features/common/flow_layout.h"
 #include "core/theme/pill.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/scroll_fade.h"
 #include "features/focus/focus_paint.h"
 #include "features/notices/notice_markdown.h"
 
@@ -354,6 +355,7 @@ FocusNoticeBand::FocusNoticeBand(const QString& notice, qreal fontSize, std::fun
     m_notice->setText(notice);
     QScrollArea* scroll = plainScrollArea(m_notice);
     scroll->setObjectName(u"focus-notice-scroll"_s);
+    new ScrollFade(scroll, [this] { return BoardTheme::of(this).palette.softAccent; });
     column->addWidget(scroll, 1);
     applySize();
 }

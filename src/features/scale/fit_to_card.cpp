@@ -1,5 +1,7 @@
 #include "features/scale/fit_to_card.h"
 
+#include "features/common/scroll_fade.h"
+
 #include "core/theme/app_theme.h"
 
 #include <QGuiApplication>
@@ -78,6 +80,8 @@ FitToCard::FitToCard(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // Cards stand on the surface colour; what does not fit even at the least size fades out at the edge.
+    new ScrollFade(this, [this] { return BoardTheme::of(this).palette.surface; });
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &FitToCard::startOver);
 }
 
