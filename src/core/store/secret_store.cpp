@@ -97,10 +97,13 @@ void SecretStore::load(const std::function<void()>& done) {
     m_vault.readKey([self, finish](const Result<std::optional<QString>>& read) {
         if (!self)
             return;
-        if (read)
+        if (read) {
             self->m_userKey = read.value().value_or(QString());
-        else
+        } else {
+            // Unreachable is not the same as never stored: the teacher is told, as for an unreadable file.
             qCWarning(lcSecret) << "could not read the key from the credential store:" << read.error();
+            self->m_loadWarning = damagedWarning(std::nullopt);
+        }
         finish();
     });
 }

@@ -128,9 +128,8 @@ void QrSpotlight::rebuildChips() {
 
 QFont QrSpotlight::titleFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    QFont font = theme.textFont(scaledPx(titleSize, theme));
-    font.setWeight(QFont::Bold);
-    return font;
+    // The board's fonts come in one weight: a faked bold would run the letters together.
+    return theme.textFont(scaledPx(titleSize, theme));
 }
 
 QFont QrSpotlight::hintFont() const {

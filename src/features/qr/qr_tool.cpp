@@ -72,7 +72,8 @@ BoardLabel* sectionLabel(const QString& text) {
 
 ToolPill* pill(const QString& label, const QString& iconPath, const QString& key) {
     auto* button = new ToolPill(label);
-    button->setIcon(QIcon(iconPath));
+    if (!iconPath.isEmpty())
+        button->setIcon(QIcon(iconPath));
     button->setObjectName(key);
     return button;
 }
@@ -297,7 +298,8 @@ QWidget* QrTool::buildPreview() {
     auto* copyPill = pill(u"그림 복사"_s, iconPath(u"copy"_s), u"qr-copy-image"_s);
     auto* savePill = pill(u"PNG 저장"_s, iconPath(u"save"_s), u"qr-save-png"_s);
     auto* linkPill = pill(u"링크 복사"_s, iconPath(u"link"_s), u"qr-copy-link"_s);
-    m_starPill = pill(u"★ 붙이기"_s, iconPath(u"star-outline"_s), u"qr-star"_s);
+    // The star is in the text; an icon beside it would show two.
+    m_starPill = pill(u"★ 붙이기"_s, QString(), u"qr-star"_s);
     for (ToolPill* button : {showPill, copyPill, savePill, linkPill, m_starPill}) {
         flow->addWidget(button);
     }

@@ -72,11 +72,13 @@ private Q_SLOTS:
         stored.load();
         QCOMPARE(stored.neisKey(), u"abc123"_s);
 
-        // A credential store that cannot be read leaves the key empty; the program goes on.
+        // A credential store that cannot be read leaves the key empty and says so; the program goes on.
         vault.failReads = true;
         SecretStore locked(vault, noKey, m_clock);
         locked.load();
         QCOMPARE(locked.neisKey(), QString());
+        QCOMPARE(locked.loadWarning(),
+                 std::optional(u"NEIS 키 파일을 읽지 못했고 따로 보관하지도 못했습니다. 설정에서 키를 다시 확인해 주세요."_s));
     }
 
     void damagedKeyFileIsKeptAside_data() {
