@@ -1,25 +1,32 @@
 // Draws the board as a teacher would see it at one moment, offscreen, and saves the picture:
-//   screen_shot --config FILE [--board-data CACHE.json] [--at 2025-03-04T10:15:00] [--size 1920x1080]
-//               [--palette ID] [--open SCREEN] OUT.png
-// The clock stands still at --at and nothing is fetched or played. --open shows one overlay, drawer or
-// spotlight by its key, or "edit" for the layout editor. A file that cannot be read exits with 2 and
-// the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
+//   screen_shot --config FILE [--board-data CACHE.json] [--weather WEATHER.json] [--at 2025-03-04T10:15:00]
+//               [--size 1920x1080] [--palette ID] [--open SCREEN] OUT.png
+// The clock stands still at --at and nothing is fetched or played: the school data comes from the cache
+// alone (the board-data store starts as the program starts it, with a service that answers nothing), and
+// the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
+// by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor. A file that cannot be
+// read exits with 2 and the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
+#include "core/data/weather_store.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/weather/weather_card.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
+#include "weather_json.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -61,7 +68,7 @@ QStringList openKeys() {
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
-         << sidePanelKey(SidePanel::coupons) << u"edit"_s;
+         << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s;
     return keys;
 }
 
@@ -82,10 +89,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption size(u"size"_s, u"picture size"_s, u"WxH"_s, u"1920x1080"_s);
     const QCommandLineOption palette(u"palette"_s, u"palette id"_s, u"ID"_s);
     const QCommandLineOption open(u"open"_s, u"screen to show"_s, u"SCREEN"_s);
-    parser.addOptions({config, boardData, at, size, palette, open});
+    const QCommandLineOption weatherFile(u"weather"_s, u"weather as weather_fetch prints it"_s, u"WEATHER.json"_s);
+    parser.addOptions({config, boardData, weatherFile, at, size, palette, open});
     parser.addPositionalArgument(u"OUT.png"_s, u"where the picture goes"_s);
     if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() != 1 || !parser.isSet(config))
-        return failWith(u"usage: screen_shot --config FILE [--board-data CACHE.json] [--at 2025-03-04T10:15:00] "
+        return failWith(u"usage: screen_shot --config FILE [--board-data CACHE.json] [--weather WEATHER.json] "
+                        u"[--at 2025-03-04T10:15:00] "
                         u"[--size 1920x1080] [--palette ID] [--open SCREEN] OUT.png"_s,
                         kUsage);
 
@@ -122,6 +131,19 @@ int main(int argc, char* argv[]) {
         cache = *read;
     }
 
+    std::optional<WeatherInfo> weather;
+    if (parser.isSet(weatherFile)) {
+        const Result<QByteArray> read = readJsonObject(parser.value(weatherFile));
+        if (!read)
+            return failWith(read.error(), kUnreadable);
+        const Result<WeatherInfo> info = tools::weatherFromJson(*json::parse(*read));
+        if (!info)
+            return failWith(info.error(), kUnreadable);
+        weather = *info;
+    }
+    if (openKey == u"weatherDetails"_s && !weather)
+        return failWith(u"날씨 자세히 보기에는 --weather 파일이 있어야 해요."_s, kUsage);
+
     // A private folder, so the picture never touches the teacher's own files.
     QTemporaryDir folder;
     const QString data = QDir(folder.path()).filePath(u"data"_s);
@@ -144,8 +166,18 @@ int main(int argc, char* argv[]) {
     }
     BoardDataStore boardStore(clock);
     boardStore.load();
+    // The weather store never fetches here: it only shows the given weather.
+    QNetworkAccessManager network;
+    WeatherClient weatherClient(network, u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s);
+    WeatherStore weatherStore(weatherClient);
+    if (weather)
+        weatherStore.show(*weather);
 
-    VeltroApp root({&store, nullptr, nullptr, &boardStore, nullptr}, {&clock, &timers, {}, {}});
+    // The stores start as the board starts them, so the cache decides which day's meals show; the school
+    // service's address answers nothing (the discard port on this machine), so nothing is fetched.
+    const AppStores stores{&store, nullptr, nullptr, &boardStore, weather ? &weatherStore : nullptr};
+    BoardSync sync = BoardSync::stores({&store, nullptr, nullptr, &boardStore, nullptr}, QUrl(u"http://127.0.0.1:9"_s));
+    VeltroApp root(stores, {&clock, &timers, {}, sync});
     BoardController& board = root.page()->controller();
     if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
@@ -165,6 +197,14 @@ int main(int argc, char* argv[]) {
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
+    if (openKey == u"weatherDetails"_s) {
+        // The details open from a tap on the tile, once it is laid out.
+        (void)test::renderWidget(root, pictureSize);
+        auto* tile = root.findChild<WeatherCard*>();
+        if (tile == nullptr)
+            return failWith(u"날씨 타일이 보이지 않아요 (설정에서 숨겼나요?)."_s, kUsage);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    }
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

@@ -46,10 +46,8 @@ void WeatherStore::refresh(const Coords& coords, const std::function<void()>& do
             return;
         // The school moved while this was on its way: its weather belongs to the old place.
         const bool stale = generation != m_generation;
-        if (result.ok() && !stale) {
-            m_info = std::move(result).value();
-            Q_EMIT changed();
-        }
+        if (result.ok() && !stale)
+            show(std::move(result).value());
         m_loading = false;
         Q_EMIT changed();
         if (stale && m_coords)
@@ -57,6 +55,11 @@ void WeatherStore::refresh(const Coords& coords, const std::function<void()>& do
         if (done)
             done();
     });
+}
+
+void WeatherStore::show(WeatherInfo info) {
+    m_info = std::move(info);
+    Q_EMIT changed();
 }
 
 void WeatherStore::refreshNow(const std::function<void()>& done) {

@@ -37,6 +37,8 @@ public:
     void refreshNow(const std::function<void()>& done = {});
     // Stops the hourly refresh; answers still on their way are dropped.
     void dispose();
+    // Shows this weather as a fetch that just came back would.
+    void show(WeatherInfo info);
 
 Q_SIGNALS:
     void changed();
