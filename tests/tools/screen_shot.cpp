@@ -195,7 +195,9 @@ int main(int argc, char* argv[]) {
     } else if (openKey == u"edit"_s) {
         board.setEditing(true);
     }
-    // Store notices of the load are folded into one rebuild; run it before drawing.
+    // What the board does once its first frame is up (starting the stores, which picks the meal day from
+    // the cache), then the one rebuild the store notices were folded into, before drawing.
+    board.firstFrame();
     timers.advance(0);
     if (openKey == u"weatherDetails"_s) {
         // The details open from a tap on the tile, once it is laid out.
