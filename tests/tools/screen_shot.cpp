@@ -12,12 +12,14 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/tools/side_drawer.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -165,6 +167,15 @@ int main(int argc, char* argv[]) {
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
+
+    // Drawers slide in on the wall clock; the picture shows them in place.
+    const QDeadlineTimer slideEnd(2000);
+    const auto sliding = [&root] {
+        const QList<SideDrawer*> drawers = root.findChildren<SideDrawer*>();
+        return std::any_of(drawers.cbegin(), drawers.cend(), [](const SideDrawer* d) { return d->isSliding(); });
+    };
+    while (sliding() && !slideEnd.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();
