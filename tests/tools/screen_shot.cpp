@@ -15,6 +15,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/tools/side_drawer.h"
 #include "features/weather/weather_card.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -207,6 +209,15 @@ int main(int argc, char* argv[]) {
             return failWith(u"날씨 타일이 보이지 않아요 (설정에서 숨겼나요?)."_s, kUsage);
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
     }
+
+    // Drawers slide in on the wall clock; the picture shows them in place.
+    const QDeadlineTimer slideEnd(2000);
+    const auto sliding = [&root] {
+        const QList<SideDrawer*> drawers = root.findChildren<SideDrawer*>();
+        return std::any_of(drawers.cbegin(), drawers.cend(), [](const SideDrawer* d) { return d->isSliding(); });
+    };
+    while (sliding() && !slideEnd.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

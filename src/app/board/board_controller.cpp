@@ -391,6 +391,14 @@ void BoardController::rebuild() {
     v.drawerHomeworkId = m_drawerHomeworkId;
     // A drawer whose homework was deleted meanwhile simply goes; the id stays.
     v.homeworkDrawerShown = m_drawerHomeworkId && homeworkById(config(), *m_drawerHomeworkId);
+    if (v.homeworkDrawerShown) {
+        const std::shared_ptr<const AppConfig> configPtr =
+            m_stores.config ? m_stores.config->configPtr() : std::shared_ptr<const AppConfig>();
+        if (!configPtr || !m_drawerItems || m_drawerItems->config != configPtr ||
+            m_drawerItems->id != *m_drawerHomeworkId)
+            m_drawerItems = DrawerItems{configPtr, *m_drawerHomeworkId, drawerItems(config(), *m_drawerHomeworkId)};
+        v.drawerItems = m_drawerItems->items;
+    }
     v.qrShown = m_qrShown;
     v.header = day.header;
     v.header.editing = m_editing;

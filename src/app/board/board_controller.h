@@ -172,6 +172,7 @@ struct BoardView {
     std::optional<SidePanel> sidePanel;
     std::optional<QString> drawerHomeworkId;
     bool homeworkDrawerShown = false;
+    QList<Homework> drawerItems; // what the homework drawer lists while it is shown
     std::optional<QrLink> qrShown;
 
     HeaderView header;
@@ -307,6 +308,13 @@ private:
     BoardData m_emptyData;
     BoardView m_view;
     std::unique_ptr<DayValues> m_day;
+    // The homework drawer's list, worked out again only when the document or the selection changes.
+    struct DrawerItems {
+        std::shared_ptr<const AppConfig> config;
+        QString id;
+        QList<Homework> items;
+    };
+    std::optional<DrawerItems> m_drawerItems;
     quint64 m_dataGeneration = 0;
     quint64 m_storeGeneration = 0;
     std::optional<Timers::Id> m_tickTimer;

@@ -3,6 +3,7 @@
 #include "app/board/add_card_dialog.h"
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
+#include "app/board/homework_drawer_wiring.h"
 #include "app/board/stand_ins.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
@@ -659,10 +660,20 @@ void BoardPage::applyLayers(const BoardView& v) {
     if (drawer != !m_homeworkDrawer.isNull()) {
         retire(m_homeworkDrawer);
         if (drawer) {
-            m_homeworkDrawer =
-                new stand_in::HomeworkDrawer({[this] { m_controller->setDrawerHomework(std::nullopt); }}, this);
+            m_homeworkDrawer = new HomeworkDrawer(homeworkDrawerCallbacks(m_edits,
+                                                                          [this] {
+                                                                              m_controller->touched();
+                                                                              m_controller->setDrawerHomework(
+                                                                                  std::nullopt);
+                                                                          }),
+                                                  this, m_controller->timers());
             m_homeworkDrawer->show();
         }
+    }
+    if (auto* homework = qobject_cast<HomeworkDrawer*>(m_homeworkDrawer.data()); homework && v.drawerHomeworkId) {
+        const AppConfig& config = m_controller->config();
+        homework->setInputs({v.drawerItems, *v.drawerHomeworkId, config.students, v.passKinds, config.studentJoined,
+                             config.passes, config.attendance});
     }
 
     if (v.sidePanel != m_sideShown) {
@@ -700,7 +711,8 @@ void BoardPage::placeLayers() {
     for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer}) {
         if (!layer)
             continue;
-        layer->setGeometry(layer == m_homeworkDrawer || layer == m_sideDrawer ? side : all);
+        // The homework drawer covers the page with its own scrim.
+        layer->setGeometry(layer == m_sideDrawer ? side : all);
         layer->raise();
     }
     if (m_music)

@@ -218,9 +218,6 @@ CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
 
-HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* parent)
-    : Screen(u"숙제 확인"_s, u"homeworkDrawer"_s, std::move(callbacks), parent) {}
-
 RoleDrawer::RoleDrawer(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할 확인"_s, u"roleDrawer"_s, std::move(callbacks), parent) {}
 

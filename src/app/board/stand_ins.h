@@ -182,11 +182,6 @@ public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class HomeworkDrawer final : public Screen {
-public:
-    explicit HomeworkDrawer(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class RoleDrawer final : public Screen {
 public:
     explicit RoleDrawer(Callbacks callbacks, QWidget* parent = nullptr);

@@ -30,6 +30,8 @@ inline const QColor missing = QColor::fromRgba(kWarningRed);
 inline const QColor missingSoft{0xF7, 0xDC, 0xDC};
 inline const QColor makeup{0x7A, 0x5A, 0xB0};
 inline const QColor makeupSoft{0xE7, 0xDF, 0xF6};
+inline const QColor absent{0x7C, 0x82, 0x8C};
+inline const QColor absentSoft{0xE5, 0xE7, 0xEA};
 inline const QColor coupon{0xE0, 0x8A, 0x2E};
 inline const QColor couponSoft{0xFF, 0xE7, 0xC2};
 } // namespace homework_colors
@@ -48,6 +50,7 @@ public:
         QColor ink;
         qreal pixelSize = 15.2; // at scale 1
         qreal radius = -1;      // negative: fully rounded
+        qreal borderWidth = 1.5;
         QMarginsF inset{10, 4, 10, 4};
         bool struck = false;
         qreal opacity = 1;

@@ -45,6 +45,16 @@ QList<Homework> pendingHomework(const AppConfig& config) {
     return out;
 }
 
+QList<Homework> drawerItems(const AppConfig& config, const QString& id) {
+    QList<Homework> out = pendingHomework(config);
+    const auto sameId = [&id](const Homework& hw) { return hw.id == id; };
+    const auto selected = std::find_if(config.homework.cbegin(), config.homework.cend(), sameId);
+    if (selected == config.homework.cend() || std::any_of(out.cbegin(), out.cend(), sameId))
+        return out;
+    out.prepend(*selected);
+    return out;
+}
+
 QStringList absentNamesOf(const QStringList& students, const QList<qint64>& absentNumbers) {
     QStringList out;
     for (qint64 n : absentNumbers) {

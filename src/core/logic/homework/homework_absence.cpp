@@ -60,6 +60,13 @@ QString absenceLabelOf(const Homework& homework, const QList<AttendanceEntry>& a
     return {};
 }
 
+QString absenceKindLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
+    if (!isAbsentFor(homework, attendance, name))
+        return {};
+    const OrderedMap<QString, AttendanceEntry> away = awayByStudent(homework, attendance);
+    return away.contains(name) ? attendanceKind(away.value(name).kind).label : u"결석"_s;
+}
+
 ToggledAbsence toggledAbsence(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
     const bool fromAttendance = awayByStudent(homework, attendance).contains(name);
     const bool absent = isAbsentFor(homework, attendance, name);

@@ -36,6 +36,10 @@ struct ToggledAbsence {
 // The label of the student's absence; "" when the student is not absent.
 [[nodiscard]] QString absenceLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance,
                                      const QString& name);
+// The kind of the student's absence alone ("결석", "체험학습"), never its reason: what the classroom
+// display may show in front of the pupils. "" when the student is not absent.
+[[nodiscard]] QString absenceKindLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance,
+                                         const QString& name);
 [[nodiscard]] ToggledAbsence toggledAbsence(const Homework& homework, const QList<AttendanceEntry>& attendance,
                                             const QString& name);
 

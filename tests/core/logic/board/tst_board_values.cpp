@@ -95,6 +95,18 @@ private Q_SLOTS:
         for (const Homework& hw : pendingHomework(config))
             ids.append(hw.id);
         QCOMPARE(ids, (QStringList{u"owing"_s, u"early"_s, u"late"_s, u"undated"_s}));
+
+        // The drawer's list: a finished item that was selected goes in front; a listed or unknown one
+        // leaves the pending list as it is.
+        const auto drawerIds = [&](const QString& id) {
+            QStringList out;
+            for (const Homework& hw : drawerItems(config, id))
+                out.append(hw.id);
+            return out;
+        };
+        QCOMPARE(drawerIds(u"done"_s), (QStringList{u"done"_s, u"owing"_s, u"early"_s, u"late"_s, u"undated"_s}));
+        QCOMPARE(drawerIds(u"late"_s), ids);
+        QCOMPARE(drawerIds(u"gone"_s), ids);
     }
 
     void absentNames() {

@@ -1,0 +1,888 @@
+#include "features/homework/homework_drawer.h"
+
+#include "core/logic/calendar/time.h"
+#include "core/logic/homework/homework.h"
+#include "core/logic/homework/homework_absence.h"
+#include "core/logic/homework/passes.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
+#include "core/theme/scaled_px.h"
+#include "core/theme/student_colors.h"
+#include "features/common/choice_dialog.h"
+#include "features/common/flow_layout.h"
+#include "features/common/long_press.h"
+#include "features/common/rounded_panel.h"
+#include "features/homework/homework_chip.h"
+#include "features/tools/side_drawer.h"
+
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace homework_drawer_detail {
+
+constexpr int contentMargin = 24;
+constexpr int sectionGap = 14;
+constexpr int tileGap = 10;
+constexpr int tilePadding = 8;
+constexpr qreal chipTextSize = 16;
+constexpr qreal sectionTitleSize = 20.8;
+constexpr qreal sectionHintSize = 15.2;
+constexpr qreal countSize = 25.6;
+constexpr qreal joinedLineSize = 16;
+constexpr qreal noRosterSize = 20;
+constexpr qreal tileNameSize = 25.6;
+constexpr qreal targetNameSize = 20.8;
+constexpr qreal smallTextSize = 13.6;
+constexpr qreal doneChipSize = 17.6;
+constexpr qreal allDoneSize = 38.4;
+constexpr qreal todoAspect = 2.0;
+constexpr qreal targetAspect = 2.6;
+constexpr qreal doneAreaShare = 0.22;
+constexpr int menuHeaderSize = 18;
+constexpr int menuHeaderHeight = 32;
+constexpr int menuEntryHeight = 48;
+constexpr int tileColumns = 3;
+
+QSet<QString> setOf(const QStringList& list) {
+    return {list.cbegin(), list.cend()};
+}
+
+// The drawer's rounded label: a fill, a text colour, text 16.
+HomeworkChip::Look chipLook(const QColor& fill, const QColor& ink, qreal size = chipTextSize) {
+    return {.fill = fill, .border = std::nullopt, .ink = ink, .pixelSize = size};
+}
+
+HomeworkChip* makeChip(const QString& text, const HomeworkChip::Look& look, const QString& key) {
+    auto* chip = new HomeworkChip(text, look);
+    chip->setObjectName(key);
+    chip->setTappable(false);
+    return chip;
+}
+
+HomeworkChip* makeButton(const QString& text, const HomeworkChip::Look& look, const QString& key,
+                         const std::function<void()>& onTap) {
+    auto* button = new HomeworkChip(text, look);
+    button->setObjectName(key);
+    QObject::connect(button, &QAbstractButton::clicked, button, onTap);
+    return button;
+}
+
+BoardLabel* makeLabel(const QString& text, qreal size, std::optional<QColor> color, const QString& key = {}) {
+    auto* label = new BoardLabel(text, size);
+    label->setColor(color);
+    if (!key.isEmpty())
+        label->setObjectName(key);
+    return label;
+}
+
+// A title in ink with a hint in muted ink after it, on one baseline; the hint is cut with an ellipsis.
+QWidget* sectionTitle(const QString& title, const QString& hint, const QString& key) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* titleLabel = new BoardLabel(title, sectionTitleSize);
+    line->addWidget(titleLabel, 0, Qt::AlignBottom);
+    auto* hintLabel = new BoardLabel(hint, sectionHintSize);
+    hintLabel->setObjectName(key);
+    hintLabel->setTone(BoardLabel::Tone::mutedInk);
+    hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(hintLabel, 1, Qt::AlignBottom);
+    return row;
+}
+
+// A see-through horizontal scroll area for the row of tabs.
+QScrollArea* sidewaysScrollArea(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+    content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The green box that stands for an empty to-do grid.
+class AllDoneBox final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(homework_colors::doneSoft);
+        painter.drawRoundedRect(QRectF(rect()), 20, 20);
+    }
+};
+
+void discardWidget(QWidget* widget) {
+    // A tap on something inside is often what asked for the new content: it goes after that tap is over,
+    // and out of the tree at once so nothing finds it meanwhile.
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+} // namespace homework_drawer_detail
+
+using namespace homework_drawer_detail;
+
+QString shortDue(const QString& day) {
+    if (day.size() < 8 || !isDayText(day))
+        return day;
+    return dateLabel(day);
+}
+
+// ---- the student sets of the shown item
+
+struct HomeworkDrawer::Sets {
+    QStringList roster;
+    QStringList inClass;
+    QStringList targets;
+    QSet<QString> absent;
+    QStringList absentTargets;
+    QStringList notYet;
+    qsizetype doneCount = 0;
+    QStringList late;
+    QStringList lateNotYet;
+    QStringList doneSection;
+    std::optional<HomeworkOutcome> outcome;
+    QSet<QString> completed;
+    QSet<QString> passUsed;
+    QSet<QString> lateSet;
+};
+
+HomeworkDrawer::Sets HomeworkDrawer::setsOf(const Homework& item) const {
+    Sets s;
+    s.roster = namesOf(m_inputs.students);
+    const QString day = homeworkYmd(item).value_or(QString());
+    const QSet<QString> excluded = setOf(item.excluded);
+    s.completed = setOf(item.completedBy);
+    s.passUsed = setOf(item.passUsedBy);
+    s.absent = setOf(absentStudents(item, m_inputs.attendance));
+    for (const QString& name : std::as_const(s.roster)) {
+        if (!inClassOn(m_inputs.studentJoined, name, day))
+            continue;
+        s.inClass << name;
+        if (excluded.contains(name))
+            continue;
+        s.targets << name;
+        const bool absent = s.absent.contains(name);
+        if (absent)
+            s.absentTargets << name;
+        if (!s.completed.contains(name) && !absent)
+            s.notYet << name;
+        else
+            s.doneSection << name;
+        if (s.completed.contains(name) && !absent)
+            ++s.doneCount;
+    }
+    const QSet<QString> targets = setOf(s.targets);
+    const QSet<QString> notYet = setOf(s.notYet);
+    for (const QString& name : item.lateBy) {
+        if (!targets.contains(name))
+            continue;
+        s.late << name;
+        if (notYet.contains(name))
+            s.lateNotYet << name;
+    }
+    s.lateSet = setOf(s.late);
+    s.outcome = homeworkOutcome(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
+    return s;
+}
+
+QList<PassKind> HomeworkDrawer::passKindsOf(const Homework& item) const {
+    if (m_inputs.passKinds.isEmpty()) {
+        const PassKind builtIn{.id = kHomeworkPassId.toString(),
+                               .name = kDefaultPassTerm.toString(),
+                               .uses = {kHomeworkPassId.toString()}};
+        return passKindsForHomework(item, {builtIn});
+    }
+    return passKindsForHomework(item, m_inputs.passKinds);
+}
+
+qint64 HomeworkDrawer::passesLeftOf(const Homework& item, const QString& name) const {
+    qint64 left = 0;
+    for (const PassKind& kind : passKindsOf(item))
+        left += balanceOf(m_inputs.passes, name, kind.id);
+    return left;
+}
+
+QStringList HomeworkDrawer::earned(const Homework& item, const Sets& sets) const {
+    const QSet<QString> excluded = setOf(item.excluded);
+    QStringList out;
+    for (const QString& name : sets.roster) {
+        if (sets.completed.contains(name) && !sets.passUsed.contains(name) && !excluded.contains(name) &&
+            !sets.absent.contains(name))
+            out << name;
+    }
+    return out;
+}
+
+// ---- a tile of the to-do grid and of the target grid
+
+// A rounded card as wide as `aspect` times its height: a name over an optional caption line, which may end
+// in a small button (the pass button). The content shrinks to fit a small tile and never grows.
+class HomeworkDrawer::Tile final : public QAbstractButton {
+public:
+    struct Look {
+        std::optional<QColor> fill;
+        QColor border;
+        qreal radius = 16;
+        qreal nameSize = tileNameSize;
+        QColor nameInk;
+        bool struck = false;
+        QString caption;
+        QColor captionInk;
+        qreal aspect = todoAspect;
+    };
+
+    Tile(const QString& name, Look look, QWidget* badge = nullptr) : m_look(std::move(look)), m_badge(badge) {
+        repaintOnThemeChange(this);
+        setText(name);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAccessibleName(m_look.caption.isEmpty() ? name : name + u" · "_s + m_look.caption);
+        if (m_badge)
+            m_badge->setParent(this);
+    }
+
+    [[nodiscard]] const Look& look() const { return m_look; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return qRound(width / m_look.aspect); }
+    [[nodiscard]] QSize sizeHint() const override {
+        const int width = qRound(scaledPx(120.0, BoardTheme::of(this)));
+        return {width, heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {40, 24}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractButton::resizeEvent(event);
+        // The grid gives the width; the height follows it.
+        if (height() != heightForWidth(width()))
+            setFixedHeight(heightForWidth(width()));
+        placeBadge();
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(m_look.border, 2));
+        painter.setBrush(m_look.fill ? QBrush(*m_look.fill) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(box, m_look.radius, m_look.radius);
+
+        const Layout l = layout();
+        QFont nameFont = l.nameFont;
+        nameFont.setStrikeOut(m_look.struck);
+        painter.setFont(nameFont);
+        painter.setPen(m_look.nameInk);
+        const QString name = QFontMetricsF(nameFont).elidedText(text(), Qt::ElideRight, width() - 2.0 * tilePadding);
+        painter.drawText(l.name, Qt::AlignCenter | Qt::TextSingleLine, name);
+        if (!m_look.caption.isEmpty()) {
+            painter.setFont(l.captionFont);
+            painter.setPen(m_look.captionInk);
+            painter.drawText(l.caption, Qt::AlignCenter | Qt::TextSingleLine, m_look.caption);
+        }
+    }
+
+private:
+    struct Layout {
+        QFont nameFont;
+        QFont captionFont;
+        QRectF name;
+        QRectF caption;
+        QRectF badge;
+    };
+
+    [[nodiscard]] Layout layout() const {
+        const BoardTheme theme = BoardTheme::of(this);
+        const QFont nameAtFull = theme.textFont(scaledPx(m_look.nameSize, theme));
+        const QFont captionAtFull = theme.textFont(scaledPx(smallTextSize, theme));
+        const qreal nameHeight = QFontMetricsF(nameAtFull).height();
+        const bool secondLine = !m_look.caption.isEmpty() || m_badge;
+        const QSizeF badge = m_badge ? QSizeF(m_badge->sizeHint()) : QSizeF();
+        const qreal lineHeight = secondLine ? std::max(QFontMetricsF(captionAtFull).height(), badge.height()) : 0;
+        const qreal gap = secondLine ? 2 : 0;
+        const qreal needed = nameHeight + gap + lineHeight;
+        const qreal room = std::max<qreal>(1, height() - 2.0 * tilePadding);
+        const qreal factor = std::min<qreal>(1, room / needed);
+        Layout l;
+        l.nameFont = theme.textFont(scaledPx(m_look.nameSize, theme) * factor);
+        l.captionFont = theme.textFont(scaledPx(smallTextSize, theme) * factor);
+        const qreal top = (height() - needed * factor) / 2;
+        l.name = QRectF(tilePadding, top, width() - 2.0 * tilePadding, nameHeight * factor);
+        if (secondLine) {
+            const qreal captionWidth =
+                m_look.caption.isEmpty() ? 0 : QFontMetricsF(l.captionFont).horizontalAdvance(m_look.caption);
+            const qreal between = captionWidth > 0 && m_badge ? 6 : 0;
+            const qreal lineWidth = captionWidth + between + badge.width();
+            const qreal lineTop = l.name.bottom() + gap * factor;
+            const qreal left = (width() - lineWidth) / 2;
+            l.caption = QRectF(left, lineTop, captionWidth, lineHeight * factor);
+            l.badge = QRectF(left + captionWidth + between, lineTop + (lineHeight * factor - badge.height()) / 2,
+                             badge.width(), badge.height());
+        }
+        return l;
+    }
+
+    void placeBadge() {
+        if (m_badge)
+            m_badge->setGeometry(layout().badge.toRect());
+    }
+
+    Look m_look;
+    QWidget* m_badge;
+};
+
+// ---- the drawer
+
+HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timers)
+    : QWidget(host), m_callbacks(std::move(callbacks)), m_timers(timers),
+      m_frame(new SideDrawer(u"homework-drawer"_s, this)), m_content(new QWidget),
+      m_header(new SideDrawerHeader(QString())) {
+    setObjectName(u"homework-drawer-layer"_s);
+    if (host)
+        setGeometry(host->rect());
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+    column->setSpacing(sectionGap);
+    column->addWidget(m_header);
+    m_frame->setContent(m_content);
+    connect(m_header, &SideDrawerHeader::closeRequested, m_frame, &SideDrawer::closeDrawer);
+    connect(m_frame, &SideDrawer::closed, this, [this] {
+        if (m_callbacks.onClose)
+            m_callbacks.onClose();
+    });
+    refresh();
+}
+
+void HomeworkDrawer::setInputs(const Inputs& inputs) {
+    if (m_built && inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    m_built = true;
+    // The board's selection wins whenever it changes; a tab tap in between keeps its item until then.
+    if (!m_id || inputs.homeworkId != m_takenHomeworkId) {
+        m_id = inputs.homeworkId;
+        m_takenHomeworkId = inputs.homeworkId;
+    }
+    refresh();
+}
+
+const Homework* HomeworkDrawer::shownItem() const {
+    for (const Homework& item : m_inputs.items) {
+        if (m_id && item.id == *m_id)
+            return &item;
+    }
+    return m_inputs.items.isEmpty() ? nullptr : &m_inputs.items.first();
+}
+
+QString HomeworkDrawer::shownId() const {
+    const Homework* item = shownItem();
+    return item ? item->id : QString();
+}
+
+void HomeworkDrawer::refreshHeader(const Homework* item) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    if (!item) {
+        m_header->setTitle(u"체크할 숙제가 없어요"_s);
+        m_header->setTitleColor(palette.mutedInk);
+        m_header->setLeading(nullptr);
+        return;
+    }
+    const KindColors colors = kindColorsOf(item->kind, palette);
+    m_header->setTitle(item->text);
+    m_header->setTitleColor(colors.strong);
+    HomeworkChip* kind =
+        makeChip(homeworkKindLabel(item->kind), chipLook(colors.soft, colors.strong), u"homework-drawer-kind"_s);
+    m_header->setLeading(kind);
+    kind->show();
+}
+
+void HomeworkDrawer::refresh() {
+    if (m_body) {
+        if (auto* tabs = m_body->findChild<QScrollArea*>(u"homework-tabs"_s))
+            m_tabsScroll = tabs->horizontalScrollBar()->value();
+        if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
+            m_doneScroll = done->verticalScrollBar()->value();
+        discardWidget(m_body);
+        m_body = nullptr;
+    }
+    const Homework* item = shownItem();
+    refreshHeader(item);
+    if (!item)
+        return;
+
+    m_body = new QWidget;
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionGap);
+    if (m_inputs.items.size() >= 2)
+        column->addWidget(makeTabs(*item));
+    if (m_inputs.students.isEmpty()) {
+        auto* message =
+            makeLabel(u"설정에서 학급 명단을 먼저 넣어 주세요."_s, noRosterSize, std::nullopt, u"homework-no-roster"_s);
+        message->setTone(BoardLabel::Tone::mutedInk);
+        column->addWidget(message);
+        column->addStretch(1);
+    } else {
+        const Sets sets = setsOf(*item);
+        column->addWidget(makeSummary(*item, sets));
+        column->addWidget(makeActions(*item, sets));
+        if (m_picking)
+            column->addWidget(makeTargetGrid(sets), 1);
+        else
+            addCheckLists(column, *item, sets);
+    }
+    static_cast<QVBoxLayout*>(m_content->layout())->addWidget(m_body, 1);
+    m_body->show();
+    if (auto* tabs = m_body->findChild<QScrollArea*>(u"homework-tabs"_s))
+        tabs->horizontalScrollBar()->setValue(m_tabsScroll);
+    if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
+        done->verticalScrollBar()->setValue(m_doneScroll);
+}
+
+QWidget* HomeworkDrawer::makeTabs(const Homework& shown) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    for (const Homework& item : std::as_const(m_inputs.items)) {
+        const QStringList required =
+            requiredStudents(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
+        const QSet<QString> completed = setOf(item.completedBy);
+        const auto done = std::count_if(required.cbegin(), required.cend(),
+                                        [&](const QString& name) { return completed.contains(name); });
+        QString text = item.text;
+        if (item.due && !item.due->isEmpty())
+            text += u" · "_s + shortDue(*item.due);
+        text += u"  "_s + QString::number(done) + u'/' + QString::number(required.size());
+        const bool isShown = item.id == shown.id;
+        HomeworkChip::Look look{.fill = isShown ? std::optional(palette.softAccent) : std::nullopt,
+                                .border = isShown ? palette.accent : palette.softAccent,
+                                .ink = isShown ? palette.ink : palette.mutedInk,
+                                .pixelSize = chipTextSize,
+                                .borderWidth = 2};
+        line->addWidget(makeButton(text, look, u"homework-tab-"_s + item.id, [this, id = item.id] {
+            m_id = id;
+            m_picking = false;
+            refresh();
+        }));
+    }
+    row->adjustSize();
+    QScrollArea* scroll = sidewaysScrollArea(row);
+    scroll->setObjectName(u"homework-tabs"_s);
+    scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    return scroll;
+}
+
+QWidget* HomeworkDrawer::makeSummary(const Homework& item, const Sets& sets) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* row = new QWidget;
+    auto* flow = new FlowLayout(row, 8, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+
+    const Palette& palette = BoardTheme::of(this).palette;
+    const qsizetype total = sets.targets.size() - sets.absentTargets.size();
+    auto* count = new QWidget;
+    count->setObjectName(u"homework-summary"_s);
+    count->setAccessibleName(QString::number(sets.doneCount) + u" / "_s + QString::number(total) + u'명');
+    auto* countLine = new QHBoxLayout(count);
+    countLine->setContentsMargins(0, 0, 0, 0);
+    countLine->setSpacing(0);
+    countLine->addWidget(makeLabel(QString::number(sets.doneCount), countSize, homework_colors::done));
+    countLine->addWidget(makeLabel(u" / "_s + QString::number(total) + u'명', countSize, palette.mutedInk));
+    flow->addWidget(count);
+
+    if (!sets.notYet.isEmpty()) {
+        flow->addWidget(makeChip(u"아직 "_s + QString::number(sets.notYet.size()) + u'명',
+                                 chipLook(homework_colors::missingSoft, homework_colors::missing),
+                                 u"homework-summary-missing"_s));
+    }
+    if (!sets.absentTargets.isEmpty()) {
+        flow->addWidget(makeChip(u"결석 "_s + QString::number(sets.absentTargets.size()) + u"명 · 셈에서 뺌"_s,
+                                 chipLook(homework_colors::absentSoft, homework_colors::absent),
+                                 u"homework-summary-absent"_s));
+    }
+    if (sets.outcome) {
+        const bool success = *sets.outcome == HomeworkOutcome::success;
+        flow->addWidget(makeChip(success ? u"성공"_s : u"실패"_s,
+                                 success ? chipLook(homework_colors::doneSoft, homework_colors::done)
+                                         : chipLook(homework_colors::missingSoft, homework_colors::missing),
+                                 u"homework-summary-outcome"_s));
+    }
+    if (item.makeupDue) {
+        QStringList parts;
+        if (!sets.lateNotYet.isEmpty())
+            parts << u"보강 "_s + QString::number(sets.lateNotYet.size()) + u'명';
+        if (const std::optional<QString> label = makeupDueLabel(item); label && !label->isEmpty())
+            parts << *label;
+        if (const qsizetype madeUp = sets.late.size() - sets.lateNotYet.size(); madeUp > 0)
+            parts << u"보강 마침 "_s + QString::number(madeUp) + u'명';
+        flow->addWidget(makeChip(parts.join(u" · "_s), chipLook(homework_colors::makeupSoft, homework_colors::makeup),
+                                 u"homework-summary-makeup"_s));
+    }
+    column->addWidget(row);
+    if (sets.inClass.size() < sets.roster.size()) {
+        auto* line =
+            makeLabel(u"이 숙제 후 전학 온 학생 "_s + QString::number(sets.roster.size() - sets.inClass.size()) +
+                          u"명은 대상이 아니에요"_s,
+                      joinedLineSize, std::nullopt, u"homework-joined-later"_s);
+        line->setTone(BoardLabel::Tone::mutedInk);
+        column->addWidget(line);
+    }
+    return box;
+}
+
+QWidget* HomeworkDrawer::makeActions(const Homework& item, const Sets& sets) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    const HomeworkChip::Look plain{
+        .fill = std::nullopt, .border = palette.softAccent, .ink = palette.mutedInk, .pixelSize = chipTextSize};
+    QString targetText = u"대상 고르기"_s;
+    if (m_picking)
+        targetText = u"대상 고르기 마침"_s;
+    else if (!item.excluded.isEmpty())
+        targetText = u"대상 고르기 ("_s + QString::number(item.excluded.size()) + u"명 뺌)"_s;
+    line->addWidget(makeButton(targetText, m_picking ? chipLook(palette.accent, Qt::white) : plain,
+                               u"homework-target-button"_s, [this] {
+                                   m_picking = !m_picking;
+                                   refresh();
+                               }));
+    line->addStretch(1);
+    if (!m_picking) {
+        const bool someUnmarked = std::any_of(sets.notYet.cbegin(), sets.notYet.cend(),
+                                              [&](const QString& name) { return !sets.lateSet.contains(name); });
+        if (someUnmarked) {
+            const QString word = item.kind == HomeworkKind::submit ? u"안 낸"_s : u"안 한"_s;
+            line->addWidget(
+                makeButton(u"마감 — "_s + word + u' ' + QString::number(sets.notYet.size()) + u"명 표시"_s,
+                           chipLook(homework_colors::makeup, Qt::white), u"homework-deadline-button"_s,
+                           [this] { whileShown([this](const Homework& h) { m_callbacks.markHomeworkLate(h.id); }); }));
+        }
+        if (item.makeupDue) {
+            line->addWidget(makeButton(u"마감 표시 지우기"_s, plain, u"homework-clear-late"_s, [this] {
+                whileShown([this](const Homework& h) { m_callbacks.clearHomeworkLate(h.id); });
+            }));
+        }
+    }
+    return row;
+}
+
+QWidget* HomeworkDrawer::makeTargetGrid(const Sets& sets) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    auto* grid = new QWidget;
+    auto* cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setSpacing(tileGap);
+    const QSet<QString> targets = setOf(sets.targets);
+    for (qsizetype i = 0; i < sets.inClass.size(); ++i) {
+        const QString& name = sets.inClass.at(i);
+        const bool target = targets.contains(name);
+        Tile::Look look{.fill = target ? std::optional(palette.softAccent) : std::nullopt,
+                        .border = target ? palette.accent : homework_colors::absent,
+                        .radius = 14,
+                        .nameSize = targetNameSize,
+                        .nameInk = target ? palette.ink : homework_colors::absent,
+                        .struck = !target,
+                        .caption = target ? u"대상"_s : u"대상 아님"_s,
+                        .captionInk = target ? palette.mutedInk : homework_colors::absent,
+                        .aspect = targetAspect};
+        auto* tile = new Tile(name, look);
+        tile->setObjectName(u"exclude-student-"_s + name);
+        connect(tile, &QAbstractButton::clicked, tile, [this, name] {
+            whileShown([this, name](const Homework& h) { m_callbacks.toggleExcluded(h.id, name); });
+        });
+        cells->addWidget(tile, int(i / tileColumns), int(i % tileColumns), Qt::AlignTop);
+    }
+    for (int c = 0; c < tileColumns; ++c)
+        cells->setColumnStretch(c, 1);
+    cells->setRowStretch(int((sets.inClass.size() + tileColumns - 1) / tileColumns), 1);
+    QScrollArea* scroll = plainScrollArea(grid);
+    scroll->setObjectName(u"homework-target-grid"_s);
+    return scroll;
+}
+
+QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, const QString& name) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    const bool late = sets.lateSet.contains(name);
+    const qint64 left = passesLeftOf(item, name);
+    HomeworkChip* passButton = nullptr;
+    if (left > 0) {
+        passButton = makeButton(u"면제권 "_s + QString::number(left) + u'장',
+                                {.fill = student_colors::passSoft,
+                                 .border = student_colors::pass,
+                                 .ink = student_colors::pass,
+                                 .pixelSize = smallTextSize,
+                                 .inset = {8, 2, 8, 2}},
+                                u"pass-button-"_s + name,
+                                [this, name] { whileShown([this, name](const Homework& h) { usePass(h, name); }); });
+    }
+    QString caption;
+    if (late)
+        caption = item.makeupDue ? u"보강"_s : item.kind == HomeworkKind::submit ? u"안 냄"_s : u"안 함"_s;
+    Tile::Look look{.fill = late ? homework_colors::missingSoft : palette.surface,
+                    .border = late ? homework_colors::missing : palette.accent,
+                    .nameInk = palette.ink,
+                    .caption = caption,
+                    .captionInk = homework_colors::missing};
+    auto* tile = new Tile(name, look, passButton);
+    tile->setObjectName(u"student-card-"_s + name);
+    connect(tile, &QAbstractButton::clicked, tile, [this, name] {
+        whileShown([this, name](const Homework& h) { m_callbacks.toggleStudentDone(h.id, name); });
+    });
+    new LongPressFilter(
+        tile, [this, tile, name](QPoint at) { openMenu(name, tile->mapToGlobal(at)); }, m_timers);
+    return tile;
+}
+
+QWidget* HomeworkDrawer::makeDoneChip(const Homework& item, const Sets& sets, const QString& name) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    const bool absent = sets.absent.contains(name);
+    const bool completed = sets.completed.contains(name);
+    const bool used = sets.passUsed.contains(name);
+    HomeworkChip::Look look{.fill = homework_colors::doneSoft,
+                            .border = homework_colors::done,
+                            .ink = palette.ink,
+                            .pixelSize = doneChipSize,
+                            .inset = {12, 5, 12, 5}};
+    QString note;
+    if (absent && !completed) {
+        // The drawer is on the classroom display: the kind of absence only, never its reason.
+        note = absenceKindLabelOf(item, m_inputs.attendance, name);
+        look.fill = homework_colors::absentSoft;
+        look.border = homework_colors::absent;
+        look.ink = homework_colors::absent;
+    } else if (absent) {
+        note = u"결석 · 보강"_s;
+    } else if (used) {
+        note = u"면제"_s;
+        look.fill = student_colors::passSoft;
+        look.border = student_colors::pass;
+    } else if (sets.lateSet.contains(name)) {
+        note = u"보강"_s;
+    }
+    auto* chip = new HomeworkChip(note.isEmpty() ? name : name + u" · "_s + note, look);
+    chip->setObjectName(u"done-chip-"_s + name);
+    chip->setTappable(!m_giving);
+    connect(chip, &QAbstractButton::clicked, chip, [this, name] {
+        if (m_giving)
+            return;
+        whileShown([this, name](const Homework& h) {
+            if (h.passUsedBy.contains(name))
+                m_callbacks.toggleHomeworkPass(h.id, name, std::nullopt);
+            else
+                m_callbacks.toggleStudentDone(h.id, name);
+        });
+    });
+    new LongPressFilter(
+        chip, [this, chip, name](QPoint at) { openMenu(name, chip->mapToGlobal(at)); }, m_timers);
+    if (!m_giving || absent || used)
+        return chip;
+
+    // In giving mode a student who did it gets a "＋1" just below the name.
+    const int given = m_given.value(item.id).value(name);
+    auto* give = makeButton(given < 1 ? u"＋1"_s : u"＋1 (받음 "_s + QString::number(given) + u')',
+                            chipLook(student_colors::pass, Qt::white, smallTextSize), u"give-pass-"_s + name,
+                            [this, name] { whileShown([this, name](const Homework& h) { grant(h, {name}, false); }); });
+    auto* pair = new QWidget;
+    auto* stack = new QVBoxLayout(pair);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(3);
+    stack->addWidget(chip, 0, Qt::AlignHCenter);
+    stack->addWidget(give, 0, Qt::AlignHCenter);
+    return pair;
+}
+
+void HomeworkDrawer::addCheckLists(QVBoxLayout* column, const Homework& item, const Sets& sets) {
+    column->addWidget(sectionTitle(u"아직"_s, QString::number(sets.notYet.size()) + u"명 · 누르면 「했어요」로"_s,
+                                   u"homework-todo-hint"_s));
+    if (sets.notYet.isEmpty()) {
+        auto* allDone = new AllDoneBox;
+        allDone->setObjectName(u"homework-all-done"_s);
+        allDone->setAccessibleName(u"모두 했어요!"_s);
+        auto* inside = new QVBoxLayout(allDone);
+        inside->addWidget(makeLabel(u"모두 했어요!"_s, allDoneSize, homework_colors::done), 0, Qt::AlignCenter);
+        column->addWidget(allDone, 1);
+    } else {
+        auto* grid = new QWidget;
+        auto* cells = new QGridLayout(grid);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(tileGap);
+        for (qsizetype i = 0; i < sets.notYet.size(); ++i)
+            cells->addWidget(makeTodoTile(item, sets, sets.notYet.at(i)), int(i / tileColumns), int(i % tileColumns),
+                             Qt::AlignTop);
+        for (int c = 0; c < tileColumns; ++c)
+            cells->setColumnStretch(c, 1);
+        cells->setRowStretch(int((sets.notYet.size() + tileColumns - 1) / tileColumns), 1);
+        QScrollArea* scroll = plainScrollArea(grid);
+        scroll->setObjectName(u"homework-todo-grid"_s);
+        column->addWidget(scroll, 1);
+    }
+
+    auto* doneRow = new QWidget;
+    auto* doneLine = new QHBoxLayout(doneRow);
+    doneLine->setContentsMargins(0, 0, 0, 0);
+    doneLine->setSpacing(8);
+    doneLine->addWidget(sectionTitle(u"했어요"_s,
+                                     m_giving ? u"이름 밑 ＋1로 잘한 아이에게 한 장씩"_s
+                                              : u"누르면 다시 위로 · 오래 누르면 면제·결석"_s,
+                                     u"homework-done-hint"_s),
+                        1);
+    doneLine->addWidget(makeButton(m_giving ? u"면제권 주기 마침"_s : u"면제권 주기"_s,
+                                   m_giving ? chipLook(student_colors::pass, Qt::white)
+                                            : HomeworkChip::Look{.fill = std::nullopt,
+                                                                 .border = student_colors::pass,
+                                                                 .ink = student_colors::pass,
+                                                                 .pixelSize = chipTextSize},
+                                   u"giving-toggle"_s, [this] {
+                                       m_giving = !m_giving;
+                                       refresh();
+                                   }));
+    column->addWidget(doneRow);
+
+    if (m_giving) {
+        const QStringList names = earned(item, sets);
+        if (!names.isEmpty()) {
+            column->addWidget(
+                makeButton(u"낸 사람 "_s + QString::number(names.size()) + u"명 모두 한 장씩"_s,
+                           chipLook(student_colors::passSoft, student_colors::pass), u"give-all"_s,
+                           [this] { whileShown([this](const Homework& h) { grant(h, earned(h, setsOf(h)), true); }); }),
+                0, Qt::AlignRight);
+        }
+    }
+
+    auto* chips = new QWidget;
+    auto* flow = new FlowLayout(chips, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& name : sets.doneSection)
+        flow->addWidget(makeDoneChip(item, sets, name));
+    QScrollArea* scroll = plainScrollArea(chips);
+    scroll->setObjectName(u"homework-done-area"_s);
+    const int screenHeight = parentWidget() ? parentWidget()->height() : height();
+    scroll->setMaximumHeight(std::max(40, qRound(screenHeight * doneAreaShare)));
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(scroll);
+}
+
+void HomeworkDrawer::whileShown(const std::function<void(const Homework&)>& act) {
+    if (!isVisible())
+        return;
+    if (const Homework* item = shownItem())
+        act(*item);
+}
+
+void HomeworkDrawer::openMenu(const QString& name, QPoint globalAt) {
+    const Homework* shown = shownItem();
+    if (!shown)
+        return;
+    const Homework item = *shown;
+    const bool completed = item.completedBy.contains(name);
+    const bool used = item.passUsedBy.contains(name);
+    const bool absent = isAbsentFor(item, m_inputs.attendance, name);
+    const qint64 left = passesLeftOf(item, name);
+    const QString missingWord = item.kind == HomeworkKind::submit ? u"안 냄"_s : u"안 함"_s;
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"homework-student-menu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(u"QMenu::item { min-height: %1px; padding: 0 24px; }"_s.arg(menuEntryHeight - 4));
+    auto* header = new QWidgetAction(menu);
+    auto* title = new BoardLabel(name, menuHeaderSize);
+    title->setFixedHeight(menuHeaderHeight);
+    title->setContentsMargins(12, 0, 12, 0);
+    header->setDefaultWidget(title);
+    header->setEnabled(false);
+    menu->addAction(header);
+
+    // A choice acts on the item shown when it was opened, and only while the drawer is still on screen.
+    const auto add = [&](const QString& key, const QString& label, bool enabled, std::function<void()> act) {
+        QAction* action = menu->addAction(label);
+        action->setObjectName(key + name);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
+            if (isVisible())
+                act();
+        });
+    };
+    add(u"menu-done-"_s, completed ? u"✓ 냄 지우기"_s : u"✓ 냄"_s, !used,
+        [this, id = item.id, name] { m_callbacks.toggleStudentDone(id, name); });
+    add(u"menu-late-"_s,
+        item.lateBy.contains(name) ? QString(u"✗ "_s + missingWord + u" 표시 지우기"_s)
+                                   : QString(u"✗ "_s + missingWord),
+        !absent, [this, id = item.id, name] { m_callbacks.toggleStudentLate(id, name); });
+    if (!passKindsOf(item).isEmpty()) {
+        QString label = u"면제 되돌리기 (쿠폰 돌려주기)"_s;
+        if (!used)
+            label = left < 1 ? u"쿠폰으로 면제 · 남은 쿠폰 없음"_s
+                             : u"쿠폰으로 면제 · "_s + QString::number(left) + u"장 남음"_s;
+        add(u"menu-pass-"_s, label, used || (!absent && !completed && left >= 1),
+            [this, item, name] { usePass(item, name); });
+    }
+    add(u"menu-absent-"_s, absent ? u"결석 표시 지우기"_s : u"결석"_s, absent || !completed,
+        [this, id = item.id, name] { m_callbacks.toggleHomeworkAbsent(id, name); });
+    menu->popup(globalAt);
+}
+
+void HomeworkDrawer::usePass(const Homework& item, const QString& name) {
+    if (item.passUsedBy.contains(name)) {
+        m_callbacks.toggleHomeworkPass(item.id, name, std::nullopt);
+        return;
+    }
+    QList<ChoiceOption> options;
+    QStringList ids;
+    for (const PassKind& kind : passKindsOf(item)) {
+        const qint64 balance = balanceOf(m_inputs.passes, name, kind.id);
+        if (balance < 1)
+            continue;
+        ids << kind.id;
+        options.append({u"pass-kind-"_s + kind.id, kind.name + u" ("_s + QString::number(balance) + u"장)"_s});
+    }
+    if (ids.size() == 1)
+        m_callbacks.toggleHomeworkPass(item.id, name, ids.first());
+    if (ids.size() < 2)
+        return;
+    openChoiceDialog(this, u"pass-choice"_s, name + u" — 어떤 쿠폰으로 면제할까요?"_s, options,
+                     [this, id = item.id, name](const QString& key) {
+                         m_callbacks.toggleHomeworkPass(id, name, key.mid(QStringView(u"pass-kind-").size()));
+                     });
+}
+
+void HomeworkDrawer::grant(const Homework& item, const QStringList& names, bool all) {
+    if (names.isEmpty())
+        return;
+    const QString reason = u"「"_s + item.text + (all ? u"」 낸 사람"_s : u"」 잘함"_s);
+    m_callbacks.grantPassToAll(names, reason);
+    QHash<QString, int>& counts = m_given[item.id];
+    for (const QString& name : names)
+        counts[name] += 1;
+    refresh();
+}
+
+} // namespace veltro

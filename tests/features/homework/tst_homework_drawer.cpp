@@ -1,0 +1,408 @@
+#include "app/board/board_page.h"
+#include "app/veltro_app.h"
+#include "core/data/board_data_store.h"
+#include "core/store/config_store.h"
+#include "core/theme/board_label.h"
+#include "core/theme/fonts.h"
+#include "features/common/long_press.h"
+#include "features/homework/homework_drawer.h"
+#include "features/tools/side_drawer.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
+#include "support/temp_app_folder.h"
+#include "support/ui_screenshot.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace veltro {
+
+namespace {
+
+const QDateTime kTuesday(QDate(2025, 3, 4), QTime(10, 15));
+
+PassTxn grantOf(const QString& student, const QString& type, const QString& id) {
+    return {.id = id, .student = student, .delta = 1, .kind = u"grant"_s, .reason = u"칭찬"_s, .at = 1, .type = type};
+}
+
+// Six students: 바다 joined after the homework's day, 다온 was away that day (sick). A homework that
+// 가람 has done, a submission due the next day, and passes of two kinds: 나래 holds both, 라온 one.
+AppConfig fixture(AppConfig c) {
+    c.grade = 3;
+    c.classNo = u"2"_s;
+    c.students = {u"1 가람"_s, u"2 나래"_s, u"3 다온"_s, u"4 라온"_s, u"5 마루"_s, u"6 바다"_s};
+    c.studentJoined = OrderedMap<QString, QString>{{u"바다"_s, u"20250310"_s}};
+    c.attendance = {{.id = u"a1"_s,
+                     .student = u"다온"_s,
+                     .kind = u"absent"_s,
+                     .from = u"20250304"_s,
+                     .to = u"20250304"_s,
+                     .reason = u"sick"_s}};
+    c.homework = {{.id = u"hw1"_s, .text = u"수학 익힘"_s, .due = u"20250304"_s, .completedBy = {u"가람"_s}},
+                  {.id = u"sub1"_s, .text = u"가정통신문"_s, .kind = HomeworkKind::submit, .due = u"20250305"_s}};
+    c.passKinds = {{.id = u"k2"_s, .name = u"칭찬 쿠폰"_s, .uses = {u"homework"_s}}};
+    c.passes = {grantOf(u"나래"_s, u"homework"_s, u"p1"_s), grantOf(u"나래"_s, u"homework"_s, u"p2"_s),
+                grantOf(u"나래"_s, u"k2"_s, u"p3"_s), grantOf(u"라온"_s, u"homework"_s, u"p4"_s)};
+    return c;
+}
+
+// The whole board over a temporary application folder, on a fake clock, with the drawer open on hw1.
+struct Board {
+    test::TempAppFolder folder;
+    test::FakeClock clock{kTuesday};
+    test::FakeTimers timers{&clock};
+    ConfigStore store{nullptr, clock};
+    BoardDataStore data{clock};
+    std::unique_ptr<VeltroApp> root;
+
+    Board() {
+        QFile file(folder.file(u"config.json"_s));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(json::dump(fixture(AppConfig{}).toJson()));
+        file.close();
+        store.load();
+        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr},
+                                           BoardController::Services{&clock, &timers, {}, {}});
+        root->resize(1920, 1080);
+        root->show();
+        settle();
+        open(u"hw1"_s);
+    }
+
+    [[nodiscard]] BoardController& board() const { return root->page()->controller(); }
+    [[nodiscard]] HomeworkDrawer* drawer() const {
+        return qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
+    }
+    void settle() { timers.advance(0); }
+    void open(const QString& id) {
+        board().setDrawerHomework(id);
+        settle();
+    }
+    void close() {
+        board().setDrawerHomework(std::nullopt);
+        settle();
+    }
+    template <class T = QWidget> [[nodiscard]] T* named(const QString& key) const {
+        return drawer() ? drawer()->findChild<T*>(key) : nullptr;
+    }
+    // What a keyed part shows: a button's or label's text, else its accessible name; "-" when it is not there.
+    [[nodiscard]] QString shown(const QString& key) const {
+        QWidget* widget = named(key);
+        if (!widget || !widget->isVisibleTo(drawer()))
+            return u"-"_s;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && widget->accessibleName().isEmpty())
+            return button->text();
+        if (auto* label = qobject_cast<BoardLabel*>(widget))
+            return label->text();
+        return widget->accessibleName();
+    }
+    void click(const QString& key) {
+        QWidget* widget = named(key);
+        QVERIFY2(widget, qPrintable(key));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+    // Holds a press on the keyed part until the student menu opens, and returns the menu.
+    QMenu* longPress(const QString& key) {
+        QWidget* widget = named(key);
+        if (!widget)
+            return nullptr;
+        QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+        timers.advance(LongPressFilter::kHoldMs);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->rect().center());
+        return drawer()->findChild<QMenu*>(u"homework-student-menu"_s);
+    }
+    [[nodiscard]] Homework homework(const QString& id = u"hw1"_s) const {
+        for (const Homework& hw : store.config().homework) {
+            if (hw.id == id)
+                return hw;
+        }
+        return {};
+    }
+    // The class's document as config.json holds it once the save is done.
+    [[nodiscard]] AppConfig saved() const {
+        QFuture<void> done = const_cast<ConfigStore&>(store).save();
+        if (!QTest::qWaitFor([&] { return done.isFinished(); }))
+            return {};
+        QFile file(folder.file(u"config.json"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const Result<Json> parsed = json::parse(file.readAll());
+        if (!parsed.ok())
+            return {};
+        const Json& doc = parsed.value();
+        const bool envelope = doc.is_object() && doc.contains("config");
+        return AppConfig::fromJson(envelope ? doc["config"] : doc);
+    }
+    // Whether config.json holds what the board shows now.
+    [[nodiscard]] bool savedAsShown() const {
+        const AppConfig file = saved();
+        return file.homework == store.config().homework && file.passes == store.config().passes;
+    }
+    [[nodiscard]] QStringList ledger() const {
+        QStringList out;
+        for (const PassTxn& txn : store.config().passes) {
+            if (txn.kind != u"grant"_s || txn.reason != u"칭찬"_s)
+                out << txn.kind + u' ' + txn.student + u' ' + txn.type + u' ' + txn.reason;
+        }
+        return out;
+    }
+};
+
+// "label" or "label (off)" for each action entry of the menu, in order.
+QStringList entriesOf(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* action : menu->actions()) {
+        if (action->objectName().isEmpty())
+            continue;
+        out << action->text() + (action->isEnabled() ? QString() : u" (off)"_s);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestHomeworkDrawer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerBuiltInFonts()); }
+
+    void shortDueOfHandEditedDays_data() {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day text") << u"20250304"_s << u"3/4(화)"_s;
+        QTest::newRow("short") << u"2025-3-1"_s << u"2025-3-1"_s;
+        QTest::newRow("eight but no day") << u"2025-3-10"_s << u"2025-3-10"_s;
+    }
+    void shortDueOfHandEditedDays() {
+        QFETCH(QString, day);
+        QFETCH(QString, shown);
+        QCOMPARE(shortDue(day), shown);
+    }
+
+    // What the drawer reads for the fixture, before and after the deadline is marked.
+    void texts() {
+        Board b;
+        QVERIFY(b.drawer());
+        QCOMPARE(b.drawer()->shownId(), u"hw1"_s);
+        const QList<std::pair<QString, QString>> before{
+            {u"side-drawer-title"_s, u"수학 익힘"_s},
+            {u"homework-drawer-kind"_s, u"숙제"_s},
+            {u"homework-tab-hw1"_s, u"수학 익힘 · 3/4(화)  1/4"_s},
+            {u"homework-tab-sub1"_s, u"가정통신문 · 3/5(수)  0/5"_s},
+            {u"homework-summary"_s, u"1 / 4명"_s},
+            {u"homework-summary-missing"_s, u"아직 3명"_s},
+            {u"homework-summary-absent"_s, u"결석 1명 · 셈에서 뺌"_s},
+            {u"homework-summary-outcome"_s, u"-"_s},
+            {u"homework-summary-makeup"_s, u"-"_s},
+            {u"homework-joined-later"_s, u"이 숙제 후 전학 온 학생 1명은 대상이 아니에요"_s},
+            {u"homework-target-button"_s, u"대상 고르기"_s},
+            {u"homework-deadline-button"_s, u"마감 — 안 한 3명 표시"_s},
+            {u"homework-clear-late"_s, u"-"_s},
+            {u"homework-todo-hint"_s, u"3명 · 누르면 「했어요」로"_s},
+            {u"student-card-나래"_s, u"나래"_s},
+            {u"pass-button-나래"_s, u"면제권 3장"_s},
+            {u"pass-button-라온"_s, u"면제권 1장"_s},
+            {u"pass-button-마루"_s, u"-"_s},
+            {u"student-card-바다"_s, u"-"_s},
+            // The classroom sees the kind of absence only, never its reason.
+            {u"done-chip-다온"_s, u"다온 · 결석"_s},
+            {u"done-chip-가람"_s, u"가람"_s},
+        };
+        for (const auto& [key, text] : before)
+            QCOMPARE(b.shown(key), text);
+
+        b.click(u"homework-deadline-button"_s);
+        QCOMPARE(b.homework().lateBy, (QStringList{u"나래"_s, u"라온"_s, u"마루"_s}));
+        const QList<std::pair<QString, QString>> after{
+            {u"homework-deadline-button"_s, u"-"_s},
+            {u"homework-clear-late"_s, u"마감 표시 지우기"_s},
+            {u"homework-summary-makeup"_s, u"보강 3명 · 3/10(월)까지"_s},
+            {u"student-card-나래"_s, u"나래 · 보강"_s},
+        };
+        for (const auto& [key, text] : after)
+            QCOMPARE(b.shown(key), text);
+        // Once done, a late student's chip reads "보강" and the make-up chip counts the student.
+        b.click(u"student-card-마루"_s);
+        QCOMPARE(b.shown(u"done-chip-마루"_s), u"마루 · 보강"_s);
+        QCOMPARE(b.shown(u"homework-summary-makeup"_s), u"보강 2명 · 3/10(월)까지 · 보강 마침 1명"_s);
+        b.click(u"homework-clear-late"_s);
+        QVERIFY(!b.homework().makeupDue);
+        QVERIFY(b.homework().lateBy.isEmpty());
+
+        // The target grid: 바다 is not there; a tap leaves a student out and the button counts it.
+        b.click(u"homework-target-button"_s);
+        QCOMPARE(b.shown(u"homework-target-button"_s), u"대상 고르기 마침"_s);
+        QCOMPARE(b.shown(u"exclude-student-바다"_s), u"-"_s);
+        QCOMPARE(b.shown(u"exclude-student-나래"_s), u"나래 · 대상"_s);
+        b.click(u"exclude-student-나래"_s);
+        QCOMPARE(b.homework().excluded, QStringList{u"나래"_s});
+        QCOMPARE(b.shown(u"exclude-student-나래"_s), u"나래 · 대상 아님"_s);
+        b.click(u"homework-target-button"_s);
+        QCOMPARE(b.shown(u"homework-target-button"_s), u"대상 고르기 (1명 뺌)"_s);
+
+        // Everyone done: the to-do area says so, and the item succeeded.
+        b.click(u"student-card-라온"_s);
+        QCOMPARE(b.shown(u"homework-all-done"_s), u"모두 했어요!"_s);
+        QCOMPARE(b.shown(u"homework-summary-outcome"_s), u"성공"_s);
+        QCOMPARE(b.shown(u"homework-summary"_s), u"3 / 3명"_s);
+
+        // A tab shows its own item; the board's selection then switches it back.
+        b.click(u"homework-tab-sub1"_s);
+        QCOMPARE(b.drawer()->shownId(), u"sub1"_s);
+        QCOMPARE(b.shown(u"homework-drawer-kind"_s), u"제출"_s);
+        QCOMPARE(b.shown(u"pass-button-나래"_s), u"-"_s); // a submission takes no passes by default
+        QCOMPARE(b.shown(u"homework-deadline-button"_s), u"마감 — 안 낸 5명 표시"_s);
+        QVERIFY(b.savedAsShown());
+    }
+
+    // Passing: one kind spends at once, two kinds ask which, and a tap on the done chip gives back the
+    // kind used. The menu's choosable entries for a present, an absent, a completed and a pass-using
+    // student. An answer that comes after the drawer closed changes nothing.
+    void menusAndPasses() {
+        Board b;
+        b.click(u"pass-button-라온"_s);
+        QCOMPARE(b.homework().passUsedBy, QStringList{u"라온"_s});
+        QCOMPARE(b.shown(u"done-chip-라온"_s), u"라온 · 면제"_s);
+
+        const QList<std::pair<QString, QStringList>> cases{
+            {u"student-card-나래"_s, {u"✓ 냄"_s, u"✗ 안 함"_s, u"쿠폰으로 면제 · 3장 남음"_s, u"결석"_s}},
+            {u"done-chip-다온"_s,
+             {u"✓ 냄"_s, u"✗ 안 함 (off)"_s, u"쿠폰으로 면제 · 남은 쿠폰 없음 (off)"_s, u"결석 표시 지우기"_s}},
+            {u"done-chip-가람"_s,
+             {u"✓ 냄 지우기"_s, u"✗ 안 함"_s, u"쿠폰으로 면제 · 남은 쿠폰 없음 (off)"_s, u"결석 (off)"_s}},
+            {u"done-chip-라온"_s,
+             {u"✓ 냄 지우기 (off)"_s, u"✗ 안 함"_s, u"면제 되돌리기 (쿠폰 돌려주기)"_s, u"결석 (off)"_s}},
+        };
+        for (const auto& [key, entries] : cases) {
+            QMenu* menu = b.longPress(key);
+            QVERIFY2(menu, qPrintable(key));
+            QVERIFY(menu->isVisible());
+            QCOMPARE(entriesOf(menu), entries);
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QMenu* menu = b.longPress(u"student-card-마루"_s);
+        QVERIFY(menu);
+        menu->findChild<QAction*>(u"menu-absent-마루"_s)->trigger();
+        b.settle();
+        QCOMPARE(b.homework().absentBy, QStringList{u"마루"_s});
+        QCOMPARE(b.shown(u"done-chip-마루"_s), u"마루 · 결석"_s);
+
+        b.click(u"pass-button-나래"_s);
+        auto* dialog = b.root->findChild<QDialog*>(u"pass-choice"_s);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"나래 — 어떤 쿠폰으로 면제할까요?"_s);
+        QCOMPARE(dialog->findChild<QAbstractButton*>(u"pass-kind-homework"_s)->text(), u"숙제 면제권 (2장)"_s);
+        QCOMPARE(dialog->findChild<QAbstractButton*>(u"pass-kind-k2"_s)->text(), u"칭찬 쿠폰 (1장)"_s);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"pass-kind-k2"_s), Qt::LeftButton);
+        b.settle();
+        QCOMPARE(b.homework().passUsedBy, (QStringList{u"라온"_s, u"나래"_s}));
+        b.click(u"done-chip-나래"_s);
+        QCOMPARE(b.homework().passUsedBy, QStringList{u"라온"_s});
+        QCOMPARE(b.shown(u"student-card-나래"_s), u"나래"_s);
+        const QStringList ledger{u"use 라온 homework 수학 익힘"_s, u"use 나래 k2 수학 익힘"_s,
+                                 u"refund 나래 k2 수학 익힘"_s};
+        QCOMPARE(b.ledger(), ledger);
+
+        // Late answers: a menu and the pass choice still open when the drawer goes.
+        menu = b.longPress(u"student-card-나래"_s);
+        QVERIFY(menu);
+        const QPointer<QAction> lateDone = menu->findChild<QAction*>(u"menu-done-나래"_s);
+        b.click(u"pass-button-나래"_s);
+        dialog = b.root->findChild<QDialog*>(u"pass-choice"_s);
+        QVERIFY(dialog);
+        b.close();
+        if (lateDone)
+            lateDone->trigger();
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"pass-kind-k2"_s), Qt::LeftButton);
+        b.settle();
+        QVERIFY(!b.homework().completedBy.contains(u"나래"_s));
+        QCOMPARE(b.ledger(), ledger);
+        QVERIFY(b.savedAsShown());
+    }
+
+    // Two "＋1" taps give two passes; give-to-all leaves out pass users, excluded and absent students;
+    // the counts shown are the drawer's own and go with it.
+    void giving() {
+        Board b;
+        b.click(u"pass-button-라온"_s);  // a pass user
+        b.click(u"student-card-마루"_s); // done, then left out
+        b.click(u"homework-target-button"_s);
+        b.click(u"exclude-student-마루"_s);
+        b.click(u"homework-target-button"_s);
+        b.click(u"done-chip-다온"_s); // absent, done anyway
+        QCOMPARE(b.shown(u"done-chip-다온"_s), u"다온 · 결석 · 보강"_s);
+
+        b.click(u"giving-toggle"_s);
+        QCOMPARE(b.shown(u"giving-toggle"_s), u"면제권 주기 마침"_s);
+        QCOMPARE(b.shown(u"homework-done-hint"_s), u"이름 밑 ＋1로 잘한 아이에게 한 장씩"_s);
+        QCOMPARE(b.shown(u"give-pass-라온"_s), u"-"_s);
+        QCOMPARE(b.shown(u"give-pass-다온"_s), u"-"_s);
+        b.click(u"give-pass-가람"_s);
+        b.click(u"give-pass-가람"_s);
+        QCOMPARE(b.shown(u"give-pass-가람"_s), u"＋1 (받음 2)"_s);
+        // A tap on a chip does nothing while giving.
+        b.click(u"done-chip-가람"_s);
+        QVERIFY(b.homework().completedBy.contains(u"가람"_s));
+
+        b.click(u"student-card-나래"_s);
+        QCOMPARE(b.shown(u"give-all"_s), u"낸 사람 2명 모두 한 장씩"_s);
+        b.click(u"give-all"_s);
+        QCOMPARE(b.shown(u"give-pass-나래"_s), u"＋1 (받음 1)"_s);
+        QCOMPARE(b.ledger(), (QStringList{u"use 라온 homework 수학 익힘"_s, u"grant 가람 homework 「수학 익힘」 잘함"_s,
+                                          u"grant 가람 homework 「수학 익힘」 잘함"_s,
+                                          u"grant 가람 homework 「수학 익힘」 낸 사람"_s,
+                                          u"grant 나래 homework 「수학 익힘」 낸 사람"_s}));
+
+        // Another selection keeps giving mode; a drawer opened again starts afresh.
+        b.open(u"sub1"_s);
+        QCOMPARE(b.drawer()->shownId(), u"sub1"_s);
+        QCOMPARE(b.shown(u"giving-toggle"_s), u"면제권 주기 마침"_s);
+        b.close();
+        QVERIFY(!b.drawer());
+        b.open(u"hw1"_s);
+        QCOMPARE(b.shown(u"giving-toggle"_s), u"면제권 주기"_s);
+        b.click(u"giving-toggle"_s);
+        QCOMPARE(b.shown(u"give-pass-가람"_s), u"＋1"_s);
+        QVERIFY(b.savedAsShown());
+    }
+
+    // The drawer over the board, for a person to look at.
+    void pictures() {
+        if (qEnvironmentVariableIsEmpty("VELTRO_PICTURES"))
+            QSKIP("VELTRO_PICTURES is not set");
+        for (const QString& palette : {u"cream"_s, u"grape"_s}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
+                Board b;
+                b.store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
+                    return c.copyWith({.appearance = c.appearance.copyWith({.palette = palette})});
+                });
+                b.root->resize(size);
+                b.settle();
+                b.click(u"homework-deadline-button"_s);
+                b.click(u"pass-button-라온"_s);
+                const QString stem = u"homework-drawer-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height());
+                QVERIFY(QTest::qWaitFor([&] { return !b.drawer()->frame()->isSliding(); }, 2000));
+                QVERIFY(!test::saveScreenshot(*b.root, size, stem).isEmpty());
+                b.click(u"giving-toggle"_s);
+                QVERIFY(!test::saveScreenshot(*b.root, size, stem + u"-giving"_s).isEmpty());
+                b.click(u"homework-target-button"_s);
+                QVERIFY(!test::saveScreenshot(*b.root, size, stem + u"-targets"_s).isEmpty());
+            }
+        }
+    }
+};
+
+} // namespace veltro
+
+QTEST_MAIN(veltro::TestHomeworkDrawer)
+#include "tst_homework_drawer.moc"
