@@ -3,6 +3,7 @@
 #include "app/board/add_card_dialog.h"
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
+#include "app/board/homework_panels_wiring.h"
 #include "app/board/stand_ins.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
@@ -332,7 +333,8 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::settings:
         return new stand_in::SettingsPage(close, this);
     case Overlay::homeworkRepeats:
-        return new stand_in::HomeworkRepeatsPanel(close, this);
+        return new HomeworkRepeatsPanel(repeatsPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
+                                        repeatsPanelInputs(m_controller->config(), m_controller->view()), this);
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
     case Overlay::students:
@@ -615,6 +617,8 @@ void BoardPage::applyOverlayInputs() {
         page->setInputs(noticePageInputs());
     } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
         focus->setInputs(focusInputs());
+    } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
+        repeats->setInputs(repeatsPanelInputs(m_controller->config(), m_controller->view()));
     }
 }
 
@@ -624,6 +628,8 @@ void BoardPage::finishOverlay() {
         spotlight->finishBeforeRemoval();
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->finishBeforeRemoval();
+    } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
+        repeats->commitAll();
     }
 }
 

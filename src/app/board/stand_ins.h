@@ -132,11 +132,6 @@ public:
     explicit SettingsPage(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class HomeworkRepeatsPanel final : public Screen {
-public:
-    explicit HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class HomeworkHistoryPanel final : public Screen {
 public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);

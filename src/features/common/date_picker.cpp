@@ -5,6 +5,7 @@
 #include "core/theme/pill.h"
 
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -82,6 +83,38 @@ QDialog* openChoiceDialog(QWidget* opener, const QString& key, const QString& he
 
 } // namespace
 
+namespace date_picker_detail {
+
+constexpr qreal fieldLabelSize = 16;
+constexpr int fieldTextSize = 20;
+
+// The calendar with a labelled field under it in which the day can also be typed; each follows the other.
+QWidget* withTypedDay(QCalendarWidget* calendar, const QString& label) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(calendar);
+    auto* caption = new BoardLabel(label, fieldLabelSize);
+    caption->setTone(BoardLabel::Tone::mutedInk);
+    column->addWidget(caption);
+    auto* edit = new QDateEdit(calendar->selectedDate());
+    edit->setObjectName(u"date-picker-field"_s);
+    edit->setAccessibleName(label);
+    edit->setDisplayFormat(u"yyyy. M. d."_s);
+    edit->setDateRange(calendar->minimumDate(), calendar->maximumDate());
+    QFont font = edit->font();
+    font.setPixelSize(fieldTextSize);
+    edit->setFont(font);
+    column->addWidget(edit);
+    QObject::connect(edit, &QDateEdit::dateChanged, calendar, &QCalendarWidget::setSelectedDate);
+    QObject::connect(calendar, &QCalendarWidget::selectionChanged, edit,
+                     [edit, calendar] { edit->setDate(calendar->selectedDate()); });
+    return holder;
+}
+
+} // namespace date_picker_detail
+
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
@@ -92,8 +125,10 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
     calendar->setDateRange(request.first, request.last);
     calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QWidget* field = request.fieldLabel.isEmpty() ? static_cast<QWidget*>(calendar)
+                                                  : date_picker_detail::withTypedDay(calendar, request.fieldLabel);
     QDialog* dialog = openChoiceDialog(opener, u"date-picker"_s, request.helpText, request.cancelText,
-                                       request.confirmText, calendar, [calendar, onPicked = std::move(onPicked)] {
+                                       request.confirmText, field, [calendar, onPicked = std::move(onPicked)] {
                                            if (onPicked)
                                                onPicked(calendar->selectedDate());
                                        });
