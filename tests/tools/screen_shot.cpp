@@ -12,6 +12,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/tools/side_drawer.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -165,6 +167,15 @@ int main(int argc, char* argv[]) {
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
+    // A drawer slides in; the picture shows it in place.
+    QElapsedTimer sliding;
+    sliding.start();
+    const auto anySliding = [&root] {
+        const QList<SideDrawer*> drawers = root.findChildren<SideDrawer*>();
+        return std::any_of(drawers.cbegin(), drawers.cend(), [](const SideDrawer* d) { return d->isSliding(); });
+    };
+    while (anySliding() && sliding.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

@@ -35,6 +35,7 @@
 #include "features/qr/qr_clipboard.h"
 #include "features/qr/qr_spotlight.h"
 #include "features/qr/qr_tool.h"
+#include "features/tools/side_drawer.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 
@@ -368,11 +369,9 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         week->setInputs(weekMealsInputs());
         return week;
     }
-    case Overlay::coupons: {
-        auto* coupons = new stand_in::CouponPanel(close, this);
-        coupons->setTitle(m_controller->config().couponTerm);
-        return coupons;
-    }
+    case Overlay::coupons:
+        return new CouponPanel(couponPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
+                               couponPanelInputs(m_controller->config()), this);
     case Overlay::notice:
         return makeNoticePage();
     case Overlay::noticeBig:
@@ -619,6 +618,8 @@ void BoardPage::applyOverlayInputs() {
         focus->setInputs(focusInputs());
     } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
         repeats->setInputs(repeatsPanelInputs(m_controller->config(), m_controller->view()));
+    } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
+        coupons->setInputs(couponPanelInputs(m_controller->config()));
     }
 }
 
@@ -630,6 +631,8 @@ void BoardPage::finishOverlay() {
         page->finishBeforeRemoval();
     } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
         repeats->commitAll();
+    } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
+        coupons->commitFields();
     }
 }
 
@@ -678,11 +681,24 @@ void BoardPage::applyLayers(const BoardView& v) {
         if (v.sidePanel == SidePanel::roles)
             m_sideDrawer = new stand_in::RoleDrawer(close, this);
         else if (v.sidePanel == SidePanel::coupons)
-            m_sideDrawer = new stand_in::CouponDrawer(close, this);
+            m_sideDrawer = makeCouponDrawer();
         if (m_sideDrawer)
             m_sideDrawer->show();
+    } else if (auto* coupons = m_sideDrawer ? m_sideDrawer->findChild<CouponDrawer*>() : nullptr) {
+        coupons->setInputs(couponDrawerInputs(m_controller->config(), v));
     }
     placeLayers();
+}
+
+QWidget* BoardPage::makeCouponDrawer() {
+    auto* drawer = new SideDrawer(u"coupon-drawer"_s, this);
+    drawer->setContent(new CouponDrawer(couponDrawerCallbacks(m_edits, [drawer] { drawer->closeDrawer(); }),
+                                        couponDrawerInputs(m_controller->config(), m_controller->view())));
+    connect(drawer, &SideDrawer::closed, this, [this] {
+        m_controller->touched();
+        m_controller->setSidePanel(std::nullopt);
+    });
+    return drawer;
 }
 
 QWidget* BoardPage::layer(const QString& key) const {
@@ -706,7 +722,9 @@ void BoardPage::placeLayers() {
     for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer}) {
         if (!layer)
             continue;
-        layer->setGeometry(layer == m_homeworkDrawer || layer == m_sideDrawer ? side : all);
+        // A side drawer of our own covers the page with its scrim; the stand-ins keep to the side.
+        const bool ownScrim = qobject_cast<SideDrawer*>(layer) != nullptr;
+        layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !ownScrim ? side : all);
         layer->raise();
     }
     if (m_music)

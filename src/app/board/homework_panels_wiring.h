@@ -2,6 +2,8 @@
 
 #include "app/board/board_controller.h"
 #include "app/board/store_edits.h"
+#include "features/homework/coupon_drawer.h"
+#include "features/homework/coupon_panel.h"
 #include "features/homework/homework_repeats_panel.h"
 
 #include <functional>
@@ -15,5 +17,12 @@ namespace veltro {
 [[nodiscard]] HomeworkRepeatsPanel::Inputs repeatsPanelInputs(const AppConfig& config, const BoardView& view);
 [[nodiscard]] HomeworkRepeatsPanel::Callbacks repeatsPanelCallbacks(const StoreEdits& edits,
                                                                     std::function<void()> onClose);
+
+[[nodiscard]] CouponPanel::Inputs couponPanelInputs(const AppConfig& config);
+[[nodiscard]] CouponPanel::Callbacks couponPanelCallbacks(const StoreEdits& edits, std::function<void()> onClose);
+
+[[nodiscard]] CouponDrawer::Inputs couponDrawerInputs(const AppConfig& config, const BoardView& view);
+// `onClose` plays the drawer's closing slide; the board forgets the drawer when the slide is over.
+[[nodiscard]] CouponDrawer::Callbacks couponDrawerCallbacks(const StoreEdits& edits, std::function<void()> onClose);
 
 } // namespace veltro

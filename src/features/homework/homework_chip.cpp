@@ -80,7 +80,7 @@ void HomeworkChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_look.opacity);
-    const qreal penWidth = m_look.border ? 1.5 : 0;
+    const qreal penWidth = m_look.border ? m_look.borderWidth : 0;
     const QRectF box = QRectF(rect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
     const qreal radius = m_look.radius < 0 ? box.height() / 2 : m_look.radius;
     if (m_look.fill || m_look.border) {
