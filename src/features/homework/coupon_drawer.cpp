@@ -8,6 +8,7 @@
 #include "core/theme/digit_cells.h"
 #include "core/theme/pill.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/student_colors.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
 #include "features/homework/coupon_battery.h"
@@ -52,8 +53,6 @@ constexpr int drawerTileGap = 8;
 constexpr qreal drawerTileAspect = 1.15;
 constexpr qreal drawerTileRadius = 12;
 constexpr int drawerRecentCount = 3;
-const QColor kPassTan{0xC9, 0x80, 0x3B};
-const QColor kPassSoft{0xF7, 0xE3, 0xCE};
 const QString kDrawerMinus = QString(QChar(0x2212));
 
 } // namespace
@@ -148,7 +147,7 @@ class CouponNameTile final : public QWidget {
 public:
     CouponNameTile(const QString& name, const std::function<void(const QString&, int)>& onStep)
         : m_name(name), m_minus(new CouponStep(kDrawerMinus, QColor::fromRgba(kWarningRed))),
-          m_plus(new CouponStep(u"+"_s, kPassTan)) {
+          m_plus(new CouponStep(u"+"_s, student_colors::pass)) {
         repaintOnThemeChange(this);
         setObjectName(u"coupon-name-"_s + name);
         m_minus->setParent(this);
@@ -178,8 +177,8 @@ protected:
         const bool has = m_balance >= 1;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(has ? kPassTan : theme.palette.softAccent, 2));
-        painter.setBrush(has ? kPassSoft : theme.palette.surface);
+        painter.setPen(QPen(has ? student_colors::pass : theme.palette.softAccent, 2));
+        painter.setBrush(has ? student_colors::passSoft : theme.palette.surface);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), drawerTileRadius, drawerTileRadius);
 
         const QFont nameFont = theme.textFont(scaledPx(drawerNameSize, theme));
@@ -195,7 +194,7 @@ protected:
         const qreal width = digitCellsWidth(text, balance);
         const QRectF stepRow(0, m_minus->y(), this->width(), drawerStepSide);
         const qreal baseline = stepRow.center().y() - metrics.height() / 2 + metrics.ascent();
-        painter.setPen(has ? kPassTan : theme.palette.mutedInk);
+        painter.setPen(has ? student_colors::pass : theme.palette.mutedInk);
         drawDigitCells(painter, (this->width() - width) / 2, baseline, text, balance);
     }
 
@@ -480,8 +479,8 @@ void CouponDrawer::showPersonalPart() {
     for (qsizetype i = 0; i < m_kindChips.size(); ++i) {
         const bool chosen = m_inputs.passKinds.at(i).id == m_kind;
         HomeworkChip::Look look;
-        look.fill = chosen ? std::optional<QColor>(kPassSoft) : std::nullopt;
-        look.border = chosen ? kPassTan : kPassSoft;
+        look.fill = chosen ? std::optional<QColor>(student_colors::passSoft) : std::nullopt;
+        look.border = chosen ? student_colors::pass : student_colors::passSoft;
         look.borderWidth = 2;
         look.ink = palette.ink;
         look.pixelSize = drawerPillSize;
