@@ -251,12 +251,12 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
       m_tools(new PillButton(u"school"_s, u"학습 도구"_s, PillButton::Look::soft, this)),
       m_layout(new PillButton(u"dashboard"_s, u"배치"_s, PillButton::Look::soft, this)),
       m_settings(new PillButton(u"settings"_s, u"설정"_s, PillButton::Look::soft, this)),
-      m_coupons(new stand_in::CouponBattery({.onOpen =
-                                                 [this] {
-                                                     if (m_callbacks.onOpen)
-                                                         m_callbacks.onOpen(Overlay::coupons);
-                                                 }},
-                                            this)),
+      m_coupons(new CouponBattery({.onOpen =
+                                       [this] {
+                                           if (m_callbacks.onOpen)
+                                               m_callbacks.onOpen(Overlay::coupons);
+                                       }},
+                                  this)),
       m_weather(new WeatherCard({.onRefresh =
                                      [this] {
                                          if (m_callbacks.onRefreshWeather)

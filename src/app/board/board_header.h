@@ -2,6 +2,7 @@
 
 #include "app/board/board_controller.h"
 #include "app/board/stand_ins.h"
+#include "features/homework/coupon_battery.h"
 #include "features/weather/weather_card.h"
 
 #include <QAbstractButton>
@@ -122,7 +123,7 @@ private:
     PillButton* m_tools;
     PillButton* m_layout;
     PillButton* m_settings;
-    stand_in::CouponBattery* m_coupons;
+    CouponBattery* m_coupons;
     WeatherCard* m_weather;
     CircleButton* m_quit;
     CircleButton* m_minimize;

@@ -4,6 +4,7 @@
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
 #include "app/board/homework_drawer_wiring.h"
+#include "app/board/homework_panels_wiring.h"
 #include "app/board/stand_ins.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
@@ -35,6 +36,7 @@
 #include "features/qr/qr_clipboard.h"
 #include "features/qr/qr_spotlight.h"
 #include "features/qr/qr_tool.h"
+#include "features/tools/side_drawer.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 
@@ -333,7 +335,8 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::settings:
         return new stand_in::SettingsPage(close, this);
     case Overlay::homeworkRepeats:
-        return new stand_in::HomeworkRepeatsPanel(close, this);
+        return new HomeworkRepeatsPanel(repeatsPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
+                                        repeatsPanelInputs(m_controller->config(), m_controller->view()), this);
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
     case Overlay::students:
@@ -367,11 +370,9 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         week->setInputs(weekMealsInputs());
         return week;
     }
-    case Overlay::coupons: {
-        auto* coupons = new stand_in::CouponPanel(close, this);
-        coupons->setTitle(m_controller->config().couponTerm);
-        return coupons;
-    }
+    case Overlay::coupons:
+        return new CouponPanel(couponPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
+                               couponPanelInputs(m_controller->config()), this);
     case Overlay::notice:
         return makeNoticePage();
     case Overlay::noticeBig:
@@ -616,6 +617,10 @@ void BoardPage::applyOverlayInputs() {
         page->setInputs(noticePageInputs());
     } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
         focus->setInputs(focusInputs());
+    } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
+        repeats->setInputs(repeatsPanelInputs(m_controller->config(), m_controller->view()));
+    } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
+        coupons->setInputs(couponPanelInputs(m_controller->config()));
     }
 }
 
@@ -625,6 +630,10 @@ void BoardPage::finishOverlay() {
         spotlight->finishBeforeRemoval();
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->finishBeforeRemoval();
+    } else if (auto* repeats = qobject_cast<HomeworkRepeatsPanel*>(m_overlay.data())) {
+        repeats->commitAll();
+    } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
+        coupons->commitFields();
     }
 }
 
@@ -683,11 +692,24 @@ void BoardPage::applyLayers(const BoardView& v) {
         if (v.sidePanel == SidePanel::roles)
             m_sideDrawer = new stand_in::RoleDrawer(close, this);
         else if (v.sidePanel == SidePanel::coupons)
-            m_sideDrawer = new stand_in::CouponDrawer(close, this);
+            m_sideDrawer = makeCouponDrawer();
         if (m_sideDrawer)
             m_sideDrawer->show();
+    } else if (auto* coupons = m_sideDrawer ? m_sideDrawer->findChild<CouponDrawer*>() : nullptr) {
+        coupons->setInputs(couponDrawerInputs(m_controller->config(), v));
     }
     placeLayers();
+}
+
+QWidget* BoardPage::makeCouponDrawer() {
+    auto* drawer = new SideDrawer(u"coupon-drawer"_s, this);
+    drawer->setContent(new CouponDrawer(couponDrawerCallbacks(m_edits, [drawer] { drawer->closeDrawer(); }),
+                                        couponDrawerInputs(m_controller->config(), m_controller->view())));
+    connect(drawer, &SideDrawer::closed, this, [this] {
+        m_controller->touched();
+        m_controller->setSidePanel(std::nullopt);
+    });
+    return drawer;
 }
 
 QWidget* BoardPage::layer(const QString& key) const {
@@ -711,8 +733,9 @@ void BoardPage::placeLayers() {
     for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer}) {
         if (!layer)
             continue;
-        // The homework drawer covers the page with its own scrim.
-        layer->setGeometry(layer == m_sideDrawer ? side : all);
+        // A side drawer of our own covers the page with its scrim; the stand-ins keep to the side.
+        const bool ownScrim = qobject_cast<SideDrawer*>(layer) != nullptr;
+        layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !ownScrim ? side : all);
         layer->raise();
     }
     if (m_music)

@@ -79,6 +79,7 @@ private:
     [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
+    QWidget* makeCouponDrawer();
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();

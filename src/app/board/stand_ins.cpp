@@ -110,21 +110,6 @@ void AttendanceCard::setInputs(const Inputs& inputs) {
     setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
 }
 
-CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {
-    setOnTap(std::move(callbacks.onOpen));
-}
-
-void CouponBattery::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent({inputs.caption + u" "_s + QString::number(inputs.count) + u" / "_s +
-                QString::number(std::max<qint64>(1, inputs.goal))});
-}
-
-QSize CouponBattery::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    return {int(theme.size(7)), int(theme.size(5.2))};
-}
-
 FavoritesBar::FavoritesBar(Callbacks callbacks, QWidget* parent) : Card(u"즐겨찾기"_s, u"favorites"_s, parent) {
     setOnTap(std::move(callbacks.onOpenFavorites));
 }
@@ -188,9 +173,6 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
 SettingsPage::SettingsPage(Callbacks callbacks, QWidget* parent)
     : Screen(u"설정"_s, u"settings"_s, std::move(callbacks), parent) {}
 
-HomeworkRepeatsPanel::HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent)
-    : Screen(u"숙제 반복"_s, u"homeworkRepeats"_s, std::move(callbacks), parent) {}
-
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 
@@ -212,16 +194,10 @@ AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
 RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
 
-CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
-    : Screen(u"쿠폰"_s, u"coupons"_s, std::move(callbacks), parent) {}
-
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
 
 RoleDrawer::RoleDrawer(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할 확인"_s, u"roleDrawer"_s, std::move(callbacks), parent) {}
-
-CouponDrawer::CouponDrawer(Callbacks callbacks, QWidget* parent)
-    : Screen(u"쿠폰 나눠 주기"_s, u"couponDrawer"_s, std::move(callbacks), parent) {}
 
 } // namespace veltro::stand_in

@@ -60,27 +60,6 @@ private:
     Inputs m_inputs;
 };
 
-// The header's coupon battery.
-class CouponBattery final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        qint64 count = 0;
-        qint64 goal = 10;
-        QString caption;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onOpen;
-    };
-    explicit CouponBattery(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-    [[nodiscard]] QSize sizeHint() const override;
-
-private:
-    Inputs m_inputs;
-};
-
 // The footer's strip of favourites.
 class FavoritesBar final : public Card {
     Q_OBJECT
@@ -132,11 +111,6 @@ public:
     explicit SettingsPage(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class HomeworkRepeatsPanel final : public Screen {
-public:
-    explicit HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class HomeworkHistoryPanel final : public Screen {
 public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
@@ -172,11 +146,6 @@ public:
     explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class CouponPanel final : public Screen {
-public:
-    explicit CouponPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class FavoritesPanel final : public Screen {
 public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
@@ -185,11 +154,6 @@ public:
 class RoleDrawer final : public Screen {
 public:
     explicit RoleDrawer(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class CouponDrawer final : public Screen {
-public:
-    explicit CouponDrawer(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 } // namespace veltro::stand_in

@@ -1,11 +1,14 @@
 #include "features/common/date_picker.h"
 
+#include "core/theme/board_label.h"
 #include "features/common/dialog_frame.h"
 
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLocale>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +36,38 @@ QDate clampedDay(const QDate& day, const QDate& first, const QDate& last) {
     return day > last ? last : day;
 }
 
+namespace date_picker_detail {
+
+constexpr qreal fieldLabelSize = 16;
+constexpr int fieldTextSize = 20;
+
+// The calendar with a labelled field under it in which the day can also be typed; each follows the other.
+QWidget* withTypedDay(QCalendarWidget* calendar, const QString& label) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(calendar);
+    auto* caption = new BoardLabel(label, fieldLabelSize);
+    caption->setTone(BoardLabel::Tone::mutedInk);
+    column->addWidget(caption);
+    auto* edit = new QDateEdit(calendar->selectedDate());
+    edit->setObjectName(u"date-picker-field"_s);
+    edit->setAccessibleName(label);
+    edit->setDisplayFormat(u"yyyy. M. d."_s);
+    edit->setDateRange(calendar->minimumDate(), calendar->maximumDate());
+    QFont font = edit->font();
+    font.setPixelSize(fieldTextSize);
+    edit->setFont(font);
+    column->addWidget(edit);
+    QObject::connect(edit, &QDateEdit::dateChanged, calendar, &QCalendarWidget::setSelectedDate);
+    QObject::connect(calendar, &QCalendarWidget::selectionChanged, edit,
+                     [edit, calendar] { edit->setDate(calendar->selectedDate()); });
+    return holder;
+}
+
+} // namespace date_picker_detail
+
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
@@ -43,7 +78,9 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
     calendar->setDateRange(request.first, request.last);
     calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDialog* dialog = openDialogFrame(opener, date_picker_detail::frameOf(u"date-picker"_s, request), calendar,
+    QWidget* field = request.fieldLabel.isEmpty() ? static_cast<QWidget*>(calendar)
+                                                  : date_picker_detail::withTypedDay(calendar, request.fieldLabel);
+    QDialog* dialog = openDialogFrame(opener, date_picker_detail::frameOf(u"date-picker"_s, request), field,
                                       [calendar, onPicked = std::move(onPicked)] {
                                           if (onPicked)
                                               onPicked(calendar->selectedDate());

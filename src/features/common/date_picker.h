@@ -18,6 +18,8 @@ struct DatePickerRequest {
     QString helpText;
     QString cancelText = QStringLiteral("그만두기");
     QString confirmText = QStringLiteral("고르기");
+    // With a label, a field under the calendar where the day can also be typed, labelled so.
+    QString fieldLabel;
 };
 
 // 1 January of the year before `year` to 1 January two years after it: the span the board's forms offer.

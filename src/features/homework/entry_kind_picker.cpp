@@ -58,6 +58,7 @@ void EntryKindPicker::setInputs(const Inputs& inputs) {
         return;
     const bool sameSegments = m_built && inputs.offered == m_inputs.offered;
     m_inputs = inputs;
+    update();
     if (sameSegments)
         restyle();
     else
@@ -106,7 +107,8 @@ void EntryKindPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(BoardTheme::of(this).palette.softAccent);
+    const Palette& palette = BoardTheme::of(this).palette;
+    painter.setBrush(m_inputs.onSurface ? palette.surface : palette.softAccent);
     const QRectF box(rect());
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }

@@ -27,6 +27,7 @@ public:
     struct Inputs {
         EntryKind selected = EntryKind::homework;
         QList<EntryKind> offered{EntryKind::homework, EntryKind::submit};
+        bool onSurface = false; // framed in the surface colour instead of the soft accent (on a soft box)
         bool operator==(const Inputs&) const = default;
     };
     struct Callbacks {

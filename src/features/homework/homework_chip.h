@@ -38,8 +38,8 @@ inline const QColor couponSoft{0xFF, 0xE7, 0xC2};
 
 // The small painted pieces of the homework rows and form: rounded chips, check chips, pills, the bare
 // title and the icon buttons. All colours are plain values; the owner sets a new look when the palette
-// or the state changes.
-class HomeworkChip final : public QAbstractButton {
+// or the state changes. The repeat rules' pickers are chips that open their own choices.
+class HomeworkChip : public QAbstractButton {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomeworkChip)
 
@@ -47,6 +47,7 @@ public:
     struct Look {
         std::optional<QColor> fill;
         std::optional<QColor> border;
+        qreal borderWidth = 1.5;
         QColor ink;
         qreal pixelSize = 15.2; // at scale 1
         qreal radius = -1;      // negative: fully rounded

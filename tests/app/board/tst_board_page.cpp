@@ -294,7 +294,7 @@ private Q_SLOTS:
             return c.copyWith({.hiddenCards = QStringList{u"weather"_s, u"coupons"_s, u"favorites"_s}});
         });
         QVERIFY(!b.named(u"weather-card"_s)->isVisible());
-        QVERIFY(!b.named(u"stand-in-coupons"_s)->isVisible());
+        QVERIFY(!b.named(u"coupon-battery"_s)->isVisible());
         QVERIFY(!b.named(u"stand-in-favorites"_s)->isVisible());
         QVERIFY(b.named(u"version-line"_s)->isVisible());
         // The settings button is the header's last item before the quit and minimise buttons.

@@ -24,19 +24,6 @@ qint64 micros(const NoticeStamp& stamp) {
     return stamp.at.toMSecsSinceEpoch() * kMicrosPerMs + stamp.atMicros;
 }
 
-// 20250304 → 3/4. Read from the text alone: a stored span that does not hold a day text is shown as
-// it stands rather than breaking the repeats panel.
-QString monthDay(const QString& ymd) {
-    constexpr qsizetype kYmdLength = 8;
-    bool monthOk = false;
-    bool dayOk = false;
-    const int month = ymd.mid(4, 2).toInt(&monthOk);
-    const int day = ymd.mid(6, 2).toInt(&dayOk);
-    if (ymd.size() != kYmdLength || !monthOk || !dayOk)
-        return ymd;
-    return QString::number(month) + u'/' + QString::number(day);
-}
-
 } // namespace
 
 QList<NoticeRepeat> repeatsOn(const QList<NoticeRepeat>& repeats, const QString& day) {
@@ -125,13 +112,20 @@ QString repeatLabel(const QList<qint64>& weekdays) {
     return u"매주 "_s + names.join(u'·');
 }
 
+QString monthDayLabel(const QString& ymd) {
+    constexpr qsizetype kYmdLength = 8;
+    if (ymd.size() != kYmdLength || !std::all_of(ymd.cbegin(), ymd.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return ymd;
+    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.mid(6, 2).toInt());
+}
+
 QString repeatSpanLabel(const std::optional<QString>& from, const std::optional<QString>& until) {
     if (from && until)
-        return monthDay(*from) + u'~' + monthDay(*until);
+        return monthDayLabel(*from) + u'~' + monthDayLabel(*until);
     if (from)
-        return monthDay(*from) + u"부터"_s;
+        return monthDayLabel(*from) + u"부터"_s;
     if (until)
-        return monthDay(*until) + u"까지"_s;
+        return monthDayLabel(*until) + u"까지"_s;
     return {};
 }
 

@@ -1,0 +1,66 @@
+// How long the class coupon panel takes on the three-year document: opening it (the earned list over
+// every homework of the years kept, and one row per history entry), and a rebuild when nothing changed.
+#include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
+#include "features/homework/coupon_panel.h"
+#include "support/three_year_fixture.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace veltro;
+
+CouponPanel::Inputs panelInputs(const AppConfig& c) {
+    return {c.homework, c.students, c.studentJoined, c.attendance, c.couponTxns, c.couponTerm, c.couponGoal};
+}
+
+// Made, laid out at 1920 × 1080 and shown, as the board does when the battery is tapped.
+void BM_OpenPanel(benchmark::State& state) {
+    const AppConfig config = test::makeThreeYearConfig();
+    for (auto _ : state) {
+        QWidget root;
+        BoardTheme::place(&root, BoardTheme{});
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new CouponPanel({}, panelInputs(config)));
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(1920, 1080);
+        root.show();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(BM_OpenPanel)->Unit(benchmark::kMillisecond);
+
+// The board hands the open panel its inputs again at every rebuild; with nothing changed it must cost nothing.
+void BM_RebuildUnchanged(benchmark::State& state) {
+    const AppConfig config = test::makeThreeYearConfig();
+    QWidget root;
+    BoardTheme::place(&root, BoardTheme{});
+    auto* layout = new QVBoxLayout(&root);
+    auto* panel = new CouponPanel({}, panelInputs(config));
+    layout->addWidget(panel);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(1920, 1080);
+    root.show();
+    for (auto _ : state)
+        panel->setInputs(panelInputs(config));
+}
+BENCHMARK(BM_RebuildUnchanged)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    registerBuiltInFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/board/board_page.h"
+#include "app/veltro_app.h"
+#include "core/data/board_data_store.h"
+#include "core/store/config_store.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
+#include "support/temp_app_folder.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <functional>
+#include <memory>
+
+namespace veltro::test {
+
+// The whole board over a class file in a private application folder, on a fake clock, with no sound
+// and no fetching: for tests that drive a screen through the board and read back what config.json holds.
+class BoardOnDisk final {
+public:
+    // The class file holds the default document changed by `setUp`, written before the board starts.
+    explicit BoardOnDisk(const QDateTime& at, const std::function<AppConfig(AppConfig)>& setUp = {},
+                         QSize size = {1920, 1080});
+    ~BoardOnDisk();
+    BoardOnDisk(const BoardOnDisk&) = delete;
+    BoardOnDisk& operator=(const BoardOnDisk&) = delete;
+
+    [[nodiscard]] BoardPage& page() const { return *m_root->page(); }
+    [[nodiscard]] BoardController& board() const { return page().controller(); }
+    [[nodiscard]] QWidget* window() const { return m_root.get(); }
+
+    // The store's notices reach the page through one zero-delay rebuild.
+    void settle();
+    // The shown widget with this key, inside `in` (the whole board by default), or null.
+    [[nodiscard]] QWidget* find(const QString& key, const QWidget* in = nullptr) const;
+    template <class T> [[nodiscard]] T* find(const QString& key, const QWidget* in = nullptr) const {
+        return qobject_cast<T*>(find(key, in));
+    }
+    // Clicks the centre of the shown widget with this key and lets the board rebuild; false when none.
+    bool click(const QString& key, const QWidget* in = nullptr);
+    void click(QWidget* widget);
+    // Opens an overlay and lets it build.
+    [[nodiscard]] QWidget* open(Overlay overlay);
+    // What config.json holds once the pending save has finished.
+    [[nodiscard]] AppConfig saved();
+
+    TempAppFolder folder;
+    FakeClock clock;
+    FakeTimers timers{&clock};
+    ConfigStore store{nullptr, clock};
+    BoardDataStore data{clock};
+
+private:
+    std::unique_ptr<VeltroApp> m_root;
+};
+
+} // namespace veltro::test
