@@ -47,7 +47,6 @@ public:
     struct Look {
         std::optional<QColor> fill;
         std::optional<QColor> border;
-        qreal borderWidth = 1.5;
         QColor ink;
         qreal pixelSize = 15.2; // at scale 1
         qreal radius = -1;      // negative: fully rounded
