@@ -331,9 +331,9 @@ void BoardHeader::resizeEvent(QResizeEvent* event) {
     fitButtons();
 }
 
-// The date matters more than the buttons' words and the weather's width: on a narrow board the pills
-// keep only their icons, and when that is not enough the weather tile gives up width (its columns share
-// whatever it has), down to two fifths of it.
+// The date matters most, then the buttons' words, then the weather's width: on a narrow board the weather
+// tile first gives up width (its columns share whatever it has), down to two fifths of it; only when that
+// is not enough do the pills keep just their icons.
 void BoardHeader::fitButtons() {
     const QList<PillButton*> pills{m_students, m_tools, m_layout, m_settings};
     int others = 0;
@@ -351,14 +351,17 @@ void BoardHeader::fitButtons() {
         iconsOnly += pill->compactWidth();
     }
     const int spacing = 8 * (count + int(pills.size()));
-    const int wanted = m_date->wholeWidth();
-    const bool compact = width() - others - labelled - spacing < wanted;
+    const int weather = m_weather->isHidden() ? 0 : m_weather->sizeHint().width();
+    const int weatherLeast = weather * 2 / 5;
+    // The width left for the weather tile beside the date, the other tiles and the pills.
+    const auto weatherRoom = [&](int pillsWidth) {
+        return width() - (others - weather) - pillsWidth - spacing - m_date->wholeWidth();
+    };
+    const bool compact = weatherRoom(labelled) < weatherLeast;
     for (PillButton* pill : pills)
         pill->setCompact(compact);
-    const int shortBy = wanted - (width() - others - (compact ? iconsOnly : labelled) - spacing);
-    const int weather = m_weather->sizeHint().width();
-    m_weather->setMaximumWidth(shortBy > 0 && !m_weather->isHidden() ? std::max(weather * 2 / 5, weather - shortBy)
-                                                                     : QWIDGETSIZE_MAX);
+    const int room = weatherRoom(compact ? iconsOnly : labelled);
+    m_weather->setMaximumWidth(room < weather ? std::max(weatherLeast, room) : QWIDGETSIZE_MAX);
 }
 
 void BoardHeader::setInputs(const Inputs& inputs) {

@@ -269,8 +269,8 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().header.dateText, u"2025년 3월 4일 화요일"_s);
     }
 
-    // On a narrow board the header's buttons keep only their icons, so the date is not cut; with room
-    // again they get their words back.
+    // On a narrow board the weather tile narrows first, then the header's buttons keep only their icons,
+    // so the date is not cut; with room again they get their words back.
     void narrowHeaderKeepsTheDate() {
         Board b([](AppConfig c) { return c.copyWith({.school = SchoolRef{.schoolName = u"서울한빛초등학교"_s}}); });
         const QList<PillButton*> pills{b.named<PillButton>(u"students-button"_s),
@@ -284,6 +284,10 @@ private Q_SLOTS:
             return looks;
         };
         QCOMPARE(compact({1920, 1080}), QStringList(4, u"label"_s));
+        // The weather tile gives up width before the pills give up their words.
+        QCOMPARE(compact({1366, 768}), QStringList(4, u"label"_s));
+        const QWidget* weather = b.named(u"weather-card"_s);
+        QVERIFY(weather->width() < weather->sizeHint().width());
         QCOMPARE(compact({1024, 640}), QStringList(4, u"icon"_s));
         QCOMPARE(pills.first()->toolTip(), u"학생 관리"_s);
         QCOMPARE(compact({1920, 1080}), QStringList(4, u"label"_s));
