@@ -1,5 +1,6 @@
 // How long the class coupon panel takes on the three-year document: opening it (the earned list over
 // every homework of the years kept, and one row per history entry), and a rebuild when nothing changed.
+#include "core/logic/homework/coupons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "features/homework/coupon_panel.h"
@@ -35,6 +36,16 @@ void BM_OpenPanel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenPanel)->Unit(benchmark::kMillisecond);
+
+// The earned list alone: every homework of the years kept checked against the class of its day.
+void BM_EarnedList(benchmark::State& state) {
+    const AppConfig c = test::makeThreeYearConfig();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(earnedCoupons(c.homework, c.students, c.studentJoined, c.attendance));
+    state.counters["entries"] = double(earnedCoupons(c.homework, c.students, c.studentJoined, c.attendance).size() +
+                                       c.couponTxns.size());
+}
+BENCHMARK(BM_EarnedList)->Unit(benchmark::kMillisecond);
 
 // The board hands the open panel its inputs again at every rebuild; with nothing changed it must cost nothing.
 void BM_RebuildUnchanged(benchmark::State& state) {

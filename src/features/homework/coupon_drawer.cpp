@@ -399,6 +399,13 @@ void CouponDrawer::setInputs(const Inputs& inputs) {
     refresh();
 }
 
+bool CouponDrawer::event(QEvent* event) {
+    // The buttons and pills take their colours from the palette when they are set.
+    if (isBoardThemeChange(event) && m_grantAll)
+        refresh();
+    return QWidget::event(event);
+}
+
 QString CouponDrawer::kindName() const {
     for (const PassKind& kind : m_inputs.passKinds) {
         if (kind.id == m_kind)
@@ -414,8 +421,11 @@ void CouponDrawer::setNote(const QString& note) {
 }
 
 void CouponDrawer::refresh() {
-    m_segment->setOptions({{u"personal"_s, u"개인 쿠폰"_s}, {u"class"_s, u"학급 "_s + m_inputs.couponTerm}},
-                          u"coupon-drawer-segment-"_s);
+    // The pills are made again only when the class coupon's name changes: a theme change refreshes the drawer
+    // while it walks its widgets.
+    const QString classLabel = u"학급 "_s + m_inputs.couponTerm;
+    if (!m_segment->pill(u"class"_s) || m_segment->pill(u"class"_s)->text() != classLabel)
+        m_segment->setOptions({{u"personal"_s, u"개인 쿠폰"_s}, {u"class"_s, classLabel}}, u"coupon-drawer-segment-"_s);
     m_segment->setSelected(m_personal ? u"personal"_s : u"class"_s);
     m_classPart->setVisible(!m_personal);
     m_personalPart->setVisible(m_personal);

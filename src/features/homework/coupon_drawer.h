@@ -52,6 +52,9 @@ public:
     [[nodiscard]] const QString& kind() const { return m_kind; }
     [[nodiscard]] const QString& note() const { return m_note; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     [[nodiscard]] QWidget* makeClassPart();
     [[nodiscard]] QWidget* makePersonalPart();

@@ -56,15 +56,15 @@ constexpr qreal couponBoxRadius = 12;
 constexpr qreal couponDeleteSize = 20;
 constexpr int couponMinGoal = 1;
 constexpr int couponMaxGoal = 100;
-const QChar kMinusSign(0x2212);
+const QChar kCouponMinus(0x2212);
 
 // "+1" or "−1" with the real minus sign.
-QString signedCount(qint64 delta) {
-    return delta >= 0 ? QString(u'+' + QString::number(delta)) : QString(kMinusSign + QString::number(-delta));
+QString couponSignedCount(qint64 delta) {
+    return delta >= 0 ? QString(u'+' + QString::number(delta)) : QString(kCouponMinus + QString::number(-delta));
 }
 
 // The rounded surface box the panel's fields and counter sit in.
-void paintSurfaceBox(QWidget& widget) {
+void couponPaintBox(QWidget& widget) {
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -72,11 +72,11 @@ void paintSurfaceBox(QWidget& widget) {
     painter.drawRoundedRect(QRectF(widget.rect()), couponBoxRadius, couponBoxRadius);
 }
 
-QString shownTerm(const QString& term) {
+QString couponShownTerm(const QString& term) {
     return term.isEmpty() ? u"쿠폰"_s : term;
 }
 
-void styleFlatField(QLineEdit* field, qreal size, bool filled) {
+void couponStyleField(QLineEdit* field, qreal size, bool filled) {
     const BoardTheme theme = BoardTheme::of(field);
     field->setFont(theme.textFont(scaledPx(size, theme)));
     field->setStyleSheet(u"QLineEdit { background: %1; color: %2; border: none; border-radius: 12px;"
@@ -167,10 +167,10 @@ public:
             submit();
     }
 
-    void restyle() { styleFlatField(m_edit, couponFieldTextSize, false); }
+    void restyle() { couponStyleField(m_edit, couponFieldTextSize, false); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintSurfaceBox(*this); }
+    void paintEvent(QPaintEvent*) override { couponPaintBox(*this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_edit && event->type() == QEvent::FocusOut)
             commit();
@@ -240,7 +240,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintSurfaceBox(*this); }
+    void paintEvent(QPaintEvent*) override { couponPaintBox(*this); }
 
 private:
     void step(qint64 by) {
@@ -283,7 +283,7 @@ public:
         m_delete->setToolTip(entry.manual ? u"이 기록을 없던 일로 되돌립니다"_s
                                           : u"숙제로 쌓인 것이라 여기서는 못 지웁니다 (숙제 체크를 되돌리면 사라져요)"_s);
         m_day = entry.at >= 1 ? dateLabel(ymdOf(QDateTime::fromMSecsSinceEpoch(entry.at))) : QString();
-        QStringList said{signedCount(entry.delta), entry.title};
+        QStringList said{couponSignedCount(entry.delta), entry.title};
         if (!entry.note.isEmpty())
             said << entry.note;
         if (!m_day.isEmpty())
@@ -330,7 +330,7 @@ protected:
         const qreal left = couponEntryGap;
         painter.setFont(theme.textFont(scaledPx(couponDeltaSize, theme)));
         painter.setPen(m_entry.delta >= 0 ? coupon_look::green : QColor::fromRgba(kWarningRed));
-        painter.drawText(QRectF(left, 0, couponDeltaWidth, height()), Qt::AlignCenter, signedCount(m_entry.delta));
+        painter.drawText(QRectF(left, 0, couponDeltaWidth, height()), Qt::AlignCenter, couponSignedCount(m_entry.delta));
 
         const qreal right = m_delete->geometry().left() - couponEntryGap;
         qreal textRight = right;
@@ -522,7 +522,7 @@ void CouponPanel::refresh(bool earnedChanged) {
     const qint64 manual = manualCoupons(m_inputs.couponTxns);
     const qint64 earned = m_earned.size();
     m_count = std::max<qint64>(0, earned + manual);
-    const QString term = shownTerm(m_inputs.couponTerm);
+    const QString term = couponShownTerm(m_inputs.couponTerm);
     const qint64 target = coupon_look::goalOf(m_inputs.couponGoal.target);
 
     m_shell->setTitle(u"학급 "_s + term);
@@ -531,7 +531,7 @@ void CouponPanel::refresh(bool earnedChanged) {
     if (manual > 0)
         manualPart = u" · 손으로 +"_s + QString::number(manual) + u'개';
     else if (manual < 0)
-        manualPart = u" · 손으로 "_s + kMinusSign + QString::number(-manual) + u'개';
+        manualPart = u" · 손으로 "_s + kCouponMinus + QString::number(-manual) + u'개';
     m_earnedLine->setText(u"숙제로 "_s + QString::number(earned) + u'개' + manualPart);
     m_floor->setVisible(earned + manual < 0);
     const bool hasReward = !m_inputs.couponGoal.reward.trimmed().isEmpty();
@@ -593,7 +593,7 @@ void CouponPanel::commitFields() {
 }
 
 void CouponPanel::restyleReason() {
-    styleFlatField(m_reason, couponReasonSize, true);
+    couponStyleField(m_reason, couponReasonSize, true);
 }
 
 bool CouponPanel::event(QEvent* event) {

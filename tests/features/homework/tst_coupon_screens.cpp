@@ -89,38 +89,33 @@ class TestCouponScreens : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(registerBuiltInFonts()); }
 
-    void battery_data() {
-        QTest::addColumn<qint64>("target");
-        QTest::addColumn<qint64>("count");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRgb>("color");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("30 %") << qint64(10) << qint64(3) << u"쿠폰 3 / 10"_s << QRgb(0xFFE08A2E)
-                              << u"10개 모으면 상을 받아요 (지금 3개)"_s;
-        QTest::newRow("80 %") << qint64(10) << qint64(8) << u"쿠폰 8 / 10"_s << QRgb(0xFF3B9E5B)
-                              << u"10개 모으면 상을 받아요 (지금 8개)"_s;
-        QTest::newRow("past the goal") << qint64(10) << qint64(12) << u"쿠폰 12 / 10"_s << QRgb(0xFF3B9E5B)
-                                       << u"10개 모으면 상을 받아요 (지금 12개)"_s;
-        QTest::newRow("a goal of 0 counts as 1") << qint64(0) << qint64(1) << u"쿠폰 1 / 1"_s << QRgb(0xFF3B9E5B)
-                                                 << u"1개 모으면 상을 받아요 (지금 1개)"_s;
-    }
+    // One board whose document changes from case to case, as the teacher's edits would change it.
     void battery() {
-        QFETCH(qint64, target);
-        QFETCH(qint64, count);
-        QFETCH(QString, text);
-        QFETCH(QRgb, color);
-        QFETCH(QString, tip);
-        Coupons c([&](AppConfig config) {
-            config.couponGoal.target = target;
-            config.couponTxns = {txn(u"c1"_s, count, msAt(3, 9))};
-            return config;
-        });
-        CouponBattery* battery = c.battery();
-        QVERIFY(battery);
-        QCOMPARE(battery->text(), text);
-        QCOMPARE(battery->color().rgba(), color);
-        QCOMPARE(battery->toolTip(), tip);
-        QCOMPARE(coupon_look::percentOf(count, target), std::min<qreal>(100, count * 100.0 / std::max<qint64>(1, target)));
+        struct Case {
+            qint64 target;
+            qint64 count;
+            QString text;
+            QRgb color;
+        };
+        const QList<Case> cases{{10, 3, u"쿠폰 3 / 10"_s, 0xFFE08A2E},
+                                {10, 8, u"쿠폰 8 / 10"_s, 0xFF3B9E5B},
+                                {10, 12, u"쿠폰 12 / 10"_s, 0xFF3B9E5B}, // past the goal: full
+                                {0, 1, u"쿠폰 1 / 1"_s, 0xFF3B9E5B}};   // a goal of 0 counts as 1
+        Coupons c;
+        for (const Case& k : cases) {
+            c.board.store.update([&](const AppConfig& config) -> std::optional<AppConfig> {
+                return config.copyWith({.couponGoal = CouponGoal{k.target, {}},
+                                        .couponTxns = QList<CouponTxn>{txn(u"c1"_s, k.count, msAt(3, 9))}});
+            });
+            c.board.settle();
+            CouponBattery* battery = c.battery();
+            QVERIFY(battery);
+            QCOMPARE(battery->text(), k.text);
+            QCOMPARE(battery->color().rgba(), k.color);
+            const qint64 goal = std::max<qint64>(1, k.target);
+            QCOMPARE(battery->toolTip(), u"%1개 모으면 상을 받아요 (지금 %2개)"_s.arg(goal).arg(k.count));
+            QCOMPARE(coupon_look::percentOf(k.count, k.target), std::min<qreal>(100, k.count * 100.0 / goal));
+        }
     }
 
     // Earned and manual entries in one list, newest first; only manual ones can be deleted.
@@ -170,29 +165,26 @@ private Q_SLOTS:
         QCOMPARE(c.battery()->text(), u"쿠폰 0 / 10"_s);
     }
 
-    void goalCounter_data() {
-        QTest::addColumn<qint64>("target");
-        QTest::addColumn<bool>("minus");
-        QTest::addColumn<bool>("plus");
-        QTest::newRow("at 1") << qint64(1) << false << true;
-        QTest::newRow("at 100") << qint64(100) << true << false;
-        QTest::newRow("a stored 0") << qint64(0) << false << true;
-    }
+    // The counter's limits; a step stores the new target at once and keeps the reward.
     void goalCounter() {
-        QFETCH(qint64, target);
-        QFETCH(bool, minus);
-        QFETCH(bool, plus);
-        Coupons c([&](AppConfig config) {
-            config.couponGoal = {target, u"피구"_s};
-            return config;
-        });
+        struct Case {
+            qint64 target;
+            bool minus;
+            bool plus;
+        };
+        Coupons c;
         CouponPanel* panel = c.openPanel();
-        QCOMPARE(c.board.find(u"coupon-goal"_s, panel)->accessibleName(), QString::number(target));
-        QCOMPARE(c.board.find(u"coupon-goal-minus"_s, panel)->isEnabled(), minus);
-        QCOMPARE(c.board.find(u"coupon-goal-plus"_s, panel)->isEnabled(), plus);
-        const QString step = plus ? u"coupon-goal-plus"_s : u"coupon-goal-minus"_s;
-        QVERIFY(c.board.click(step, panel));
-        QCOMPARE(c.board.saved().couponGoal, (CouponGoal{target + (plus ? 1 : -1), u"피구"_s}));
+        for (const Case& k : {Case{1, false, true}, Case{100, true, false}, Case{0, false, true}}) {
+            c.board.store.update([&](const AppConfig& config) -> std::optional<AppConfig> {
+                return config.copyWith({.couponGoal = CouponGoal{k.target, u"피구"_s}});
+            });
+            c.board.settle();
+            QCOMPARE(c.board.find(u"coupon-goal"_s, panel)->accessibleName(), QString::number(k.target));
+            QCOMPARE(c.board.find(u"coupon-goal-minus"_s, panel)->isEnabled(), k.minus);
+            QCOMPARE(c.board.find(u"coupon-goal-plus"_s, panel)->isEnabled(), k.plus);
+            QVERIFY(c.board.click(k.plus ? u"coupon-goal-plus"_s : u"coupon-goal-minus"_s, panel));
+            QCOMPARE(c.board.saved().couponGoal, (CouponGoal{k.target + (k.plus ? 1 : -1), u"피구"_s}));
+        }
     }
 
     // A typed name is stored trimmed once, however the typing ends; an empty stored name reads "쿠폰".
@@ -291,15 +283,18 @@ private Q_SLOTS:
 
     // The drawer's class part, for a person to look at, in two palettes and the two board sizes.
     void drawerPictures() {
+        Coupons c([&](AppConfig config) {
+            config.couponTxns = {txn(u"c1"_s, 1, msAt(2, 9), u"발표를 잘해서"_s), txn(u"c2"_s, 1, msAt(3, 9))};
+            return config;
+        });
+        QWidget* drawer = c.openDrawer();
+        QVERIFY(c.board.click(u"coupon-drawer-segment-class"_s, drawer));
+        QVERIFY(QTest::qWaitFor([&] { return !static_cast<SideDrawer*>(drawer)->isSliding(); }));
         for (const QString& palette : {u"cream"_s, u"forest"_s}) {
-            Coupons c([&](AppConfig config) {
-                config.appearance = config.appearance.copyWith({.palette = palette});
-                config.couponTxns = {txn(u"c1"_s, 1, msAt(2, 9), u"발표를 잘해서"_s), txn(u"c2"_s, 1, msAt(3, 9))};
-                return config;
+            c.board.store.update([&](const AppConfig& config) -> std::optional<AppConfig> {
+                return config.copyWith({.appearance = config.appearance.copyWith({.palette = palette})});
             });
-            QWidget* drawer = c.openDrawer();
-            QVERIFY(c.board.click(u"coupon-drawer-segment-class"_s, drawer));
-            QVERIFY(QTest::qWaitFor([&] { return !static_cast<SideDrawer*>(drawer)->isSliding(); }));
+            c.board.settle();
             for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
                 const QString name = u"coupon-drawer-class-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height());
                 QVERIFY(!test::saveScreenshot(*c.board.window(), size, name).isEmpty());
