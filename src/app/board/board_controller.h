@@ -268,6 +268,10 @@ public:
     // The band's "확인": every warning goes; a save error stays until a save succeeds.
     void dismissBand();
 
+    // Asks for one month's school events, unless asked already in this run (a failed month is asked
+    // again after its wait).
+    void ensureMonthEvents(const QString& month) { ensureMonths({month}); }
+
     // Months whose school events have been asked for, and when a failed one is asked again.
     [[nodiscard]] QSet<QString> requestedMonths() const;
 

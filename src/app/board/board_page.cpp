@@ -8,6 +8,7 @@
 #include "app/board/stand_ins.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
+#include "core/actions/attendance_actions.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
@@ -350,7 +351,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::presenter:
         return new stand_in::PresenterPicker(close, this);
     case Overlay::attendance:
-        return new stand_in::AttendanceDetail(close, this);
+        return makeAttendanceDetail();
     case Overlay::roles:
         return new stand_in::RolesTool(close, this);
     case Overlay::clubs: {
@@ -502,6 +503,38 @@ QWidget* BoardPage::makeQrTool() {
     return tool;
 }
 
+AttendanceDetail::Inputs BoardPage::attendanceInputs() const {
+    const AppConfig& config = m_controller->config();
+    return {config.attendance,
+            config.classEvents,
+            config.students,
+            m_controller->view().today,
+            QString::number(config.grade) + u"학년 "_s + config.classNo + u"반"_s,
+            config.schedule.periods.size()};
+}
+
+QWidget* BoardPage::makeAttendanceDetail() {
+    using Input = AttendanceActions::AttendanceInput;
+    return new AttendanceDetail(
+        {.eventsOfMonth = [this](const QString& month) { return m_controller->data().eventsIn(month); },
+         .onNeedEvents = [this](const QString& month) { m_controller->ensureMonthEvents(month); },
+         .onAdd = m_edits([](ConfigStore& store, const Clock& clock, const QList<Input>& entries) {
+             AttendanceActions::addAttendances(store, entries, clock);
+         }),
+         .onUpdate = m_edits([](ConfigStore& store, const Clock& clock, const QString& id, const Input& entry) {
+             AttendanceActions::updateAttendance(store, id, entry, clock);
+         }),
+         .onRemove = m_edits([](ConfigStore& store, const Clock& clock, const QString& id) {
+             AttendanceActions::removeAttendance(store, id, clock);
+         }),
+         .onClose =
+             [this] {
+                 m_controller->touched();
+                 m_controller->closeOverlay();
+             }},
+        attendanceInputs(), this, m_controller->clock());
+}
+
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
@@ -621,6 +654,8 @@ void BoardPage::applyOverlayInputs() {
         repeats->setInputs(repeatsPanelInputs(m_controller->config(), m_controller->view()));
     } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
         coupons->setInputs(couponPanelInputs(m_controller->config()));
+    } else if (auto* attendance = qobject_cast<AttendanceDetail*>(m_overlay.data())) {
+        attendance->setInputs(attendanceInputs());
     }
 }
 

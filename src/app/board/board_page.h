@@ -4,6 +4,7 @@
 #include "app/board/board_controller.h"
 #include "app/board/store_edits.h"
 #include "features/common/mouse_double_click.h"
+#include "features/attendance/attendance_detail.h"
 #include "features/events/month_events_card.h"
 #include "features/focus/focus_view.h"
 #include "features/meals/meal_spotlight.h"
@@ -80,6 +81,8 @@ private:
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
     QWidget* makeCouponDrawer();
+    QWidget* makeAttendanceDetail();
+    [[nodiscard]] AttendanceDetail::Inputs attendanceInputs() const;
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();

@@ -188,9 +188,6 @@ GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
 PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
     : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
 
-AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
-    : Screen(u"출결"_s, u"attendance"_s, std::move(callbacks), parent) {}
-
 RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
     : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
 

@@ -136,11 +136,6 @@ public:
     explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class AttendanceDetail final : public Screen {
-public:
-    explicit AttendanceDetail(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class RolesTool final : public Screen {
 public:
     explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);

@@ -43,13 +43,20 @@ bool usable(const AttendanceInput& input) {
 } // namespace
 
 void addAttendance(ConfigStore& store, const AttendanceInput& input, const Clock& clock) {
-    if (!usable(input))
+    addAttendances(store, {input}, clock);
+}
+
+void addAttendances(ConfigStore& store, const QList<AttendanceInput>& inputs, const Clock& clock) {
+    QList<AttendanceInput> usableInputs = inputs;
+    usableInputs.removeIf([](const AttendanceInput& input) { return !usable(input); });
+    if (usableInputs.isEmpty())
         return;
     updateWithHomework(
         store,
         [&](const AppConfig& c) {
             QList<AttendanceEntry> list = c.attendance;
-            list.append(filled(AttendanceEntry{.id = newId(clock), .at = clock.nowMs()}, input));
+            for (const AttendanceInput& input : std::as_const(usableInputs))
+                list.append(filled(AttendanceEntry{.id = newId(clock), .at = clock.nowMs()}, input));
             return c.copyWith({.attendance = list});
         },
         clock);

@@ -3,6 +3,7 @@
 #include "core/store/clock.h"
 #include "core/store/config_store.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct AttendanceInput {
 
 // Nothing happens without a student or a first day.
 void addAttendance(ConfigStore& store, const AttendanceInput& input, const Clock& clock);
+// Several entries in one update, in the given order (the same span for a group of students): the
+// homework is worked out once for all of them. Inputs without a student or a first day are skipped.
+void addAttendances(ConfigStore& store, const QList<AttendanceInput>& inputs, const Clock& clock);
 // Replaces the content of the entry with the id; the entry keeps its id, time and place.
 void updateAttendance(ConfigStore& store, const QString& id, const AttendanceInput& input, const Clock& clock);
 void removeAttendance(ConfigStore& store, const QString& id, const Clock& clock);

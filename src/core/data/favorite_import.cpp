@@ -21,8 +21,10 @@ namespace {
 
 bool looksLikeFavoriteTarget(const QString& text) {
     const QString lower = text.toLower();
+    // Only a full path is looked up: a bare word such as "국어" must not turn into a favourite because
+    // a file of that name happens to lie in the program's working folder.
     return lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s) || startsWithDrive(text) ||
-           text.startsWith(u"\\\\"_s) || QFileInfo::exists(text);
+           text.startsWith(u"\\\\"_s) || (QDir::isAbsolutePath(text) && QFileInfo::exists(text));
 }
 
 // The scheme of an address ("file" of "FILE:///C:/a"), lower-cased; empty when the text has none.

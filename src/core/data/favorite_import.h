@@ -23,7 +23,8 @@ inline constexpr int kShrunkPictureSide = 240;
 
 // The web addresses, Windows paths, network paths and existing files or folders in the text, one
 // per line, in order and without repeats. "file:" addresses become Windows paths and "www." gets
-// "https://" in front. Looks at the file system for lines that are neither.
+// "https://" in front. Looks at the file system for full paths that are neither; a bare name is
+// never looked up.
 [[nodiscard]] QStringList favoriteTargetsFromText(const QString& text);
 
 // Keeps a pasted PNG picture as a new file in the pasted-pictures folder of the data folder and

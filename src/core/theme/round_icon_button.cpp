@@ -33,6 +33,13 @@ void RoundIconButton::setFilled(bool filled) {
     }
 }
 
+void RoundIconButton::setIconColor(std::optional<QColor> color) {
+    if (color != m_iconColor) {
+        m_iconColor = color;
+        update();
+    }
+}
+
 int RoundIconButton::side() const {
     return qCeil(m_iconSize * BoardTheme::of(this).scale + 2 * padding);
 }
@@ -52,7 +59,7 @@ void RoundIconButton::paintEvent(QPaintEvent*) {
     }
     const qreal icon = scaledPx(m_iconSize, theme);
     paintIcon(p, QRectF(QPointF(width() - icon, height() - icon) / 2, QSizeF(icon, icon)), m_icon,
-              m_filled ? palette.ink : palette.mutedInk);
+              m_iconColor.value_or(m_filled ? palette.ink : palette.mutedInk));
 }
 
 } // namespace veltro

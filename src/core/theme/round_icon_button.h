@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class QPainter;
 
@@ -22,6 +23,8 @@ public:
 
     // Filled with the soft accent and the icon in ink; otherwise bare with the icon in muted ink.
     void setFilled(bool filled);
+    // The icon's colour instead of the one its fill gives; none returns to that.
+    void setIconColor(std::optional<QColor> color);
     // The button's side at the theme's present scale.
     [[nodiscard]] int side() const;
 
@@ -35,6 +38,7 @@ private:
     QString m_icon; // a name of the shared line icons
     qreal m_iconSize;
     bool m_filled = false;
+    std::optional<QColor> m_iconColor;
 };
 
 } // namespace veltro

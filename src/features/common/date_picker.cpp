@@ -1,5 +1,6 @@
 #include "features/common/date_picker.h"
 
+#include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "features/common/dialog_frame.h"
 
@@ -7,6 +8,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLocale>
+#include <QPointer>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -28,6 +31,16 @@ template <typename Request> DialogFrameRequest frameOf(const QString& key, const
 
 DatePickerRequest datePickerAround(int year, const QDate& initial, const QString& helpText) {
     return {.initial = initial, .first = QDate(year - 1, 1, 1), .last = QDate(year + 2, 1, 1), .helpText = helpText};
+}
+
+DateRangePickerRequest dateRangePickerAround(int year, const QDate& initialFirst, const QDate& initialLast,
+                                             const QString& helpText) {
+    const DatePickerRequest around = datePickerAround(year, initialFirst, helpText);
+    return {.initialFirst = initialFirst,
+            .initialLast = initialLast,
+            .first = around.first,
+            .last = around.last,
+            .helpText = helpText};
 }
 
 QDate clampedDay(const QDate& day, const QDate& first, const QDate& last) {
@@ -87,6 +100,84 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
                                       });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     return dialog;
+}
+
+namespace {
+
+// The calendar of the range dialog with the chosen span painted on it and written out under it.
+class DateRangeField final : public QWidget {
+public:
+    DateRangeField(const DateRangePickerRequest& request, QWidget* parent = nullptr)
+        : QWidget(parent), m_calendar(new QCalendarWidget), m_spanText(new BoardLabel(QString(), helpTextSize)) {
+        m_calendar->setObjectName(u"date-range-picker-calendar"_s);
+        m_calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+        m_calendar->setFirstDayOfWeek(Qt::Sunday);
+        m_calendar->setDateRange(request.first, request.last);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        m_spanText->setObjectName(u"date-range-picker-span"_s);
+        m_spanText->setAlignment(Qt::AlignCenter);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(gap);
+        column->addWidget(m_calendar);
+        column->addWidget(m_spanText);
+
+        const QDate a = clampedDay(request.initialFirst, request.first, request.last);
+        const QDate b =
+            clampedDay(request.initialLast.isValid() ? request.initialLast : a, request.first, request.last);
+        m_firstDay = std::min(a, b);
+        m_lastDay = std::max(a, b);
+        m_calendar->setSelectedDate(m_firstDay);
+        QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { tapped(day); });
+        showSpan();
+    }
+
+    [[nodiscard]] QDate firstDay() const { return m_firstDay; }
+    [[nodiscard]] QDate lastDay() const { return m_lastDay; }
+
+private:
+    void tapped(QDate day) {
+        if (m_waitingForLast) {
+            m_lastDay = std::max(day, m_firstDay);
+            m_firstDay = std::min(day, m_firstDay);
+        } else {
+            m_firstDay = m_lastDay = day;
+        }
+        m_waitingForLast = !m_waitingForLast;
+        showSpan();
+    }
+
+    void showSpan() {
+        m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+        QTextCharFormat inSpan;
+        inSpan.setBackground(BoardTheme::of(this).palette.softAccent);
+        for (QDate d = m_firstDay; d <= m_lastDay; d = d.addDays(1))
+            m_calendar->setDateTextFormat(d, inSpan);
+        const bool sameYear = m_firstDay.year() == m_lastDay.year();
+        const QString format = sameYear ? u"M월 d일"_s : u"yyyy년 M월 d일"_s;
+        QString text = m_firstDay.toString(format);
+        if (m_lastDay != m_firstDay)
+            text += u" ~ "_s + m_lastDay.toString(format);
+        m_spanText->setText(text);
+    }
+
+    QCalendarWidget* m_calendar;
+    BoardLabel* m_spanText;
+    QDate m_firstDay;
+    QDate m_lastDay;
+    bool m_waitingForLast = false;
+};
+
+} // namespace
+
+QDialog* openDateRangePicker(QWidget* opener, const DateRangePickerRequest& request,
+                             std::function<void(const QDate& first, const QDate& last)> onPicked) {
+    auto* field = new DateRangeField(request);
+    return openChoiceDialog(opener, u"date-range-picker"_s, request.helpText, request.cancelText, request.confirmText,
+                            field, [field, onPicked = std::move(onPicked)] {
+                                if (onPicked)
+                                    onPicked(field->firstDay(), field->lastDay());
+                            });
 }
 
 QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::function<void(QTime)> onChosen) {

@@ -35,6 +35,29 @@ struct DatePickerRequest {
 // "date-picker-confirm".
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked);
 
+// What a date-range dialog asks: the span it opens on, the days it allows (both ends included) and its texts.
+struct DateRangePickerRequest {
+    QDate initialFirst;
+    QDate initialLast;
+    QDate first;
+    QDate last;
+    QString helpText;
+    QString cancelText = QStringLiteral("그만두기");
+    QString confirmText = QStringLiteral("고르기");
+};
+
+// The span of datePickerAround, opening on initialFirst..initialLast.
+[[nodiscard]] DateRangePickerRequest dateRangePickerAround(int year, const QDate& initialFirst,
+                                                           const QDate& initialLast, const QString& helpText);
+
+// Opens a dialog on the same frame for a span of days: the first tap on the calendar picks the first day, the
+// next one the last day (in either order), a third starts again. The span reaches `onPicked` as first and
+// last day, under the same rule as a picked day; cancelling calls nothing. Keys "date-range-picker",
+// "date-range-picker-calendar", "date-range-picker-span", "date-range-picker-cancel" and
+// "date-range-picker-confirm".
+QDialog* openDateRangePicker(QWidget* opener, const DateRangePickerRequest& request,
+                             std::function<void(const QDate& first, const QDate& last)> onPicked);
+
 // What a time-of-day picker asks: the time it opens on (9:00 when none) and its texts.
 struct TimePickerRequest {
     QTime initial;

@@ -7,6 +7,7 @@
 #include "core/logic/classroom/board_layout.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "features/attendance/attendance_detail.h"
 #include "features/common/bottom_message.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
@@ -403,6 +404,22 @@ private Q_SLOTS:
         b.click(b.page().layer(u"qrSpotlight"_s)->findChild<QWidget*>(u"qr-spotlight-close"_s));
         QVERIFY(!b.board().view().qrShown);
         QCOMPARE(b.board().view().overlay, Overlay::focus);
+    }
+
+    // The attendance overlay writes through the attendance actions and closes back to the board.
+    void attendanceTool() {
+        Board b([](AppConfig c) { return c.copyWith({.students = QStringList{u"1 김가람"_s, u"2 이나래"_s}}); });
+        b.board().openOverlay(Overlay::attendance);
+        b.settle();
+        auto* tool = qobject_cast<AttendanceDetail*>(b.page().layer(u"attendance"_s));
+        QVERIFY(tool);
+        QCOMPARE(tool->from(), u"20250304"_s);
+        b.click(tool->findChild<QWidget*>(u"attendance-student-이나래"_s));
+        b.click(tool->findChild<QWidget*>(u"attendance-add"_s));
+        QCOMPARE(b.store.config().attendance.size(), 1);
+        QCOMPARE(b.store.config().attendance.first().student, u"이나래"_s);
+        b.click(tool->findChild<QWidget*>(u"tool-shell-close"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::none);
     }
 
     void pictures() {

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,17 @@ private Q_SLOTS:
         const QString text =
             dir.filePath(u"수업 자료.hwp"_s) + u'\n' + dir.path() + u'\n' + dir.filePath(u"없는.hwp"_s);
         QCOMPARE(favoriteTargetsFromText(text), (QStringList{dir.filePath(u"수업 자료.hwp"_s), dir.path()}));
+    }
+
+    // A bare word is not a path, even with a file of that name in the working folder.
+    void bareWordsAreNotLookedUp() {
+        QTemporaryDir dir;
+        QVERIFY(test::writeFile(dir.filePath(u"국어"_s), "x"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QStringList found = favoriteTargetsFromText(u"국어\n./국어"_s);
+        QDir::setCurrent(before);
+        QVERIFY(found.isEmpty());
     }
 
     void turnsFileAddressesIntoWindowsPaths_data() {
