@@ -12,6 +12,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/tools/student_manager.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
@@ -62,6 +63,9 @@ QStringList openKeys() {
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"edit"_s;
+    // The student manager at one of its menu entries, or its roster as text.
+    for (const QString& entry : {u"roster"_s, u"homework"_s, u"coupons"_s, u"joined"_s, u"records"_s, u"text"_s})
+        keys << u"students/"_s + entry;
     return keys;
 }
 
@@ -147,7 +151,10 @@ int main(int argc, char* argv[]) {
 
     VeltroApp root({&store, nullptr, nullptr, &boardStore, nullptr}, {&clock, &timers, {}, {}});
     BoardController& board = root.page()->controller();
-    if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
+    const QString studentsEntry = openKey.startsWith(u"students/"_s) ? openKey.section(u'/', 1) : QString();
+    if (!studentsEntry.isEmpty()) {
+        board.openOverlay(Overlay::students);
+    } else if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
     } else if (openKey == u"qrSpotlight"_s) {
         const QList<QrLink>& links = board.config().qrLinks;
@@ -165,6 +172,18 @@ int main(int argc, char* argv[]) {
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
+    if (auto* manager = root.findChild<StudentManager*>(); manager && !studentsEntry.isEmpty()) {
+        using Menu = StudentManager::Menu;
+        const QMap<QString, Menu> menus{{u"roster"_s, Menu::roster},
+                                        {u"homework"_s, Menu::homework},
+                                        {u"coupons"_s, Menu::coupons},
+                                        {u"joined"_s, Menu::joined},
+                                        {u"records"_s, Menu::records}};
+        if (studentsEntry == u"text"_s)
+            manager->toggleTextMode();
+        else
+            manager->pickMenu(menus.value(studentsEntry));
+    }
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

@@ -4,6 +4,7 @@
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
 #include "app/board/stand_ins.h"
+#include "app/board/student_manager_wiring.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
 #include "core/actions/classroom_actions.h"
@@ -335,8 +336,20 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return new stand_in::HomeworkRepeatsPanel(close, this);
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
-    case Overlay::students:
-        return new stand_in::StudentManager(close, this);
+    case Overlay::students: {
+        // The records page stands in until it is built; it keeps the manager's lock flag in its hands.
+        const auto records = [](bool, const std::function<void()>&, const std::function<void()>&) -> QWidget* {
+            return new stand_in::Card(u"행동 기록"_s, u"stand-in-records"_s, nullptr);
+        };
+        auto* manager = new StudentManager(
+            studentManagerCallbacks(
+                m_edits, [this] { return m_controller->view().today; }, [this] { m_controller->closeOverlay(); },
+                records),
+            this, m_controller->timers());
+        manager->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
+                                                m_controller->view().header.dateText));
+        return manager;
+    }
     case Overlay::seats:
         return new stand_in::SeatMaker(close, this);
     case Overlay::groups:
@@ -615,6 +628,9 @@ void BoardPage::applyOverlayInputs() {
         page->setInputs(noticePageInputs());
     } else if (auto* focus = qobject_cast<FocusView*>(m_overlay.data())) {
         focus->setInputs(focusInputs());
+    } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
+        students->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
+                                                 m_controller->view().header.dateText));
     }
 }
 
@@ -624,6 +640,8 @@ void BoardPage::finishOverlay() {
         spotlight->finishBeforeRemoval();
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->finishBeforeRemoval();
+    } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
+        students->finishBeforeRemoval();
     }
 }
 
