@@ -1,7 +1,8 @@
 // The student manager on the three-year document with 6,000 passes of three kinds: the first paint of the
-// roster page and of the coupon page on "전체", a keystroke in the ledger's search, and a +1 on a card
-// with the store change it makes and the rebuild that follows.
+// roster page, of the coupon page on "전체" and of the homework page, a keystroke in the ledger's search, a +1
+// on a card and a pass spent from a name tag with the store change each makes, and a student's page.
 #include "app/board/student_manager_wiring.h"
+#include "core/logic/records/student_digest.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
@@ -135,6 +136,58 @@ void BM_GiveOnCard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GiveOnCard)->Unit(benchmark::kMillisecond);
+
+void BM_HomeworkFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        Manager m(document());
+        m.open();
+        m.manager->openHomework(recentHomework(document().homework).first().id);
+        m.paint();
+    }
+}
+BENCHMARK(BM_HomeworkFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A pass spent from a name tag and given back, in turns, each with its store change.
+void BM_PassFromTag(benchmark::State& state) {
+    Manager m(document());
+    m.open();
+    const QList<Homework> newest = recentHomework(document().homework);
+    m.manager->openHomework(newest.first().id);
+    m.paint();
+    QAbstractButton* tag = nullptr;
+    for (auto* button : m.manager->findChildren<QAbstractButton*>()) {
+        if (button->objectName().startsWith(u"hw-pass-"_s) && button->isVisible()) {
+            tag = button;
+            break;
+        }
+    }
+    if (!tag) {
+        state.SkipWithError("no name tag with a pass");
+        return;
+    }
+    const QString key = tag->objectName();
+    for (auto _ : state) {
+        m.manager->findChild<QAbstractButton*>(key)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m.paint();
+    }
+}
+BENCHMARK(BM_PassFromTag)->Unit(benchmark::kMillisecond);
+
+void BM_ChildPage(benchmark::State& state) {
+    Manager m(document());
+    m.open();
+    m.paint();
+    for (auto _ : state) {
+        m.manager->openStudent(0);
+        m.paint();
+        state.PauseTiming();
+        m.manager->closeStudent();
+        m.paint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChildPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

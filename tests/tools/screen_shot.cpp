@@ -12,6 +12,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "core/logic/records/student_digest.h"
 #include "features/tools/student_manager.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
@@ -64,7 +65,9 @@ QStringList openKeys() {
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"edit"_s;
     // The student manager at one of its menu entries, or its roster as text.
-    for (const QString& entry : {u"roster"_s, u"homework"_s, u"coupons"_s, u"joined"_s, u"records"_s, u"text"_s})
+    // "child" opens the first student's page; "homework" opens the newest homework.
+    for (const QString& entry :
+         {u"roster"_s, u"homework"_s, u"coupons"_s, u"joined"_s, u"records"_s, u"text"_s, u"child"_s})
         keys << u"students/"_s + entry;
     return keys;
 }
@@ -179,8 +182,13 @@ int main(int argc, char* argv[]) {
                                         {u"coupons"_s, Menu::coupons},
                                         {u"joined"_s, Menu::joined},
                                         {u"records"_s, Menu::records}};
+        const QList<Homework> newest = recentHomework(board.config().homework);
         if (studentsEntry == u"text"_s)
             manager->toggleTextMode();
+        else if (studentsEntry == u"child"_s)
+            manager->openStudent(0);
+        else if (studentsEntry == u"homework"_s && !newest.isEmpty())
+            manager->openHomework(newest.first().id);
         else
             manager->pickMenu(menus.value(studentsEntry));
     }

@@ -31,19 +31,6 @@ namespace veltro {
 
 namespace student_coupons_detail {
 
-struct UseLabel {
-    QString id;
-    QString label;
-};
-
-// Where a pass may be spent, in the order every list of uses follows.
-const QList<UseLabel>& useLabels() {
-    static const QList<UseLabel> all{{kHomeworkPassId.toString(), u"숙제"_s},
-                                     {kRolesUse.toString(), u"1인 1역"_s},
-                                     {kSeatsUse.toString(), u"자리 배치"_s}};
-    return all;
-}
-
 constexpr int kEditorGap = 10;
 constexpr int kColumnsGap = 24;
 constexpr qreal kFieldPx = 17;
@@ -85,18 +72,6 @@ LedgerColumns ledgerColumns(qreal width, qreal scale, bool withKind) {
     return {kTimeCol * scale, kNameCol * f, withKind ? kKindCol * f : 0, kWhatCol * f, kCountCol * scale};
 }
 
-QString txnKindLabel(const QString& kind) {
-    if (kind == u"grant")
-        return u"지급"_s;
-    if (kind == u"use")
-        return u"사용"_s;
-    if (kind == u"revoke")
-        return u"회수"_s;
-    if (kind == u"refund")
-        return u"반환"_s;
-    return kind;
-}
-
 QString kindSummary(const QList<PassTxn>& passes, const QString& id) {
     qint64 out = 0;
     qint64 holders = 0;
@@ -115,6 +90,9 @@ QString kindSummary(const QList<PassTxn>& passes, const QString& id) {
 } // namespace student_coupons_detail
 
 using namespace student_coupons_detail;
+using manager::txnKindLabel;
+using manager::UseLabel;
+using manager::useLabels;
 
 // One pass kind: its name (committed on Enter or a tap outside), how many are out, where it may be spent and,
 // for the teacher's own kinds, a bin that only works while nobody has ever had one.
@@ -475,16 +453,12 @@ private:
                weekdayLetter(weekdayOfYmd(item.day)) + u") · "_s + QString::number(item.count) + u"건"_s;
     }
 
-    [[nodiscard]] QString amount(const PassTxn& txn) const {
-        return txn.delta > 0 ? u"+"_s + QString::number(txn.delta) : QString::number(txn.delta);
-    }
-
     [[nodiscard]] QString rowText(const Item& item) const {
         const PassTxn& txn = m_passes.at(item.txn);
         QStringList parts{m_times.at(item.txn), txn.student};
         if (m_withKind)
             parts.append(passKindName(txn.type, m_kinds));
-        parts << txnKindLabel(txn.kind) << txn.reason.trimmed() << amount(txn);
+        parts << txnKindLabel(txn.kind) << txn.reason.trimmed() << manager::amountText(txn.delta);
         return parts.join(u" | "_s);
     }
 
@@ -552,7 +526,7 @@ private:
         painter.setPen(theme.palette.ink);
         painter.drawText(reasonBox.adjusted(0, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(txn.reason.trimmed(), Qt::ElideRight, reasonBox.width() - 6));
-        const QString count = amount(txn);
+        const QString count = manager::amountText(txn.delta);
         painter.setPen(txn.delta > 0 ? student_colors::pass : theme.palette.mutedInk);
         const qreal countWidth = digitCellsWidth(count, font);
         drawDigitCells(painter, box.right() - 8 - countWidth, baseline, count, font);

@@ -11,7 +11,9 @@
 #include "core/theme/scaled_px.h"
 #include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
+#include "features/tools/student_child_page.h"
 #include "features/tools/student_coupons_page.h"
+#include "features/tools/student_homework_page.h"
 #include "features/tools/student_manager_parts.h"
 #include "features/tools/student_roster_page.h"
 #include "features/tools/tool_shell.h"
@@ -192,28 +194,11 @@ private:
     QList<StudentMenuEntry*> m_entries;
 };
 
-namespace {
-
-// A page still to come: its name, plainly.
-QWidget* studentComingPage(const QString& name, const QString& key) {
-    auto* page = new QWidget;
-    page->setObjectName(key);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* label = new BoardLabel(name + u" (준비 중)"_s, 20, page);
-    label->setTone(BoardLabel::Tone::mutedInk);
-    column->addWidget(label);
-    column->addStretch(1);
-    return page;
-}
-
-} // namespace
-
 StudentManager::StudentManager(Callbacks callbacks, QWidget* parent, Timers& timers)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_shell(new ToolShell(u"학생 관리"_s, this)),
       m_menuList(new StudentMenuList([this](Menu menu) { pickMenu(menu); }, nullptr)), m_pages(new QStackedWidget),
       m_roster(new StudentRosterPage(*this)), m_coupons(new StudentCouponsPage(*this)), m_joined(new QWidget),
-      m_homeworkPage(studentComingPage(u"숙제 확인"_s, u"student-homework-page"_s)), m_childPage(new QWidget),
+      m_homeworkPage(new StudentHomeworkPage(*this)), m_childPage(new StudentChildPage(*this)),
       m_recordsHost(new QWidget), m_message(new BottomMessage(this, timers)) {
     setObjectName(u"student-manager"_s);
     auto* outer = new QVBoxLayout(this);
@@ -240,27 +225,13 @@ StudentManager::StudentManager(Callbacks callbacks, QWidget* parent, Timers& tim
     joinedRows->addStretch(1);
     joinedColumn->addWidget(plainScrollArea(joinedList));
 
-    m_childPage->setObjectName(u"student-child-page"_s);
-    auto* childColumn = new QVBoxLayout(m_childPage);
-    childColumn->setContentsMargins(0, 0, 0, 0);
-    auto* back = new ToolPill(u"← 명단"_s);
-    back->setObjectName(u"student-child-back"_s);
-    connect(back, &QAbstractButton::clicked, this, [this] { closeStudent(); });
-    childColumn->addWidget(back, 0, Qt::AlignLeft);
-    auto* childName = new BoardLabel(QString(), 28);
-    childName->setObjectName(u"student-child-heading"_s);
-    childColumn->addWidget(childName);
-    auto* coming = new BoardLabel(u"학생 한 명의 쪽 (준비 중)"_s, 18);
-    coming->setTone(BoardLabel::Tone::mutedInk);
-    childColumn->addWidget(coming);
-    childColumn->addStretch(1);
-
     m_recordsHost->setObjectName(u"student-records-host"_s);
     auto* recordsColumn = new QVBoxLayout(m_recordsHost);
     recordsColumn->setContentsMargins(0, 0, 0, 0);
 
-    for (QWidget* page : {static_cast<QWidget*>(m_roster), m_childPage, m_homeworkPage,
-                          static_cast<QWidget*>(m_coupons), m_joined, m_recordsHost})
+    for (QWidget* page :
+         {static_cast<QWidget*>(m_roster), static_cast<QWidget*>(m_childPage), static_cast<QWidget*>(m_homeworkPage),
+          static_cast<QWidget*>(m_coupons), m_joined, m_recordsHost})
         m_pages->addWidget(page);
     refresh();
 }
@@ -596,9 +567,7 @@ void StudentManager::refreshBody() {
     case Menu::roster:
         if (const std::optional<qsizetype> open = selectedIndex()) {
             page = m_childPage;
-            const QString line = m_lines.at(*open);
-            m_childPage->findChild<BoardLabel*>(u"student-child-heading"_s)
-                ->setText(QString::number(*open + 1) + u"번 "_s + studentName(line));
+            m_childPage->refresh(*open);
         } else {
             page = m_roster;
             m_roster->refresh();
@@ -606,6 +575,7 @@ void StudentManager::refreshBody() {
         break;
     case Menu::homework:
         page = m_homeworkPage;
+        m_homeworkPage->refresh();
         break;
     case Menu::coupons:
         page = m_coupons;

@@ -21,7 +21,9 @@ class QStackedWidget;
 namespace veltro {
 
 class BottomMessage;
+class StudentChildPage;
 class StudentCouponsPage;
+class StudentHomeworkPage;
 class StudentMenuList;
 class StudentRosterPage;
 class ToolPill;
@@ -175,8 +177,8 @@ private:
     StudentRosterPage* m_roster;
     StudentCouponsPage* m_coupons;
     QWidget* m_joined;
-    QWidget* m_homeworkPage;
-    QWidget* m_childPage;
+    StudentHomeworkPage* m_homeworkPage;
+    StudentChildPage* m_childPage;
     QWidget* m_recordsHost;
     QPointer<QWidget> m_records;
     std::optional<bool> m_recordsBuiltFor;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/model/homework.h"
+#include "core/theme/palette.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +21,23 @@ class BoardLabel;
 // Small pieces the student manager's pages share: section titles, rounded boxes, coloured chips and the
 // round give and take steps of a pass.
 namespace manager {
+
+// The colour of a homework mark in the student manager: passes amber, late orange, done green, absent
+// slate, missing red, waiting muted.
+[[nodiscard]] QColor markColor(HomeworkMark mark, const Palette& palette);
+
+// The label of a ledger entry's kind: "지급", "사용", "회수", "반환"; other texts as stored.
+[[nodiscard]] QString txnKindLabel(const QString& kind);
+
+// A ledger amount: "+2" for passes in, "-1" for passes out.
+[[nodiscard]] QString amountText(qint64 delta);
+
+// Where a pass may be spent, in the order every list of uses follows.
+struct UseLabel {
+    QString id;
+    QString label;
+};
+[[nodiscard]] const QList<UseLabel>& useLabels();
 
 // A section title in muted ink at 20 px times the scale.
 [[nodiscard]] BoardLabel* makePanelTitle(const QString& text, QWidget* parent = nullptr);
@@ -85,6 +106,22 @@ private:
     QString m_icon;
     qreal m_side = 18;
     std::function<void()> m_action;
+};
+
+// A student's name on a tint of a colour; with an action, a small white chip under the name runs it.
+class NameTag final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NameTag)
+
+public:
+    NameTag(const QString& name, const QColor& color, const QString& actionText = {}, std::function<void()> action = {},
+            const QString& actionKey = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
 };
 
 // A one-line field that takes the focus when shown and hands its text over on Enter or on a tap anywhere

@@ -2,13 +2,17 @@
 
 #include "app/board/student_manager_wiring.h"
 #include "core/actions/pass_actions.h"
+#include "core/logic/homework/coupons.h"
+#include "core/logic/homework/passes.h"
 #include "core/data/roster_import.h"
 #include "core/model/json.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "core/theme/fonts.h"
 #include "features/tools/student_coupons_page.h"
+#include "features/tools/student_homework_page.h"
 #include "features/tools/student_manager_parts.h"
 #include "features/tools/student_roster_page.h"
 #include "features/tools/tool_shell.h"
@@ -23,11 +27,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<veltro::PassKind>)
 
 namespace veltro {
 
@@ -539,6 +546,313 @@ private Q_SLOTS:
         room.manager->pickMenu(StudentManager::Menu::records);
         QVERIFY(!room.manager->unlocked());
         QCOMPARE(room.recordsBuiltFor.last(), false);
+    }
+
+    // ---- one student's page
+
+    void childPageWithoutTransactions() {
+        AppConfig c = classOf({u"1 가"_s, u"2 나"_s});
+        c.passKinds = {PassKind{u"k1"_s, u"자리 선택권"_s, {u"seats"_s}}};
+        Room room(c);
+        room.click(u"student-card-2"_s);
+        QCOMPARE(room.find<BoardLabel>(u"student-child-heading"_s)->text(), u"2번 나"_s);
+        QCOMPARE(room.manager->hint(), u"쿠폰은 여기서도 주고 거둡니다. 숙제·칭찬은 보기만 합니다"_s);
+        QVERIFY(!room.find(u"student-print"_s));
+        for (const QString& id : {u"homework"_s, u"k1"_s}) {
+            QCOMPARE(room.find<BoardLabel>(u"child-balance-"_s + id)->text(), u"없음"_s);
+            QVERIFY(!room.find<manager::PassStep>(u"child-take-"_s + id)->hasAction());
+        }
+        QVERIFY(!room.find(u"child-ledger-count"_s));
+        QVERIFY(room.find(u"child-ledger-empty"_s));
+        // A pass given here shows at once, with the kind's name in the ledger (two kinds).
+        room.click(u"child-give-k1"_s);
+        QCOMPARE(room.find<BoardLabel>(u"child-balance-k1"_s)->text(), u"1장"_s);
+        QCOMPARE(room.find<BoardLabel>(u"child-ledger-count"_s)->text(), u"1번 오갔어요"_s);
+        QCOMPARE(room.find<BoardLabel>(u"child-ledger-row"_s)->text(), u"자리 선택권 · 선생님이 줌"_s);
+        room.click(u"child-take-k1"_s);
+        QCOMPARE(room.saved().passes.size(), 2);
+        room.click(u"student-child-back"_s);
+        QVERIFY(room.find(u"student-card-1"_s));
+    }
+
+    void childLedgerKindNames_data() {
+        QTest::addColumn<QList<PassKind>>("kinds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one kind: no name") << QList<PassKind>{} << u"선생님이 줌"_s;
+        QTest::newRow("two kinds, deleted kind")
+            << QList<PassKind>{PassKind{u"k1"_s, u"간식권"_s, {}}} << u"지운 쿠폰 · 선생님이 줌"_s;
+    }
+    void childLedgerKindNames() {
+        QFETCH(QList<PassKind>, kinds);
+        QFETCH(QString, expected);
+        AppConfig c = classOf({u"1 가"_s});
+        c.passKinds = kinds;
+        c.passes = {txn(u"가"_s, 1, u"grant"_s, u"gone"_s, msAt(kToday, 9))};
+        Room room(c);
+        room.manager->openStudent(0);
+        room.settle();
+        QCOMPARE(room.find<BoardLabel>(u"child-ledger-row"_s)->text(), expected);
+    }
+
+    // 12 homework and 7 praise notes: 10 and 6 rows with a line for the rest; quarrels never show or count;
+    // an absence shows its kind but never its reason.
+    void childRecord() {
+        AppConfig c = classOf({u"1 가"_s, u"2 나"_s});
+        for (int i = 1; i <= 12; ++i) {
+            Homework h{.id = u"h"_s + QString::number(i),
+                       .text = u"숙제 "_s + QString::number(i),
+                       .due = u"202503"_s + (i < 10 ? u"0"_s : QString()) + QString::number(i),
+                       .createdAt = msAt(u"20250301"_s, 8)};
+            if (i == 1)
+                h.lateBy = {u"가"_s}; // missing
+            if (i == 2)
+                h.completedBy = {u"가"_s};
+            c.homework.append(h);
+        }
+        c.attendance = {AttendanceEntry{.id = u"a1"_s,
+                                        .student = u"가"_s,
+                                        .kind = u"absent"_s,
+                                        .from = u"20250303"_s,
+                                        .to = u"20250303"_s,
+                                        .reason = u"sick"_s}};
+        for (int i = 1; i <= 7; ++i) {
+            c.notes.append(StudentNote{.id = u"n"_s + QString::number(i),
+                                       .student = u"가"_s,
+                                       .kind = i % 2 ? u"praise"_s : u"help"_s,
+                                       .text = u"착한 일"_s,
+                                       .ymd = u"20250310"_s,
+                                       .at = msAt(u"20250310"_s, 9) + i});
+        }
+        c.notes.append(StudentNote{.id = u"q"_s,
+                                   .student = u"나"_s,
+                                   .kind = u"conflict"_s,
+                                   .text = u"다툼"_s,
+                                   .ymd = u"20250310"_s,
+                                   .at = msAt(u"20250310"_s, 12),
+                                   .withStudents = {u"가"_s}});
+        c.notes.append(StudentNote{.id = u"s"_s,
+                                   .student = u"가"_s,
+                                   .kind = u"scold"_s,
+                                   .text = u"훈계"_s,
+                                   .ymd = u"20250311"_s,
+                                   .at = msAt(u"20250311"_s, 12)});
+        Room room(c);
+        room.manager->openStudent(0);
+        room.settle({1920, 1080});
+        QCOMPARE(room.root.findChildren<QWidget*>(QRegularExpression(u"^child-homework-h"_s)).size(), 10);
+        QCOMPARE(room.find<BoardLabel>(u"child-homework-more"_s)->text(), u"그 앞으로 2번 더 있어요"_s);
+        QCOMPARE(room.find<BoardLabel>(u"child-praise-count"_s)->text(), u"모두 7번"_s);
+        QCOMPARE(room.root.findChildren<QWidget*>(u"child-note"_s).size(), 6);
+        QCOMPARE(room.find<BoardLabel>(u"child-praise-more"_s)->text(), u"그 앞으로 1번 더 있어요"_s);
+        QVERIFY(room.find(u"child-praise-praise"_s));
+        QVERIFY(!room.find(u"child-praise-conflict"_s));
+        for (BoardLabel* l : room.root.findChildren<BoardLabel*>())
+            QVERIFY2(!l->text().contains(u"다툼"_s) || l->text().startsWith(u"다툼·훈계"_s), qPrintable(l->text()));
+        // One missing mark turns the rate red.
+        auto* rate = room.find<BoardLabel>(u"child-rate"_s);
+        QCOMPARE(rate->text(), u"2번 가운데 1번 냈어요"_s);
+        QCOMPARE(rate->effectiveColor(), QColor::fromRgb(kWarningRed));
+        // The sick day reads only as an absence.
+        QCOMPARE(room.find<BoardLabel>(u"child-absence"_s)->text(), u"결석"_s);
+        // A row opens its homework on the homework page.
+        room.click(u"child-homework-h11"_s);
+        QCOMPARE(room.manager->menu(), StudentManager::Menu::homework);
+        QCOMPARE(room.manager->homeworkId(), std::optional(u"h11"_s));
+        QCOMPARE(room.manager->selectedIndex(), std::nullopt);
+    }
+
+    void childRateWithoutCounts() {
+        AppConfig c = classOf({u"1 가"_s});
+        c.homework = {Homework{.id = u"h"_s, .text = u"일기"_s, .due = u"20250320"_s}};
+        Room room(c);
+        room.manager->openStudent(0);
+        room.settle();
+        QCOMPARE(room.find<BoardLabel>(u"child-rate"_s)->text(), u"아직 셈할 것이 없어요"_s);
+        QCOMPARE(room.find<BoardLabel>(u"child-rate"_s)->effectiveColor(), paletteOf(u"mint"_s).mutedInk);
+        // A page left behind by a shorter roster reads as the roster list.
+        room.manager->openStudent(4);
+        QVERIFY(room.find(u"student-roster-page"_s));
+    }
+
+    // Renaming keeps the number and the gender; the earlier records keep the old name, and nothing earned
+    // is lost.
+    void renames() {
+        AppConfig c = classOf({u"1 가 여"_s, u"2 나"_s});
+        c.homework = {Homework{.id = u"h"_s,
+                               .text = u"일기"_s,
+                               .due = u"20250311"_s,
+                               .completedBy = {u"가"_s, u"나"_s},
+                               .completedAt = msAt(u"20250311"_s, 9)}};
+        c.couponTxns = {};
+        Room room(c);
+        const auto coupons = [&] {
+            const AppConfig& s = room.stored();
+            return couponCount(s.homework, s.students, s.studentJoined, s.couponTxns, s.attendance);
+        };
+        const qint64 before = coupons();
+        room.manager->openStudent(0);
+        room.click(u"student-rename"_s);
+        auto* field = room.find<QLineEdit>(u"student-rename-field"_s);
+        QVERIFY(field);
+        QCOMPARE(field->text(), u"가"_s);
+        field->setText(u"  가온 "_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!room.manager->renaming());
+        room.settle();
+        QCOMPARE(room.find<BoardLabel>(u"student-child-heading"_s)->text(), u"1번 가온"_s);
+        QCOMPARE(room.saved().students, (QStringList{u"1 가온 여"_s, u"2 나"_s}));
+        // The completion stamp stays; the class coupon counts again once the old name is back.
+        QCOMPARE(room.stored().homework.first().completedAt, std::optional(msAt(u"20250311"_s, 9)));
+        // A blank name or a line outside the roster changes nothing.
+        room.manager->rename(0, u"  "_s);
+        room.manager->rename(5, u"다"_s);
+        QCOMPARE(room.stored().students, (QStringList{u"1 가온 여"_s, u"2 나"_s}));
+        // A tap outside submits too.
+        room.click(u"student-rename"_s);
+        room.find<QLineEdit>(u"student-rename-field"_s)->setText(u"가"_s);
+        room.click(u"student-child-back"_s);
+        QTRY_COMPARE(room.stored().students.first(), u"1 가 여"_s);
+        QCOMPARE(coupons(), before);
+    }
+
+    // ---- the homework check
+
+    void homeworkTags() {
+        AppConfig c = classOf({u"1 가"_s, u"2 나"_s, u"3 다"_s, u"4 라"_s, u"5 마"_s});
+        c.passKinds = {PassKind{u"k1"_s, u"숙제 쿠폰"_s, {u"homework"_s}}};
+        c.homework = {Homework{.id = u"h"_s,
+                               .text = u"일기"_s,
+                               .due = u"20250311"_s,
+                               .excluded = {u"마"_s},
+                               .completedBy = {u"가"_s},
+                               .lateBy = {u"나"_s, u"다"_s},
+                               .createdAt = msAt(u"20250310"_s, 9)},
+                      Homework{.id = u"s"_s,
+                               .text = u"가정통신문"_s,
+                               .kind = HomeworkKind::submit,
+                               .lateBy = {u"나"_s},
+                               .createdAt = msAt(u"20250310"_s, 10)}};
+        c.studentJoined.insert(u"라"_s, u"20250312"_s); // came after the homework's day
+        c.passes = {txn(u"나"_s, 1, u"grant"_s, u"homework"_s, msAt(kToday, 8)),
+                    txn(u"나"_s, 3, u"grant"_s, u"k1"_s, msAt(kToday, 8)),
+                    txn(u"다"_s, 2, u"grant"_s, u"homework"_s, msAt(kToday, 8))};
+        Room room(c);
+        room.click(u"student-menu-homework"_s);
+        auto* page = room.manager->findChild<StudentHomeworkPage*>();
+        QCOMPARE(page->chipOf(u"h"_s), u"1/3"_s);
+        QCOMPARE(page->chipColorOf(u"h"_s), QColor::fromRgb(kWarningRed));
+        QVERIFY(room.find(u"hw-prompt"_s));
+        room.manager->openHomework(u"s"_s);
+        room.settle();
+        // A submission without pass kinds: plain tags.
+        QVERIFY(room.find(u"hw-tag-나"_s));
+        QVERIFY(!room.find(u"hw-pass-나"_s));
+        room.manager->openHomework(u"h"_s);
+        room.settle();
+        QCOMPARE(room.find<BoardLabel>(u"hw-sub"_s)->text(), u"숙제 · 3/11(화) 마감 · 1명 빼고"_s);
+        QVERIFY(!room.find(u"hw-tag-마"_s));
+        QVERIFY(!room.find(u"hw-tag-라"_s));
+        QCOMPARE(room.find<QAbstractButton>(u"hw-pass-나"_s)->text(), u"면제권 4장"_s);
+        QCOMPARE(room.find<manager::Chip>(u"hw-mark-missing"_s)->color(), QColor::fromRgb(kWarningRed));
+        QCOMPARE(room.find<manager::Chip>(u"hw-mark-done"_s)->color(), QColor::fromRgb(0xFF3B9E5B));
+
+        // One usable kind with passes: spent at once.
+        room.click(u"hw-pass-다"_s);
+        QCOMPARE(room.stored().homework.first().passUsedBy, QStringList{u"다"_s});
+        // Two kinds: the dialog lists both with what is left.
+        room.click(u"hw-pass-나"_s);
+        auto* choice = room.root.findChild<QAbstractButton*>(u"hw-pass-kind-k1"_s);
+        QVERIFY(choice);
+        QCOMPARE(choice->text(), u"숙제 쿠폰 한 장 쓰기 (3장 남음)"_s);
+        QCOMPARE(room.root.findChild<QAbstractButton*>(u"hw-pass-kind-homework"_s)->text(),
+                 u"숙제 면제권 한 장 쓰기 (1장 남음)"_s);
+        choice->click();
+        QCOMPARE(PassActions::passBalance(room.store, u"나"_s, u"k1"_s), 2);
+        // Giving it back refunds the kind that was used.
+        room.settle();
+        QCOMPARE(room.find<QAbstractButton>(u"hw-pass-나"_s)->text(), u"되돌리기"_s);
+        room.click(u"hw-pass-나"_s);
+        QCOMPARE(PassActions::passBalance(room.store, u"나"_s, u"k1"_s), 3);
+        QCOMPARE(room.saved().passes.last().kind, u"refund"_s);
+    }
+
+    void grantTwice() {
+        AppConfig c = classOf({u"1 가"_s, u"2 나"_s, u"3 다"_s});
+        c.homework = {Homework{.id = u"h"_s,
+                               .text = u"일기"_s,
+                               .due = u"20250311"_s,
+                               .completedBy = {u"가"_s, u"나"_s},
+                               .passUsedBy = {u"나"_s},
+                               .lateBy = {u"다"_s}}};
+        Room room(c);
+        room.manager->openHomework(u"h"_s);
+        room.settle();
+        QVERIFY(!room.find(u"student-giving-homework"_s)); // one kind: no choice
+        QCOMPARE(room.find<QAbstractButton>(u"hw-grant"_s)->text(), u"낸 사람 2명에게 숙제 면제권 한 장씩"_s);
+        room.click(u"hw-grant"_s);
+        room.click(u"hw-grant"_s);
+        QCOMPARE(room.find<BoardLabel>(u"hw-notice"_s)->text(), u"2명에게 숙제 면제권을 한 장씩 줬어요"_s);
+        const AppConfig saved = room.saved();
+        QCOMPARE(balanceOf(saved.passes, u"가"_s), 2);
+        QCOMPARE(balanceOf(saved.passes, u"나"_s), 2);
+        QCOMPARE(saved.passes.first().reason, u"「일기」 낸 사람"_s);
+        // Folding the panel returns to the prompt.
+        room.click(u"hw-fold"_s);
+        QVERIFY(room.find(u"hw-prompt"_s));
+    }
+
+    void choiceAfterCloseChangesNothing() {
+        AppConfig c = classOf({u"1 가"_s});
+        c.passKinds = {PassKind{u"k1"_s, u"숙제 쿠폰"_s, {u"homework"_s}}};
+        c.homework = {Homework{.id = u"h"_s, .text = u"일기"_s, .due = u"20250311"_s, .lateBy = {u"가"_s}}};
+        c.passes = {txn(u"가"_s, 1, u"grant"_s, u"homework"_s, msAt(kToday, 8)),
+                    txn(u"가"_s, 1, u"grant"_s, u"k1"_s, msAt(kToday, 8))};
+        Room room(c);
+        room.manager->openHomework(u"h"_s);
+        room.click(u"hw-pass-가"_s);
+        QPointer<QAbstractButton> choice = room.root.findChild<QAbstractButton*>(u"hw-pass-kind-k1"_s);
+        QVERIFY(choice);
+        room.manager->finishBeforeRemoval(); // the board takes the tool away
+        choice->click();
+        QCOMPARE(room.saved().passes.size(), 2);
+    }
+
+    // The sheet lists the groups in mark order; a group without names is handed over but draws no block.
+    void printsCheckSheet() {
+        test::RecordingPageLauncher launcher;
+        AppConfig c = classOf({u"1 <script>가</script>"_s, u"2 나"_s, u"3 다"_s, u"4 라"_s, u"5 마"_s, u"6 바"_s});
+        c.homework = {Homework{.id = u"h"_s,
+                               .text = u"일기 & 독서"_s,
+                               .completedBy = {u"<script>가</script>"_s, u"나"_s, u"다"_s},
+                               .passUsedBy = {u"<script>가</script>"_s},
+                               .lateBy = {u"나"_s, u"마"_s},
+                               .absentBy = {u"라"_s}},
+                      Homework{.id = u"all"_s, .text = u"받아쓰기"_s, .completedBy = {u"나"_s}}};
+        Room room(c);
+        room.manager->openHomework(u"h"_s);
+        room.click(u"hw-print"_s);
+        QCOMPARE(launcher.opened.size(), 1);
+        QString page = QString::fromUtf8(test::readFile(launcher.opened.first()));
+        QVERIFY(!page.contains(u"<script>가"_s));
+        QVERIFY(page.contains(u"&lt;script&gt;"_s));
+        QVERIFY(page.contains(u"<h1>일기 &amp; 독서</h1>"_s));
+        QVERIFY(page.contains(u"숙제 · 날짜 없음"_s));
+        qsizetype at = 0;
+        for (const QString& label : {u"<h2>면제"_s, u"<h2>늦게 냄"_s, u"<h2>냈음"_s, u"<h2>결석"_s,
+                                     u"block care\"><h2>안 냄"_s, u"<h2>아직"_s}) {
+            const qsizetype found = page.indexOf(label, at);
+            QVERIFY2(found > at, qPrintable(label));
+            at = found;
+        }
+        // Nobody missing: the missing group has no names and no block.
+        room.manager->openHomework(u"all"_s);
+        room.click(u"hw-print"_s);
+        page = QString::fromUtf8(test::readFile(launcher.opened.last()));
+        QVERIFY(page.contains(u"<h2>냈음"_s));
+        QVERIFY(!page.contains(u"안 냄"_s));
+        launcher.succeeds = false;
+        room.click(u"hw-print"_s);
+        QVERIFY(!room.manager->message().isEmpty());
     }
 
     void cardGridFits() {

@@ -60,6 +60,15 @@ QString absenceLabelOf(const Homework& homework, const QList<AttendanceEntry>& a
     return {};
 }
 
+QString absenceKindLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
+    if (homework.presentBy.contains(name))
+        return {};
+    const OrderedMap<QString, AttendanceEntry> away = awayByStudent(homework, attendance);
+    if (const AttendanceEntry* entry = away.find(name))
+        return attendanceKind(entry->kind).label;
+    return homework.absentBy.contains(name) ? u"결석"_s : QString();
+}
+
 ToggledAbsence toggledAbsence(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
     const bool fromAttendance = awayByStudent(homework, attendance).contains(name);
     const bool absent = isAbsentFor(homework, attendance, name);

@@ -36,6 +36,10 @@ struct ToggledAbsence {
 // The label of the student's absence; "" when the student is not absent.
 [[nodiscard]] QString absenceLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance,
                                      const QString& name);
+// Only the kind of the student's absence ("결석", "조퇴" …), never its reason: for screens shown in front
+// of the class. Empty when the student is not absent for the item.
+[[nodiscard]] QString absenceKindLabelOf(const Homework& homework, const QList<AttendanceEntry>& attendance,
+                                         const QString& name);
 [[nodiscard]] ToggledAbsence toggledAbsence(const Homework& homework, const QList<AttendanceEntry>& attendance,
                                             const QString& name);
 
