@@ -17,6 +17,8 @@
 #include "core/theme/palette.h"
 #include "features/tools/side_drawer.h"
 #include "features/weather/weather_card.h"
+#include "core/logic/records/student_digest.h"
+#include "features/tools/student_manager.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
@@ -71,6 +73,11 @@ QStringList openKeys() {
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s;
+    // The student manager at one of its menu entries, or its roster as text.
+    // "child" opens the first student's page; "homework" opens the newest homework.
+    for (const QString& entry :
+         {u"roster"_s, u"homework"_s, u"coupons"_s, u"joined"_s, u"records"_s, u"text"_s, u"child"_s})
+        keys << u"students/"_s + entry;
     return keys;
 }
 
@@ -181,7 +188,10 @@ int main(int argc, char* argv[]) {
     BoardSync sync = BoardSync::stores({&store, nullptr, nullptr, &boardStore, nullptr}, QUrl(u"http://127.0.0.1:9"_s));
     VeltroApp root(stores, {&clock, &timers, {}, sync});
     BoardController& board = root.page()->controller();
-    if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
+    const QString studentsEntry = openKey.startsWith(u"students/"_s) ? openKey.section(u'/', 1) : QString();
+    if (!studentsEntry.isEmpty()) {
+        board.openOverlay(Overlay::students);
+    } else if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
     } else if (openKey == u"qrSpotlight"_s) {
         const QList<QrLink>& links = board.config().qrLinks;
@@ -201,6 +211,24 @@ int main(int argc, char* argv[]) {
     // the cache), then the one rebuild the store notices were folded into, before drawing.
     board.firstFrame();
     timers.advance(0);
+    if (auto* manager = root.findChild<StudentManager*>(); manager && !studentsEntry.isEmpty()) {
+        using Menu = StudentManager::Menu;
+        const QMap<QString, Menu> menus{{u"roster"_s, Menu::roster},
+                                        {u"homework"_s, Menu::homework},
+                                        {u"coupons"_s, Menu::coupons},
+                                        {u"joined"_s, Menu::joined},
+                                        {u"records"_s, Menu::records}};
+        const QList<Homework> newest = recentHomework(board.config().homework);
+        if (studentsEntry == u"text"_s)
+            manager->toggleTextMode();
+        else if (studentsEntry == u"child"_s)
+            manager->openStudent(0);
+        else if (studentsEntry == u"homework"_s && !newest.isEmpty())
+            manager->openHomework(newest.first().id);
+        else
+            manager->pickMenu(menus.value(studentsEntry));
+    }
+
     if (openKey == u"weatherDetails"_s) {
         // The details open from a tap on the tile, once it is laid out.
         (void)test::renderWidget(root, pictureSize);

@@ -6,6 +6,7 @@
 #include "app/board/homework_drawer_wiring.h"
 #include "app/board/homework_panels_wiring.h"
 #include "app/board/stand_ins.h"
+#include "app/board/student_manager_wiring.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
 #include "core/actions/attendance_actions.h"
@@ -340,8 +341,20 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
                                         repeatsPanelInputs(m_controller->config(), m_controller->view()), this);
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
-    case Overlay::students:
-        return new stand_in::StudentManager(close, this);
+    case Overlay::students: {
+        // The records page stands in until it is built; it keeps the manager's lock flag in its hands.
+        const auto records = [](bool, const std::function<void()>&, const std::function<void()>&) -> QWidget* {
+            return new stand_in::Card(u"행동 기록"_s, u"stand-in-records"_s, nullptr);
+        };
+        auto* manager = new StudentManager(
+            studentManagerCallbacks(
+                m_edits, [this] { return m_controller->view().today; }, [this] { m_controller->closeOverlay(); },
+                records),
+            this, m_controller->timers());
+        manager->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
+                                                m_controller->view().header.dateText));
+        return manager;
+    }
     case Overlay::seats:
         return new stand_in::SeatMaker(close, this);
     case Overlay::groups:
@@ -656,6 +669,9 @@ void BoardPage::applyOverlayInputs() {
         coupons->setInputs(couponPanelInputs(m_controller->config()));
     } else if (auto* attendance = qobject_cast<AttendanceDetail*>(m_overlay.data())) {
         attendance->setInputs(attendanceInputs());
+    } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
+        students->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
+                                                 m_controller->view().header.dateText));
     }
 }
 
@@ -669,6 +685,8 @@ void BoardPage::finishOverlay() {
         repeats->commitAll();
     } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
         coupons->commitFields();
+    } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
+        students->finishBeforeRemoval();
     }
 }
 

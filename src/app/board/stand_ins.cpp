@@ -176,9 +176,6 @@ SettingsPage::SettingsPage(Callbacks callbacks, QWidget* parent)
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 
-StudentManager::StudentManager(Callbacks callbacks, QWidget* parent)
-    : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {}
-
 SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
     : Screen(u"자리 배치"_s, u"seats"_s, std::move(callbacks), parent) {}
 

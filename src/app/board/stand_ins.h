@@ -116,11 +116,6 @@ public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class StudentManager final : public Screen {
-public:
-    explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class SeatMaker final : public Screen {
 public:
     explicit SeatMaker(Callbacks callbacks, QWidget* parent = nullptr);

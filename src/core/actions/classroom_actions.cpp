@@ -41,10 +41,23 @@ void editPicks(ConfigStore& store, const std::function<void(PresenterPicks&)>& e
 void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock) {
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
         const JoinDays joined = nextJoinDates(c.students, lines, c.studentJoined, today);
+        // Today's hand-marked absences and presenter picks are kept by roster number: they follow their
+        // students to the lines they stand on now, so nobody else becomes absent or picked.
+        auto absences = c.absences;
+        if (const QList<qint64>* marked = c.absences.find(today)) {
+            QList<qint64> moved = movedNumbers(c.students, lines, *marked);
+            std::sort(moved.begin(), moved.end());
+            absences.insert(today, moved);
+        }
+        PresenterPicks picks = c.presenter.pickedByDate;
+        if (const QList<qint64>* picked = picks.find(today))
+            picks.insert(today, movedNumbers(c.students, lines, *picked));
         return c.copyWith({
             .students = lines,
             .homework = withCompletionOfAll(c.homework, lines, joined, c.attendance, clock.nowMs()),
             .studentJoined = joined,
+            .presenter = c.presenter.copyWith({.pickedByDate = picks}),
+            .absences = absences,
         });
     });
 }

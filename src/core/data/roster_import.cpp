@@ -182,7 +182,15 @@ RosterRead failure(QStringView message) {
     return RosterRead{.rows = {}, .message = message.toString()};
 }
 
-QString csvCell(const QString& text) {
+// A spreadsheet reads a cell that starts with one of these as a formula.
+bool rosterCellLooksLikeFormula(QStringView text) {
+    return !text.isEmpty() && QStringView(u"=+-@").contains(text.front());
+}
+
+QString csvCell(QString text) {
+    // The apostrophe makes a spreadsheet show the name as text; the import takes it off again.
+    if (rosterCellLooksLikeFormula(text))
+        text.prepend(u'\'');
     if (!text.contains(u',') && !text.contains(u'"'))
         return text;
     QString doubled = text;
@@ -291,6 +299,8 @@ QStringList parseRosterRows(const QList<QStringList>& rows) {
             name = *found;
             sex = gender(cellAt(row, (found - row.cbegin()) + 1));
         }
+        if (name.startsWith(u'\'') && rosterCellLooksLikeFormula(QStringView(name).mid(1)))
+            name.remove(0, 1);
         if (name.isEmpty())
             continue;
         const QString numberCell = cellAt(row, noColumn);

@@ -12,6 +12,10 @@ namespace student_colors {
 inline const QColor pass{0xC9, 0x80, 0x3B};
 inline const QColor passSoft{0xF7, 0xE3, 0xCE};
 
+// A student's name drawn by gender: boys blue, girls pink.
+inline const QColor boy{0x4E, 0x8F, 0xD1};
+inline const QColor girl{0xE0, 0x84, 0xA8};
+
 } // namespace student_colors
 
 } // namespace veltro

@@ -46,6 +46,27 @@ private Q_SLOTS:
         QCOMPARE(store.config().homework.first().completedAt, std::optional<qint64>(m_clock.nowMs()));
     }
 
+    // Today's absences and presenter picks are kept by number; a roster edit moves them with their students,
+    // and other days stay as they were.
+    void rosterEditMovesTodaysNumbers() {
+        ConfigStore store(nullptr, m_clock);
+        AppConfig c;
+        c.students = {u"1 가영"_s, u"2 나래"_s, u"3 다온"_s, u"4 라희"_s};
+        c.absences.insert(u"20250407"_s, {2, 4});
+        c.absences.insert(u"20250404"_s, {4});
+        c.presenter.pickedByDate.insert(u"20250407"_s, {4, 3});
+        seed(store, c);
+
+        ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 다온"_s, u"3 라희"_s}, u"20250407"_s, m_clock);
+        QCOMPARE(store.config().absences.value(u"20250407"_s), (QList<qint64>{3}));
+        QCOMPARE(store.config().absences.value(u"20250404"_s), (QList<qint64>{4}));
+        QCOMPARE(store.config().presenter.pickedByDate.value(u"20250407"_s), (QList<qint64>{3, 2}));
+
+        // A rename in place keeps the number.
+        ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 다온"_s, u"3 라희진"_s}, u"20250407"_s, m_clock);
+        QCOMPARE(store.config().absences.value(u"20250407"_s), (QList<qint64>{3}));
+    }
+
     void joinDayEditCompletesHomeworkNow() {
         ConfigStore store(nullptr, m_clock);
         AppConfig c;

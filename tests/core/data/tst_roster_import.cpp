@@ -159,6 +159,15 @@ private Q_SLOTS:
         QCOMPARE(rosterTemplateCsv(roster), csv);
     }
 
+    // A name a spreadsheet would read as a formula goes out behind an apostrophe and comes back unchanged.
+    void formulaNamesRoundTrip() {
+        const QStringList roster{u"=1+2"_s, u"+김"_s, u"-나 여"_s, u"@다"_s, u"'라"_s};
+        const QString csv = rosterToCsv(roster);
+        QCOMPARE(csv, u"\uFEFF번호,이름,성별\n1,'=1+2,\n2,'+김,\n3,'-나,여\n4,'@다,\n5,'라,\n"_s);
+        QCOMPARE(readRoster(u"학급명단.csv"_s, csv.toUtf8()).rows,
+                 (QStringList{u"1 =1+2"_s, u"2 +김"_s, u"3 -나 여"_s, u"4 @다"_s, u"5 '라"_s}));
+    }
+
     void emptyRosterGetsTheSampleTemplate() {
         const QString csv = rosterTemplateCsv({u"  "_s});
         QCOMPARE(csv, u"\uFEFF번호,이름,성별\n1,사아자,남\n2,차카타,여\n3,파하가,\n"_s);

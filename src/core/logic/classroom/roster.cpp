@@ -156,4 +156,40 @@ JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines,
     return out;
 }
 
+QList<qint64> movedNumbers(const QStringList& oldLines, const QStringList& newLines, const QList<qint64>& numbers) {
+    // Where the k-th line of each name stands now.
+    QHash<QString, QList<qint64>> placesNow;
+    for (qsizetype i = 0; i < newLines.size(); ++i) {
+        const QString name = studentName(newLines.at(i));
+        if (!name.isEmpty())
+            placesNow[name].append(i + 1);
+    }
+    // A rename in place: same length, and the line now holds a name the old roster did not have.
+    const bool sameLength = oldLines.size() == newLines.size();
+    const QStringList oldNames = namesOf(oldLines);
+    const QSet<QString> before(oldNames.cbegin(), oldNames.cend());
+    QList<qint64> out;
+    for (const qint64 number : numbers) {
+        if (number < 1 || number > oldLines.size())
+            continue;
+        const QString name = studentName(oldLines.at(number - 1));
+        if (name.isEmpty())
+            continue;
+        qsizetype occurrence = 0;
+        for (qint64 i = 1; i < number; ++i) {
+            if (studentName(oldLines.at(i - 1)) == name)
+                ++occurrence;
+        }
+        const QList<qint64> places = placesNow.value(name);
+        if (occurrence < places.size())
+            out.append(places.at(occurrence));
+        else if (sameLength) {
+            const QString now = studentName(newLines.at(number - 1));
+            if (!now.isEmpty() && !before.contains(now))
+                out.append(number);
+        }
+    }
+    return out;
+}
+
 } // namespace veltro

@@ -57,4 +57,11 @@ inline constexpr QStringView kGenderGirl = u"f";
 [[nodiscard]] JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines, const JoinDays& joined,
                                      const QString& today);
 
+// Roster numbers (1-based, blank lines counted) of students on oldLines moved to the lines the same
+// students stand on in newLines: the k-th line of a name maps to the k-th line of that name. A number
+// whose student left drops out, except in a roster of the same length, where a changed name at the
+// same place is a rename and keeps its number. Order is kept, repeats included.
+[[nodiscard]] QList<qint64> movedNumbers(const QStringList& oldLines, const QStringList& newLines,
+                                         const QList<qint64>& numbers);
+
 } // namespace veltro

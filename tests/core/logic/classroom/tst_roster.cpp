@@ -148,6 +148,41 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QCOMPARE(pairsOf(nextJoinDates(before, after, joinDays(joined), u"20250320"_s)), expected);
     }
+
+    // Today's absences and picks are kept by number; after a roster edit they must still name the same
+    // students.
+    void movedNumbers_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<qint64>>("numbers");
+        QTest::addColumn<QList<qint64>>("expected");
+        const QStringList abcd{u"1 가"_s, u"2 나"_s, u"3 다"_s, u"4 라"_s};
+        QTest::newRow("removal moves later students up")
+            << abcd << QStringList{u"1 가"_s, u"2 다"_s, u"3 라"_s} << QList<qint64>{1, 3, 4} << QList<qint64>{1, 2, 3};
+        QTest::newRow("the removed student drops out")
+            << abcd << QStringList{u"1 가"_s, u"2 다"_s, u"3 라"_s} << QList<qint64>{2} << QList<qint64>{};
+        QTest::newRow("rename in place keeps the number")
+            << abcd << QStringList{u"1 가"_s, u"2 나리"_s, u"3 다"_s, u"4 라"_s} << QList<qint64>{2}
+            << QList<qint64>{2};
+        QTest::newRow("removal and newcomer is no rename")
+            << abcd << QStringList{u"1 가"_s, u"2 다"_s, u"3 라"_s, u"4 마"_s} << QList<qint64>{2, 3}
+            << QList<qint64>{2};
+        QTest::newRow("namesakes map k-th to k-th")
+            << QStringList{u"1 가"_s, u"2 나"_s, u"3 가"_s} << QStringList{u"1 나"_s, u"2 가"_s, u"3 가"_s}
+            << QList<qint64>{3, 1} << QList<qint64>{3, 2};
+        QTest::newRow("blank line and outside numbers drop")
+            << QStringList{u"1 가"_s, u""_s, u"3 다"_s} << QStringList{u"1 가"_s, u"2 다"_s}
+            << QList<qint64>{2, 3, 9, 0} << QList<qint64>{2};
+        QTest::newRow("repeats kept in order")
+            << abcd << QStringList{u"1 라"_s, u"2 가"_s} << QList<qint64>{4, 1, 4} << QList<qint64>{1, 2, 1};
+    }
+    void movedNumbers() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QList<qint64>, numbers);
+        QFETCH(QList<qint64>, expected);
+        QCOMPARE(veltro::movedNumbers(before, after, numbers), expected);
+    }
 };
 
 } // namespace veltro
