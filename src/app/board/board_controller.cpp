@@ -336,7 +336,7 @@ const BoardController::DayValues& BoardController::dayValues() {
     QStringList parts;
     if (!c.school.schoolName.isEmpty())
         parts << c.school.schoolName;
-    parts << QString::number(c.grade) + u"학년 "_s + c.classNo + u"반"_s;
+    parts << classLabelOf(c);
     h.classLine = parts.join(u' ');
     h.showCoupons = cardShown(c.hiddenCards, BoardCardId::coupons);
     h.showWeather = cardShown(c.hiddenCards, BoardCardId::weather);

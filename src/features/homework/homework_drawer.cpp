@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <QtMath>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -129,6 +130,51 @@ protected:
         painter.setBrush(homework_colors::doneSoft);
         painter.drawRoundedRect(QRectF(rect()), 20, 20);
     }
+};
+
+// Two runs of text in two colours on one baseline, at one size given at scale 1 (the done count and its
+// total). Reads as one text to tests and screen readers.
+class TwoToneText final : public QWidget {
+public:
+    struct Run {
+        QString text;
+        QColor color;
+    };
+
+    TwoToneText(Run first, Run second, qreal pixelSize)
+        : m_first(std::move(first)), m_second(std::move(second)), m_pixelSize(pixelSize) {
+        repaintOnThemeChange(this);
+        setAccessibleName(m_first.text + m_second.text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override {
+        const QFontMetricsF metrics(runFont());
+        return {qCeil(metrics.horizontalAdvance(m_first.text + m_second.text)), qCeil(metrics.height())};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFont f = runFont();
+        painter.setFont(f);
+        const QFontMetricsF metrics(f);
+        const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        painter.setPen(m_first.color);
+        painter.drawText(QPointF(0, baseline), m_first.text);
+        painter.setPen(m_second.color);
+        painter.drawText(QPointF(metrics.horizontalAdvance(m_first.text), baseline), m_second.text);
+    }
+
+private:
+    [[nodiscard]] QFont runFont() const {
+        const BoardTheme theme = BoardTheme::of(this);
+        return theme.textFont(scaledPx(m_pixelSize, theme));
+    }
+
+    Run m_first;
+    Run m_second;
+    qreal m_pixelSize;
 };
 
 void discardWidget(QWidget* widget) {
@@ -507,14 +553,9 @@ QWidget* HomeworkDrawer::makeSummary(const Homework& item, const Sets& sets) {
 
     const Palette& palette = BoardTheme::of(this).palette;
     const qsizetype total = sets.targets.size() - sets.absentTargets.size();
-    auto* count = new QWidget;
+    auto* count = new TwoToneText({QString::number(sets.doneCount), homework_colors::done},
+                                  {u" / "_s + QString::number(total) + u'명', palette.mutedInk}, countSize);
     count->setObjectName(u"homework-summary"_s);
-    count->setAccessibleName(QString::number(sets.doneCount) + u" / "_s + QString::number(total) + u'명');
-    auto* countLine = new QHBoxLayout(count);
-    countLine->setContentsMargins(0, 0, 0, 0);
-    countLine->setSpacing(0);
-    countLine->addWidget(makeLabel(QString::number(sets.doneCount), countSize, homework_colors::done));
-    countLine->addWidget(makeLabel(u" / "_s + QString::number(total) + u'명', countSize, palette.mutedInk));
     flow->addWidget(count);
 
     if (!sets.notYet.isEmpty()) {

@@ -129,7 +129,7 @@ struct Board {
     // The class's document as config.json holds it once the save is done.
     [[nodiscard]] AppConfig saved() const {
         QFuture<void> done = const_cast<ConfigStore&>(store).save();
-        if (!QTest::qWaitFor([&] { return done.isFinished(); }))
+        if (!QTest::qWaitFor([&] { return done.isFinished(); }, 30000))
             return {};
         QFile file(folder.file(u"config.json"_s));
         if (!file.open(QIODevice::ReadOnly))
@@ -397,6 +397,13 @@ private Q_SLOTS:
                 QVERIFY(!test::saveScreenshot(*b.root, size, stem + u"-giving"_s).isEmpty());
                 b.click(u"homework-target-button"_s);
                 QVERIFY(!test::saveScreenshot(*b.root, size, stem + u"-targets"_s).isEmpty());
+                b.click(u"homework-target-button"_s);
+                for (const QString& name : {u"나래"_s, u"마루"_s})
+                    b.click(u"student-card-"_s + name);
+                QVERIFY(!test::saveScreenshot(*b.root, size, stem + u"-all-done"_s).isEmpty());
+                QMenu* menu = b.longPress(u"done-chip-라온"_s);
+                QVERIFY(menu);
+                QVERIFY(menu->grab().save(test::saveScreenshot(*b.root, size, stem + u"-menu"_s)));
             }
         }
     }

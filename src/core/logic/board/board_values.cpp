@@ -45,6 +45,10 @@ QList<Homework> pendingHomework(const AppConfig& config) {
     return out;
 }
 
+QString classLabelOf(const AppConfig& config) {
+    return QString::number(config.grade) + u"학년 "_s + config.classNo + u'반';
+}
+
 QList<Homework> drawerItems(const AppConfig& config, const QString& id) {
     QList<Homework> out = pendingHomework(config);
     const auto sameId = [&id](const Homework& hw) { return hw.id == id; };

@@ -24,6 +24,9 @@ namespace veltro {
 // by due day, undated items last.
 [[nodiscard]] QList<Homework> pendingHomework(const AppConfig& config);
 
+// "3학년 2반": the class as the tools that print name it.
+[[nodiscard]] QString classLabelOf(const AppConfig& config);
+
 // What the homework drawer lists while the homework `id` is selected: the pending homework, with the
 // selected one put in front when it is not among them; the pending homework alone when no item has the id.
 [[nodiscard]] QList<Homework> drawerItems(const AppConfig& config, const QString& id);

@@ -109,6 +109,13 @@ private Q_SLOTS:
         QCOMPARE(drawerIds(u"gone"_s), ids);
     }
 
+    void classLabel() {
+        AppConfig config;
+        config.grade = 3;
+        config.classNo = u"2"_s;
+        QCOMPARE(classLabelOf(config), u"3학년 2반"_s);
+    }
+
     void absentNames() {
         const QStringList students{u"1 가"_s, u""_s, u"3. 다 여"_s};
         QCOMPARE(absentNamesOf(students, {3, 2, 9, 1}), (QStringList{u"다"_s, u"가"_s}));

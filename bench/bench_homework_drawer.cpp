@@ -1,0 +1,107 @@
+// The homework drawer open on the three-year document: a second of the board with nothing changed, and
+// a tap on a student until the drawer is painted again.
+#include "app/board/board_page.h"
+#include "app/veltro_app.h"
+#include "core/logic/classroom/roster.h"
+#include "core/store/app_paths.h"
+#include "core/store/config_store.h"
+#include "core/theme/fonts.h"
+#include "features/homework/homework_drawer.h"
+#include "features/tools/side_drawer.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
+#include "support/three_year_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltro;
+
+namespace {
+
+struct Board {
+    QTemporaryDir folder;
+    test::FakeClock clock{QDateTime(QDate(2026, 2, 26), QTime(10, 15))};
+    test::FakeTimers timers{&clock};
+    ConfigStore store{nullptr, clock};
+    std::unique_ptr<VeltroApp> root;
+    HomeworkDrawer* drawer = nullptr;
+
+    Board() {
+        AppPaths::setDataDir(folder.path());
+        AppPaths::setTempDir(folder.path());
+        const AppConfig document = test::makeThreeYearConfig();
+        store.update([&](const AppConfig&) { return document; });
+        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, nullptr, nullptr},
+                                           BoardController::Services{&clock, &timers, {}, {}});
+        root->resize(1920, 1080);
+        root->show();
+        timers.advance(0);
+        BoardController& board = root->page()->controller();
+        board.setDrawerHomework(board.view().focus.firstPending.value_or(document.homework.last().id));
+        timers.advance(0);
+        drawer = qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
+        QApplication::processEvents();
+    }
+
+    // The drawer's panel painted as it stands.
+    void paint() const { benchmark::DoNotOptimize(drawer->frame()->panel()->grab()); }
+};
+
+void BM_DrawerTickUnchanged(benchmark::State& state) {
+    Board b;
+    for (auto _ : state) {
+        b.timers.advance(1000);
+        QApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(BM_DrawerTickUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The same second with the drawer closed: what the rest of the board costs.
+void BM_BoardTickWithoutDrawer(benchmark::State& state) {
+    Board b;
+    state.counters["drawerItems"] = double(b.drawer->inputs().items.size());
+    b.root->page()->controller().setDrawerHomework(std::nullopt);
+    b.timers.advance(0);
+    for (auto _ : state) {
+        b.timers.advance(1000);
+        QApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(BM_BoardTickWithoutDrawer)->Unit(benchmark::kMicrosecond);
+
+// A tap on a student's tile or chip, the store's change, the board's rebuild and the drawer painted.
+void BM_DrawerTap(benchmark::State& state) {
+    Board b;
+    const QString name = namesOf(b.store.config().students).value(0);
+    for (auto _ : state) {
+        QAbstractButton* target = b.drawer->findChild<QAbstractButton*>(u"student-card-"_s + name);
+        if (!target)
+            target = b.drawer->findChild<QAbstractButton*>(u"done-chip-"_s + name);
+        if (!target) {
+            state.SkipWithError("no student to tap");
+            break;
+        }
+        target->click();
+        b.timers.advance(0);
+        QApplication::sendPostedEvents();
+        b.paint();
+    }
+}
+BENCHMARK(BM_DrawerTap)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    (void)registerBuiltInFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
