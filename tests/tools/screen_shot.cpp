@@ -16,6 +16,7 @@
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -61,7 +62,7 @@ QStringList openKeys() {
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
-         << sidePanelKey(SidePanel::coupons) << u"edit"_s;
+         << sidePanelKey(SidePanel::coupons) << u"edit"_s << u"records"_s << u"recordsOpen"_s;
     return keys;
 }
 
@@ -162,6 +163,20 @@ int main(int argc, char* argv[]) {
         board.setSidePanel(SidePanel::coupons);
     } else if (openKey == u"edit"_s) {
         board.setEditing(true);
+    } else if (openKey.startsWith(u"records"_s)) {
+        // The student manager on its records entry, at the gate; past it, the lock of this private copy is
+        // taken off and the gate passed as a teacher would.
+        if (openKey != u"records"_s)
+            store.update([](const AppConfig& c) { return c.copyWith({.clearRecordsLock = true}); });
+        board.openOverlay(Overlay::students);
+        timers.advance(0);
+        QWidget* manager = root.page()->layer(overlayKey(Overlay::students));
+        if (auto* entry = manager ? manager->findChild<QAbstractButton*>(u"student-menu-records"_s) : nullptr)
+            entry->click();
+        if (openKey != u"records"_s) {
+            if (auto* open = manager ? manager->findChild<QAbstractButton*>(u"records-open"_s) : nullptr)
+                open->click();
+        }
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);

@@ -3,6 +3,7 @@
 #include "app/board/add_card_dialog.h"
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
+#include "app/board/records_wiring.h"
 #include "app/board/stand_ins.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
@@ -336,7 +337,12 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
     case Overlay::students:
-        return new stand_in::StudentManager(close, this);
+        return new stand_in::StudentManager(
+            close,
+            [this](bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock) {
+                return recordsPage(unlocked, std::move(onUnlock), std::move(onLock));
+            },
+            this);
     case Overlay::seats:
         return new stand_in::SeatMaker(close, this);
     case Overlay::groups:
@@ -600,7 +606,16 @@ WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
             m_controller->view().today,      m_controller->view().periods, lessonHooks()};
 }
 
+QWidget* BoardPage::recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock) {
+    auto* records = new RecordsTool(recordsCallbacks(m_edits, std::move(onUnlock), std::move(onLock)), unlocked);
+    records->setInputs(recordsInputs(m_controller->config(), m_controller->view().now.date()));
+    m_records = records;
+    return records;
+}
+
 void BoardPage::applyOverlayInputs() {
+    if (m_records)
+        m_records->setInputs(recordsInputs(m_controller->config(), m_controller->view().now.date()));
     if (auto* meal = qobject_cast<MealSpotlight*>(m_overlay.data())) {
         meal->setInputs(mealSpotlightInputs());
     } else if (auto* meals = qobject_cast<WeekMeals*>(m_overlay.data())) {

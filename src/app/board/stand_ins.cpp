@@ -194,8 +194,24 @@ HomeworkRepeatsPanel::HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent)
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 
-StudentManager::StudentManager(Callbacks callbacks, QWidget* parent)
-    : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {}
+StudentManager::StudentManager(Callbacks callbacks, const RecordsPage& recordsPage, QWidget* parent)
+    : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {
+    QWidget* records = recordsPage(m_unlocked, [this] { m_unlocked = true; }, [this] { m_unlocked = false; });
+    records->setParent(this);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    // The records take the room the title would have had; the close button stays above them.
+    delete column->takeAt(column->count() - 1);
+    column->addWidget(records, 1);
+}
+
+void StudentManager::paintEvent(QPaintEvent* /*event*/) {
+    const BoardTheme theme = BoardTheme::of(this);
+    QPainter p(this);
+    p.fillRect(rect(), theme.palette.background);
+    p.setPen(theme.palette.mutedInk);
+    p.setFont(theme.textFont(theme.size(1)));
+    p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop, title());
+}
 
 SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
     : Screen(u"자리 배치"_s, u"seats"_s, std::move(callbacks), parent) {}

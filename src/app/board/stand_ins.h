@@ -142,9 +142,19 @@ public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
+// Until the manager's own menu comes, it shows its records entry: the page the board's builder returns,
+// locked at every opening.
 class StudentManager final : public Screen {
 public:
-    explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr);
+    using RecordsPage = std::function<QWidget*(bool unlocked, std::function<void()> onUnlock,
+                                               std::function<void()> onLock)>;
+    StudentManager(Callbacks callbacks, const RecordsPage& recordsPage, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_unlocked = false;
 };
 
 class SeatMaker final : public Screen {
