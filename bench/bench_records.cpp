@@ -1,5 +1,6 @@
 // The behaviour records on the three-year document (3,000 notes, 150 seat charts): the class table built
-// for "전체", the page taking a document with one more note, and the seat and group history opened.
+// for "전체", the page taking a document with one more note, the seat and group history opened, a
+// student's report chosen for "전체", and its tabs switched.
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "features/records/records_class_table.h"
@@ -7,6 +8,7 @@
 #include "features/records/records_tool.h"
 #include "support/three_year_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -104,6 +106,64 @@ void BM_PairingsOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PairingsOpen)->Unit(benchmark::kMillisecond);
+
+// The page past the gate with every list of the document, on the student view for "전체".
+struct ReportPage {
+    Host host;
+    bool unlocked = true;
+    RecordsTool* tool;
+    ReportPage() : tool(new RecordsTool({.onUnlock = [this] { unlocked = true; }}, true)) {
+        host.layout->addWidget(tool);
+        RecordsTool::Inputs inputs = inputsOf(document());
+        inputs.studentJoined = document().studentJoined;
+        inputs.roles = document().roles;
+        inputs.roleTerms = document().roleTerms;
+        inputs.passTerm = document().passTerm;
+        tool->setInputs(inputs);
+        click(u"records-view-student"_s);
+        click(u"records-student-"_s + names().first());
+        click(u"report-span-all"_s);
+        host.paint();
+    }
+    void click(const QString& key) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto* button = tool->findChild<QAbstractButton*>(key))
+            button->click();
+    }
+};
+
+void BM_ChooseStudentAll(benchmark::State& state) {
+    ReportPage page;
+    const QStringList roster = names();
+    int n = 0;
+    for (auto _ : state) {
+        page.click(u"records-student-"_s + roster.value(++n % 2));
+        page.host.paint();
+    }
+}
+BENCHMARK(BM_ChooseStudentAll)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchTab(benchmark::State& state) {
+    ReportPage page;
+    const QStringList tabs{u"report-tab-work"_s, u"report-tab-seats"_s, u"report-tab-ties"_s, u"report-tab-life"_s};
+    int n = 0;
+    for (auto _ : state) {
+        page.click(tabs[n++ % tabs.size()]);
+        page.host.paint();
+    }
+}
+BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchSpan(benchmark::State& state) {
+    ReportPage page;
+    const QStringList spans{u"report-span-month"_s, u"report-span-all"_s};
+    int n = 0;
+    for (auto _ : state) {
+        page.click(spans[n++ % spans.size()]);
+        page.host.paint();
+    }
+}
+BENCHMARK(BM_SwitchSpan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

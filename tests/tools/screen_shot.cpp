@@ -7,6 +7,7 @@
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
+#include "core/logic/classroom/roster.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
@@ -62,7 +63,7 @@ QStringList openKeys() {
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
-         << sidePanelKey(SidePanel::coupons) << u"edit"_s << u"records"_s << u"recordsOpen"_s;
+         << sidePanelKey(SidePanel::coupons) << u"edit"_s << u"records"_s << u"recordsOpen"_s << u"studentReport"_s;
     return keys;
 }
 
@@ -163,7 +164,7 @@ int main(int argc, char* argv[]) {
         board.setSidePanel(SidePanel::coupons);
     } else if (openKey == u"edit"_s) {
         board.setEditing(true);
-    } else if (openKey.startsWith(u"records"_s)) {
+    } else if (openKey.startsWith(u"records"_s) || openKey == u"studentReport"_s) {
         // The student manager on its records entry, at the gate; past it, the lock of this private copy is
         // taken off and the gate passed as a teacher would.
         if (openKey != u"records"_s)
@@ -176,6 +177,15 @@ int main(int argc, char* argv[]) {
         if (openKey != u"records"_s) {
             if (auto* open = manager ? manager->findChild<QAbstractButton*>(u"records-open"_s) : nullptr)
                 open->click();
+        }
+        // The report of the first student on the roster, on its first tab.
+        const QStringList names = namesOf(board.config().students);
+        if (openKey == u"studentReport"_s && manager && !names.isEmpty()) {
+            for (const QString& key : QStringList{u"records-view-student"_s, u"records-student-"_s + names.first()}) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (auto* button = manager->findChild<QAbstractButton*>(key))
+                    button->click();
+            }
         }
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.

@@ -9,6 +9,8 @@
 #include "core/theme/round_icon_button.h"
 #include "features/common/rounded_panel.h"
 #include "features/records/name_pills.h"
+#include "features/records/record_charts.h"
+#include "features/records/record_rows.h"
 #include "features/tools/tool_shell.h"
 
 #include <QBoxLayout>
@@ -33,44 +35,12 @@ constexpr qreal kChipPadH = 10;
 constexpr qreal kChipPadV = 5;
 constexpr qreal kChipRadius = 10;
 constexpr qreal kChipGap = 6;
-constexpr qreal kBadgePx = 13;
 constexpr qreal kDayPx = 17;
 constexpr qreal kSmallPx = 14;
 constexpr qreal kTitlePx = 19;
 constexpr int kCardRadius = 14;
 constexpr int kCardInset = 14;
 constexpr int kCardGap = 10;
-
-// The kind of a log as a small white-on-colour label.
-class KindBadge final : public QWidget {
-public:
-    KindBadge(const QString& text, std::optional<QColor> fill) : m_text(text), m_fill(fill) {
-        repaintOnThemeChange(this);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(theme.textFont(kBadgePx * theme.scale));
-        return {qCeil(metrics.horizontalAdvance(m_text) + 16 * theme.scale), qCeil(metrics.height() + 6 * theme.scale)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const BoardTheme theme = BoardTheme::of(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill.value_or(theme.palette.accent));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setPen(Qt::white);
-        p.setFont(theme.textFont(kBadgePx * theme.scale));
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    std::optional<QColor> m_fill;
-};
 
 QStringList chipTexts(const PairingLog& log) {
     QStringList chips;
@@ -180,20 +150,10 @@ ChipRow::ChipRow(const QStringList& chips, QWidget* parent) : QWidget(parent), m
 QList<QRectF> ChipRow::placements(qreal width) const {
     const BoardTheme theme = BoardTheme::of(this);
     const QFontMetricsF metrics(theme.textFont(rpd::kChipTextPx * theme.scale));
-    const qreal chipHeight = metrics.height() + 2 * rpd::kChipPadV * theme.scale;
-    QList<QRectF> rects;
-    qreal x = 0;
-    qreal y = 0;
-    for (const QString& chip : m_chips) {
-        const qreal w = std::min(width, metrics.horizontalAdvance(chip) + 2 * rpd::kChipPadH * theme.scale);
-        if (x > 0 && x + w > width) {
-            x = 0;
-            y += chipHeight + rpd::kChipGap;
-        }
-        rects.append(QRectF(x, y, w, chipHeight));
-        x += w + rpd::kChipGap;
-    }
-    return rects;
+    QList<qreal> widths;
+    for (const QString& chip : m_chips)
+        widths.append(metrics.horizontalAdvance(chip) + 2 * rpd::kChipPadH * theme.scale);
+    return wrapChips(widths, width, metrics.height() + 2 * rpd::kChipPadV * theme.scale, rpd::kChipGap);
 }
 
 QSize ChipRow::sizeHint() const {
@@ -267,10 +227,8 @@ QWidget* PairingsView::makeCard(const PairingLog& log) {
     card->column()->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new rpd::KindBadge(pairingKindLabel(log.kind), log.kind == PairingKind::seat
-                                                                   ? std::optional(QColor::fromRgba(rpd::kSeatBadge))
-                                                                   : std::nullopt),
-                    0, Qt::AlignVCenter);
+    const QColor badge = log.kind == PairingKind::seat ? QColor::fromRgba(rpd::kSeatBadge) : BoardTheme::of(this).palette.accent;
+    head->addWidget(new ChipLabel(pairingKindLabel(log.kind), solidLook(badge)), 0, Qt::AlignVCenter);
     head->addWidget(new BoardLabel(shortDate(log.ymd), rpd::kDayPx), 0, Qt::AlignVCenter);
     auto* summary = new BoardLabel(pairingSummary(log), rpd::kSmallPx);
     summary->setObjectName(u"pairing-summary-"_s + log.id);

@@ -1,9 +1,12 @@
 #include "features/records/records_student_view.h"
 
 #include "core/theme/board_label.h"
+#include "features/common/rounded_panel.h"
 #include "features/records/name_pills.h"
+#include "features/records/record_rows.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -25,35 +28,38 @@ RecordsStudentView::RecordsStudentView(Callbacks callbacks, QWidget* parent)
     });
     m_pick->setObjectName(u"records-pick-student"_s);
     m_pick->setTone(BoardLabel::Tone::mutedInk);
+    // Names, figures and the tab scroll together, so a small board still shows the report's body.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 12);
+    column->setSpacing(14);
+    column->addWidget(m_names);
+    column->addWidget(m_pick);
+    m_reportArea->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_reportArea);
+    column->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    layout->addWidget(m_names);
-    layout->addWidget(m_pick);
-    m_reportArea->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_reportArea, 1);
+    layout->addWidget(plainScrollArea(content));
 }
 
-void RecordsStudentView::setInputs(const QStringList& roster, const std::optional<QString>& chosen) {
+void RecordsStudentView::setInputs(const QStringList& roster, const std::optional<QString>& chosen,
+                                   const std::optional<StudentReportView::Inputs>& report) {
     m_names->setNames(roster);
     m_names->setSelected(chosen ? QSet<QString>{*chosen} : QSet<QString>());
     m_pick->setVisible(!chosen);
-    if (m_filled && chosen == m_chosen)
-        return;
-    m_filled = true;
-    m_chosen = chosen;
-    if (m_report) {
-        m_report->hide();
-        m_report->deleteLater();
+    if (!m_filled || chosen != m_chosen) {
+        m_filled = true;
+        m_chosen = chosen;
+        // Another student starts a fresh report: the life tab, every meeting, the print without quarrels.
+        retireWidget(m_report);
+        if (chosen) {
+            m_report = new StudentReportView(m_callbacks.report);
+            m_reportArea->addWidget(m_report);
+        }
     }
-    if (!chosen)
-        return;
-    // The report comes next; until then a plain note says what will stand here.
-    auto* report = new BoardLabel(*chosen + u"의 기록 보고서 (준비 중)"_s, rsvd::kPickPx);
-    report->setObjectName(u"records-report-stand-in"_s);
-    report->setAlignment(Qt::AlignCenter);
-    m_report = report;
-    m_reportArea->addWidget(report, 1);
+    if (m_report && report)
+        m_report->setInputs(*report);
 }
 
 } // namespace veltro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/records/student_report_view.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -22,12 +24,16 @@ class RecordsStudentView final : public QWidget {
 public:
     struct Callbacks {
         std::function<void(const QString& name)> onChoose;
+        StudentReportView::Callbacks report;
     };
 
     explicit RecordsStudentView(Callbacks callbacks, QWidget* parent = nullptr);
 
-    // A chosen student who has left the roster keeps the report; no pill is selected then.
-    void setInputs(const QStringList& roster, const std::optional<QString>& chosen);
+    // A chosen student who has left the roster keeps the report; no pill is selected then. The report is
+    // made anew for another student, and fed the new values otherwise.
+    void setInputs(const QStringList& roster, const std::optional<QString>& chosen,
+                   const std::optional<StudentReportView::Inputs>& report);
+    [[nodiscard]] StudentReportView* report() const { return m_report; }
 
 private:
     Callbacks m_callbacks;
@@ -36,7 +42,7 @@ private:
     NamePills* m_names;
     BoardLabel* m_pick;
     QVBoxLayout* m_reportArea;
-    QPointer<QWidget> m_report;
+    QPointer<StudentReportView> m_report;
 };
 
 } // namespace veltro

@@ -1,11 +1,14 @@
 #include "features/records/records_tool.h"
 
 #include "core/logic/classroom/roster.h"
+#include "core/logic/records/behaviour.h"
+#include "core/logic/records/student_report.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "features/common/rounded_panel.h"
 #include "features/records/note_composer.h"
+#include "features/records/record_rows.h"
 #include "features/records/records_class_table.h"
 #include "features/records/records_pairings.h"
 #include "features/records/records_student_view.h"
@@ -65,16 +68,6 @@ const QList<ViewInfo>& viewInfos() {
                                        {RecordsTool::View::pairings, u"pairings"_s, u"자리·모둠 기록"_s},
                                        {RecordsTool::View::apart, u"apart"_s, u"떨어뜨릴 친구"_s}};
     return infos;
-}
-
-// Parts that go while one of their own buttons may still be delivering its click: out of the tree at once,
-// so nothing of them is seen any more, and deleted when the event loop comes back.
-void retirePart(QWidget* part) {
-    if (!part)
-        return;
-    part->hide();
-    part->setParent(nullptr);
-    part->deleteLater();
 }
 
 } // namespace records_tool_detail
@@ -213,7 +206,7 @@ void RecordsTool::setWrong(bool wrong) {
 }
 
 void RecordsTool::buildGate() {
-    rtd::retirePart(m_gate);
+    retireWidget(m_gate);
     m_gate = new LockGate(this, m_inputs.lockSet);
     m_wrong = false;
     show(m_gate);
@@ -248,12 +241,12 @@ void RecordsTool::setUnlocked(bool unlocked) {
         return;
     m_unlocked = unlocked;
     if (unlocked) {
-        rtd::retirePart(m_gate);
+        retireWidget(m_gate);
         buildPage();
     } else {
         // Nothing of the records stays behind the gate, not even hidden.
-        rtd::retirePart(m_composer);
-        rtd::retirePart(m_page);
+        retireWidget(m_composer);
+        retireWidget(m_page);
         m_editing.reset();
         buildGate();
     }
@@ -314,7 +307,7 @@ void RecordsTool::buildPage() {
 void RecordsTool::showView() {
     if (!m_page)
         return;
-    rtd::retirePart(m_viewWidget);
+    retireWidget(m_viewWidget);
     const bool empty = roster().isEmpty();
     QWidget* view = nullptr;
     if (empty) {
@@ -334,7 +327,12 @@ void RecordsTool::showView() {
                                               }});
             break;
         case View::student:
-            view = new RecordsStudentView({.onChoose = [this](const QString& name) { choose(name); }});
+            view = new RecordsStudentView(
+                {.onChoose = [this](const QString& name) { choose(name); },
+                 .report = {.onSpan = [this](RecordSpan span) { setSpan(span); },
+                            .onEditNote = [this](const StudentNote& note) { openComposer(note, std::nullopt); },
+                            .onRemoveNote = m_callbacks.onRemoveNote,
+                            .onComposeKind = [this](const QString& kind) { openComposer(std::nullopt, kind); }}});
             break;
         case View::pairings:
             view = new PairingsView({.onRemove = m_callbacks.onRemovePairing});
@@ -373,12 +371,39 @@ void RecordsTool::applyInputs() {
     if (auto* table = qobject_cast<RecordsClassTable*>(m_viewWidget.data())) {
         table->setInputs({names, m_inputs.notes, m_inputs.pairings, m_inputs.today, m_span});
     } else if (auto* student = qobject_cast<RecordsStudentView*>(m_viewWidget.data())) {
-        student->setInputs(names, m_chosen);
+        student->setInputs(names, m_chosen, m_chosen ? std::optional(reportInputs(*m_chosen)) : std::nullopt);
     } else if (auto* pairings = qobject_cast<PairingsView*>(m_viewWidget.data())) {
         pairings->setPairings(m_inputs.pairings);
     } else if (auto* apart = qobject_cast<ApartTab*>(m_viewWidget.data())) {
         apart->setInputs(names, m_inputs.seatApart);
     }
+}
+
+StudentReportView::Inputs RecordsTool::reportInputs(const QString& name) const {
+    const ReportSources sources{.attendance = m_inputs.attendance,
+                                .homework = m_inputs.homework,
+                                .joined = m_inputs.studentJoined,
+                                .notes = m_inputs.notes,
+                                .pairings = m_inputs.pairings,
+                                .passes = m_inputs.passes,
+                                .roleTerms = m_inputs.roleTerms,
+                                .roles = m_inputs.roles,
+                                .students = m_inputs.students,
+                                .today = m_inputs.today};
+    StudentReportView::Inputs in;
+    in.report = buildStudentReport(sources, m_span, name);
+    in.notes = notesOf(m_inputs.notes, name);
+    in.pairings = m_inputs.pairings;
+    in.roster = roster();
+    in.today = m_inputs.today;
+    in.span = m_span;
+    in.passTerm = m_inputs.passTerm;
+    for (const PassKind& kind : m_inputs.passKinds)
+        in.passKindNames.insert(kind.id, kind.name);
+    in.seatApart = m_inputs.seatApart;
+    in.classLabel = m_inputs.classLabel;
+    in.todayLabel = m_inputs.todayLabel;
+    return in;
 }
 
 void RecordsTool::setView(View view) {
@@ -433,7 +458,7 @@ void RecordsTool::openComposer(std::optional<StudentNote> editing, std::optional
 }
 
 void RecordsTool::closeComposer() {
-    rtd::retirePart(m_composer);
+    retireWidget(m_composer);
     m_editing.reset();
     if (m_page)
         m_page->show();

@@ -7,6 +7,7 @@
 #include "core/model/homework.h"
 #include "core/model/ordered_map.h"
 #include "core/model/roles.h"
+#include "features/records/student_report_view.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -108,6 +109,7 @@ private:
     void openComposer(std::optional<StudentNote> editing, std::optional<QString> kind);
     void closeComposer();
     [[nodiscard]] QStringList roster() const;
+    [[nodiscard]] StudentReportView::Inputs reportInputs(const QString& name) const;
 
     Callbacks m_callbacks;
     Inputs m_inputs;

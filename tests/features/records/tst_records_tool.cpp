@@ -12,6 +12,11 @@
 #include "features/records/record_charts.h"
 #include "features/records/records_class_table.h"
 #include "features/records/records_pairings.h"
+#include "features/records/record_rows.h"
+#include "features/records/student_report_view.h"
+#include "features/common/bottom_message.h"
+#include "core/print/print_html.h"
+#include "support/recording_page_launcher.h"
 #include "features/tools/tool_shell.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
@@ -19,7 +24,9 @@
 #include "support/ui_typing.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -149,6 +156,35 @@ struct Manager {
         return find<ClassTableLine>(u"records-line-"_s + name);
     }
 };
+
+// The small class with what a report shows besides notes: a grouping, attendance, homework and a pass.
+AppConfig reportClass() {
+    AppConfig c = smallClass();
+    c.notes[0].sides.insert(u"사아자"_s, NoteSide::caused);
+    c.notes[0].sides.insert(u"차카타"_s, NoteSide::harmed);
+    c.pairings.append(PairingLog{.id = u"g1"_s,
+                                 .kind = PairingKind::group,
+                                 .ymd = u"20250301"_s,
+                                 .at = 2,
+                                 .groups = {{u"사아자"_s, u"파하가"_s}, {u"차카타"_s}},
+                                 .seats = std::nullopt});
+    const auto entry = [](const QString& id, const QString& kind, const QString& from, const QString& to) {
+        return AttendanceEntry{.id = id, .at = 1, .student = u"사아자"_s, .kind = kind, .from = from, .to = to};
+    };
+    c.attendance = {entry(u"t1"_s, u"absent"_s, u"20250407"_s, u"20250408"_s),
+                    entry(u"t2"_s, u"field"_s, u"20250402"_s, u"20250402"_s),
+                    entry(u"t3"_s, u"late"_s, u"20250410"_s, u"20250410"_s)};
+    Homework h;
+    h.id = u"h1"_s;
+    h.text = u"독서록"_s;
+    h.due = u"20250410"_s;
+    h.excluded = {u"파하가"_s};
+    h.completedBy = {u"차카타"_s};
+    h.lateBy = {u"사아자"_s};
+    h.createdAt = 1;
+    c.homework = {h};
+    return c;
+}
 
 AppConfig locked(const std::optional<QString>& lock) {
     AppConfig c = smallClass();
@@ -529,6 +565,211 @@ private Q_SLOTS:
         QVERIFY(!m.tool->composer());
         QCOMPARE(m.tool->view(), RecordsTool::View::student);
         QCOMPARE(m.saved().notes.size(), 3);
+    }
+
+    // The report of one student, on the records page past the gate.
+    static StudentReportView* reportOf(Manager& m, const QString& name) {
+        m.tap(u"records-view-student"_s);
+        m.tap(u"records-student-"_s + name);
+        return m.find<StudentReportView>(u"student-report"_s);
+    }
+
+    // One class for all rows: the figure of the band, its sub line and whether it is red.
+    void reportBand() {
+        struct Row {
+            const char* name;
+            QString student;
+            int figure;
+            QString value;
+            QString sub;
+            bool red;
+        };
+        const QList<Row> rows{
+            {"good notes, green at 0", u"사아자"_s, 0, u"0"_s, {}, false},
+            {"one bad note", u"사아자"_s, 1, u"1"_s, {}, true},
+            {"homework missed", u"사아자"_s, 2, u"0/1"_s, u"안 냄 1"_s, true},
+            {"absences with a field trip, late below", u"사아자"_s, 3, u"3일"_s, u"지각 1"_s, false},
+            {"the pass term", u"사아자"_s, 4, u"0장"_s, {}, false},
+            {"classmates met", u"사아자"_s, 5, u"2명"_s, {}, false},
+            {"no bad note", u"파하가"_s, 1, u"0"_s, {}, false},
+            {"no homework counted", u"파하가"_s, 2, u"—"_s, {}, false},
+        };
+        Manager m(reportClass());
+        m.open();
+        m.tap(u"records-view-student"_s);
+        for (const Row& row : rows) {
+            m.tap(u"records-student-"_s + row.student);
+            const QList<ReportStat*> stats = m.find<StudentReportView>(u"student-report"_s)->findChildren<ReportStat*>();
+            QCOMPARE(stats.size(), 6);
+            const ReportStat* stat = stats[row.figure];
+            QVERIFY2(stat->value() == row.value, row.name);
+            QVERIFY2(stat->sub() == row.sub, row.name);
+            QVERIFY2((stat->colour() == QColor::fromRgba(0xFFD64545)) == row.red, row.name);
+            QCOMPARE(stats[0]->colour(), std::optional(QColor::fromRgba(0xFF3B9E5B)));
+            QCOMPARE(stats[4]->label(), u"숙제 면제권"_s);
+        }
+    }
+
+    void spanMovesListsButNotTheCumulativeFigures() {
+        Manager m(reportClass());
+        m.open();
+        StudentReportView* report = reportOf(m, u"사아자"_s);
+        const auto shown = [&] {
+            QStringList out;
+            for (const NoteRow* row : report->findChildren<NoteRow*>())
+                out << row->note().id;
+            return out;
+        };
+        const QList<MonthlyEntry> months = report->findChild<MonthlyBars*>()->months();
+        QCOMPARE(report->findChild<KindBars*>()->counts().value(u"praise"_s), 0);
+        QCOMPARE(shown(), QStringList{u"n1"_s});
+        report->setTab(StudentReportView::Tab::seats);
+        const QList<PartnerEntry> partners = report->findChild<PartnerChips*>()->shown();
+        QCOMPARE(report->findChild<RecordPanel*>(u"report-history"_s)->findChildren<RecordLine*>().size(), 1);
+        report->setTab(StudentReportView::Tab::life);
+
+        m.tap(u"report-span-all"_s);
+        QCOMPARE(m.tool->span(), RecordSpan::all);
+        report = m.find<StudentReportView>(u"student-report"_s);
+        QCOMPARE(report->tab(), StudentReportView::Tab::life);
+        QCOMPARE(report->findChild<MonthlyBars*>()->months(), months);
+        QCOMPARE(report->findChild<KindBars*>()->counts().value(u"praise"_s), 1);
+        QCOMPARE(shown(), (QStringList{u"n1"_s, u"n2"_s}));
+        report->setTab(StudentReportView::Tab::seats);
+        QCOMPARE(report->findChild<PartnerChips*>()->shown(), partners);
+        QCOMPARE(report->findChild<RecordPanel*>(u"report-history"_s)->findChildren<RecordLine*>().size(), 2);
+
+        // The class table follows the report's span.
+        m.tap(u"records-view-klass"_s);
+        QCOMPARE(m.line(u"사아자"_s)->texts().at(1), u"1"_s);
+    }
+
+    void meetingFilter() {
+        const QList<std::pair<QString, QStringList>> rows{
+            {u"all"_s, {u"파하가 2"_s, u"차카타 1"_s}},
+            {u"partner"_s, {u"차카타 1"_s, u"파하가 0"_s}},
+            {u"near"_s, {u"차카타 1"_s, u"파하가 1"_s}},
+            {u"group"_s, {u"파하가 1"_s, u"차카타 0"_s}},
+        };
+        Manager m(reportClass());
+        m.open();
+        StudentReportView* report = reportOf(m, u"사아자"_s);
+        m.tap(u"report-tab-seats"_s);
+        for (const auto& [filter, chips] : rows) {
+            m.tap(u"report-meet-"_s + filter);
+            QVERIFY(m.find<ToolPill>(u"report-meet-"_s + filter)->isSelected());
+            QStringList shown;
+            for (const PartnerEntry& entry : report->findChild<PartnerChips*>()->shown())
+                shown << entry.name + u' ' + QString::number(entry.count);
+            QCOMPARE(shown, chips);
+        }
+    }
+
+    void twoRulesForOnePairShowTheLaterKind() {
+        AppConfig c = reportClass();
+        c.seatApart = {SeatApart{.id = u"a1"_s, .a = u"사아자"_s, .b = u"차카타"_s, .how = ApartHow::far, .at = 1},
+                       SeatApart{.id = u"a2"_s, .a = u"차카타"_s, .b = u"사아자"_s, .how = ApartHow::near, .at = 2}};
+        Manager m(c);
+        m.open();
+        reportOf(m, u"사아자"_s);
+        m.tap(u"report-tab-ties"_s);
+        const QList<RecordLine*> lines = m.find<RecordPanel>(u"report-apart"_s)->findChildren<RecordLine*>();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0]->texts(),
+                 (QStringList{u"차카타"_s, u"가까이만 아니게"_s, u"그래도 지금까지 1번 곁에 있었어요"_s}));
+    }
+
+    void notesAreEditedRemovedAndComposedFromTheReport() {
+        Manager m(reportClass());
+        m.open();
+        StudentReportView* report = reportOf(m, u"차카타"_s);
+        // 사아자's quarrel names 차카타 on the harmed side.
+        const NoteRow* row = report->findChildren<NoteRow*>().value(0);
+        QVERIFY(row);
+        QVERIFY(row->texts().contains(u"피해"_s));
+        QVERIFY(row->texts().contains(u"(사아자의 기록에 함께)"_s));
+
+        QTest::mouseClick(const_cast<NoteRow*>(row), Qt::LeftButton, {}, QPoint(4, 4));
+        m.settle();
+        QVERIFY(m.tool->composer());
+        QCOMPARE(m.tool->composer()->findChild<BoardLabel*>(u"tool-shell-title"_s)->text(), u"기록 고치기"_s);
+        m.type(u"composer-text"_s, u" 다시 밀침 "_s);
+        m.tap(u"composer-save"_s);
+        StudentNote changed = m.saved().notes.first();
+        QCOMPARE(changed.id, u"n1"_s);
+        QCOMPARE(changed.at, 1);
+        QCOMPARE(changed.text, u" 다시 밀침 "_s);
+        QCOMPARE(changed.student, u"사아자"_s);
+
+        // A kind bar opens the composer for that kind and the shown student.
+        report = m.find<StudentReportView>(u"student-report"_s);
+        auto* bars = report->findChild<KindBars*>();
+        QTest::mouseClick(bars, Qt::LeftButton, {}, bars->lineRect(3).center());
+        m.settle();
+        QCOMPARE(m.tool->composer()->kind(), u"scold"_s);
+        QCOMPARE(m.tool->composer()->student(), u"차카타"_s);
+        m.tap(u"composer-save"_s);
+        QCOMPARE(m.saved().notes.last().kind, u"scold"_s);
+
+        m.tap(u"note-remove-n1"_s);
+        const QList<StudentNote> notes = m.saved().notes;
+        QVERIFY(std::none_of(notes.begin(), notes.end(), [](const StudentNote& n) { return n.id == u"n1"_s; }));
+    }
+
+    void anotherStudentStartsOnTheLifeTabWithTheSpanKept() {
+        Manager m(reportClass());
+        m.open();
+        reportOf(m, u"사아자"_s);
+        m.tap(u"report-tab-work"_s);
+        m.tap(u"report-span-term"_s);
+        m.tap(u"report-include-bad"_s);
+        QCOMPARE(m.find<StudentReportView>(u"student-report"_s)->tab(), StudentReportView::Tab::work);
+        m.tap(u"records-student-차카타"_s);
+        StudentReportView* report = m.find<StudentReportView>(u"student-report"_s);
+        QCOMPARE(report->tab(), StudentReportView::Tab::life);
+        QVERIFY(!report->includeBad());
+        QVERIFY(m.find<ToolPill>(u"report-span-term"_s)->isSelected());
+        QCOMPARE(m.tool->span(), RecordSpan::term);
+    }
+
+    void printingWritesANeutralPageAndSaysWhenItFails() {
+        test::RecordingPageLauncher launcher;
+        Manager m(reportClass());
+        m.open();
+        reportOf(m, u"사아자"_s);
+        // A page left from earlier goes before the next one is written.
+        const Result<QString> folder = printFolder();
+        QVERIFY(folder.ok());
+        const QString old = QDir(folder.value()).filePath(u"old.html"_s);
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>old</p>");
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-11 * 60), QFileDevice::FileModificationTime));
+        }
+        const auto page = [&] {
+            QFile file(launcher.opened.last());
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        m.tap(u"report-print"_s);
+        QCOMPARE(launcher.opened.size(), 1);
+        QVERIFY(!QFile::exists(old));
+        const QString name = QFileInfo(launcher.opened.last()).fileName();
+        QVERIFY2(name.startsWith(u"기록-"_s) && !name.contains(u"사아자"_s), qPrintable(name));
+        QVERIFY(page().contains(u"사아자"_s));
+        QVERIFY(!page().contains(u"복도에서 밀침"_s));
+
+        m.tap(u"report-include-bad"_s);
+        QCOMPARE(m.find<ToolPill>(u"report-include-bad"_s)->text(), u"다툼·훈계까지"_s);
+        m.tap(u"report-print"_s);
+        QVERIFY(page().contains(u"복도에서 밀침"_s));
+
+        launcher.succeeds = false;
+        m.tap(u"report-print"_s);
+        auto* message = m.root.findChild<BottomMessage*>();
+        QVERIFY(message);
+        QVERIFY2(message->text().contains(u"브라우저"_s), qPrintable(message->text()));
     }
 };
 
