@@ -6,6 +6,7 @@
 #include "core/data/neis_client.h"
 #include "core/data/weather_client.h"
 #include "core/data/weather_store.h"
+#include "core/print/print_html.h"
 #include "core/store/config_store.h"
 #include "core/system/startup.h"
 #include "platform/startup_entry.h"
@@ -56,6 +57,8 @@ void AppShell::start() {
         if (const std::unique_ptr<StartupEntry> entry = StartupEntry::forThisSystem())
             repairStartup(*entry);
     });
+    // Pages printed in an earlier run may hold pupils' records; they are not kept past their time.
+    QTimer::singleShot(0, this, [] { removeOldPrintPages(); });
 
     m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork());
     m_weather = std::make_unique<WeatherStore>(*m_weatherClient);

@@ -10,6 +10,7 @@
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
+#include "core/logic/classroom/roster.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
@@ -24,6 +25,7 @@
 #include "support/ui_screenshot.h"
 #include "weather_json.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -72,7 +74,8 @@ QStringList openKeys() {
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
-         << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s;
+         << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s << u"records"_s << u"recordsOpen"_s
+         << u"studentReport"_s;
     // The student manager at one of its menu entries, or its roster as text.
     // "child" opens the first student's page; "homework" opens the newest homework.
     for (const QString& entry :
@@ -206,6 +209,29 @@ int main(int argc, char* argv[]) {
         board.setSidePanel(SidePanel::coupons);
     } else if (openKey == u"edit"_s) {
         board.setEditing(true);
+    } else if (openKey.startsWith(u"records"_s) || openKey == u"studentReport"_s) {
+        // The student manager on its records entry, at the gate; past it, the lock of this private copy is
+        // taken off and the gate passed as a teacher would.
+        if (openKey != u"records"_s)
+            store.update([](const AppConfig& c) { return c.copyWith({.clearRecordsLock = true}); });
+        board.openOverlay(Overlay::students);
+        timers.advance(0);
+        QWidget* manager = root.page()->layer(overlayKey(Overlay::students));
+        if (auto* entry = manager ? manager->findChild<QAbstractButton*>(u"student-menu-records"_s) : nullptr)
+            entry->click();
+        if (openKey != u"records"_s) {
+            if (auto* open = manager ? manager->findChild<QAbstractButton*>(u"records-open"_s) : nullptr)
+                open->click();
+        }
+        // The report of the first student on the roster, on its first tab.
+        const QStringList names = namesOf(board.config().students);
+        if (openKey == u"studentReport"_s && manager && !names.isEmpty()) {
+            for (const QString& key : QStringList{u"records-view-student"_s, u"records-student-"_s + names.first()}) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (auto* button = manager->findChild<QAbstractButton*>(key))
+                    button->click();
+            }
+        }
     }
     // What the board does once its first frame is up (starting the stores, which picks the meal day from
     // the cache), then the one rebuild the store notices were folded into, before drawing.

@@ -5,6 +5,7 @@
 #include "app/board/board_header.h"
 #include "app/board/homework_drawer_wiring.h"
 #include "app/board/homework_panels_wiring.h"
+#include "app/board/records_wiring.h"
 #include "app/board/stand_ins.h"
 #include "app/board/student_manager_wiring.h"
 #include "app/board/week_card_wiring.h"
@@ -342,9 +343,10 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::homeworkHistory:
         return new stand_in::HomeworkHistoryPanel(close, this);
     case Overlay::students: {
-        // The records page stands in until it is built; it keeps the manager's lock flag in its hands.
-        const auto records = [](bool, const std::function<void()>&, const std::function<void()>&) -> QWidget* {
-            return new stand_in::Card(u"행동 기록"_s, u"stand-in-records"_s, nullptr);
+        // The records page behind its gate; the manager keeps the lock flag and hears of the gate.
+        const auto records = [this](bool unlocked, const std::function<void()>& onUnlock,
+                                    const std::function<void()>& onLock) -> QWidget* {
+            return recordsPage(unlocked, onUnlock, onLock);
         };
         auto* manager = new StudentManager(
             studentManagerCallbacks(
@@ -648,7 +650,16 @@ WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
             m_controller->view().today,      m_controller->view().periods, lessonHooks()};
 }
 
+QWidget* BoardPage::recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock) {
+    auto* records = new RecordsTool(recordsCallbacks(m_edits, std::move(onUnlock), std::move(onLock)), unlocked);
+    records->setInputs(recordsInputs(m_controller->config(), m_controller->view().now.date()));
+    m_records = records;
+    return records;
+}
+
 void BoardPage::applyOverlayInputs() {
+    if (m_records)
+        m_records->setInputs(recordsInputs(m_controller->config(), m_controller->view().now.date()));
     if (auto* meal = qobject_cast<MealSpotlight*>(m_overlay.data())) {
         meal->setInputs(mealSpotlightInputs());
     } else if (auto* meals = qobject_cast<WeekMeals*>(m_overlay.data())) {

@@ -30,6 +30,7 @@ class SaveBand;
 class TapOutsideWatcher;
 
 class MusicWindow;
+class RecordsTool;
 
 // The board: header, save band, edit bar, card grid and footer, with the layers above them (one
 // overlay at a time, the QR spotlight, the drawers, the music window and the bottom message). It
@@ -83,6 +84,9 @@ private:
     QWidget* makeCouponDrawer();
     QWidget* makeAttendanceDetail();
     [[nodiscard]] AttendanceDetail::Inputs attendanceInputs() const;
+    // The behaviour records as the student manager shows them under its records entry; the manager keeps
+    // the flag and hears of the gate through the two callbacks.
+    QWidget* recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock);
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
@@ -111,6 +115,7 @@ private:
     QHash<QString, QWidget*> m_cards;
 
     QPointer<QWidget> m_overlay;
+    QPointer<RecordsTool> m_records; // inside the student manager while its records entry is shown
     Overlay m_overlayShown = Overlay::none;
     bool m_timetableFolded = false;         // the focus screen's timetable column
     bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing

@@ -3,6 +3,7 @@
 #include "core/store/app_paths.h"
 #include "core/store/atomic_file.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,23 @@ Result<QString> printFolder() {
     return path;
 }
 
+void removeOldPrintPages(const Clock& clock) {
+    const QString base = AppPaths::tempDir();
+    if (base.isEmpty())
+        return;
+    const QString path = QDir(base).filePath(folderName());
+    if (!isOwnFolder(QFileInfo(path)))
+        return;
+    const QDateTime oldest = clock.now().addMSecs(-kPrintPageLifeMs);
+    const QFileInfoList pages = QDir(path).entryInfoList({u"*.html"_s}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& page : pages) {
+        if (page.lastModified() < oldest)
+            QFile::remove(page.filePath());
+    }
+}
+
 Result<QString> printHtml(const QString& html, const QString& title, const Clock& clock, const FileWriter& writer) {
+    removeOldPrintPages(clock);
     const Result<QString> folder = printFolder();
     if (!folder.ok())
         return folder;

@@ -33,6 +33,13 @@ void setPageLauncher(PageLauncher* launcher);
 // The folder the pages go to, created owner-only when missing; a failure as a Korean sentence.
 [[nodiscard]] Result<QString> printFolder();
 
+// Pages are removed from the print folder once they are this old: a sheet may carry a pupil's record.
+inline constexpr qint64 kPrintPageLifeMs = 10 * 60 * 1000;
+
+// Removes the pages in the print folder written more than kPrintPageLifeMs before now. Run at start and
+// before each print; a page that cannot be removed stays for the next time.
+void removeOldPrintPages(const Clock& clock = Clock::system());
+
 // Writes the page and asks the launcher to open it. The result is the written file's path, or the
 // Korean sentence to show the teacher. A name the file system refuses is replaced by a time-stamped
 // one before giving up.

@@ -152,9 +152,9 @@ QString studentPrintHtml(const QString& classLabel, const QString& todayLabel, b
 }
 
 Result<QString> printStudentSheet(const QString& classLabel, const QString& todayLabel, bool includeBad,
-                                  const QString& passTerm, const StudentReport& report) {
+                                  const QString& passTerm, const StudentReport& report, const Clock& clock) {
     return printHtml(studentPrintHtml(classLabel, todayLabel, includeBad, passTerm, report),
-                     classLabel + u' ' + report.student + u" 기록"_s);
+                     u"기록-"_s + clock.now().toString(u"yyyyMMdd-HHmmss"_s), clock);
 }
 
 } // namespace veltro

@@ -2,6 +2,7 @@
 
 #include "core/logic/records/student_report.h"
 #include "core/model/result.h"
+#include "core/store/clock.h"
 
 #include <QString>
 
@@ -14,8 +15,10 @@ namespace veltro {
 // leave the classroom).
 [[nodiscard]] QString studentPrintHtml(const QString& classLabel, const QString& todayLabel, bool includeBad,
                                        const QString& passTerm, const StudentReport& report);
+// The page's file carries no name, only "기록-" and the time, since the print folder keeps it for a while.
 [[nodiscard]] Result<QString> printStudentSheet(const QString& classLabel, const QString& todayLabel, bool includeBad,
-                                                const QString& passTerm, const StudentReport& report);
+                                                const QString& passTerm, const StudentReport& report,
+                                                const Clock& clock = Clock::system());
 
 // The late and early days that the sheet's "지각·조퇴" figure counts together.
 [[nodiscard]] qint64 lateOrEarlyDays(const AttendanceTally& tally);

@@ -427,8 +427,9 @@ private Q_SLOTS:
         const auto name = [](const Result<QString>& r) { return r.ok() ? QFileInfo(r.value()).fileName() : r.error(); };
         QCOMPARE(name(printHomeworkGrid(kClass, {}, kToday, {})), u"3학년 1반 숙제 기록표.html"_s);
         QCOMPARE(name(printHomework(kClass, kToday, {}, QString(), u"독서록 1/2"_s)), u"3학년 1반 독서록 1_2.html"_s);
-        QCOMPARE(name(printStudentSheet(kClass, kToday, false, QString(), smallReport())),
-                 u"3학년 1반 김민준 기록.html"_s);
+        const test::FakeClock clock(QDateTime(QDate(2025, 3, 6), QTime(9, 5, 7)));
+        QCOMPARE(name(printStudentSheet(kClass, kToday, false, QString(), smallReport(), clock)),
+                 u"기록-20250306-090507.html"_s);
         QCOMPARE(name(printRoster(kClass, kToday, {})), u"3학년 1반 명단.html"_s);
         QCOMPARE(name(printSeatSheets(kClass, {{}, {}})), u"3학년 1반 자리표 2장.html"_s);
         QCOMPARE(name(printGroupSheets(kClass, {{{}, u"3/6(금)"_s, {}}})), u"3학년 1반 모둠 3_6_금_.html"_s);
