@@ -13,12 +13,15 @@
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
+#include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance.h"
 #include "core/logic/school_day/bells.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
 #include "features/common/tap_outside.h"
 #include "features/companion/buddy_card.h"
@@ -214,7 +217,7 @@ void BoardPage::makeCards() {
                                                     },
                                                 .onOpen = open(Overlay::noticeBig)},
                                                m_body));
-    m_cards.insert(u"attendance"_s, new stand_in::AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
+    m_cards.insert(u"attendance"_s, new AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
     m_cards.insert(u"meal"_s, new MealCard({.onPrev = [this] { m_controller->mealPrev(); },
                                             .onNext = [this] { m_controller->mealNext(); },
                                             .onToday = [this] { m_controller->mealToday(); },
@@ -295,7 +298,9 @@ void BoardPage::applyCards(const BoardView& v) {
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
                      v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
-    static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
+    static_cast<AttendanceCard*>(card(u"attendance"_s))
+        ->setInputs({config.attendance, v.today, schoolEventsOfDays(data, attendanceWeekOf(v.today)),
+                     config.classEvents});
     const BoardDataStore* store = m_stores.boardData;
     static_cast<MealCard*>(card(u"meal"_s))
         ->setInputs({data.mealsOn(v.meal.shownDay), config.allergies, v.meal.shownDay, v.today,

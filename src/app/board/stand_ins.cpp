@@ -101,15 +101,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
-    setOnTap(std::move(callbacks.onOpen));
-}
-
-void AttendanceCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
-}
-
 CouponBattery::CouponBattery(Callbacks callbacks, QWidget* parent) : Card(u"쿠폰"_s, u"coupons"_s, parent) {
     setOnTap(std::move(callbacks.onOpen));
 }

@@ -42,24 +42,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-class AttendanceCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QString today;
-        qsizetype entries = 0;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onOpen;
-    };
-    explicit AttendanceCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 // The header's coupon battery.
 class CouponBattery final : public Card {
     Q_OBJECT

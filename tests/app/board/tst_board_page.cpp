@@ -7,6 +7,7 @@
 #include "core/logic/classroom/board_layout.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
@@ -366,6 +367,18 @@ private Q_SLOTS:
         QVERIFY(!b.named(u"board-grid"_s)->isVisible());
         QVERIFY(b.named(u"board-header"_s)->isVisible());
         QVERIFY(b.named(u"board-footer"_s)->isVisible());
+    }
+
+    // The attendance card shows the document's entries for the board's day; its tap opens the tool.
+    void attendanceCardOpensTheTool() {
+        const AttendanceEntry away{.id = u"a"_s, .student = u"가"_s, .from = u"20250304"_s, .to = u"20250304"_s};
+        Board b([&](AppConfig c) { return c.copyWith({.attendance = QList<AttendanceEntry>{away}}); });
+        auto* card = b.named<AttendanceCard>(u"attendance-card"_s);
+        QVERIFY(card && card->isVisible());
+        QCOMPARE(card->inputs().today, u"20250304"_s);
+        QCOMPARE(card->inputs().attendance, QList<AttendanceEntry>{away});
+        b.click(card, QPoint(4, 4));
+        QCOMPARE(b.board().view().overlay, Overlay::attendance);
     }
 
     void toolsFromTheFocusScreenGoBack() {

@@ -33,6 +33,9 @@ namespace veltro {
 
 // The school's events of the months the week from `monday` touches; none when `monday` is not a day text.
 [[nodiscard]] QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday);
+// The school's events of every month one of the days falls in, each month once; texts that are not days
+// count for nothing.
+[[nodiscard]] QList<SchoolEvent> schoolEventsOfDays(const BoardData& data, const QStringList& days);
 
 // The notice spotlight's letter size: the chalkboard's size 1.4 times over, kept between 36 and 110.
 [[nodiscard]] double spotlightNoticeSize(qint64 noticeFontSize);
