@@ -1,30 +1,27 @@
 #include "features/common/date_picker.h"
 
-#include "core/theme/board_label.h"
-#include "core/theme/soft_button.h"
-#include "core/theme/pill.h"
+#include "features/common/dialog_frame.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLocale>
-#include <QPointer>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-namespace {
+namespace date_picker_detail {
 
-constexpr qreal helpTextSize = 18;
-constexpr qreal buttonTextSize = 18;
-constexpr int margin = 20;
-constexpr int gap = 12;
 constexpr int timeTextSize = 32;
 
-} // namespace
+// Both pickers ask with a help line and two buttons.
+template <typename Request> DialogFrameRequest frameOf(const QString& key, const Request& request) {
+    return {
+        .key = key, .helpText = request.helpText, .cancelText = request.cancelText, .confirmText = request.confirmText};
+}
+
+} // namespace date_picker_detail
 
 DatePickerRequest datePickerAround(int year, const QDate& initial, const QString& helpText) {
     return {.initial = initial, .first = QDate(year - 1, 1, 1), .last = QDate(year + 2, 1, 1), .helpText = helpText};
@@ -36,52 +33,6 @@ QDate clampedDay(const QDate& day, const QDate& first, const QDate& last) {
     return day > last ? last : day;
 }
 
-namespace {
-
-// The frame both pickers share: help line, the field, "cancel" and "confirm". `onAccepted` runs only while
-// the opener still exists and is shown, since the answer can come long after the tap and the form that
-// asked may have gone or be hidden by then.
-QDialog* openChoiceDialog(QWidget* opener, const QString& key, const QString& helpText, const QString& cancelText,
-                          const QString& confirmText, QWidget* field, std::function<void()> onAccepted) {
-    auto* dialog = new QDialog(opener->window());
-    dialog->setObjectName(key);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(helpText);
-
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(gap);
-    auto* help = new BoardLabel(helpText, helpTextSize);
-    help->setTone(BoardLabel::Tone::mutedInk);
-    column->addWidget(help);
-    column->addWidget(field);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new SoftButton(cancelText);
-    cancel->setObjectName(key + u"-cancel"_s);
-    cancel->setPixelSize(buttonTextSize);
-    auto* confirm = new Pill(confirmText);
-    confirm->setObjectName(key + u"-confirm"_s);
-    confirm->setPixelSize(buttonTextSize);
-    confirm->setSelected(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-
-    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QAbstractButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(dialog, &QDialog::accepted, dialog,
-                     [opener = QPointer<QWidget>(opener), onAccepted = std::move(onAccepted)] {
-                         if (opener && opener->isVisible() && onAccepted)
-                             onAccepted();
-                     });
-    dialog->open();
-    return dialog;
-}
-
-} // namespace
-
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"date-picker-calendar"_s);
@@ -92,11 +43,11 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
     calendar->setDateRange(request.first, request.last);
     calendar->setSelectedDate(clampedDay(request.initial, request.first, request.last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDialog* dialog = openChoiceDialog(opener, u"date-picker"_s, request.helpText, request.cancelText,
-                                       request.confirmText, calendar, [calendar, onPicked = std::move(onPicked)] {
-                                           if (onPicked)
-                                               onPicked(calendar->selectedDate());
-                                       });
+    QDialog* dialog = openDialogFrame(opener, date_picker_detail::frameOf(u"date-picker"_s, request), calendar,
+                                      [calendar, onPicked = std::move(onPicked)] {
+                                          if (onPicked)
+                                              onPicked(calendar->selectedDate());
+                                      });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     return dialog;
 }
@@ -107,13 +58,13 @@ QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::
     edit->setDisplayFormat(u"HH:mm"_s);
     edit->setWrapping(true);
     QFont font = edit->font();
-    font.setPixelSize(timeTextSize);
+    font.setPixelSize(date_picker_detail::timeTextSize);
     edit->setFont(font);
-    QDialog* dialog = openChoiceDialog(opener, u"time-picker"_s, request.helpText, request.cancelText,
-                                       request.confirmText, edit, [edit, onChosen = std::move(onChosen)] {
-                                           if (onChosen)
-                                               onChosen(edit->time());
-                                       });
+    QDialog* dialog = openDialogFrame(opener, date_picker_detail::frameOf(u"time-picker"_s, request), edit,
+                                      [edit, onChosen = std::move(onChosen)] {
+                                          if (onChosen)
+                                              onChosen(edit->time());
+                                      });
     edit->setFocus();
     return dialog;
 }

@@ -1,6 +1,8 @@
+#include "features/common/choice_dialog.h"
 #include "features/common/confirm_dialog.h"
 #include "features/common/popup_menu.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +35,43 @@ private Q_SLOTS:
         QTest::mouseClick(box->findChild<QPushButton*>(answer), Qt::LeftButton);
         QCOMPARE(ran, runs);
         QVERIFY(QTest::qWaitFor([&] { return !opener.findChild<QMessageBox*>(); }));
+    }
+
+    // A choice hands back the chosen option's key; "그만두기" hands back nothing; an answer that comes
+    // after the opener was hidden is dropped. The dialog goes when answered.
+    void choiceHandsBackTheChosenKey_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("hideOpenerFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << QStringLiteral("pass-kind-homework") << false << QStringLiteral("pass-kind-homework");
+        QTest::newRow("second") << QStringLiteral("pass-kind-k2") << false << QStringLiteral("pass-kind-k2");
+        QTest::newRow("cancel") << QStringLiteral("pass-choice-cancel") << false << QString();
+        QTest::newRow("opener hidden") << QStringLiteral("pass-kind-k2") << true << QString();
+    }
+    void choiceHandsBackTheChosenKey() {
+        QFETCH(QString, answer);
+        QFETCH(bool, hideOpenerFirst);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto* opener = new QWidget(&window);
+        window.show();
+        QStringList answers;
+        QDialog* dialog =
+            openChoiceDialog(opener, QStringLiteral("pass-choice"), QStringLiteral("가람 — 어떤 쿠폰으로 면제할까요?"),
+                             {{QStringLiteral("pass-kind-homework"), QStringLiteral("숙제 면제권 (2장)")},
+                              {QStringLiteral("pass-kind-k2"), QStringLiteral("급식 쿠폰 (1장)")}},
+                             [&](const QString& key) { answers << key; });
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->objectName(), QStringLiteral("pass-choice"));
+        QCOMPARE(dialog->findChild<QAbstractButton*>(QStringLiteral("pass-kind-k2"))->text(),
+                 QStringLiteral("급식 쿠폰 (1장)"));
+        QCOMPARE(dialog->findChild<QAbstractButton*>(QStringLiteral("pass-choice-cancel"))->text(),
+                 QStringLiteral("그만두기"));
+        if (hideOpenerFirst)
+            opener->hide();
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(answer), Qt::LeftButton);
+        QCOMPARE(answers, expected.isEmpty() ? QStringList() : QStringList{expected});
+        QVERIFY(QTest::qWaitFor([&] { return !window.findChild<QDialog*>(); }));
     }
 
     // The menu opens under its anchor, left edges aligned; near the screen's bottom it opens above.
