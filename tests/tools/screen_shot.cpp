@@ -12,13 +12,16 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/tools/side_drawer.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,7 +64,7 @@ QStringList openKeys() {
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
-         << sidePanelKey(SidePanel::coupons) << u"edit"_s;
+         << sidePanelKey(SidePanel::coupons) << u"edit"_s << u"roleChecklist"_s;
     return keys;
 }
 
@@ -162,9 +165,27 @@ int main(int argc, char* argv[]) {
         board.setSidePanel(SidePanel::coupons);
     } else if (openKey == u"edit"_s) {
         board.setEditing(true);
+    } else if (openKey == u"roleChecklist"_s) {
+        board.openOverlay(Overlay::roles);
     }
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
+    if (openKey == u"roleChecklist"_s) {
+        // The roles tool with its checklist unfolded over this month.
+        for (const QString& key : {u"roles-checklist-toggle"_s, u"checklist-month"_s}) {
+            if (auto* button = root.findChild<QAbstractButton*>(key))
+                button->click();
+        }
+    }
+    // A drawer slides in over a fifth of a second; the picture shows it in place.
+    QElapsedTimer sliding;
+    sliding.start();
+    while (sliding.elapsed() < 2000) {
+        const QList<SideDrawer*> drawers = root.findChildren<SideDrawer*>();
+        if (std::none_of(drawers.begin(), drawers.end(), [](const SideDrawer* d) { return d->isSliding(); }))
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

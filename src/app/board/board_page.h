@@ -10,6 +10,8 @@
 #include "features/meals/week_meals.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
+#include "features/roles/role_drawer.h"
+#include "features/roles/roles_tool.h"
 #include "features/timetable/week_timetable.h"
 
 #include <QHash>
@@ -80,6 +82,10 @@ private:
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
+    [[nodiscard]] QWidget* makeRoleDrawer();
+    [[nodiscard]] QWidget* makeRolesTool(AssignKind kind);
+    [[nodiscard]] RolesTool::Inputs rolesToolInputs(AssignKind kind) const;
+    [[nodiscard]] RoleDrawer::Inputs roleDrawerInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
     [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();

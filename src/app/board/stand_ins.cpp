@@ -200,9 +200,6 @@ PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
 AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
     : Screen(u"출결"_s, u"attendance"_s, std::move(callbacks), parent) {}
 
-RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
-    : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
-
 CouponPanel::CouponPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"쿠폰"_s, u"coupons"_s, std::move(callbacks), parent) {}
 
@@ -211,9 +208,6 @@ FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
 
 HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 확인"_s, u"homeworkDrawer"_s, std::move(callbacks), parent) {}
-
-RoleDrawer::RoleDrawer(Callbacks callbacks, QWidget* parent)
-    : Screen(u"역할 확인"_s, u"roleDrawer"_s, std::move(callbacks), parent) {}
 
 CouponDrawer::CouponDrawer(Callbacks callbacks, QWidget* parent)
     : Screen(u"쿠폰 나눠 주기"_s, u"couponDrawer"_s, std::move(callbacks), parent) {}

@@ -149,11 +149,6 @@ public:
     explicit AttendanceDetail(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class RolesTool final : public Screen {
-public:
-    explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class CouponPanel final : public Screen {
 public:
     explicit CouponPanel(Callbacks callbacks, QWidget* parent = nullptr);
@@ -167,11 +162,6 @@ public:
 class HomeworkDrawer final : public Screen {
 public:
     explicit HomeworkDrawer(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class RoleDrawer final : public Screen {
-public:
-    explicit RoleDrawer(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 class CouponDrawer final : public Screen {

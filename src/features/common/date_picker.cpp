@@ -1,11 +1,14 @@
 #include "features/common/date_picker.h"
 
+#include "core/theme/board_label.h"
 #include "features/common/dialog_frame.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLocale>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +17,8 @@ namespace veltro {
 namespace date_picker_detail {
 
 constexpr int timeTextSize = 32;
+constexpr qreal rangeTitleSize = 18;
+constexpr int rangeGap = 12;
 
 // Both pickers ask with a help line and two buttons.
 template <typename Request> DialogFrameRequest frameOf(const QString& key, const Request& request) {
@@ -50,6 +55,37 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
                                       });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     return dialog;
+}
+
+QDialog* openDateRangePicker(QWidget* opener, const DateRangeRequest& request,
+                             std::function<void(const QDate& from, const QDate& to)> onPicked) {
+    auto* both = new QWidget;
+    auto* row = new QHBoxLayout(both);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(date_picker_detail::rangeGap);
+    const auto calendarOf = [&](const QString& key, const QString& title, const QDate& day) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new BoardLabel(title, date_picker_detail::rangeTitleSize));
+        auto* calendar = new QCalendarWidget;
+        calendar->setObjectName(key);
+        calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+        calendar->setFirstDayOfWeek(Qt::Sunday);
+        calendar->setDateRange(request.first, request.last);
+        calendar->setSelectedDate(clampedDay(day, request.first, request.last));
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        column->addWidget(calendar);
+        row->addLayout(column);
+        return calendar;
+    };
+    QCalendarWidget* from = calendarOf(u"date-range-from"_s, u"시작"_s, request.from);
+    QCalendarWidget* to = calendarOf(u"date-range-to"_s, u"끝"_s, request.to);
+    return openDialogFrame(opener, date_picker_detail::frameOf(u"date-range-picker"_s, request), both,
+                           [from, to, onPicked = std::move(onPicked)] {
+                               const QDate a = from->selectedDate();
+                               const QDate b = to->selectedDate();
+                               if (onPicked)
+                                   onPicked(std::min(a, b), std::max(a, b));
+                           });
 }
 
 QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::function<void(QTime)> onChosen) {

@@ -33,6 +33,24 @@ struct DatePickerRequest {
 // "date-picker-confirm".
 QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::function<void(const QDate&)> onPicked);
 
+// What a date-range picker asks: the period it opens on, the days it allows and its texts.
+struct DateRangeRequest {
+    QDate from;
+    QDate to;
+    QDate first;
+    QDate last;
+    QString helpText;
+    QString cancelText = QStringLiteral("그만두기");
+    QString confirmText = QStringLiteral("고르기");
+};
+
+// A dialog of two calendars, the first and the last day of a period, under the same rules as the date
+// picker; the two days reach `onPicked` in order, whichever was picked on which calendar. Keys
+// "date-range-picker", "date-range-from", "date-range-to", "date-range-picker-cancel" and
+// "date-range-picker-confirm".
+QDialog* openDateRangePicker(QWidget* opener, const DateRangeRequest& request,
+                             std::function<void(const QDate& from, const QDate& to)> onPicked);
+
 // What a time-of-day picker asks: the time it opens on (9:00 when none) and its texts.
 struct TimePickerRequest {
     QTime initial;

@@ -91,6 +91,17 @@ QList<SchoolEvent> schoolEventsOfDays(const BoardData& data, const QStringList& 
     return events;
 }
 
+QList<SchoolEvent> heldSchoolEvents(const BoardData& data) {
+    QList<SchoolEvent> events;
+    for (const auto& [month, list] : data.eventsByMonth)
+        events += list;
+    for (const SchoolEvent& e : data.events) {
+        if (!events.contains(e))
+            events.append(e);
+    }
+    return events;
+}
+
 double spotlightNoticeSize(qint64 noticeFontSize) {
     constexpr double kEnlarge = 1.4;
     constexpr double kLeast = 36;

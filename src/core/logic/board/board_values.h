@@ -37,6 +37,10 @@ namespace veltro {
 // count for nothing.
 [[nodiscard]] QList<SchoolEvent> schoolEventsOfDays(const BoardData& data, const QStringList& days);
 
+// Every school event the board holds: each month's, then those of the shown month not among them. The
+// role screens count school days over weeks and periods that cross a month's end.
+[[nodiscard]] QList<SchoolEvent> heldSchoolEvents(const BoardData& data);
+
 // The notice spotlight's letter size: the chalkboard's size 1.4 times over, kept between 36 and 110.
 [[nodiscard]] double spotlightNoticeSize(qint64 noticeFontSize);
 
