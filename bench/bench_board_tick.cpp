@@ -114,7 +114,7 @@ void BM_TickAfterAnAttendanceEntry(benchmark::State& state) {
     }
     state.counters["refits"] = benchmark::Counter(double(b.refits), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TickAfterAnAttendanceEntry)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_TickAfterAnAttendanceEntry)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 } // namespace
 
