@@ -1,14 +1,19 @@
 // One second of the board on the three-year document: the controller's tick and the view it hands to
 // the page. Values that depend only on the document or the day are worked out when those change; the
-// second case shows what a tick costs right after the document changed.
+// second case shows what a tick costs right after the document changed. The attendance cases hand the
+// attendance card what the page hands it each second.
 #include "app/board/board_controller.h"
+#include "core/logic/board/board_values.h"
+#include "core/logic/homework/attendance.h"
+#include "core/theme/app_theme.h"
+#include "features/attendance/attendance_card.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/three_year_fixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,10 +62,66 @@ void BM_TickAfterAnEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_TickAfterAnEdit)->Unit(benchmark::kMicrosecond);
 
+// The card as the page holds it: wide enough for the week, so today's column is fitted.
+struct CardBoard : Board {
+    QWidget page;
+    AttendanceCard* card = new AttendanceCard({}, &page);
+    qint64 refits = 0;
+
+    CardBoard() {
+        BoardTheme::place(&page, BoardTheme{});
+        card->resize(1400, 420);
+        page.resize(1400, 420);
+        page.show();
+        hand();
+        QCoreApplication::processEvents();
+        QObject::connect(card->findChild<AttendanceDayColumn*>(u"attendance-day-20260226"_s)->todayBody(),
+                         &FitContent::fitKeyChanged, [this] { ++refits; });
+    }
+    void hand() {
+        const AppConfig& c = board->config();
+        const QString& today = board->view().today;
+        card->setInputs({c.attendance, today, schoolEventsOfDays(board->data(), attendanceWeekOf(today)),
+                         c.classEvents});
+    }
+};
+
+void BM_TickUnchangedWithAttendanceCard(benchmark::State& state) {
+    CardBoard b;
+    for (auto _ : state) {
+        b.clock.advanceSeconds(1);
+        b.board->tick();
+        b.hand();
+    }
+    state.counters["refits"] = benchmark::Counter(double(b.refits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickUnchangedWithAttendanceCard)->Unit(benchmark::kMicrosecond);
+
+void BM_TickAfterAnAttendanceEntry(benchmark::State& state) {
+    CardBoard b;
+    int n = 0;
+    for (auto _ : state) {
+        // One more student away today: today's column searches its size once.
+        b.store.update([&](const AppConfig& c) {
+            QList<AttendanceEntry> entries = c.attendance;
+            entries.append({.id = u"new"_s + QString::number(++n), .student = u"학생"_s + QString::number(n),
+                            .from = u"20260226"_s, .to = u"20260226"_s});
+            return c.copyWith({.attendance = entries});
+        });
+        b.clock.advanceSeconds(1);
+        b.board->tick();
+        b.hand();
+    }
+    state.counters["refits"] = benchmark::Counter(double(b.refits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickAfterAnAttendanceEntry)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The attendance cases hold a widget; nothing is shown on a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -75,7 +75,7 @@ QStringList openKeys() {
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s << u"records"_s << u"recordsOpen"_s
-         << u"studentReport"_s;
+         << u"studentReport"_s << u"roleChecklist"_s;
     // The student manager at one of its menu entries, or its roster as text.
     // "child" opens the first student's page; "homework" opens the newest homework.
     for (const QString& entry :
@@ -232,6 +232,8 @@ int main(int argc, char* argv[]) {
                     button->click();
             }
         }
+    } else if (openKey == u"roleChecklist"_s) {
+        board.openOverlay(Overlay::roles);
     }
     // What the board does once its first frame is up (starting the stores, which picks the meal day from
     // the cache), then the one rebuild the store notices were folded into, before drawing.
@@ -272,6 +274,13 @@ int main(int argc, char* argv[]) {
     };
     while (sliding() && !slideEnd.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (openKey == u"roleChecklist"_s) {
+        // The roles tool with its checklist unfolded over this month.
+        for (const QString& key : {u"roles-checklist-toggle"_s, u"checklist-month"_s}) {
+            if (auto* button = root.findChild<QAbstractButton*>(key))
+                button->click();
+        }
+    }
 
     const QImage picture = test::renderWidget(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();

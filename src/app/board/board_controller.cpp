@@ -370,11 +370,9 @@ void BoardController::rebuild() {
 
     // School events of the weeks on screen, and of the next school day's month for its holidays.
     const QString monday = m_shownWeek.value_or(weekRangeOf(day.today).from);
-    QString attendanceMonday = weekRangeOf(day.today).from;
-    if (isWeekendYmd(day.today))
-        attendanceMonday = nextMondayYmd(day.today);
-    ensureMonths({monthOf(monday), monthOf(shiftYmd(monday, 6)), monthOf(attendanceMonday),
-                  monthOf(shiftYmd(attendanceMonday, 4)), monthOf(day.nextSchoolDay)});
+    const QStringList attendanceDays = attendanceWeekOf(day.today);
+    ensureMonths({monthOf(monday), monthOf(shiftYmd(monday, 6)), monthOf(attendanceDays.first()),
+                  monthOf(attendanceDays.last()), monthOf(day.nextSchoolDay)});
 
     BoardView v;
     v.now = m_now;

@@ -14,16 +14,22 @@
 #include "core/actions/classroom_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
+#include "core/actions/pass_actions.h"
 #include "core/actions/qr_actions.h"
+#include "core/actions/roles_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
+#include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance.h"
+#include "core/logic/homework/passes.h"
 #include "core/logic/school_day/bells.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
 #include "features/common/tap_outside.h"
 #include "features/companion/buddy_card.h"
@@ -40,8 +46,11 @@
 #include "features/qr/qr_spotlight.h"
 #include "features/qr/qr_tool.h"
 #include "features/tools/side_drawer.h"
+#include "features/roles/role_drawer.h"
+#include "features/roles/roles_tool.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
+#include "features/tools/side_drawer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -220,7 +229,7 @@ void BoardPage::makeCards() {
                                                     },
                                                 .onOpen = open(Overlay::noticeBig)},
                                                m_body));
-    m_cards.insert(u"attendance"_s, new stand_in::AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
+    m_cards.insert(u"attendance"_s, new AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
     m_cards.insert(u"meal"_s, new MealCard({.onPrev = [this] { m_controller->mealPrev(); },
                                             .onNext = [this] { m_controller->mealNext(); },
                                             .onToday = [this] { m_controller->mealToday(); },
@@ -301,7 +310,9 @@ void BoardPage::applyCards(const BoardView& v) {
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
                      v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
-    static_cast<stand_in::AttendanceCard*>(card(u"attendance"_s))->setInputs({v.today, config.attendance.size()});
+    static_cast<AttendanceCard*>(card(u"attendance"_s))
+        ->setInputs({config.attendance, v.today, schoolEventsOfDays(data, attendanceWeekOf(v.today)),
+                     config.classEvents});
     const BoardDataStore* store = m_stores.boardData;
     static_cast<MealCard*>(card(u"meal"_s))
         ->setInputs({data.mealsOn(v.meal.shownDay), config.allergies, v.meal.shownDay, v.today,
@@ -368,13 +379,9 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::attendance:
         return makeAttendanceDetail();
     case Overlay::roles:
-        return new stand_in::RolesTool(close, this);
-    case Overlay::clubs: {
-        auto* clubs = new stand_in::RolesTool(close, this);
-        clubs->setTitle(u"동아리"_s);
-        clubs->setObjectName(u"stand-in-clubs"_s);
-        return clubs;
-    }
+        return makeRolesTool(AssignKind::roles);
+    case Overlay::clubs:
+        return makeRolesTool(AssignKind::clubs);
     case Overlay::week:
         return new WeekTimetablePage({.onClose = [this] { m_controller->closeOverlay(); },
                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
@@ -683,6 +690,8 @@ void BoardPage::applyOverlayInputs() {
     } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
         students->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
                                                  m_controller->view().header.dateText));
+    } else if (auto* roles = qobject_cast<RolesTool*>(m_overlay.data())) {
+        roles->setInputs(rolesToolInputs(m_overlayShown == Overlay::clubs ? AssignKind::clubs : AssignKind::roles));
     }
 }
 
@@ -752,15 +761,16 @@ void BoardPage::applyLayers(const BoardView& v) {
     if (v.sidePanel != m_sideShown) {
         retire(m_sideDrawer);
         m_sideShown = v.sidePanel;
-        const stand_in::Screen::Callbacks close{[this] { m_controller->setSidePanel(std::nullopt); }};
         if (v.sidePanel == SidePanel::roles)
-            m_sideDrawer = new stand_in::RoleDrawer(close, this);
+            m_sideDrawer = makeRoleDrawer();
         else if (v.sidePanel == SidePanel::coupons)
             m_sideDrawer = makeCouponDrawer();
         if (m_sideDrawer)
             m_sideDrawer->show();
     } else if (auto* coupons = m_sideDrawer ? m_sideDrawer->findChild<CouponDrawer*>() : nullptr) {
         coupons->setInputs(couponDrawerInputs(m_controller->config(), v));
+    } else if (auto* roles = m_sideDrawer ? m_sideDrawer->findChild<RoleDrawer*>() : nullptr) {
+        roles->setInputs(roleDrawerInputs());
     }
     placeLayers();
 }
@@ -774,6 +784,99 @@ QWidget* BoardPage::makeCouponDrawer() {
         m_controller->setSidePanel(std::nullopt);
     });
     return drawer;
+}
+
+// The roles tool and the clubs tool: one editor over either list; only the roles get terms and checks.
+QWidget* BoardPage::makeRolesTool(AssignKind kind) {
+    const bool roles = kind == AssignKind::roles;
+    RolesTool::Callbacks cb;
+    cb.editor.addAssignment = m_edits([kind](ConfigStore& s, const Clock& clock, const QString& name, qint64 count,
+                                             const QString& detail) {
+        RolesActions::addAssignment(s, kind, name, count, detail, clock);
+    });
+    cb.editor.updateAssignment =
+        m_edits([kind](ConfigStore& s, const Clock&, const QString& id, const AssignmentUpdate& update) {
+            RolesActions::updateAssignment(s, kind, id, update);
+        });
+    cb.editor.removeAssignment = m_edits(
+        [kind](ConfigStore& s, const Clock&, const QString& id) { RolesActions::removeAssignment(s, kind, id); });
+    cb.editor.toggleAssignmentMember =
+        m_edits([kind](ConfigStore& s, const Clock&, const QString& id, const QString& student) {
+            RolesActions::toggleAssignmentMember(s, kind, id, student);
+        });
+    cb.editor.setAssignments = m_edits([kind](ConfigStore& s, const Clock&, const QList<Assignment>& list) {
+        RolesActions::setAssignments(s, kind, list);
+    });
+    cb.editor.onSay = [this](const QString& text) { say(text); };
+    if (roles) {
+        cb.editor.confirmRoleTerm = m_edits([this](ConfigStore& s, const Clock& clock) {
+            RolesActions::confirmRoleTerm(s, m_controller->view().today, clock);
+        });
+        cb.editor.removeRoleTerm =
+            m_edits([](ConfigStore& s, const Clock&, const QString& id) { RolesActions::removeRoleTerm(s, id); });
+        cb.toggleRoleCheck = m_edits([](ConfigStore& s, const Clock& clock, const QString& day, const QString& id) {
+            RolesActions::toggleRoleCheck(s, day, id, clock);
+        });
+        cb.useRoleCoupon = m_edits([](ConfigStore& s, const Clock& clock, const QString& day, const QString& id,
+                                      const QString& student, const QString& kindId) {
+            PassActions::useRoleCoupon(s, day, id, student, kindId, clock);
+        });
+    }
+    cb.onClose = [this] { m_controller->closeOverlay(); };
+    auto* tool = new RolesTool(roles ? u"1인 1역 정하기"_s : u"동아리 정하기"_s, roles ? kRoleLabels : kClubLabels,
+                               std::move(cb), this);
+    tool->setInputs(rolesToolInputs(kind));
+    return tool;
+}
+
+RolesTool::Inputs BoardPage::rolesToolInputs(AssignKind kind) const {
+    const AppConfig& c = m_controller->config();
+    const BoardView& v = m_controller->view();
+    const bool roles = kind == AssignKind::roles;
+    RolesTool::Inputs in;
+    in.editor = {roles ? c.roles : c.clubs,
+                 c.students,
+                 classLabelOf(c),
+                 formatKoreanDate(v.now),
+                 roles ? std::optional(c.roleTerms) : std::nullopt,
+                 roles && sameAsLastTerm(c.roles, c.roleTerms)};
+    if (roles) {
+        const RoleDrawer::Inputs drawer = roleDrawerInputs();
+        in.roles = RolesTool::RoleParts{c.roleChecks, drawer.events, v.today, c.passes, drawer.roleCouponKinds};
+    }
+    return in;
+}
+
+// The side drawer of today's roles: it covers the board and slides out before the board lets it go.
+QWidget* BoardPage::makeRoleDrawer() {
+    auto* drawer = new SideDrawer(u"role-drawer"_s, this);
+    auto* roles = new RoleDrawer(
+        {.onToggleCheck = m_edits([](ConfigStore& s, const Clock& clock, const QString& day, const QString& id) {
+             RolesActions::toggleRoleCheck(s, day, id, clock);
+         }),
+         .onUseRoleCoupon = m_edits([](ConfigStore& s, const Clock& clock, const QString& day, const QString& id,
+                                       const QString& student, const QString& kind) {
+             PassActions::useRoleCoupon(s, day, id, student, kind, clock);
+         }),
+         .onClose = [drawer] { drawer->closeDrawer(); }},
+        m_controller->timers());
+    roles->setInputs(roleDrawerInputs());
+    drawer->setContent(roles);
+    connect(drawer, &SideDrawer::closed, this, [this] {
+        m_controller->touched();
+        m_controller->setSidePanel(std::nullopt);
+    });
+    return drawer;
+}
+
+RoleDrawer::Inputs BoardPage::roleDrawerInputs() const {
+    const AppConfig& config = m_controller->config();
+    return {config.roles,
+            config.roleChecks,
+            heldSchoolEvents(m_controller->data()),
+            m_controller->view().today,
+            config.passes,
+            kindsFor(kRolesUse.toString(), allPassKinds(config.passTerm, config.passKinds, config.passTermUses))};
 }
 
 QWidget* BoardPage::layer(const QString& key) const {
@@ -800,6 +903,9 @@ void BoardPage::placeLayers() {
         // A side drawer of our own covers the page with its scrim; the stand-ins keep to the side.
         const bool ownScrim = qobject_cast<SideDrawer*>(layer) != nullptr;
         layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !ownScrim ? side : all);
+        // A sliding drawer covers the whole board and places its own panel.
+        const bool sliding = qobject_cast<SideDrawer*>(layer) != nullptr;
+        layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !sliding ? side : all);
         layer->raise();
     }
     if (m_music)

@@ -11,6 +11,8 @@
 #include "features/meals/week_meals.h"
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
+#include "features/roles/role_drawer.h"
+#include "features/roles/roles_tool.h"
 #include "features/timetable/week_timetable.h"
 
 #include <QHash>
@@ -88,6 +90,10 @@ private:
     // the flag and hears of the gate through the two callbacks.
     QWidget* recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock);
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
+    [[nodiscard]] QWidget* makeRoleDrawer();
+    [[nodiscard]] QWidget* makeRolesTool(AssignKind kind);
+    [[nodiscard]] RolesTool::Inputs rolesToolInputs(AssignKind kind) const;
+    [[nodiscard]] RoleDrawer::Inputs roleDrawerInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();
     [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();

@@ -101,15 +101,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent) : Card(u"출결"_s, u"attendance"_s, parent) {
-    setOnTap(std::move(callbacks.onOpen));
-}
-
-void AttendanceCard::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    setContent({u"기록 "_s + QString::number(inputs.entries) + u"건"_s});
-}
-
 FavoritesBar::FavoritesBar(Callbacks callbacks, QWidget* parent) : Card(u"즐겨찾기"_s, u"favorites"_s, parent) {
     setOnTap(std::move(callbacks.onOpenFavorites));
 }
@@ -185,13 +176,7 @@ GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
 PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
     : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
 
-RolesTool::RolesTool(Callbacks callbacks, QWidget* parent)
-    : Screen(u"역할"_s, u"roles"_s, std::move(callbacks), parent) {}
-
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
-
-RoleDrawer::RoleDrawer(Callbacks callbacks, QWidget* parent)
-    : Screen(u"역할 확인"_s, u"roleDrawer"_s, std::move(callbacks), parent) {}
 
 } // namespace veltro::stand_in

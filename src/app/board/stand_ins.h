@@ -42,24 +42,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-class AttendanceCard final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QString today;
-        qsizetype entries = 0;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onOpen;
-    };
-    explicit AttendanceCard(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-
-private:
-    Inputs m_inputs;
-};
-
 // The footer's strip of favourites.
 class FavoritesBar final : public Card {
     Q_OBJECT
@@ -131,19 +113,9 @@ public:
     explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class RolesTool final : public Screen {
-public:
-    explicit RolesTool(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class FavoritesPanel final : public Screen {
 public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class RoleDrawer final : public Screen {
-public:
-    explicit RoleDrawer(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 } // namespace veltro::stand_in

@@ -1,6 +1,6 @@
 #include "app/board/student_manager_wiring.h"
 
-#include "app/board/board_values.h"
+#include "core/logic/board/board_values.h"
 #include "core/actions/classroom_actions.h"
 #include "core/actions/pass_actions.h"
 

@@ -8,18 +8,23 @@
 namespace veltro {
 
 void paintProgressBar(QPainter& painter, const QRectF& box, qreal fraction, const Palette& palette) {
+    paintProgressBar(painter, box, fraction, palette.softAccent, palette.accent);
+}
+
+void paintProgressBar(QPainter& painter, const QRectF& box, qreal fraction, const QColor& trackColor,
+                      const QColor& fillColor) {
     const qreal radius = box.height() / 2;
     QPainterPath track;
     track.addRoundedRect(box, radius, radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(track, palette.softAccent);
+    painter.fillPath(track, trackColor);
     const qreal filled = box.width() * std::clamp(fraction, 0.0, 1.0);
     if (filled > 0) {
         // The fill is cut by the track's shape, so its left end is as round as the track's.
         painter.setClipPath(track);
-        painter.fillRect(QRectF(box.left(), box.top(), filled, box.height()), palette.accent);
+        painter.fillRect(QRectF(box.left(), box.top(), filled, box.height()), fillColor);
     }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QPainter;
@@ -12,6 +13,8 @@ struct Palette;
 // `fraction` of its width. The fraction is clamped to 0 … 1, so a block that has not started or has
 // overrun still draws a sensible bar.
 void paintProgressBar(QPainter& painter, const QRectF& box, qreal fraction, const Palette& palette);
+// The same bar in colours of its own (the role drawer's green).
+void paintProgressBar(QPainter& painter, const QRectF& box, qreal fraction, const QColor& track, const QColor& fill);
 
 // How far something has run, as a rounded bar 24 pixels high (the focus screen's bar under its clock).
 class BoardProgressBar final : public QWidget {

@@ -173,11 +173,11 @@ private:
 QDialog* openDateRangePicker(QWidget* opener, const DateRangePickerRequest& request,
                              std::function<void(const QDate& first, const QDate& last)> onPicked) {
     auto* field = new DateRangeField(request);
-    return openChoiceDialog(opener, u"date-range-picker"_s, request.helpText, request.cancelText, request.confirmText,
-                            field, [field, onPicked = std::move(onPicked)] {
-                                if (onPicked)
-                                    onPicked(field->firstDay(), field->lastDay());
-                            });
+    return openDialogFrame(opener, date_picker_detail::frameOf(u"date-range-picker"_s, request), field,
+                           [field, onPicked = std::move(onPicked)] {
+                               if (onPicked)
+                                   onPicked(field->firstDay(), field->lastDay());
+                           });
 }
 
 QDialog* openTimePicker(QWidget* opener, const TimePickerRequest& request, std::function<void(QTime)> onChosen) {

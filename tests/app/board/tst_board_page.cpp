@@ -8,7 +8,10 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "features/attendance/attendance_detail.h"
+#include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
+#include "features/roles/role_drawer.h"
+#include "features/roles/roles_tool.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/temp_app_folder.h"
@@ -371,6 +374,43 @@ private Q_SLOTS:
         QVERIFY(!b.named(u"board-grid"_s)->isVisible());
         QVERIFY(b.named(u"board-header"_s)->isVisible());
         QVERIFY(b.named(u"board-footer"_s)->isVisible());
+    }
+
+    // The attendance card shows the document's entries for the board's day; its tap opens the tool.
+    void attendanceCardOpensTheTool() {
+        const AttendanceEntry away{.id = u"a"_s, .student = u"가"_s, .from = u"20250304"_s, .to = u"20250304"_s};
+        Board b([&](AppConfig c) { return c.copyWith({.attendance = QList<AttendanceEntry>{away}}); });
+        auto* card = b.named<AttendanceCard>(u"attendance-card"_s);
+        QVERIFY(card && card->isVisible());
+        QCOMPARE(card->inputs().today, u"20250304"_s);
+        QCOMPARE(card->inputs().attendance, QList<AttendanceEntry>{away});
+        b.click(card, QPoint(4, 4));
+        QCOMPARE(b.board().view().overlay, Overlay::attendance);
+    }
+
+    // The roles and clubs tools and today's role drawer are the real screens, over the document's lists.
+    void rolesScreens() {
+        const Assignment chalk{.id = u"r1"_s, .name = u"칠판"_s, .members = {u"가"_s}};
+        Board b([&](AppConfig c) {
+            return c.copyWith({.roles = QList<Assignment>{chalk}, .clubs = QList<Assignment>{}});
+        });
+        b.board().openOverlay(Overlay::roles);
+        b.settle();
+        QVERIFY(qobject_cast<RolesTool*>(b.page().layer(u"roles"_s)));
+        b.board().openOverlay(Overlay::clubs);
+        b.settle();
+        auto* clubs = qobject_cast<RolesTool*>(b.page().layer(u"clubs"_s));
+        QVERIFY(clubs && !clubs->panel());
+        b.board().closeOverlay();
+        b.board().setSidePanel(SidePanel::roles);
+        b.settle();
+        auto* drawer = b.page().layer(u"roleDrawer"_s);
+        QVERIFY(drawer);
+        auto* roles = drawer->findChild<RoleDrawer*>();
+        QVERIFY(roles);
+        QCOMPARE(roles->cards().size(), 1);
+        b.click(roles->cards().first());
+        QCOMPARE(b.store.config().roleChecks.value(u"20250304"_s), QStringList{u"r1"_s});
     }
 
     void toolsFromTheFocusScreenGoBack() {

@@ -1,7 +1,9 @@
 #include "features/common/choice_dialog.h"
 #include "features/common/confirm_dialog.h"
+#include "features/common/date_picker.h"
 #include "features/common/popup_menu.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -71,6 +73,30 @@ private Q_SLOTS:
             opener->hide();
         QTest::mouseClick(dialog->findChild<QAbstractButton*>(answer), Qt::LeftButton);
         QCOMPARE(answers, expected.isEmpty() ? QStringList() : QStringList{expected});
+        QVERIFY(QTest::qWaitFor([&] { return !window.findChild<QDialog*>(); }));
+    }
+
+    // The range picker opens on its period kept in the span and hands the two days back in order.
+    void rangeComesBackInOrder() {
+        QWidget window;
+        auto* opener = new QWidget(&window);
+        window.show();
+        QList<QDate> picked;
+        QDialog* dialog = openDateRangePicker(opener,
+                                              {.initialFirst = QDate(2020, 1, 1),
+                                               .initialLast = QDate(2025, 3, 14),
+                                               .first = QDate(2024, 1, 1),
+                                               .last = QDate(2027, 1, 1),
+                                               .helpText = QStringLiteral("기간")},
+                                              [&](const QDate& from, const QDate& to) { picked = {from, to}; });
+        auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("date-range-picker-calendar"));
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 1, 1));
+        // The later day first: the span still comes back first day first.
+        Q_EMIT calendar->clicked(QDate(2025, 4, 30));
+        Q_EMIT calendar->clicked(QDate(2025, 3, 2));
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("date-range-picker-confirm")),
+                          Qt::LeftButton);
+        QCOMPARE(picked, (QList<QDate>{QDate(2025, 3, 2), QDate(2025, 4, 30)}));
         QVERIFY(QTest::qWaitFor([&] { return !window.findChild<QDialog*>(); }));
     }
 

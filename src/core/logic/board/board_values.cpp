@@ -86,11 +86,33 @@ std::optional<qint64> planPeriodOf(const NowStatus& status, const QList<TimeBloc
 QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday) {
     if (!isDayText(monday))
         return {};
-    QStringList months{monday.left(6), shiftYmd(monday, 6).left(6)};
+    return schoolEventsOfDays(data, {monday, shiftYmd(monday, 6)});
+}
+
+QList<SchoolEvent> schoolEventsOfDays(const BoardData& data, const QStringList& days) {
+    QStringList months;
+    for (const QString& day : days) {
+        if (isDayText(day))
+            months.append(day.left(6));
+    }
     months.removeDuplicates();
+    // One month alone is handed on as it is held, so comparing it on the next tick costs nothing.
+    if (months.size() == 1)
+        return data.eventsByMonth.value(months.first());
     QList<SchoolEvent> events;
     for (const QString& month : std::as_const(months))
         events += data.eventsByMonth.value(month);
+    return events;
+}
+
+QList<SchoolEvent> heldSchoolEvents(const BoardData& data) {
+    QList<SchoolEvent> events;
+    for (const auto& [month, list] : data.eventsByMonth)
+        events += list;
+    for (const SchoolEvent& e : data.events) {
+        if (!events.contains(e))
+            events.append(e);
+    }
     return events;
 }
 

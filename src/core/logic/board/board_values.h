@@ -40,6 +40,13 @@ namespace veltro {
 
 // The school's events of the months the week from `monday` touches; none when `monday` is not a day text.
 [[nodiscard]] QList<SchoolEvent> schoolEventsOfWeek(const BoardData& data, const QString& monday);
+// The school's events of every month one of the days falls in, each month once; texts that are not days
+// count for nothing.
+[[nodiscard]] QList<SchoolEvent> schoolEventsOfDays(const BoardData& data, const QStringList& days);
+
+// Every school event the board holds: each month's, then those of the shown month not among them. The
+// role screens count school days over weeks and periods that cross a month's end.
+[[nodiscard]] QList<SchoolEvent> heldSchoolEvents(const BoardData& data);
 
 // The notice spotlight's letter size: the chalkboard's size 1.4 times over, kept between 36 and 110.
 [[nodiscard]] double spotlightNoticeSize(qint64 noticeFontSize);

@@ -290,4 +290,15 @@ QList<AttendanceEntry> upcoming(const QList<AttendanceEntry>& entries, const QSt
     return out;
 }
 
+QStringList attendanceWeekOf(const QString& day) {
+    constexpr int kSchoolWeekDays = 5;
+    if (!isDayText(day))
+        return {};
+    const QString monday = isWeekendYmd(day) ? nextMondayYmd(day) : weekRangeOf(day).from;
+    QStringList days;
+    for (int i = 0; i < kSchoolWeekDays; ++i)
+        days.append(shiftYmd(monday, i));
+    return days;
+}
+
 } // namespace veltro

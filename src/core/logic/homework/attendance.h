@@ -84,4 +84,8 @@ struct AttendanceCount {
 // Entries starting after today and at most two weeks ahead, by start, then student.
 [[nodiscard]] QList<AttendanceEntry> upcoming(const QList<AttendanceEntry>& entries, const QString& today);
 
+// Monday to Friday of the school week the attendance card shows for a day: on a weekend the coming week.
+// None for a text that is not a day.
+[[nodiscard]] QStringList attendanceWeekOf(const QString& day);
+
 } // namespace veltro

@@ -73,6 +73,42 @@ OrderedMap<QString, qint64> passBalances(const QList<PassTxn>& ledger, const QSt
     return out;
 }
 
+RolePassLedger rolePassLedger(const QList<PassTxn>& ledger, const QList<PassKind>& kinds) {
+    RolePassLedger out{kinds, {}, {}};
+    QHash<QString, qsizetype> kindIndex;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        kindIndex.insert(kinds[i].id, i);
+        out.balances.append(OrderedMap<QString, qint64>());
+    }
+    for (const PassTxn& t : ledger) {
+        if (const auto k = kindIndex.constFind(t.type); k != kindIndex.cend())
+            out.balances[*k].insert(t.student, out.balances[*k].value(t.student) + t.delta);
+        if (!t.ref.startsWith(u"role:"_s))
+            continue;
+        if (t.kind == u"use"_s)
+            out.openUses.insert(t.ref, t);
+        else if (t.kind == u"refund"_s)
+            out.openUses.remove(t.ref);
+    }
+    return out;
+}
+
+QList<RoleCouponOption> roleCouponOptions(const Assignment& role, const RolePassLedger& passes) {
+    QList<RoleCouponOption> out;
+    for (const QString& student : role.members) {
+        for (qsizetype i = 0; i < passes.kinds.size(); ++i) {
+            if (const qint64 left = passes.balances[i].value(student); left >= 1)
+                out.append({passes.kinds[i], left, student});
+        }
+    }
+    return out;
+}
+
+QList<RoleCouponOption> roleCouponOptions(const Assignment& role, const QList<PassTxn>& ledger,
+                                          const QList<PassKind>& kinds) {
+    return roleCouponOptions(role, rolePassLedger(ledger, kinds));
+}
+
 std::optional<PassTxn> openUseFor(const QList<PassTxn>& ledger, const QString& ref,
                                   const std::optional<QString>& student, const std::optional<QString>& legacyReason) {
     std::optional<PassTxn> open;

@@ -2,7 +2,9 @@
 
 #include "core/model/homework.h"
 #include "core/model/ordered_map.h"
+#include "core/model/roles.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -42,6 +44,27 @@ inline constexpr QStringView kRolesUse = u"roles";
 
 // "role:<role id>:<day key>", tying a role-duty pass use to that day's role check.
 [[nodiscard]] QString roleCouponRef(const QString& roleId, const QString& dayKey);
+// One pass a member of a role could spend to be let off the role today.
+struct RoleCouponOption {
+    PassKind kind{};
+    qint64 left = 0; // the member's balance of the kind
+    QString student{};
+    friend bool operator==(const RoleCouponOption&, const RoleCouponOption&) = default;
+};
+// What the role screens read from the ledger, from one walk over it however many roles and days they show:
+// each kind's balances and the role pass uses that no refund took back.
+struct RolePassLedger {
+    QList<PassKind> kinds;
+    QList<OrderedMap<QString, qint64>> balances; // one map per kind, in the kinds' order
+    QHash<QString, PassTxn> openUses;            // "role:…" reference → its open use (as openUseFor finds it)
+};
+[[nodiscard]] RolePassLedger rolePassLedger(const QList<PassTxn>& ledger, const QList<PassKind>& kinds);
+// For each member in member order and each kind in the given order, the kinds the member holds at least
+// one pass of.
+[[nodiscard]] QList<RoleCouponOption> roleCouponOptions(const Assignment& role, const RolePassLedger& passes);
+[[nodiscard]] QList<RoleCouponOption> roleCouponOptions(const Assignment& role, const QList<PassTxn>& ledger,
+                                                        const QList<PassKind>& kinds);
+
 // "3/5 09:07" in local time.
 [[nodiscard]] QString txnTime(qint64 ms);
 

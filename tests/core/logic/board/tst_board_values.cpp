@@ -116,6 +116,28 @@ private Q_SLOTS:
         QCOMPARE(classLabelOf(config), u"3학년 2반"_s);
     }
 
+    // The attendance week's events: each month its days touch, once; a week inside one month is handed on
+    // as it is held.
+    void schoolEventsOfTheDays() {
+        BoardData data;
+        data.eventsByMonth.insert(u"202503"_s, {{u"20250331"_s, u"개교기념일"_s, u"휴업일"_s}});
+        data.eventsByMonth.insert(u"202504"_s, {{u"20250401"_s, u"만우절"_s, {}}});
+        QCOMPARE(schoolEventsOfDays(data, {u"20250331"_s, u"20250401"_s, u"20250402"_s}).size(), 2);
+        QCOMPARE(schoolEventsOfDays(data, {u"20250331"_s, u"20250331"_s}).size(), 1);
+        QVERIFY(schoolEventsOfDays(data, {u"2025"_s}).isEmpty());
+        QCOMPARE(schoolEventsOfWeek(data, u"20250331"_s).size(), 2);
+    }
+
+    // The role screens get every month the board holds, so a week across a month's end knows both.
+    void heldEvents() {
+        BoardData data;
+        data.eventsByMonth.insert(u"202503"_s, {{u"20250331"_s, u"개교기념일"_s, u"휴업일"_s}});
+        data.eventsByMonth.insert(u"202504"_s, {{u"20250401"_s, u"만우절"_s, {}}});
+        data.events = {{u"20250401"_s, u"만우절"_s, {}}, {u"20250402"_s, u"식목 행사"_s, {}}};
+        QCOMPARE(heldSchoolEvents(data).size(), 3);
+        QVERIFY(heldSchoolEvents(BoardData{}).isEmpty());
+    }
+
     void absentNames() {
         const QStringList students{u"1 가"_s, u""_s, u"3. 다 여"_s};
         QCOMPARE(absentNamesOf(students, {3, 2, 9, 1}), (QStringList{u"다"_s, u"가"_s}));

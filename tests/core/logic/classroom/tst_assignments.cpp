@@ -1,4 +1,5 @@
 #include "core/logic/classroom/assignments.h"
+#include "core/logic/classroom/role_week.h"
 
 #include <QTest>
 
@@ -135,6 +136,34 @@ private Q_SLOTS:
         QCOMPARE(roleProgress(daily, checks, week), (RoleProgress{1, 5}));
         QCOMPARE(classProgress({monWed, daily}, checks, week), (RoleProgress{2, 7}));
         QCOMPARE(classProgress({}, checks, week), (RoleProgress{0, 0}));
+    }
+
+    // Today's roles, this week's school days and the rounded share done.
+    void roleWeek() {
+        const QList<Assignment> list{role(u"a"_s, u"A"_s, 1), role(u"b"_s, u"B"_s, 1, {}, {1, 3, 5}),
+                                     role(u"c"_s, u"C"_s, 1, {}, {2})};
+        const auto ids = [](const QList<Assignment>& roles) {
+            QStringList out;
+            for (const Assignment& r : roles)
+                out << r.id;
+            return out;
+        };
+        QCOMPARE(ids(rolesOn(list, u"20250407"_s)), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(ids(rolesOn(list, u"20250408"_s)), (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(ids(rolesOn(list, u"20250412"_s)), QStringList{u"a"_s}); // Saturday
+        QVERIFY(rolesOn(list, u"2025"_s).isEmpty());
+
+        // A school day off on Wednesday and Children's Day are no school days of their weeks.
+        const QList<SchoolEvent> events{{u"20250409"_s, u"재량휴업일"_s, u"휴업일"_s}};
+        QCOMPARE(roleWeekDays(events, u"20250412"_s),
+                 (QStringList{u"20250407"_s, u"20250408"_s, u"20250410"_s, u"20250411"_s}));
+        QCOMPARE(roleWeekDays({}, u"20250506"_s).size(), 4);
+
+        QCOMPARE(progressPercent({2, 3}), 67);
+        QCOMPARE(progressPercent({1, 3}), 33);
+        QCOMPARE(progressPercent({0, 0}), 100);
+        QCOMPARE(progressFraction({0, 0}), 1.0);
+        QCOMPARE(progressFraction({1, 4}), 0.25);
     }
 };
 

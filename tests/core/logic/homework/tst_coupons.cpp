@@ -150,6 +150,21 @@ private Q_SLOTS:
         QCOMPARE(openUseFor({legacy}, u"h1"_s, u"가"_s, u"일기"_s), std::optional(legacy));
     }
 
+    // Members in member order, each with every kind they hold a pass of, in the kinds' order.
+    void roleCouponChoices() {
+        const QList<PassKind> kinds{{u"homework"_s, u"숙제 면제권"_s, {u"homework"_s, u"roles"_s}},
+                                    {u"k1"_s, u"청소 면제권"_s, {u"roles"_s}}};
+        const QList<PassTxn> ledger{txn(u"나"_s, 1, u"grant"_s, {}, u"k1"_s), txn(u"가"_s, 1, u"grant"_s),
+                                    txn(u"나"_s, 1, u"grant"_s), txn(u"나"_s, 1, u"grant"_s),
+                                    txn(u"다"_s, 1, u"grant"_s), txn(u"다"_s, -1, u"use"_s, u"h1"_s)};
+        const Assignment role{.id = u"r"_s, .name = u"칠판"_s, .members = {u"나"_s, u"다"_s, u"가"_s}};
+        const QList<RoleCouponOption> options = roleCouponOptions(role, ledger, kinds);
+        QCOMPARE(options, (QList<RoleCouponOption>{{kinds[0], 2, u"나"_s}, {kinds[1], 1, u"나"_s},
+                                                   {kinds[0], 1, u"가"_s}}));
+        QVERIFY(roleCouponOptions(role, ledger, {}).isEmpty());
+        QVERIFY(roleCouponOptions(Assignment{}, ledger, kinds).isEmpty());
+    }
+
     void texts() {
         QCOMPARE(roleCouponRef(u"r1"_s, u"20250310"_s), u"role:r1:20250310"_s);
         QCOMPARE(txnTime(msAt(3, 5, 9, 7)), u"3/5 09:07"_s);
