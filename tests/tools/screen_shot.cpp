@@ -2,26 +2,39 @@
 //   screen_shot --config FILE [--board-data CACHE.json] [--at 2025-03-04T10:15:00] [--size 1920x1080]
 //               [--palette ID] [--open SCREEN] OUT.png
 // The clock stands still at --at and nothing is fetched or played. --open shows one overlay, drawer or
-// spotlight by its key, or "edit" for the layout editor. A file that cannot be read exits with 2 and
+// spotlight by its key, or "edit" for the layout editor; "settings/GROUP" shows a group of the settings,
+// "settings/GROUP/SECTION" scrolls it to a section, "settings/schoolSearch" opens the school search.
+// Dialogs open at the moment are drawn centred over the page. A file that cannot be read exits with 2 and
 // the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
+#include "core/data/neis_client.h"
+#include "core/data/weather_client.h"
+#include "core/data/weather_store.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
+#include "core/store/secret_store.h"
+#include "core/store/usage_stats_store.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "support/fake_clock.h"
+#include "features/settings/class_section.h"
+#include "features/settings/settings_page.h"
 #include "support/fake_timers.h"
+#include "support/memory_key_vault.h"
 #include "support/ui_screenshot.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -56,13 +69,38 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+using Group = SettingsPage::Group;
+constexpr Group kSettingsGroups[] = {Group::classRoom, Group::board, Group::classroomTv, Group::data};
+
 QStringList openKeys() {
     QStringList keys;
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
         keys << overlayKey(Overlay(i));
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"edit"_s;
+    for (const Group group : kSettingsGroups) {
+        const QString groupPath = u"settings/"_s + SettingsPage::groupKey(group);
+        keys << groupPath;
+        for (const QString& section : SettingsPage::sectionKeys(group))
+            keys << groupPath + u'/' + section;
+    }
+    keys << u"settings/schoolSearch"_s;
     return keys;
+}
+
+// The board with the dialogs open over it, each centred on the window as the system would place it.
+QImage renderWithDialogs(QWidget& root, QSize size) {
+    QImage picture = test::renderWidget(root, size);
+    QPainter painter(&picture);
+    for (QDialog* dialog : root.findChildren<QDialog*>()) {
+        if (!dialog->isVisible())
+            continue;
+        dialog->adjustSize();
+        QImage shown = test::renderWidget(*dialog, dialog->size());
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 60));
+        painter.drawImage(QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
+    }
+    return picture;
 }
 
 } // namespace
@@ -144,10 +182,35 @@ int main(int argc, char* argv[]) {
     }
     BoardDataStore boardStore(clock);
     boardStore.load();
+    // The other stores as the program makes them, kept in the private folder; the key stays in memory.
+    UsageStatsStore usage(clock);
+    usage.load();
+    test::MemoryKeyVault vault;
+    SecretStore secrets(vault, [] { return QString(); }, clock);
+    secrets.load();
+    WeatherClient weatherClient(NeisClient::sharedNetwork());
+    WeatherStore weather(weatherClient);
 
-    VeltroApp root({&store, nullptr, nullptr, &boardStore, nullptr}, {&clock, &timers, {}, {}});
+    VeltroApp root({&store, &secrets, &usage, &boardStore, &weather}, {&clock, &timers, {}, {}});
     BoardController& board = root.page()->controller();
-    if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
+    const QStringList settingsPath = openKey.split(u'/');
+    if (settingsPath.size() > 1 && settingsPath.first() == overlayKey(Overlay::settings)) {
+        board.openOverlay(Overlay::settings);
+        timers.advance(0);
+        auto* page = qobject_cast<SettingsPage*>(root.page()->layer(overlayKey(Overlay::settings)));
+        if (!page)
+            return failWith(u"설정을 열지 못했어요."_s, kUsage);
+        if (settingsPath.at(1) == u"schoolSearch"_s) {
+            (void)test::renderWidget(root, pictureSize);
+            QTest::mouseClick(page->findChild<QWidget*>(u"school-box"_s), Qt::LeftButton);
+        } else {
+            page->showGroup(*SettingsPage::groupOfKey(settingsPath.at(1)));
+            if (settingsPath.size() > 2) {
+                (void)test::renderWidget(root, pictureSize);
+                page->scrollToSection(settingsPath.at(2));
+            }
+        }
+    } else if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
     } else if (openKey == u"qrSpotlight"_s) {
         const QList<QrLink>& links = board.config().qrLinks;
@@ -166,7 +229,7 @@ int main(int argc, char* argv[]) {
     // Store notices of the load are folded into one rebuild; run it before drawing.
     timers.advance(0);
 
-    const QImage picture = test::renderWidget(root, pictureSize);
+    const QImage picture = renderWithDialogs(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();
     if (!picture.save(out))
         return failWith(u"그림을 쓰지 못했어요: "_s + out, kNotWritten);

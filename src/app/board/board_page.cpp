@@ -34,6 +34,7 @@
 #include "features/qr/qr_clipboard.h"
 #include "features/qr/qr_spotlight.h"
 #include "features/qr/qr_tool.h"
+#include "features/settings/settings_page.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 
@@ -330,7 +331,12 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::setup:
         return new stand_in::SetupWizard(close, this);
     case Overlay::settings:
-        return new stand_in::SettingsPage(close, this);
+        return new SettingsPage(
+            [this] {
+                m_controller->touched();
+                m_controller->closeOverlay();
+            },
+            this);
     case Overlay::homeworkRepeats:
         return new stand_in::HomeworkRepeatsPanel(close, this);
     case Overlay::homeworkHistory:
@@ -624,6 +630,8 @@ void BoardPage::finishOverlay() {
         spotlight->finishBeforeRemoval();
     } else if (auto* page = qobject_cast<NoticeBoardPage*>(m_overlay.data())) {
         page->finishBeforeRemoval();
+    } else if (auto* settings = qobject_cast<SettingsPage*>(m_overlay.data())) {
+        settings->finishBeforeRemoval();
     }
 }
 

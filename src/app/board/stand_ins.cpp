@@ -185,9 +185,6 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
     setObjectName(u"setup-placeholder"_s);
 }
 
-SettingsPage::SettingsPage(Callbacks callbacks, QWidget* parent)
-    : Screen(u"설정"_s, u"settings"_s, std::move(callbacks), parent) {}
-
 HomeworkRepeatsPanel::HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 반복"_s, u"homeworkRepeats"_s, std::move(callbacks), parent) {}
 

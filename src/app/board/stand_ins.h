@@ -127,11 +127,6 @@ public:
     explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class SettingsPage final : public Screen {
-public:
-    explicit SettingsPage(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class HomeworkRepeatsPanel final : public Screen {
 public:
     explicit HomeworkRepeatsPanel(Callbacks callbacks, QWidget* parent = nullptr);
