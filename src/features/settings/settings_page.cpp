@@ -8,7 +8,9 @@
 #include "features/common/screen_services.h"
 #include "features/settings/allergy_section.h"
 #include "features/settings/bell_screens_section.h"
+#include "features/settings/cards_section.h"
 #include "features/settings/class_section.h"
+#include "features/settings/favorites_section.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_section.h"
 
@@ -111,14 +113,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
         return {new ClassSection(parent), new ScheduleSection(parent), new AllergySection(parent),
                 new NeisSection(parent)};
     case Group::board:
-        return {comingSection(u"cards"_s, u"보여 줄 카드"_s,
-                              u"눌러서 끄고 켭니다. 안 쓰는 카드를 끄면 남은 카드가 그 자리를 나눠 써요. 기본은 "
-                              u"모두 켜짐입니다."_s,
-                              parent),
-                comingSection(u"focusButtons"_s, u"시계 화면 단추"_s,
-                              u"시계 화면 아래 줄에 띄울 단추를 고릅니다. 눌러서 끄고 켜요."_s, parent),
-                comingSection(u"favorites"_s, u"즐겨찾기 파일"_s,
-                              u"알림판 아래 줄에 걸립니다. 수업 때 바탕 화면을 뒤지지 않고 한 번에 열어요."_s, parent),
+        return {new CardsSection(parent), new FocusButtonsSection(parent), new FavoritesSection(parent),
                 comingSection(u"character"_s, u"우리 반 캐릭터"_s,
                               u"알림판 짝꿍 자리에 서서 다음 시간·숙제·오늘 무슨 날인지를 말해 줍니다."_s, parent)};
     case Group::classroomTv:

@@ -2,6 +2,7 @@
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
+#include "core/data/open_on_computer.h"
 #include "core/data/neis_test_answers.h"
 #include "core/model/json.h"
 #include "core/store/config_store.h"
@@ -11,7 +12,10 @@
 #include "core/theme/fonts.h"
 #include "core/theme/pill.h"
 #include "features/common/screen_services.h"
+#include "core/actions/classroom_actions.h"
+#include "features/common/bottom_message.h"
 #include "features/settings/allergy_section.h"
+#include "features/settings/cards_section.h"
 #include "features/settings/class_section.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_page.h"
@@ -230,6 +234,16 @@ private Q_SLOTS:
         SettingsPage* page = openSettings();
         QVERIFY(page);
         page->findChild<QComboBox*>(u"class-grade"_s)->activated(4);
+        // The header's and footer's cards go as their tiles are switched off.
+        page->showGroup(Group::board);
+        settle();
+        for (const QString& id : {u"weather"_s, u"coupons"_s, u"favorites"_s})
+            QTest::mouseClick(page->findChild<QWidget*>(u"card-tile-"_s + id), Qt::LeftButton);
+        settle();
+        const BoardView& view = root.page()->controller().view();
+        QVERIFY(!view.header.showWeather);
+        QVERIFY(!view.header.showCoupons);
+        QVERIFY(!view.showFavorites);
         QTest::mouseClick(page->findChild<QWidget*>(u"settings-group-data"_s), Qt::LeftButton);
         QCOMPARE(page->group(), Group::data);
         QTest::mouseClick(page->findChild<QWidget*>(u"settings-close"_s), Qt::LeftButton);
@@ -454,6 +468,110 @@ private Q_SLOTS:
         typeInto(field, u"8:20"_s);
         s.page->showGroup(Group::board);
         QCOMPARE(dumped(s.onDisk()["schedule"]["periods"][0]["start"]), dumped(Json("08:20")));
+    }
+
+    // ---- cards, focus buttons and favourites
+
+    void cardsAndFocusButtons() {
+        Settings s;
+        s.page->showGroup(Group::board);
+        for (const BoardCardInfo& card : boardCards())
+            QVERIFY(s.named<SwitchTile>(u"card-tile-"_s + card.id)->isOn());
+        for (const FocusButtonInfo& button : focusButtons())
+            QVERIFY(s.named<SwitchTile>(u"focus-button-"_s + button.id)->isOn());
+        QCOMPARE(s.named(u"focus-button-timer"_s)->toolTip(), u"1·3·5·10분 타이머"_s);
+
+        // Hidden and shown again, the timetable is back at its place.
+        s.click(u"card-tile-timetable"_s);
+        QVERIFY(!s.named<SwitchTile>(u"card-tile-timetable"_s)->isOn());
+        QCOMPARE(dumped(s.onDisk()["hiddenCards"]), dumped(json::parse(R"(["timetable"])").value()));
+        s.click(u"card-tile-timetable"_s);
+        const Json shown = s.onDisk();
+        QCOMPARE(dumped(shown["hiddenCards"]), dumped(Json::array()));
+        const auto timetable = std::find_if(shown["boardLayout"].begin(), shown["boardLayout"].end(),
+                                            [](const Json& card) { return card["id"] == "timetable"; });
+        QVERIFY(timetable != shown["boardLayout"].end());
+        QCOMPARE(((*timetable)["column"].get<int>()), 0);
+        QCOMPARE(((*timetable)["row"].get<int>()), 4);
+
+        // With its place taken and no other, it stays hidden and the board says why, once.
+        s.click(u"card-tile-timetable"_s);
+        QVERIFY(ClassroomActions::resizeBoardCardFromLeft(s.store, u"meal"_s, -8));
+        const auto before = s.store.configPtr();
+        s.click(u"card-tile-timetable"_s);
+        s.click(u"card-tile-timetable"_s);
+        QCOMPARE(s.store.configPtr(), before);
+        const QList<BottomMessage*> bars = s.root.findChildren<BottomMessage*>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->text(), CardsSection::noRoomFor(u"시간표"_s));
+        QVERIFY(bars.first()->text().startsWith(u"「시간표」 카드를 놓을 빈 자리가 없어요."_s));
+
+        // Focus buttons are kept in their own order, whatever the order they were switched off in.
+        s.click(u"focus-button-qr"_s);
+        s.click(u"focus-button-lesson"_s);
+        QCOMPARE(dumped(s.onDisk()["hiddenFocusButtons"]), dumped(json::parse(R"(["lesson", "qr"])").value()));
+        QVERIFY(!s.named<SwitchTile>(u"focus-button-qr"_s)->isOn());
+    }
+
+    void favoritesAreEditedInPlace() {
+        Settings s;
+        s.page->showGroup(Group::board);
+        auto* path = s.named<QLineEdit>(u"favorite-path"_s);
+        const auto add = [&](const QString& text) {
+            path->setText(text);
+            s.click(u"favorite-path-save"_s);
+        };
+        const auto favorites = [&] { return s.store.config().favorites; };
+        // Blank adds nothing; quotes around a path go.
+        add(u"   "_s);
+        QVERIFY(favorites().isEmpty());
+        add(u"  \"C:\\수업\\1단원.pptx\"  "_s);
+        QCOMPARE(favorites().size(), 1);
+        QCOMPARE(favorites().first().path, u"C:\\수업\\1단원.pptx"_s);
+        QCOMPARE(path->text(), QString());
+        // The same file written another way is already there.
+        add(u"c:/수업/1단원.PPTX"_s);
+        QCOMPARE(favorites().size(), 1);
+        const QString first = favorites().first().id;
+        Settings::settle();
+        QVERIFY(!s.named(u"favorite-"_s + first + u"-back"_s)->isEnabled());
+        QVERIFY(!s.named(u"favorite-"_s + first + u"-forward"_s)->isEnabled());
+        QCOMPARE(s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s)->placeholderText(), u"1단원.pptx"_s);
+
+        add(u"https://example.com"_s);
+        add(u"D:\\자료"_s);
+        Settings::settle();
+        const QString middle = favorites().at(1).id;
+        QVERIFY(s.named(u"favorite-"_s + middle + u"-back"_s)->isEnabled());
+        QVERIFY(s.named(u"favorite-"_s + middle + u"-forward"_s)->isEnabled());
+        s.click(u"favorite-"_s + middle + u"-forward"_s);
+        QCOMPARE(favorites().at(2).id, middle);
+        s.click(u"favorite-"_s + middle + u"-back"_s);
+        s.click(u"favorite-"_s + middle + u"-back"_s);
+        QCOMPARE(favorites().first().id, middle);
+        QVERIFY(!s.named(u"favorite-"_s + middle + u"-back"_s)->isEnabled());
+
+        // Each keystroke of a name is stored; the field stays the same one while the store changes.
+        auto* name = s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s);
+        typeInto(name, u"발표 자료"_s);
+        QCOMPARE(favorites().at(1).name, u"발표 자료"_s);
+        Settings::settle();
+        QCOMPARE(s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s), name);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        const Json stored = s.onDisk()["favorites"];
+        QCOMPARE(dumped(stored[1]["name"]), dumped(Json("")));
+        s.click(u"favorite-"_s + first + u"-remove"_s);
+        QCOMPARE(favorites().size(), 2);
+        Settings::settle();
+        QVERIFY(!s.named(u"favorite-"_s + first));
+
+        // Whether a favourite is there is asked away from the screen; a missing one opens nothing.
+        QString answer;
+        openOnThisComputerLater(s.folder.file(u"없는 자료.pdf"_s), &s.root, [&](const QString& said) { answer = said; });
+        QVERIFY(answer.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !answer.isEmpty(); }));
+        QCOMPARE(answer, kOpenTargetMissing.toString());
     }
 
     // ---- allergies, school data, bell screens
