@@ -3,7 +3,7 @@
 //               [--palette ID] [--open SCREEN] OUT.png
 // The clock stands still at --at and nothing is fetched or played. --open shows one overlay, drawer or
 // spotlight by its key, or "edit" for the layout editor; "settings/GROUP" shows a group of the settings,
-// "settings/GROUP/SECTION" scrolls it to a section, "settings/schoolSearch" opens the school search.
+// "settings/GROUP/SECTION" scrolls it to a section, "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts.
 // Dialogs open at the moment are drawn centred over the page. A file that cannot be read exits with 2 and
 // the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
@@ -20,6 +20,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "support/fake_clock.h"
+#include "core/system/installed_fonts.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
 #include "support/fake_timers.h"
@@ -84,7 +85,7 @@ QStringList openKeys() {
         for (const QString& section : SettingsPage::sectionKeys(group))
             keys << groupPath + u'/' + section;
     }
-    keys << u"settings/schoolSearch"_s;
+    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s;
     return keys;
 }
 
@@ -203,6 +204,14 @@ int main(int argc, char* argv[]) {
         if (settingsPath.at(1) == u"schoolSearch"_s) {
             (void)test::renderWidget(root, pictureSize);
             QTest::mouseClick(page->findChild<QWidget*>(u"school-box"_s), Qt::LeftButton);
+        } else if (settingsPath.at(1) == u"fonts"_s) {
+            page->showGroup(SettingsPage::Group::classroomTv);
+            (void)test::renderWidget(root, pictureSize);
+            QTest::mouseClick(page->findChild<QWidget*>(u"font-pick"_s), Qt::LeftButton);
+            // The picture shows the computer's fonts once they are found.
+            const QFuture<QList<UsableFont>> fonts = usableFonts();
+            (void)QTest::qWaitFor([&] { return fonts.isFinished(); }, 60'000);
+            QCoreApplication::processEvents();
         } else {
             page->showGroup(*SettingsPage::groupOfKey(settingsPath.at(1)));
             if (settingsPath.size() > 2) {

@@ -2,6 +2,7 @@
 
 #include "core/data/neis_client.h"
 #include "core/store/secret_store.h"
+#include "core/system/installed_fonts.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,6 +22,10 @@ QHash<const QWidget*, ScreenServices>& placedServices() {
 NeisClient ScreenServices::neisClient() const {
     const QString key = stores.secrets ? stores.secrets->neisKey() : QString();
     return neisBase.isEmpty() ? NeisClient(key) : NeisClient(key, neisBase);
+}
+
+InstalledFontCatalog& ScreenServices::fontCatalog() const {
+    return fonts ? *fonts : InstalledFontCatalog::instance();
 }
 
 void ScreenServices::place(QWidget* host, const ScreenServices& services) {

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace veltro {
 
+class InstalledFontCatalog;
 class NeisClient;
 class SoundPlayer;
 class StartupEntry;
@@ -36,9 +37,12 @@ struct ScreenServices {
     QUrl neisBase; // empty: the school-data hub itself
     StartupEntry* startupEntry = nullptr;
     WindowOps window;
+    InstalledFontCatalog* fonts = nullptr; // none: the run's own catalog of installed fonts
 
     // A school-data client with the key of the moment and the run's shared network access.
     [[nodiscard]] NeisClient neisClient() const;
+    // The installed fonts the board may use, found once per run.
+    [[nodiscard]] InstalledFontCatalog& fontCatalog() const;
 
     // Places `services` on `host` for its whole subtree; a later placement on the same host replaces it.
     static void place(QWidget* host, const ScreenServices& services);

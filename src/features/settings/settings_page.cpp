@@ -7,6 +7,7 @@
 #include "core/theme/soft_button.h"
 #include "features/common/screen_services.h"
 #include "features/settings/allergy_section.h"
+#include "features/settings/appearance_section.h"
 #include "features/settings/bell_screens_section.h"
 #include "features/settings/cards_section.h"
 #include "features/settings/class_section.h"
@@ -117,7 +118,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
                 comingSection(u"character"_s, u"우리 반 캐릭터"_s,
                               u"알림판 짝꿍 자리에 서서 다음 시간·숙제·오늘 무슨 날인지를 말해 줍니다."_s, parent)};
     case Group::classroomTv:
-        return {comingSection(u"appearance"_s, u"테마 설정"_s, u"교실 TV 크기에 맞춰 색과 글씨를 고르세요."_s, parent),
+        return {new AppearanceSection(parent),
                 comingSection(u"startup"_s, u"켤 때"_s,
                               u"알림판을 어느 화면에 띄울지 고르고, 윈도우를 켤 때 같이 켜지게 할 수 있어요"_s,
                               parent),

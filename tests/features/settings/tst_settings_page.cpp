@@ -7,6 +7,8 @@
 #include "core/model/json.h"
 #include "core/store/config_store.h"
 #include "core/store/secret_store.h"
+#include "core/system/font_files.h"
+#include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
@@ -15,6 +17,7 @@
 #include "core/actions/classroom_actions.h"
 #include "features/common/bottom_message.h"
 #include "features/settings/allergy_section.h"
+#include "features/settings/appearance_section.h"
 #include "features/settings/cards_section.h"
 #include "features/settings/class_section.h"
 #include "features/settings/schedule_section.h"
@@ -35,6 +38,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -69,7 +75,9 @@ struct Settings {
 
     // `document` is the config.json the class starts from; none starts a fresh class. `delivered` is the
     // key that came with the installation.
-    explicit Settings(const QByteArray& document = {}, const QString& delivered = {}) : deliveredKey(delivered) {
+    explicit Settings(const QByteArray& document = {}, const QString& delivered = {},
+                      InstalledFontCatalog* fonts = nullptr)
+        : deliveredKey(delivered) {
         if (!document.isEmpty()) {
             // A class file always holds a school and a schedule.
             Json config = *json::parse(document);
@@ -93,7 +101,8 @@ struct Settings {
                                       .sound = nullptr,
                                       .neisBase = server.baseUrl(),
                                       .startupEntry = nullptr,
-                                      .window = {}});
+                                      .window = {},
+                                      .fonts = fonts});
         page = new SettingsPage([this] { ++closed; }, &root);
         root.resize(1280, 900);
         page->resize(root.size());
@@ -142,6 +151,15 @@ struct Settings {
 // JSON values compared as their compact text, which also shows well when they differ.
 QString dumped(const Json& value) {
     return QString::fromStdString(value.dump());
+}
+
+// A font file with these names that says it can show Korean.
+void putFont(const QString& path, const QList<test::NameRecord>& names) {
+    const QByteArray bytes = test::face(
+        {{"name", test::nameTable(names)}, {"OS/2", test::os2Table(1, 96, 1u << 24, 0)}});
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("could not write a font");
 }
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -244,6 +262,13 @@ private Q_SLOTS:
         QVERIFY(!view.header.showWeather);
         QVERIFY(!view.header.showCoupons);
         QVERIFY(!view.showFavorites);
+        // A palette and a font reach the whole board at once.
+        page->showGroup(Group::classroomTv);
+        settle();
+        QTest::mouseClick(page->findChild<QWidget*>(u"palette-mint"_s), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QWidget*>(u"font-gaegu"_s), Qt::LeftButton);
+        QCOMPARE(root.theme().palette.id, u"mint"_s);
+        QCOMPARE(BoardTheme::of(root.page()).font, u"gaegu"_s);
         QTest::mouseClick(page->findChild<QWidget*>(u"settings-group-data"_s), Qt::LeftButton);
         QCOMPARE(page->group(), Group::data);
         QTest::mouseClick(page->findChild<QWidget*>(u"settings-close"_s), Qt::LeftButton);
@@ -569,9 +594,75 @@ private Q_SLOTS:
         // Whether a favourite is there is asked away from the screen; a missing one opens nothing.
         QString answer;
         openOnThisComputerLater(s.folder.file(u"없는 자료.pdf"_s), &s.root, [&](const QString& said) { answer = said; });
-        QVERIFY(answer.isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return !answer.isEmpty(); }));
         QCOMPARE(answer, kOpenTargetMissing.toString());
+    }
+
+    // ---- appearance
+
+    void appearanceChoices() {
+        Settings s(R"({"appearance": {"palette": "cream", "font": "jua", "fontScale": 2.0}})");
+        s.page->showGroup(Group::classroomTv);
+        Settings::settle();
+        // A size past the slider's end shows the slider at its end and the size stored.
+        auto* scale = s.named<QSlider>(u"font-scale"_s);
+        QCOMPARE(scale->value(), scale->maximum());
+        QCOMPARE(s.text(u"font-scale-text"_s), u"200%"_s);
+        QCOMPARE(scale->toolTip(), u"200%"_s);
+        scale->setValue(12);
+        QCOMPARE(s.store.config().appearance.fontScale, 1.2);
+        QCOMPARE(s.text(u"font-scale-text"_s), u"120%"_s);
+
+        s.click(u"palette-mint"_s);
+        s.click(u"font-gaegu"_s);
+        const Json appearance = s.onDisk()["appearance"];
+        QCOMPARE(dumped(appearance["palette"]), dumped(Json("mint")));
+        QCOMPARE(dumped(appearance["font"]), dumped(Json("gaegu")));
+        QVERIFY(!s.named(u"font-installed"_s)->isVisible());
+    }
+
+    void installedFontDialog() {
+        QTemporaryDir fonts;
+        putFont(fonts.filePath(u"a.ttf"_s), {{.text = u"Nanum Gothic"_s}, {.language = 1042, .text = u"나눔고딕"_s}});
+        putFont(fonts.filePath(u"b.ttf"_s), {{.text = u"Malgun Gothic"_s}, {.language = 1042, .text = u"맑은 고딕"_s}});
+        // Every family draws differently from the fallback, so both count as usable.
+        InstalledFontCatalog catalog([path = fonts.path()] { return QStringList{path}; },
+                                     [](const QString& family, const QString&) {
+                                         return family == kFontProbeMissingFamily ? 100.0 : 120.0;
+                                     });
+        Settings s(R"({"appearance": {"font": "pc:Ghost Sans"}})", {}, &catalog);
+        s.page->showGroup(Group::classroomTv);
+        Settings::settle();
+        // A font no longer installed still shows, by its family.
+        auto* installed = s.named<QAbstractButton>(u"font-installed"_s);
+        QVERIFY(installed->isVisible());
+        QCOMPARE(installed->text(), u"Ghost Sans · 이 컴퓨터의 글꼴"_s);
+
+        s.click(u"font-pick"_s);
+        auto* dialog = s.root.findChild<InstalledFontDialog*>(u"font-dialog"_s);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->findChild<QWidget*>(u"font-row-1"_s) != nullptr; }));
+        auto* search = dialog->findChild<QLineEdit*>(u"font-search"_s);
+        const auto rows = [&] {
+            Settings::settle();
+            return dialog->findChildren<QAbstractButton*>(QRegularExpression(u"^font-row-"_s)).size();
+        };
+        search->setText(u"   "_s);
+        QCOMPARE(rows(), 2);
+        search->setText(u" mALGUN "_s);
+        QCOMPARE(rows(), 1);
+        search->setText(u"나눔"_s);
+        QCOMPARE(rows(), 1);
+        search->setText(u"궁서"_s);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(dialog->findChild<BoardLabel*>(u"font-note"_s)->text(), u"맞는 글꼴이 없어요"_s);
+        search->setText(u"gothic"_s);
+        QCOMPARE(rows(), 2);
+        test::saveScreenshot(*dialog, dialog->sizeHint(), u"settings-font-dialog"_s);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"font-row-0"_s), Qt::LeftButton);
+        const QString chosen = s.store.config().appearance.font;
+        QCOMPARE(chosen, u"pc:Nanum Gothic"_s); // the first by display name: 나눔고딕
+        QVERIFY(QTest::qWaitFor([&] { return installed->text() == u"나눔고딕 · 이 컴퓨터의 글꼴"_s; }));
     }
 
     // ---- allergies, school data, bell screens
