@@ -9,6 +9,7 @@
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/flow_layout.h"
+#include "features/common/rounded_panel.h"
 #include "features/settings/settings_tile.h"
 
 #include <QAbstractButton>
@@ -400,14 +401,7 @@ InstalledFontDialog::InstalledFontDialog(InstalledFontCatalog& catalog, std::opt
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
     m_rows->addStretch(1);
-    auto* list = new QScrollArea(content);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setWidgetResizable(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->viewport()->setAutoFillBackground(false);
-    m_rowsBox->setAutoFillBackground(false);
-    list->setWidget(m_rowsBox);
-    inner->addWidget(list, 1);
+    inner->addWidget(plainScrollArea(m_rowsBox), 1);
     column->addWidget(content);
     auto* cancel = new SoftButton(u"그만두기"_s, this);
     cancel->setObjectName(u"font-dialog-cancel"_s);
@@ -438,12 +432,7 @@ QList<UsableFont> InstalledFontDialog::matching(const QList<UsableFont>& fonts, 
 }
 
 void InstalledFontDialog::showList() {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    discardItems(m_rows, 1);
     if (!m_fonts) {
         m_note->setText(u"깔린 글꼴을 찾는 중이에요…"_s);
         m_note->show();

@@ -8,6 +8,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
+#include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
 
 #include <QAbstractButton>
@@ -151,7 +152,7 @@ SchoolSearchDialog::SchoolSearchDialog(const NeisClient& client, std::function<v
                                        QWidget* parent)
     : QDialog(parent), m_client(std::make_unique<NeisClient>(client)), m_onChosen(std::move(onChosen)),
       m_query(new QLineEdit(this)), m_run(new SoftButton(u"찾기"_s, this)), m_errorLabel(new BoardLabel(this)),
-      m_list(new QScrollArea(this)) {
+      m_list(nullptr) {
     setObjectName(u"school-search"_s);
     setWindowTitle(u"학교 찾기"_s);
     auto* column = new QVBoxLayout(this);
@@ -187,12 +188,7 @@ SchoolSearchDialog::SchoolSearchDialog(const NeisClient& client, std::function<v
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
     m_rows->addStretch(1);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
-    m_list->setWidget(rows);
+    m_list = plainScrollArea(rows);
     inner->addWidget(m_list, 1);
     column->addWidget(content);
 
@@ -234,12 +230,7 @@ void SchoolSearchDialog::search() {
 void SchoolSearchDialog::showResults() {
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_list->setVisible(m_error.isEmpty());
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    discardItems(m_rows, 1);
     for (qsizetype i = 0; i < m_results.size(); ++i) {
         auto* row = new SchoolRow(m_results.at(i), m_list->widget());
         row->setObjectName(u"school-result-"_s + QString::number(i));
