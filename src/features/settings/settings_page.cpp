@@ -10,6 +10,7 @@
 #include "features/settings/appearance_section.h"
 #include "features/settings/bell_screens_section.h"
 #include "features/settings/cards_section.h"
+#include "features/settings/character_section.h"
 #include "features/settings/class_section.h"
 #include "features/settings/favorites_section.h"
 #include "features/settings/schedule_section.h"
@@ -115,8 +116,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
                 new NeisSection(parent)};
     case Group::board:
         return {new CardsSection(parent), new FocusButtonsSection(parent), new FavoritesSection(parent),
-                comingSection(u"character"_s, u"우리 반 캐릭터"_s,
-                              u"알림판 짝꿍 자리에 서서 다음 시간·숙제·오늘 무슨 날인지를 말해 줍니다."_s, parent)};
+                new CharacterSection(parent)};
     case Group::classroomTv:
         return {new AppearanceSection(parent),
                 comingSection(u"startup"_s, u"켤 때"_s,

@@ -19,6 +19,9 @@
 #include "features/settings/allergy_section.h"
 #include "features/settings/appearance_section.h"
 #include "features/settings/cards_section.h"
+#include "features/settings/character_section.h"
+#include "features/companion/characters.h"
+#include "core/data/favorite_import.h"
 #include "features/settings/class_section.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_page.h"
@@ -41,7 +44,10 @@
 #include <QSlider>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QImageReader>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
@@ -160,6 +166,32 @@ void putFont(const QString& path, const QList<test::NameRecord>& names) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("could not write a font");
+}
+
+// A PNG file of this size, in one colour.
+QString putPicture(const QTemporaryDir& dir, const QString& name, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = dir.filePath(name);
+    if (!image.save(path, "PNG"))
+        qFatal("could not write a picture");
+    return path;
+}
+
+// The size of the picture a data URL holds.
+QSize sizeOfDataUrl(const QString& url) {
+    const QByteArray bytes = *decodeCustomImage(url);
+    return QImage::fromData(bytes).size();
+}
+
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -596,6 +628,134 @@ private Q_SLOTS:
         openOnThisComputerLater(s.folder.file(u"없는 자료.pdf"_s), &s.root, [&](const QString& said) { answer = said; });
         QVERIFY(QTest::qWaitFor([&] { return !answer.isEmpty(); }));
         QCOMPARE(answer, kOpenTargetMissing.toString());
+    }
+
+    // ---- the class character
+
+    void characterPictureSizes_data() {
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("wide") << QSize(1000, 500) << QSize(240, 120);
+        QTest::newRow("tall") << QSize(300, 900) << QSize(80, 240);
+        QTest::newRow("square") << QSize(500, 500) << QSize(240, 240);
+        QTest::newRow("small") << QSize(100, 200) << QSize(100, 200);
+        // The stored picture's longer side is at most 240 pixels, so a 300-pixel one is shrunk too.
+        QTest::newRow("narrow, taller than the cap") << QSize(100, 300) << QSize(80, 240);
+    }
+
+    void characterPictureSizes() {
+        QFETCH(QSize, given);
+        QFETCH(QSize, stored);
+        QTemporaryDir dir;
+        const Result<QString> url = characterPictureFrom(putPicture(dir, u"a.png"_s, given));
+        QVERIFY(url);
+        QVERIFY(url->startsWith(u"data:image/png;base64,"_s));
+        QCOMPARE(sizeOfDataUrl(*url), stored);
+    }
+
+    void characterPicturesRefused() {
+        QTemporaryDir dir;
+        // Not a picture.
+        QFile damaged(dir.filePath(u"broken.png"_s));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(2000, '\x5a'));
+        damaged.close();
+        QCOMPARE(characterPictureFrom(damaged.fileName()).error(), kPictureUnreadable.toString());
+        // A small file whose header declares 30,000 × 30,000 pixels is refused before decoding.
+        QFile small(putPicture(dir, u"huge.png"_s, QSize(4, 4)));
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        QByteArray bytes = small.readAll();
+        small.close();
+        const auto put32 = [&](int at, quint32 value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+        };
+        put32(16, 30'000); // IHDR width
+        put32(20, 30'000); // IHDR height
+        put32(29, crc32Of(bytes.mid(12, 17)));
+        QFile huge(small.fileName());
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(bytes);
+        huge.close();
+        QCOMPARE(QImageReader(huge.fileName()).size(), QSize(30'000, 30'000));
+        QCOMPARE(characterPictureFrom(huge.fileName()).error(), kPictureUnreadable.toString());
+        // A pipe is never opened, so nothing waits on it.
+        const QString pipe = dir.filePath(u"pipe.png"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(characterPictureFrom(pipe).error(), kPictureUnreadable.toString());
+    }
+
+    void characterChoiceNameAndPicture() {
+        QTemporaryDir dir;
+        Settings s;
+        s.page->showGroup(Group::board);
+        Settings::settle();
+        auto* section = s.named<CharacterSection>(u"settings-section-character"_s);
+        auto* name = s.named<QLineEdit>(u"character-name"_s);
+        QCOMPARE(name->placeholderText(), u"멍이"_s);
+
+        // A picture: stored as the own character, its choice shows it, "지우기" goes back to the dog.
+        section->loadPicture(putPicture(dir, u"a.png"_s, QSize(600, 300)));
+        QVERIFY(section->busy());
+        QVERIFY(!s.named(u"character-picture"_s)->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        QCOMPARE(s.store.config().appearance.character, u"custom"_s);
+        QCOMPARE(sizeOfDataUrl(*s.store.config().appearance.customImage), QSize(240, 120));
+        QCOMPARE(s.text(u"character-note"_s), u"넣었어요! 알림판 짝꿍 자리에 나옵니다"_s);
+        QCOMPARE(s.named<QAbstractButton>(u"character-picture"_s)->text(), u"다른 그림으로 바꾸기"_s);
+        // A damaged file keeps the stored picture.
+        const std::optional<QString> kept = s.store.config().appearance.customImage;
+        QFile broken(dir.filePath(u"b.png"_s));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        section->loadPicture(broken.fileName());
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        QCOMPARE(s.store.config().appearance.customImage, kept);
+        QCOMPARE(s.text(u"character-note"_s), kPictureUnreadable.toString());
+        s.click(u"character-picture-clear"_s);
+        Json appearance = s.onDisk()["appearance"];
+        QCOMPARE(dumped(appearance["character"]), dumped(Json("dog")));
+        QVERIFY(!appearance.contains("customImage") || appearance["customImage"].is_null());
+        QVERIFY(!s.named(u"character-picture-clear"_s)->isVisible());
+
+        // With the cat chosen, clearing keeps the cat.
+        section->loadPicture(putPicture(dir, u"c.png"_s, QSize(50, 50)));
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        s.click(u"character-cat"_s);
+        s.click(u"character-picture-clear"_s);
+        QCOMPARE(s.store.config().appearance.character, u"cat"_s);
+        QCOMPARE(s.store.config().appearance.customImage, std::nullopt);
+        QCOMPARE(name->placeholderText(), u"야옹이"_s);
+
+        // The name: typing alone stores nothing; a tap outside stores it; a tap without a change nothing.
+        typeInto(name, u"별이"_s);
+        QCOMPARE(s.store.config().appearance.characterName, QString());
+        // A composition in progress survives a change of the document.
+        QInputMethodEvent composing(u"ㅂ"_s, {});
+        QCoreApplication::sendEvent(name, &composing);
+        s.store.update([](const AppConfig& c) { return c.copyWith({.grade = 5}); });
+        QCOMPARE(name->text(), u"별이"_s);
+        QCOMPARE(name->inputMethodQuery(Qt::ImSurroundingText).toString(), u"별이"_s);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString());
+        QCoreApplication::sendEvent(name, &commit);
+        QTest::mouseClick(s.named(u"settings-section-cards"_s), Qt::LeftButton);
+        QCOMPARE(dumped(s.onDisk()["appearance"]["characterName"]), dumped(Json("별이")));
+        const auto before = s.store.configPtr();
+        name->setFocus();
+        QTest::mouseClick(s.named(u"settings-section-cards"_s), Qt::LeftButton);
+        QCOMPARE(s.store.configPtr(), before);
+        // Blanks stored with Enter make the board use the default name.
+        name->setFocus();
+        name->setText(u"  "_s);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(s.store.config().appearance.characterName, u"  "_s);
+        QCOMPARE(characterName(u"cat"_s, s.store.config().appearance.characterName.trimmed()), u"야옹이"_s);
+
+        s.click(u"character-none"_s);
+        QCOMPARE(s.store.config().appearance.character, u"none"_s);
+        QCOMPARE(name->placeholderText(), QString());
     }
 
     // ---- appearance
