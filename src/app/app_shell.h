@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "core/store/app_stores.h"
 #include "app/board/board_controller.h"
 #include "app/board_window.h"
 

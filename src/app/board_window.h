@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "core/store/app_stores.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/common/displays.h"
+
 #include <QKeyCombination>
 #include <QList>
 #include <QRect>
@@ -16,34 +18,12 @@ class QWidget;
 
 namespace veltro {
 
-// One display as the system reports it, in the window manager's logical pixels.
-struct DisplayInfo {
-    QString id;
-    QString name;
-    QSizeF size;
-    std::optional<QRect> visibleArea; // the part not covered by task bars
-
-    friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
-};
-
-// Where the window stood, to put it back when the teacher does not keep a move to another display.
-struct WindowSpot {
-    QRect bounds;
-    bool fullScreen = false;
-
-    friend bool operator==(const WindowSpot&, const WindowSpot&) = default;
-};
-
 enum class FullScreenKey { toggle, leave };
-
-using Done = std::function<void()>;
 
 // Between two window changes the platform needs a moment, or the second one acts on stale bounds.
 inline constexpr int kBreatheMs = 250;
 
 [[nodiscard]] QList<DisplayInfo> displays();
-// "2번 · Main · 1920×1080"; the name part is left out when blank.
-[[nodiscard]] QString displayLabel(const DisplayInfo& display, int index);
 
 // Puts the window on the visible area of the display with this id; nothing for an unknown or blank id.
 void moveToDisplay(QWidget& window, const QString& displayId);

@@ -4,24 +4,35 @@
 // The clock stands still at --at and nothing is fetched or played: the school data comes from the cache
 // alone (the board-data store starts as the program starts it, with a service that answers nothing), and
 // the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
-// by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor. A file that cannot be
-// read exits with 2 and the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
+// by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor;
+// "settings/GROUP" shows a group of the settings, "settings/GROUP/SECTION" scrolls it to a section,
+// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts. Dialogs open at
+// the moment are drawn centred over the page. A file that cannot be read exits with 2 and the reason; a
+// wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
+#include "core/data/neis_client.h"
+#include "core/data/weather_client.h"
 #include "core/data/weather_store.h"
 #include "core/logic/classroom/roster.h"
+#include "core/logic/records/student_digest.h"
 #include "core/model/json.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
+#include "core/store/secret_store.h"
+#include "core/store/usage_stats_store.h"
+#include "core/system/installed_fonts.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/settings/class_section.h"
+#include "features/settings/settings_page.h"
 #include "features/tools/side_drawer.h"
-#include "features/weather/weather_card.h"
-#include "core/logic/records/student_digest.h"
 #include "features/tools/student_manager.h"
+#include "features/weather/weather_card.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
+#include "support/memory_key_vault.h"
 #include "support/ui_screenshot.h"
 #include "weather_json.h"
 
@@ -29,12 +40,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QTest>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +82,9 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+using Group = SettingsPage::Group;
+constexpr Group kSettingsGroups[] = {Group::classRoom, Group::board, Group::classroomTv, Group::data};
+
 QStringList openKeys() {
     QStringList keys;
     for (int i = int(Overlay::focus); i <= int(Overlay::favorites); ++i)
@@ -81,7 +97,29 @@ QStringList openKeys() {
     for (const QString& entry :
          {u"roster"_s, u"homework"_s, u"coupons"_s, u"joined"_s, u"records"_s, u"text"_s, u"child"_s})
         keys << u"students/"_s + entry;
+    for (const Group group : kSettingsGroups) {
+        const QString groupPath = u"settings/"_s + SettingsPage::groupKey(group);
+        keys << groupPath;
+        for (const QString& section : SettingsPage::sectionKeys(group))
+            keys << groupPath + u'/' + section;
+    }
+    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s;
     return keys;
+}
+
+// The board with the dialogs open over it, each centred on the window as the system would place it.
+QImage renderWithDialogs(QWidget& root, QSize size) {
+    QImage picture = test::renderWidget(root, size);
+    QPainter painter(&picture);
+    for (QDialog* dialog : root.findChildren<QDialog*>()) {
+        if (!dialog->isVisible())
+            continue;
+        dialog->adjustSize();
+        QImage shown = test::renderWidget(*dialog, dialog->size());
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 60));
+        painter.drawImage(QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
+    }
+    return picture;
 }
 
 } // namespace
@@ -178,6 +216,12 @@ int main(int argc, char* argv[]) {
     }
     BoardDataStore boardStore(clock);
     boardStore.load();
+    // The other stores as the program makes them, kept in the private folder; the key stays in memory.
+    UsageStatsStore usage(clock);
+    usage.load();
+    test::MemoryKeyVault vault;
+    SecretStore secrets(vault, [] { return QString(); }, clock);
+    secrets.load();
     // The weather store never fetches here: it only shows the given weather.
     QNetworkAccessManager network;
     WeatherClient weatherClient(network, u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s);
@@ -187,12 +231,37 @@ int main(int argc, char* argv[]) {
 
     // The stores start as the board starts them, so the cache decides which day's meals show; the school
     // service's address answers nothing (the discard port on this machine), so nothing is fetched.
-    const AppStores stores{&store, nullptr, nullptr, &boardStore, weather ? &weatherStore : nullptr};
-    BoardSync sync = BoardSync::stores({&store, nullptr, nullptr, &boardStore, nullptr}, QUrl(u"http://127.0.0.1:9"_s));
+    const AppStores stores{&store, &secrets, &usage, &boardStore, weather ? &weatherStore : nullptr};
+    BoardSync sync = BoardSync::stores({&store, &secrets, nullptr, &boardStore, nullptr}, QUrl(u"http://127.0.0.1:9"_s));
     VeltroApp root(stores, {&clock, &timers, {}, sync});
     BoardController& board = root.page()->controller();
     const QString studentsEntry = openKey.startsWith(u"students/"_s) ? openKey.section(u'/', 1) : QString();
-    if (!studentsEntry.isEmpty()) {
+    const QStringList settingsPath = openKey.split(u'/');
+    if (settingsPath.size() > 1 && settingsPath.first() == overlayKey(Overlay::settings)) {
+        board.openOverlay(Overlay::settings);
+        timers.advance(0);
+        auto* page = qobject_cast<SettingsPage*>(root.page()->layer(overlayKey(Overlay::settings)));
+        if (!page)
+            return failWith(u"설정을 열지 못했어요."_s, kUsage);
+        if (settingsPath.at(1) == u"schoolSearch"_s) {
+            (void)test::renderWidget(root, pictureSize);
+            QTest::mouseClick(page->findChild<QWidget*>(u"school-box"_s), Qt::LeftButton);
+        } else if (settingsPath.at(1) == u"fonts"_s) {
+            page->showGroup(SettingsPage::Group::classroomTv);
+            (void)test::renderWidget(root, pictureSize);
+            QTest::mouseClick(page->findChild<QWidget*>(u"font-pick"_s), Qt::LeftButton);
+            // The picture shows the computer's fonts once they are found.
+            const QFuture<QList<UsableFont>> fonts = usableFonts();
+            (void)QTest::qWaitFor([&] { return fonts.isFinished(); }, 60'000);
+            QCoreApplication::processEvents();
+        } else {
+            page->showGroup(*SettingsPage::groupOfKey(settingsPath.at(1)));
+            if (settingsPath.size() > 2) {
+                (void)test::renderWidget(root, pictureSize);
+                page->scrollToSection(settingsPath.at(2));
+            }
+        }
+    } else if (!studentsEntry.isEmpty()) {
         board.openOverlay(Overlay::students);
     } else if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
@@ -282,7 +351,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const QImage picture = test::renderWidget(root, pictureSize);
+    const QImage picture = renderWithDialogs(root, pictureSize);
     const QString out = parser.positionalArguments().constFirst();
     if (!picture.save(out))
         return failWith(u"그림을 쓰지 못했어요: "_s + out, kNotWritten);

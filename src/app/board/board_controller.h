@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "core/store/app_stores.h"
 #include "core/logic/classroom/board_layout.h"
 #include "core/logic/classroom/presenter.h"
 #include "core/logic/school_day/focus_deadlines.h"

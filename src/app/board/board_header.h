@@ -3,6 +3,7 @@
 #include "app/board/board_controller.h"
 #include "app/board/stand_ins.h"
 #include "features/homework/coupon_battery.h"
+#include "core/model/product.h"
 #include "features/weather/weather_card.h"
 
 #include <QAbstractButton>
@@ -143,7 +144,7 @@ public:
     struct Callbacks {
         std::function<void()> onOpenFavorites;
     };
-    static inline const QString kVersionLine = QStringLiteral("Veltro 1.5.5 · F11 전체 화면");
+    static inline const QString kVersionLine = productTitle() + QStringLiteral(" · F11 전체 화면");
 
     explicit BoardFooter(Callbacks callbacks, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);

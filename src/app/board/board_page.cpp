@@ -48,6 +48,7 @@
 #include "features/tools/side_drawer.h"
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
+#include "features/settings/settings_page.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
@@ -347,7 +348,12 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::setup:
         return new stand_in::SetupWizard(close, this);
     case Overlay::settings:
-        return new stand_in::SettingsPage(close, this);
+        return new SettingsPage(
+            [this] {
+                m_controller->touched();
+                m_controller->closeOverlay();
+            },
+            this);
     case Overlay::homeworkRepeats:
         return new HomeworkRepeatsPanel(repeatsPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
                                         repeatsPanelInputs(m_controller->config(), m_controller->view()), this);
@@ -707,6 +713,8 @@ void BoardPage::finishOverlay() {
         coupons->commitFields();
     } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
         students->finishBeforeRemoval();
+    } else if (auto* settings = qobject_cast<SettingsPage*>(m_overlay.data())) {
+        settings->finishBeforeRemoval();
     }
 }
 

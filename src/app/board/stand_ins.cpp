@@ -161,9 +161,6 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
     setObjectName(u"setup-placeholder"_s);
 }
 
-SettingsPage::SettingsPage(Callbacks callbacks, QWidget* parent)
-    : Screen(u"설정"_s, u"settings"_s, std::move(callbacks), parent) {}
-
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 

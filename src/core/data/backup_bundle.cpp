@@ -2,6 +2,7 @@
 
 #include "core/logic/links/favorites.h"
 #include "core/model/json.h"
+#include "core/model/product.h"
 #include "core/store/atomic_file.h"
 #include "core/store/automatic_backups.h"
 
@@ -214,7 +215,7 @@ Result<void> writeBundle(const QString& target, const QByteArray& configText, co
     Json manifest = Json::object();
     manifest["format"] = kFormat;
     manifest["formatVersion"] = kFormatVersion;
-    manifest["appVersion"] = "1.5.5";
+    manifest["appVersion"] = kProductVersion;
     manifest["appBuild"] = "1";
     // Times carry milliseconds only, so the microsecond digits never apply.
     manifest["createdAt"] = json::text(createdAt.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s));

@@ -3,6 +3,8 @@
 #include "core/data/windows_paths.h"
 
 #include <QDesktopServices>
+#include <QFuture>
+#include <QtConcurrent>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -20,20 +22,42 @@ QUrl fileAddressOf(const QString& path) {
     return QUrl::fromLocalFile(path);
 }
 
+// Only the exact lower-case schemes count as web addresses; anything else must be a path.
+bool isWebAddress(const QString& trimmed) {
+    return trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s);
+}
+
+QString openFound(const QString& trimmed, bool web) {
+    const QUrl url = web ? QUrl(trimmed, QUrl::TolerantMode) : fileAddressOf(trimmed);
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        return kOpenFailed.toString();
+    return {};
+}
+
 } // namespace
 
 QString openOnThisComputer(const QString& target) {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
         return kOpenTargetEmpty.toString();
-    // Only the exact lower-case schemes count as web addresses; anything else must be a path.
-    const bool web = trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s);
+    const bool web = isWebAddress(trimmed);
     if (!web && !QFileInfo::exists(trimmed))
         return kOpenTargetMissing.toString();
-    const QUrl url = web ? QUrl(trimmed, QUrl::TolerantMode) : fileAddressOf(trimmed);
-    if (!url.isValid() || !QDesktopServices::openUrl(url))
-        return kOpenFailed.toString();
-    return {};
+    return openFound(trimmed, web);
+}
+
+void openOnThisComputerLater(const QString& target, QObject* context, std::function<void(const QString&)> done) {
+    const QString trimmed = target.trimmed();
+    const bool web = isWebAddress(trimmed);
+    QFuture<bool> found = trimmed.isEmpty() || web ? QtFuture::makeReadyFuture(true)
+                                                   : QtConcurrent::run([trimmed] { return QFileInfo::exists(trimmed); });
+    found.then(context, [trimmed, web, done = std::move(done)](bool exists) {
+        const QString answer = trimmed.isEmpty() ? kOpenTargetEmpty.toString()
+                               : !exists         ? kOpenTargetMissing.toString()
+                                                 : openFound(trimmed, web);
+        if (done)
+            done(answer);
+    });
 }
 
 } // namespace veltro

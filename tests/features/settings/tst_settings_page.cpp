@@ -1,0 +1,930 @@
+#include "app/board/board_header.h"
+#include "app/board/board_page.h"
+#include "app/veltro_app.h"
+#include "core/data/board_data_store.h"
+#include "core/data/open_on_computer.h"
+#include "core/data/neis_test_answers.h"
+#include "core/model/json.h"
+#include "core/store/config_store.h"
+#include "core/store/secret_store.h"
+#include "core/system/font_files.h"
+#include "core/system/installed_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/board_label.h"
+#include "core/theme/fonts.h"
+#include "core/theme/pill.h"
+#include "features/common/screen_services.h"
+#include "core/actions/classroom_actions.h"
+#include "features/common/bottom_message.h"
+#include "features/settings/allergy_section.h"
+#include "features/settings/appearance_section.h"
+#include "features/settings/cards_section.h"
+#include "features/settings/character_section.h"
+#include "features/companion/characters.h"
+#include "core/data/favorite_import.h"
+#include "features/settings/class_section.h"
+#include "features/settings/schedule_section.h"
+#include "features/settings/settings_page.h"
+#include "features/settings/settings_tile.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
+#include "support/http_test_server.h"
+#include "support/memory_key_vault.h"
+#include "support/temp_app_folder.h"
+#include "support/ui_screenshot.h"
+#include "support/ui_typing.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltro;
+using test::HttpAnswer;
+
+namespace {
+
+using Group = SettingsPage::Group;
+
+const QByteArray kSchoolRows = "[{\"ATPT_OFCDC_SC_CODE\":\"B10\",\"ATPT_OFCDC_SC_NM\":\"서울특별시교육청\",\"SD_SCHUL_"
+                               "CODE\":7010536,\"SCHUL_NM\":\"서울가람초등학교\",\"SCHUL_KND_SC_NM\":\"초등학교\","
+                               "\"ORG_RDNMA\":\"서울특별시 동작구 여의대방로 20\"},"
+                               "{\"ATPT_OFCDC_SC_CODE\":\"J10\",\"ATPT_OFCDC_SC_NM\":\"경기도교육청\",\"SD_SCHUL_"
+                               "CODE\":7531100,\"SCHUL_NM\":\"가람중학교\",\"SCHUL_KND_SC_NM\":\"중학교\","
+                               "\"ORG_RDNMA\":\"경기도 수원시\"}]";
+
+// The settings page over the real stores of a private folder, with the school data asked of a local server.
+struct Settings {
+    test::TempAppFolder folder;
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(10, 15))};
+    test::FakeTimers timers{&clock};
+    ConfigStore store{nullptr, clock};
+    test::MemoryKeyVault vault;
+    QString deliveredKey;
+    SecretStore secrets{vault, [this] { return deliveredKey; }, clock};
+    BoardDataStore data{clock};
+    test::HttpTestServer server;
+    QWidget root;
+    SettingsPage* page = nullptr;
+    int closed = 0;
+
+    // `document` is the config.json the class starts from; none starts a fresh class. `delivered` is the
+    // key that came with the installation.
+    explicit Settings(const QByteArray& document = {}, const QString& delivered = {},
+                      InstalledFontCatalog* fonts = nullptr)
+        : deliveredKey(delivered) {
+        if (!document.isEmpty()) {
+            // A class file always holds a school and a schedule.
+            Json config = *json::parse(document);
+            if (!config.contains("school"))
+                config["school"] = Json::object();
+            if (!config.contains("schedule"))
+                config["schedule"] = json::parse(R"({"periods": [], "specials": []})").value();
+            const QByteArray text = QByteArray::fromStdString(config.dump());
+            QFile file(folder.file(u"config.json"_s));
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                qFatal("could not write the class file");
+        }
+        store.load();
+        secrets.load();
+        if (!server.listen())
+            qFatal("no local server");
+        BoardTheme::place(&root, BoardTheme{});
+        ScreenServices::place(&root, {.stores = {&store, &secrets, nullptr, &data, nullptr},
+                                      .clock = &clock,
+                                      .timers = &timers,
+                                      .sound = nullptr,
+                                      .neisBase = server.baseUrl(),
+                                      .startupEntry = nullptr,
+                                      .window = {},
+                                      .fonts = fonts});
+        page = new SettingsPage([this] { ++closed; }, &root);
+        root.resize(1280, 900);
+        page->resize(root.size());
+        root.show();
+        QApplication::setActiveWindow(&root); // so fields can take the keyboard focus
+        settle();
+    }
+
+    // Lays out what was shown or rebuilt, and lets the old group's sections go.
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class T = QWidget> [[nodiscard]] T* named(const QString& name) const {
+        return root.findChild<T*>(name);
+    }
+    void click(const QString& name) const {
+        settle();
+        QWidget* widget = named(name);
+        QVERIFY2(widget, qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
+    [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
+
+    // The class document in config.json as written after every change so far.
+    [[nodiscard]] Json onDisk() {
+        QFuture<void> saved = store.save();
+        if (!QTest::qWaitFor([&] { return saved.isFinished(); }))
+            qFatal("the save never ended");
+        QFile file(folder.file(u"config.json"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no class file");
+        return json::parse(file.readAll()).value()["config"];
+    }
+
+    // The document as the store holds it now, in the form it is written in.
+    [[nodiscard]] Json held() const { return store.config().toJson(); }
+
+    [[nodiscard]] SchoolSearchDialog* openSearch() {
+        click(u"school-box"_s);
+        return root.findChild<SchoolSearchDialog*>();
+    }
+};
+
+// JSON values compared as their compact text, which also shows well when they differ.
+QString dumped(const Json& value) {
+    return QString::fromStdString(value.dump());
+}
+
+// A font file with these names that says it can show Korean.
+void putFont(const QString& path, const QList<test::NameRecord>& names) {
+    const QByteArray bytes = test::face(
+        {{"name", test::nameTable(names)}, {"OS/2", test::os2Table(1, 96, 1u << 24, 0)}});
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("could not write a font");
+}
+
+// A PNG file of this size, in one colour.
+QString putPicture(const QTemporaryDir& dir, const QString& name, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = dir.filePath(name);
+    if (!image.save(path, "PNG"))
+        qFatal("could not write a picture");
+    return path;
+}
+
+// The size of the picture a data URL holds.
+QSize sizeOfDataUrl(const QString& url) {
+    const QByteArray bytes = *decodeCustomImage(url);
+    return QImage::fromData(bytes).size();
+}
+
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void typeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    test::typeText(field, text);
+}
+
+} // namespace
+
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { registerBuiltInFonts(); }
+
+    // ---- the frame
+
+    void sevenQuickTapsOpenTheUsageStatistics() {
+        Settings s;
+        const auto tap = [&](qint64 afterMs) {
+            s.clock.set(s.clock.now().addMSecs(afterMs));
+            s.click(u"settings-title"_s);
+        };
+        const auto opened = [&] { return s.root.findChildren<QDialog*>(u"usage-dialog"_s).size(); };
+        const auto closeIt = [&] {
+            s.root.findChild<QDialog*>(u"usage-dialog"_s)->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        for (int i = 0; i < 6; ++i)
+            tap(i == 0 ? 0 : 2000); // exactly two seconds still counts as quick
+        QCOMPARE(opened(), 0);
+        tap(2001); // a longer pause starts a new count
+        for (int i = 0; i < 5; ++i)
+            tap(500);
+        QCOMPARE(opened(), 0);
+        tap(500);
+        QCOMPARE(opened(), 1);
+        closeIt();
+        // After it opened, seven more are needed.
+        for (int i = 0; i < 6; ++i)
+            tap(100);
+        QCOMPARE(opened(), 0);
+        tap(100);
+        QCOMPARE(opened(), 1);
+    }
+
+    void groupsShowTheirSectionsFromTheTop() {
+        Settings s;
+        QCOMPARE(s.page->group(), Group::classRoom);
+        QVERIFY(s.named(u"settings-section-class"_s));
+        QVERIFY(s.page->scrollToSection(u"neis"_s));
+        const auto scrolled = [&] {
+            Settings::settle();
+            return s.page->findChild<QScrollArea*>(u"settings-column"_s)->verticalScrollBar()->value();
+        };
+        QVERIFY(scrolled() > 0);
+        s.click(u"settings-group-data"_s);
+        QCOMPARE(s.page->group(), Group::data);
+        QVERIFY(s.named(u"settings-version"_s));
+        s.click(u"settings-group-classRoom"_s);
+        QCOMPARE(scrolled(), 0);
+        QVERIFY(!s.named(u"settings-version"_s));
+        s.click(u"settings-group-classroomTv"_s);
+        QVERIFY(s.named(u"settings-section-bellScreens"_s));
+        s.click(u"settings-close"_s);
+        QCOMPARE(s.closed, 1);
+    }
+
+    // The board opens the real page, takes it down on "닫기" and shows what changed at once; a new
+    // opening starts on the first group again.
+    void theBoardOpensAndClosesThePage() {
+        test::TempAppFolder folder;
+        test::FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(10, 15))};
+        test::FakeTimers timers{&clock};
+        ConfigStore store{nullptr, clock};
+        store.load();
+        VeltroApp root(AppStores{&store, nullptr, nullptr, nullptr, nullptr},
+                       BoardController::Services{&clock, &timers, {}, {}});
+        root.resize(1920, 1080);
+        root.show();
+        const auto settle = [&] {
+            timers.advance(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto openSettings = [&] {
+            QTest::mouseClick(root.findChild<QWidget*>(u"settings-button"_s), Qt::LeftButton);
+            settle();
+            return qobject_cast<SettingsPage*>(root.page()->layer(u"settings"_s));
+        };
+        SettingsPage* page = openSettings();
+        QVERIFY(page);
+        page->findChild<QComboBox*>(u"class-grade"_s)->activated(4);
+        // The header's and footer's cards go as their tiles are switched off.
+        page->showGroup(Group::board);
+        settle();
+        for (const QString& id : {u"weather"_s, u"coupons"_s, u"favorites"_s})
+            QTest::mouseClick(page->findChild<QWidget*>(u"card-tile-"_s + id), Qt::LeftButton);
+        settle();
+        const BoardView& view = root.page()->controller().view();
+        QVERIFY(!view.header.showWeather);
+        QVERIFY(!view.header.showCoupons);
+        QVERIFY(!view.showFavorites);
+        // A palette and a font reach the whole board at once.
+        page->showGroup(Group::classroomTv);
+        settle();
+        QTest::mouseClick(page->findChild<QWidget*>(u"palette-mint"_s), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QWidget*>(u"font-gaegu"_s), Qt::LeftButton);
+        QCOMPARE(root.theme().palette.id, u"mint"_s);
+        QCOMPARE(BoardTheme::of(root.page()).font, u"gaegu"_s);
+        QTest::mouseClick(page->findChild<QWidget*>(u"settings-group-data"_s), Qt::LeftButton);
+        QCOMPARE(page->group(), Group::data);
+        QTest::mouseClick(page->findChild<QWidget*>(u"settings-close"_s), Qt::LeftButton);
+        settle();
+        QVERIFY(!root.page()->layer(u"settings"_s));
+        QVERIFY(root.page()->controller().view().header.classLine.startsWith(u"5학년"_s));
+        page = openSettings();
+        QVERIFY(page);
+        QCOMPARE(page->group(), Group::classRoom);
+    }
+
+    // ---- the class
+
+    void classNumberHandOver() {
+        Settings s;
+        auto* field = s.named<QLineEdit>(u"class-number"_s);
+        QCOMPARE(field->text(), u"1"_s);
+        // Cleared and left: nothing is stored and the field stays empty.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        s.click(u"school-box"_s);
+        if (auto* search = s.root.findChild<QDialog*>(u"school-search"_s))
+            search->reject();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(dumped(s.onDisk()["classNo"]), dumped(Json("1")));
+        // Typed digit by digit, each change is stored.
+        typeInto(field, u"2"_s);
+        QCOMPARE(s.store.config().classNo, u"2"_s);
+        QTest::keyClicks(field, u"3"_s);
+        QCOMPARE(dumped(s.onDisk()["classNo"]), dumped(Json("23")));
+        // Spaces are trimmed; a text that is no number is taken as it is; Enter hands over again.
+        field->selectAll();
+        test::typeText(field, u" 햇님 "_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(dumped(s.onDisk()["classNo"]), dumped(Json("햇님")));
+        QCOMPARE(field->text(), u" 햇님 "_s);
+        // A change from elsewhere replaces the text once the teacher is not typing.
+        field->clearFocus();
+        s.store.update([](const AppConfig& c) { return c.copyWith({.classNo = u"7"_s}); });
+        QCOMPARE(field->text(), u"7"_s);
+    }
+
+    void gradeIsShownWithinTheSix() {
+        Settings s(R"({"grade": 9, "classNo": "2", "students": ["김가람", "이나래", "박다온"]})");
+        auto* grade = s.named<QComboBox>(u"class-grade"_s);
+        QCOMPARE(grade->currentText(), u"6학년"_s);
+        QCOMPARE(dumped(s.onDisk()["grade"]), dumped(Json(9)));
+        QCOMPARE(s.text(u"class-roster"_s), u"명단 3명"_s);
+        grade->activated(1);
+        QCOMPARE(dumped(s.onDisk()["grade"]), dumped(Json(2)));
+        QCOMPARE(grade->currentText(), u"2학년"_s);
+        Settings zero(R"({"grade": 0})");
+        QCOMPARE(zero.named<QComboBox>(u"class-grade"_s)->currentText(), u"1학년"_s);
+    }
+
+    void schoolSearch() {
+        Settings s;
+        s.server.setDefaultAnswer(test::hubPath(u"schoolInfo"_s),
+                                  HttpAnswer::json(test::hubRows(u"schoolInfo"_s, kSchoolRows)));
+        QCOMPARE(s.text(u"school-name"_s), u"학교를 골라 주세요"_s);
+        SchoolSearchDialog* search = s.openSearch();
+        QVERIFY(search);
+        auto* query = search->findChild<QLineEdit*>(u"school-search-query"_s);
+
+        // One character, even with spaces around it, sends nothing.
+        query->setText(u" 가 "_s);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(!search->busy());
+        QCOMPARE(s.server.requestCount(), 0);
+
+        // A failing service says so in the dialog and changes nothing.
+        s.server.enqueue(test::hubPath(u"schoolInfo"_s), HttpAnswer::withStatus(500));
+        query->setText(u"가람"_s);
+        QTest::mouseClick(search->findChild<QWidget*>(u"school-search-run"_s), Qt::LeftButton);
+        QVERIFY(search->busy());
+        QVERIFY(!search->findChild<QWidget*>(u"school-search-run"_s)->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !search->busy(); }));
+        QCOMPARE(search->errorText(), u"찾지 못했어요"_s);
+        QVERIFY(search->findChild<QWidget*>(u"school-search-error"_s)->isVisible());
+
+        // A result replaces every field of the school.
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !search->busy(); }));
+        QCOMPARE(search->errorText(), QString());
+        QCOMPARE(search->results().size(), 2);
+        test::saveScreenshot(*search, search->sizeHint(), u"settings-school-search"_s);
+        QTest::mouseClick(search->findChild<QWidget*>(u"school-result-0"_s), Qt::LeftButton);
+        const Json school = s.onDisk()["school"];
+        QCOMPARE(dumped(school), dumped(json::parse(R"({"officeCode": "B10", "officeName": "서울특별시교육청",
+            "schoolCode": "7010536", "schoolName": "서울가람초등학교", "kind": "초등학교",
+            "address": "서울특별시 동작구 여의대방로 20"})")
+                             .value()));
+        QCOMPARE(s.text(u"school-name"_s), u"서울가람초등학교"_s);
+    }
+
+    void lateSchoolAnswersChangeNothing() {
+        Settings s;
+        HttpAnswer slow = HttpAnswer::json(test::hubRows(u"schoolInfo"_s, kSchoolRows));
+        slow.delayMs = 150;
+        // A newer search wins over an older one still on its way.
+        s.server.enqueue(test::hubPath(u"schoolInfo"_s), slow);
+        s.server.enqueue(test::hubPath(u"schoolInfo"_s), HttpAnswer::json(test::hubRows(u"schoolInfo"_s, "[]")));
+        QPointer<SchoolSearchDialog> search = s.openSearch();
+        auto* query = search->findChild<QLineEdit*>(u"school-search-query"_s);
+        query->setText(u"가람"_s);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return s.server.requestCount() == 1; }));
+        query->setText(u"없는학교"_s);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return s.server.requestCount() == 2 && s.server.openConnections() == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return !search->busy(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(search->results(), QList<SchoolRef>());
+
+        // An answer after the dialog was closed is dropped. A second dialog's answer comes later still,
+        // so by the time it is shown the first has been handled.
+        s.server.enqueue(test::hubPath(u"schoolInfo"_s), slow);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return s.server.requestCount() == 3; }));
+        search->findChild<QAbstractButton*>(u"school-search-cancel"_s)->click();
+        QVERIFY(QTest::qWaitFor([&] { return search.isNull(); }));
+        HttpAnswer later = HttpAnswer::json(test::hubRows(u"schoolInfo"_s, "[]"));
+        later.delayMs = 300;
+        s.server.enqueue(test::hubPath(u"schoolInfo"_s), later);
+        search = s.openSearch();
+        query = search->findChild<QLineEdit*>(u"school-search-query"_s);
+        query->setText(u"가람"_s);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !search->busy(); }));
+        QCOMPARE(dumped(s.onDisk()["school"]["schoolName"]), dumped(Json("")));
+        QCOMPARE(s.text(u"school-name"_s), u"학교를 골라 주세요"_s);
+    }
+
+    // ---- the schedule
+
+    void scheduleSteps() {
+        Settings s;
+        QCOMPARE(s.text(u"schedule-periodCount"_s), u"6"_s);
+        s.click(u"schedule-classMin-up"_s);
+        QCOMPARE(dumped(s.held()["schedule"]["periods"][0]), dumped(json::parse(R"({"no": 1, "start": "09:00", "end": "09:41"})").value()));
+        QCOMPARE(s.text(u"schedule-classMin"_s), u"41"_s);
+        // The range ends hold the arrows.
+        for (int i = 0; i < 2; ++i)
+            s.click(u"schedule-periodCount-up"_s);
+        QCOMPARE(s.text(u"schedule-periodCount"_s), u"8"_s);
+        QVERIFY(!s.named(u"schedule-periodCount-up"_s)->isEnabled());
+        s.click(u"schedule-periodCount-up"_s);
+        QCOMPARE(dumped(s.held()["schedule"]["periods"].size()), dumped(size_t(8)));
+
+        // No lunch after period 0; back after period 4 with its 50 minutes and no break there.
+        for (int i = 0; i < 4; ++i)
+            s.click(u"schedule-lunchAfter-down"_s);
+        QVERIFY(!s.named(u"schedule-lunchAfter-down"_s)->isEnabled());
+        QCOMPARE(dumped(s.held()["schedule"]["specials"]), dumped(Json::array()));
+        QCOMPARE(s.text(u"schedule-lunchMin"_s), u"50"_s);
+        for (int i = 0; i < 4; ++i)
+            s.click(u"schedule-lunchAfter-up"_s);
+        QCOMPARE(s.text(u"schedule-lunchAfter"_s), u"4"_s);
+        const Json schedule = s.onDisk()["schedule"];
+        QCOMPARE(dumped(schedule["specials"]),
+                 dumped(json::parse(R"([{"kind": "lunch", "label": "점심 시간", "start": "12:14", "end": "13:04"}])").value()));
+        QCOMPARE(dumped(schedule["periods"][4]["start"]), dumped(Json("13:04")));
+        // No lunch minutes is no lunch either, and the minutes can come back.
+        s.store.update([](const AppConfig& c) {
+            SchedulePreset preset = readPreset(c.schedule);
+            preset.lunchMin = 1;
+            return c.copyWith({.schedule = generateSchedule(preset)});
+        });
+        s.click(u"schedule-lunchMin-down"_s);
+        QCOMPARE(dumped(s.held()["schedule"]["specials"]), dumped(Json::array()));
+        QCOMPARE(s.text(u"schedule-lunchAfter"_s), u"4"_s);
+        s.click(u"schedule-lunchMin-up"_s);
+        QCOMPARE(s.held()["schedule"]["specials"].size(), size_t(1));
+        // The preview shows the day: eight lessons, six breaks and lunch.
+        QCOMPARE(s.named(u"schedule-preview"_s)->children().size() - 1, qsizetype(15));
+    }
+
+    void firstStartTakesOnlyATimeOfDay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one-digit hour") << u"9:00"_s << u"09:00"_s;
+        QTest::newRow("two digits") << u"08:30"_s << u"08:30"_s;
+        QTest::newRow("last minute of the day") << u"23:59"_s << u"23:59"_s;
+        QTest::newRow("a word") << u"9시"_s << u"08:50"_s;
+        QTest::newRow("one minute digit") << u"9:0"_s << u"08:50"_s;
+        QTest::newRow("hour past the day") << u"24:10"_s << u"08:50"_s;
+        QTest::newRow("minutes past the hour") << u"8:75"_s << u"08:50"_s;
+    }
+
+    void firstStartTakesOnlyATimeOfDay() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Settings s(R"({"schedule": {"periods": [{"no": 1, "start": "08:50", "end": "09:30"},
+            {"no": 2, "start": "09:40", "end": "10:20"}, {"no": 3, "start": "10:50", "end": "11:30"}],
+            "specials": []}})");
+        auto* field = s.named<QLineEdit>(u"schedule-first-start"_s);
+        QCOMPARE(field->text(), u"08:50"_s);
+        field->selectAll();
+        typeInto(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        const Json periods = s.held()["schedule"]["periods"];
+        QCOMPARE(dumped(periods[0]["start"]), dumped(Json(stored.toStdString())));
+        QCOMPARE(field->text(), typed); // a refused form stays in the field
+        if (stored != u"08:50"_s) {
+            // Any edit makes the regular day: the longer second break is gone.
+            QCOMPARE(periods[2]["start"].get<std::string>(), minToHmStd(periods[1]["end"], 10));
+        }
+    }
+
+    void firstStartIsHandedOverOnATapOutside() {
+        Settings s;
+        auto* field = s.named<QLineEdit>(u"schedule-first-start"_s);
+        field->selectAll();
+        typeInto(field, u"8:40"_s);
+        QTest::mouseClick(s.named(u"settings-section-allergy"_s), Qt::LeftButton);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(dumped(s.onDisk()["schedule"]["periods"][0]["start"]), dumped(Json("08:40")));
+        // Typed but not yet handed over when the group changes: stored on the way out.
+        field = s.named<QLineEdit>(u"schedule-first-start"_s);
+        field->selectAll();
+        typeInto(field, u"8:20"_s);
+        s.page->showGroup(Group::board);
+        QCOMPARE(dumped(s.onDisk()["schedule"]["periods"][0]["start"]), dumped(Json("08:20")));
+    }
+
+    // ---- cards, focus buttons and favourites
+
+    void cardsAndFocusButtons() {
+        Settings s;
+        s.page->showGroup(Group::board);
+        for (const BoardCardInfo& card : boardCards())
+            QVERIFY(s.named<SwitchTile>(u"card-tile-"_s + card.id)->isOn());
+        for (const FocusButtonInfo& button : focusButtons())
+            QVERIFY(s.named<SwitchTile>(u"focus-button-"_s + button.id)->isOn());
+        QCOMPARE(s.named(u"focus-button-timer"_s)->toolTip(), u"1·3·5·10분 타이머"_s);
+
+        // Hidden and shown again, the timetable is back at its place.
+        s.click(u"card-tile-timetable"_s);
+        QVERIFY(!s.named<SwitchTile>(u"card-tile-timetable"_s)->isOn());
+        QCOMPARE(dumped(s.onDisk()["hiddenCards"]), dumped(json::parse(R"(["timetable"])").value()));
+        s.click(u"card-tile-timetable"_s);
+        const Json shown = s.onDisk();
+        QCOMPARE(dumped(shown["hiddenCards"]), dumped(Json::array()));
+        const auto timetable = std::find_if(shown["boardLayout"].begin(), shown["boardLayout"].end(),
+                                            [](const Json& card) { return card["id"] == "timetable"; });
+        QVERIFY(timetable != shown["boardLayout"].end());
+        QCOMPARE(((*timetable)["column"].get<int>()), 0);
+        QCOMPARE(((*timetable)["row"].get<int>()), 4);
+
+        // With its place taken and no other, it stays hidden and the board says why, once.
+        s.click(u"card-tile-timetable"_s);
+        QVERIFY(ClassroomActions::resizeBoardCardFromLeft(s.store, u"meal"_s, -8));
+        const auto before = s.store.configPtr();
+        s.click(u"card-tile-timetable"_s);
+        s.click(u"card-tile-timetable"_s);
+        QCOMPARE(s.store.configPtr(), before);
+        const QList<BottomMessage*> bars = s.root.findChildren<BottomMessage*>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->text(), CardsSection::noRoomFor(u"시간표"_s));
+        QVERIFY(bars.first()->text().startsWith(u"「시간표」 카드를 놓을 빈 자리가 없어요."_s));
+
+        // Focus buttons are kept in their own order, whatever the order they were switched off in.
+        s.click(u"focus-button-qr"_s);
+        s.click(u"focus-button-lesson"_s);
+        QCOMPARE(dumped(s.onDisk()["hiddenFocusButtons"]), dumped(json::parse(R"(["lesson", "qr"])").value()));
+        QVERIFY(!s.named<SwitchTile>(u"focus-button-qr"_s)->isOn());
+    }
+
+    void favoritesAreEditedInPlace() {
+        Settings s;
+        s.page->showGroup(Group::board);
+        auto* path = s.named<QLineEdit>(u"favorite-path"_s);
+        const auto add = [&](const QString& text) {
+            path->setText(text);
+            s.click(u"favorite-path-save"_s);
+        };
+        const auto favorites = [&] { return s.store.config().favorites; };
+        // Blank adds nothing; quotes around a path go.
+        add(u"   "_s);
+        QVERIFY(favorites().isEmpty());
+        add(u"  \"C:\\수업\\1단원.pptx\"  "_s);
+        QCOMPARE(favorites().size(), 1);
+        QCOMPARE(favorites().first().path, u"C:\\수업\\1단원.pptx"_s);
+        QCOMPARE(path->text(), QString());
+        // The same file written another way is already there.
+        add(u"c:/수업/1단원.PPTX"_s);
+        QCOMPARE(favorites().size(), 1);
+        const QString first = favorites().first().id;
+        Settings::settle();
+        QVERIFY(!s.named(u"favorite-"_s + first + u"-back"_s)->isEnabled());
+        QVERIFY(!s.named(u"favorite-"_s + first + u"-forward"_s)->isEnabled());
+        QCOMPARE(s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s)->placeholderText(), u"1단원.pptx"_s);
+
+        add(u"https://example.com"_s);
+        add(u"D:\\자료"_s);
+        Settings::settle();
+        const QString middle = favorites().at(1).id;
+        QVERIFY(s.named(u"favorite-"_s + middle + u"-back"_s)->isEnabled());
+        QVERIFY(s.named(u"favorite-"_s + middle + u"-forward"_s)->isEnabled());
+        s.click(u"favorite-"_s + middle + u"-forward"_s);
+        QCOMPARE(favorites().at(2).id, middle);
+        s.click(u"favorite-"_s + middle + u"-back"_s);
+        s.click(u"favorite-"_s + middle + u"-back"_s);
+        QCOMPARE(favorites().first().id, middle);
+        QVERIFY(!s.named(u"favorite-"_s + middle + u"-back"_s)->isEnabled());
+
+        // Each keystroke of a name is stored; the field stays the same one while the store changes.
+        auto* name = s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s);
+        typeInto(name, u"발표 자료"_s);
+        QCOMPARE(favorites().at(1).name, u"발표 자료"_s);
+        Settings::settle();
+        QCOMPARE(s.named<QLineEdit>(u"favorite-"_s + first + u"-name"_s), name);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        const Json stored = s.onDisk()["favorites"];
+        QCOMPARE(dumped(stored[1]["name"]), dumped(Json("")));
+        s.click(u"favorite-"_s + first + u"-remove"_s);
+        QCOMPARE(favorites().size(), 2);
+        Settings::settle();
+        QVERIFY(!s.named(u"favorite-"_s + first));
+
+        // Whether a favourite is there is asked away from the screen; a missing one opens nothing.
+        QString answer;
+        openOnThisComputerLater(s.folder.file(u"없는 자료.pdf"_s), &s.root, [&](const QString& said) { answer = said; });
+        QVERIFY(QTest::qWaitFor([&] { return !answer.isEmpty(); }));
+        QCOMPARE(answer, kOpenTargetMissing.toString());
+    }
+
+    // ---- the class character
+
+    void characterPictureSizes_data() {
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("wide") << QSize(1000, 500) << QSize(240, 120);
+        QTest::newRow("tall") << QSize(300, 900) << QSize(80, 240);
+        QTest::newRow("square") << QSize(500, 500) << QSize(240, 240);
+        QTest::newRow("small") << QSize(100, 200) << QSize(100, 200);
+        // The stored picture's longer side is at most 240 pixels, so a 300-pixel one is shrunk too.
+        QTest::newRow("narrow, taller than the cap") << QSize(100, 300) << QSize(80, 240);
+    }
+
+    void characterPictureSizes() {
+        QFETCH(QSize, given);
+        QFETCH(QSize, stored);
+        QTemporaryDir dir;
+        const Result<QString> url = characterPictureFrom(putPicture(dir, u"a.png"_s, given));
+        QVERIFY(url);
+        QVERIFY(url->startsWith(u"data:image/png;base64,"_s));
+        QCOMPARE(sizeOfDataUrl(*url), stored);
+    }
+
+    void characterPicturesRefused() {
+        QTemporaryDir dir;
+        // Not a picture.
+        QFile damaged(dir.filePath(u"broken.png"_s));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(2000, '\x5a'));
+        damaged.close();
+        QCOMPARE(characterPictureFrom(damaged.fileName()).error(), kPictureUnreadable.toString());
+        // A small file whose header declares 30,000 × 30,000 pixels is refused before decoding.
+        QFile small(putPicture(dir, u"huge.png"_s, QSize(4, 4)));
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        QByteArray bytes = small.readAll();
+        small.close();
+        const auto put32 = [&](int at, quint32 value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+        };
+        put32(16, 30'000); // IHDR width
+        put32(20, 30'000); // IHDR height
+        put32(29, crc32Of(bytes.mid(12, 17)));
+        QFile huge(small.fileName());
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(bytes);
+        huge.close();
+        QCOMPARE(QImageReader(huge.fileName()).size(), QSize(30'000, 30'000));
+        QCOMPARE(characterPictureFrom(huge.fileName()).error(), kPictureUnreadable.toString());
+        // A pipe is never opened, so nothing waits on it.
+        const QString pipe = dir.filePath(u"pipe.png"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(characterPictureFrom(pipe).error(), kPictureUnreadable.toString());
+    }
+
+    void characterChoiceNameAndPicture() {
+        QTemporaryDir dir;
+        Settings s;
+        s.page->showGroup(Group::board);
+        Settings::settle();
+        auto* section = s.named<CharacterSection>(u"settings-section-character"_s);
+        auto* name = s.named<QLineEdit>(u"character-name"_s);
+        QCOMPARE(name->placeholderText(), u"멍이"_s);
+
+        // A picture: stored as the own character, its choice shows it, "지우기" goes back to the dog.
+        section->loadPicture(putPicture(dir, u"a.png"_s, QSize(600, 300)));
+        QVERIFY(section->busy());
+        QVERIFY(!s.named(u"character-picture"_s)->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        QCOMPARE(s.store.config().appearance.character, u"custom"_s);
+        QCOMPARE(sizeOfDataUrl(*s.store.config().appearance.customImage), QSize(240, 120));
+        QCOMPARE(s.text(u"character-note"_s), u"넣었어요! 알림판 짝꿍 자리에 나옵니다"_s);
+        QCOMPARE(s.named<QAbstractButton>(u"character-picture"_s)->text(), u"다른 그림으로 바꾸기"_s);
+        // A damaged file keeps the stored picture.
+        const std::optional<QString> kept = s.store.config().appearance.customImage;
+        QFile broken(dir.filePath(u"b.png"_s));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        section->loadPicture(broken.fileName());
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        QCOMPARE(s.store.config().appearance.customImage, kept);
+        QCOMPARE(s.text(u"character-note"_s), kPictureUnreadable.toString());
+        s.click(u"character-picture-clear"_s);
+        Json appearance = s.onDisk()["appearance"];
+        QCOMPARE(dumped(appearance["character"]), dumped(Json("dog")));
+        QVERIFY(!appearance.contains("customImage") || appearance["customImage"].is_null());
+        QVERIFY(!s.named(u"character-picture-clear"_s)->isVisible());
+
+        // With the cat chosen, clearing keeps the cat.
+        section->loadPicture(putPicture(dir, u"c.png"_s, QSize(50, 50)));
+        QVERIFY(QTest::qWaitFor([&] { return !section->busy(); }));
+        s.click(u"character-cat"_s);
+        s.click(u"character-picture-clear"_s);
+        QCOMPARE(s.store.config().appearance.character, u"cat"_s);
+        QCOMPARE(s.store.config().appearance.customImage, std::nullopt);
+        QCOMPARE(name->placeholderText(), u"야옹이"_s);
+
+        // The name: typing alone stores nothing; a tap outside stores it; a tap without a change nothing.
+        typeInto(name, u"별이"_s);
+        QCOMPARE(s.store.config().appearance.characterName, QString());
+        // A composition in progress survives a change of the document.
+        QInputMethodEvent composing(u"ㅂ"_s, {});
+        QCoreApplication::sendEvent(name, &composing);
+        s.store.update([](const AppConfig& c) { return c.copyWith({.grade = 5}); });
+        QCOMPARE(name->text(), u"별이"_s);
+        QCOMPARE(name->inputMethodQuery(Qt::ImSurroundingText).toString(), u"별이"_s);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString());
+        QCoreApplication::sendEvent(name, &commit);
+        QTest::mouseClick(s.named(u"settings-section-cards"_s), Qt::LeftButton);
+        QCOMPARE(dumped(s.onDisk()["appearance"]["characterName"]), dumped(Json("별이")));
+        const auto before = s.store.configPtr();
+        name->setFocus();
+        QTest::mouseClick(s.named(u"settings-section-cards"_s), Qt::LeftButton);
+        QCOMPARE(s.store.configPtr(), before);
+        // Blanks stored with Enter make the board use the default name.
+        name->setFocus();
+        name->setText(u"  "_s);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(s.store.config().appearance.characterName, u"  "_s);
+        QCOMPARE(characterName(u"cat"_s, s.store.config().appearance.characterName.trimmed()), u"야옹이"_s);
+
+        s.click(u"character-none"_s);
+        QCOMPARE(s.store.config().appearance.character, u"none"_s);
+        QCOMPARE(name->placeholderText(), QString());
+    }
+
+    // ---- appearance
+
+    void appearanceChoices() {
+        Settings s(R"({"appearance": {"palette": "cream", "font": "jua", "fontScale": 2.0}})");
+        s.page->showGroup(Group::classroomTv);
+        Settings::settle();
+        // A size past the slider's end shows the slider at its end and the size stored.
+        auto* scale = s.named<QSlider>(u"font-scale"_s);
+        QCOMPARE(scale->value(), scale->maximum());
+        QCOMPARE(s.text(u"font-scale-text"_s), u"200%"_s);
+        QCOMPARE(scale->toolTip(), u"200%"_s);
+        scale->setValue(12);
+        QCOMPARE(s.store.config().appearance.fontScale, 1.2);
+        QCOMPARE(s.text(u"font-scale-text"_s), u"120%"_s);
+
+        s.click(u"palette-mint"_s);
+        s.click(u"font-gaegu"_s);
+        const Json appearance = s.onDisk()["appearance"];
+        QCOMPARE(dumped(appearance["palette"]), dumped(Json("mint")));
+        QCOMPARE(dumped(appearance["font"]), dumped(Json("gaegu")));
+        QVERIFY(!s.named(u"font-installed"_s)->isVisible());
+    }
+
+    void installedFontDialog() {
+        QTemporaryDir fonts;
+        putFont(fonts.filePath(u"a.ttf"_s), {{.text = u"Nanum Gothic"_s}, {.language = 1042, .text = u"나눔고딕"_s}});
+        putFont(fonts.filePath(u"b.ttf"_s), {{.text = u"Malgun Gothic"_s}, {.language = 1042, .text = u"맑은 고딕"_s}});
+        // Every family draws differently from the fallback, so both count as usable.
+        InstalledFontCatalog catalog([path = fonts.path()] { return QStringList{path}; },
+                                     [](const QString& family, const QString&) {
+                                         return family == kFontProbeMissingFamily ? 100.0 : 120.0;
+                                     });
+        Settings s(R"({"appearance": {"font": "pc:Ghost Sans"}})", {}, &catalog);
+        s.page->showGroup(Group::classroomTv);
+        Settings::settle();
+        // A font no longer installed still shows, by its family.
+        auto* installed = s.named<QAbstractButton>(u"font-installed"_s);
+        QVERIFY(installed->isVisible());
+        QCOMPARE(installed->text(), u"Ghost Sans · 이 컴퓨터의 글꼴"_s);
+
+        s.click(u"font-pick"_s);
+        auto* dialog = s.root.findChild<InstalledFontDialog*>(u"font-dialog"_s);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->findChild<QWidget*>(u"font-row-1"_s) != nullptr; }));
+        auto* search = dialog->findChild<QLineEdit*>(u"font-search"_s);
+        const auto rows = [&] {
+            Settings::settle();
+            return dialog->findChildren<QAbstractButton*>(QRegularExpression(u"^font-row-"_s)).size();
+        };
+        search->setText(u"   "_s);
+        QCOMPARE(rows(), 2);
+        search->setText(u" mALGUN "_s);
+        QCOMPARE(rows(), 1);
+        search->setText(u"나눔"_s);
+        QCOMPARE(rows(), 1);
+        search->setText(u"궁서"_s);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(dialog->findChild<BoardLabel*>(u"font-note"_s)->text(), u"맞는 글꼴이 없어요"_s);
+        search->setText(u"gothic"_s);
+        QCOMPARE(rows(), 2);
+        test::saveScreenshot(*dialog, dialog->sizeHint(), u"settings-font-dialog"_s);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"font-row-0"_s), Qt::LeftButton);
+        const QString chosen = s.store.config().appearance.font;
+        QCOMPARE(chosen, u"pc:Nanum Gothic"_s); // the first by display name: 나눔고딕
+        QVERIFY(QTest::qWaitFor([&] { return installed->text() == u"나눔고딕 · 이 컴퓨터의 글꼴"_s; }));
+    }
+
+    // ---- allergies, school data, bell screens
+
+    void allergiesToggleInOrder() {
+        Settings s;
+        QCOMPARE(s.text(u"allergy-summary"_s), u"아직 고른 것이 없어요."_s);
+        s.click(u"allergy-9"_s);
+        s.click(u"allergy-5"_s);
+        s.click(u"allergy-1"_s);
+        QCOMPARE(dumped(s.onDisk()["allergies"]), dumped(json::parse("[1, 5, 9]").value()));
+        QVERIFY(s.named<Pill>(u"allergy-5"_s)->isSelected());
+        s.click(u"allergy-1"_s);
+        QCOMPARE(dumped(s.onDisk()["allergies"]), dumped(json::parse("[5, 9]").value()));
+        QVERIFY(!s.named<Pill>(u"allergy-1"_s)->isSelected());
+        QCOMPARE(s.text(u"allergy-summary"_s), u"2가지를 조심합니다 · 대두, 새우"_s);
+        QCOMPARE(AllergySection::summaryOf({2, 30}), u"2가지를 조심합니다 · 우유, 30"_s);
+    }
+
+    void schoolDataStatus() {
+        Settings s;
+        // Nothing fetched yet: only the button.
+        QCOMPARE(s.text(u"neis-status"_s), QString());
+        auto* refresh = s.named<SettingsTile>(u"neis-refresh"_s);
+        QVERIFY(refresh->isEnabled());
+        QCOMPARE(refresh->text(), u"지금 받아 오기"_s);
+
+        // A fetch that works shows when it came; one that fails shows why, in red, without the time.
+        const SchoolRef school{.officeCode = u"B10"_s, .officeName = {}, .schoolCode = u"7010536"_s,
+                               .schoolName = u"가람초"_s, .kind = u"초등학교"_s, .address = {}};
+        const NeisClient client(QString(), s.server.baseUrl());
+        s.server.setDefaultAnswer(test::hubPath(u"mealServiceDietInfo"_s), HttpAnswer::json("{}"));
+        s.server.setDefaultAnswer(test::hubPath(u"elsTimetable"_s), HttpAnswer::json("{}"));
+        s.server.setDefaultAnswer(test::hubPath(u"SchoolSchedule"_s), HttpAnswer::json("{}"));
+        s.clock.set(QDateTime(QDate(2025, 3, 4), QTime(8, 5)));
+        s.data.start(client, school, 3, u"1"_s, u"20250304"_s);
+        QVERIFY(s.data.loading());
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(refresh->text(), u"받는 중이에요"_s);
+        QVERIFY(refresh->isSpinning());
+        QVERIFY(QTest::qWaitFor([&] { return !s.data.loading(); }));
+        QCOMPARE(s.text(u"neis-status"_s), u"08:05에 받아옴"_s);
+        QVERIFY(refresh->isEnabled());
+
+        s.server.setDefaultAnswer(test::hubPath(u"mealServiceDietInfo"_s), HttpAnswer::withStatus(500));
+        s.click(u"neis-refresh"_s);
+        QCOMPARE(s.text(u"neis-status"_s), u"08:05에 받아옴"_s); // the press itself changes nothing shown
+        s.data.start(client, school, 3, u"1"_s, u"20250304"_s);
+        QVERIFY(QTest::qWaitFor([&] { return !s.data.loading(); }));
+        QCOMPARE(s.text(u"neis-status"_s), s.data.error().value_or(u"?"_s));
+        QCOMPARE(s.named<BoardLabel>(u"neis-status"_s)->effectiveColor(), QColor::fromRgb(0xFFD64545));
+    }
+
+    void neisKeyStates() {
+        Settings s;
+        auto* state = s.named<BoardLabel>(u"neis-key-state"_s);
+        QVERIFY(state->text().startsWith(u"NEIS 키가 없어요"_s));
+        auto* field = s.named<QLineEdit>(u"neis-key"_s);
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        field->setText(u"  abc123  "_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(s.vault.stored, std::optional(u"abc123"_s));
+        QCOMPARE(field->text(), QString()); // the stored key is never shown
+        QCOMPARE(state->text(), u"선생님이 넣은 NEIS 키로 받아 옵니다."_s);
+        // The credential store refusing is said in red.
+        s.vault.failWrites = true;
+        field->setText(u"other"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* note = s.named<BoardLabel>(u"neis-key-note"_s);
+        QVERIFY(note->text().contains(u"저장하지 못했습니다"_s));
+        QCOMPARE(note->effectiveColor(), QColor::fromRgb(0xFFD64545));
+        // Emptied, the teacher's key goes.
+        s.vault.failWrites = false;
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(s.vault.stored, std::nullopt);
+        QVERIFY(state->text().startsWith(u"NEIS 키가 없어요"_s));
+
+        Settings installed({}, u"shipped"_s);
+        QCOMPARE(installed.named<BoardLabel>(u"neis-key-state"_s)->text(), u"설치할 때 함께 온 NEIS 키로 받아 옵니다."_s);
+    }
+
+    void bellScreensToggle() {
+        Settings s(R"({"grade": 4})");
+        s.page->showGroup(Group::classroomTv);
+        auto* tile = s.named<SettingsTile>(u"bell-screens-toggle"_s);
+        QVERIFY(tile->isOn());
+        QCOMPARE(tile->text(), u"저절로 바꾸기 켜짐"_s);
+        s.click(u"bell-screens-toggle"_s);
+        QCOMPARE(dumped(s.onDisk()["autoFocus"]), dumped(json::parse(R"({"enabled": true, "afterMin": 10, "atBells": false})").value()));
+        QCOMPARE(tile->text(), u"저절로 바꾸기 꺼짐"_s);
+        s.click(u"bell-screens-toggle"_s);
+        QCOMPARE(dumped(s.onDisk()["autoFocus"]["atBells"]), dumped(Json(true)));
+    }
+
+private:
+    // The clock text `minutes` after a stored one.
+    static std::string minToHmStd(const Json& hm, int minutes) {
+        const QString text = QString::fromStdString(hm.get<std::string>());
+        const int at = text.left(2).toInt() * 60 + text.mid(3).toInt() + minutes;
+        return QStringLiteral("%1:%2").arg(at / 60, 2, 10, QChar(u'0')).arg(at % 60, 2, 10, QChar(u'0')).toStdString();
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settings_page.moc"
