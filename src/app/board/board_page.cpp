@@ -9,11 +9,14 @@
 #include "core/actions/classroom_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
+#include "core/actions/pass_actions.h"
 #include "core/actions/qr_actions.h"
+#include "core/actions/records_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/passes.h"
 #include "core/logic/school_day/bells.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
@@ -338,7 +341,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::students:
         return new stand_in::StudentManager(close, this);
     case Overlay::seats:
-        return new stand_in::SeatMaker(close, this);
+        return makeSeatMaker();
     case Overlay::groups:
         return new stand_in::GroupMaker(closeTool, this);
     case Overlay::qr:
@@ -500,6 +503,54 @@ QWidget* BoardPage::makeQrTool() {
     return tool;
 }
 
+namespace {
+
+// The class as the printed sheets of the student tools name it: "3학년 1반".
+QString toolClassLabel(const AppConfig& config) {
+    return QString::number(config.grade) + u"학년 "_s + config.classNo + u"반"_s;
+}
+
+} // namespace
+
+SeatMaker::Inputs BoardPage::seatMakerInputs() const {
+    const AppConfig& c = m_controller->config();
+    return {c.students,
+            c.seatLayout,
+            c.seatApart,
+            c.pairings,
+            c.passes,
+            kindsFor(kSeatsUse.toString(), allPassKinds(c.passTerm, c.passKinds, c.passTermUses)),
+            toolClassLabel(c),
+            formatKoreanDate(m_controller->view().now.date())};
+}
+
+QWidget* BoardPage::makeSeatMaker() {
+    const auto today = [this] { return m_controller->view().today; };
+    auto* tool = new SeatMaker(
+        {.onClose = [this] { m_controller->closeOverlay(); },
+         .setSeatCols = m_edits([](ConfigStore& store, const Clock&, qint64 cols) {
+             ClassroomActions::setSeatLayout(store, cols);
+         }),
+         .restoreSeatLayout = m_edits([](ConfigStore& store, const Clock&, qint64 cols, const QList<qint64>& blocked) {
+             ClassroomActions::setSeatLayout(store, cols, blocked);
+         }),
+         .toggleBlockedSeat = m_edits(
+             [](ConfigStore& store, const Clock&, qint64 seat) { ClassroomActions::toggleBlockedSeat(store, seat); }),
+         .recordSeats = m_edits([today](ConfigStore& store, const Clock& clock, const QList<QStringList>& pairs,
+                                        const SeatSnapshot& snapshot) {
+             RecordsActions::recordPairing(store, PairingKind::seat, today(), pairs, snapshot, clock);
+         }),
+         .removePairing = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { RecordsActions::removePairing(store, id); }),
+         .useSeatCoupon = m_edits([today](ConfigStore& store, const Clock& clock, const QString& student,
+                                          const QString& kind) {
+             PassActions::useSeatCoupon(store, student, kind, today(), clock);
+         })},
+        this, m_controller->timers());
+    tool->setInputs(seatMakerInputs());
+    return tool;
+}
+
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
@@ -607,6 +658,9 @@ void BoardPage::applyOverlayInputs() {
         meals->setInputs(weekMealsInputs());
     } else if (auto* qr = qobject_cast<QrTool*>(m_overlay.data())) {
         qr->setInputs({m_controller->config().qrLinks});
+    } else if (auto* seats = qobject_cast<SeatMaker*>(m_overlay.data())) {
+        seats->setInputs(seatMakerInputs());
+
     } else if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
         week->setInputs(weekTimetableInputs());
     } else if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {

@@ -11,6 +11,7 @@
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/timetable/week_timetable.h"
+#include "features/tools/seat_maker.h"
 
 #include <QHash>
 #include <QPointer>
@@ -79,6 +80,8 @@ private:
     [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();
+    QWidget* makeSeatMaker();
+    [[nodiscard]] SeatMaker::Inputs seatMakerInputs() const;
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();

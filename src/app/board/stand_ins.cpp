@@ -197,9 +197,6 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
 StudentManager::StudentManager(Callbacks callbacks, QWidget* parent)
     : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {}
 
-SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"자리 배치"_s, u"seats"_s, std::move(callbacks), parent) {}
-
 GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
     : Screen(u"모둠"_s, u"groups"_s, std::move(callbacks), parent) {}
 

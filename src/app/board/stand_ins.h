@@ -147,11 +147,6 @@ public:
     explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class SeatMaker final : public Screen {
-public:
-    explicit SeatMaker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class GroupMaker final : public Screen {
 public:
     explicit GroupMaker(Callbacks callbacks, QWidget* parent = nullptr);
