@@ -16,6 +16,7 @@
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance.h"
 #include "core/logic/homework/passes.h"
 #include "core/logic/school_day/bells.h"
 #include "core/sound/sound_player.h"
@@ -321,7 +322,6 @@ MonthEventsCard::Callbacks BoardPage::eventsCallbacks() {
 
 QWidget* BoardPage::makeOverlay(Overlay overlay) {
     const stand_in::Screen::Callbacks close{[this] { m_controller->closeOverlay(); }};
-    const stand_in::Screen::Callbacks closeTool{[this] { m_controller->closeTool(); }};
     switch (overlay) {
     case Overlay::none:
         return nullptr;
@@ -343,11 +343,11 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::seats:
         return makeSeatMaker();
     case Overlay::groups:
-        return new stand_in::GroupMaker(closeTool, this);
+        return makeGroupMaker();
     case Overlay::qr:
         return makeQrTool();
     case Overlay::presenter:
-        return new stand_in::PresenterPicker(close, this);
+        return makePresenterPicker();
     case Overlay::attendance:
         return new stand_in::AttendanceDetail(close, this);
     case Overlay::roles:
@@ -551,6 +551,58 @@ QWidget* BoardPage::makeSeatMaker() {
     return tool;
 }
 
+GroupMaker::Inputs BoardPage::groupMakerInputs() const {
+    const AppConfig& c = m_controller->config();
+    const QString& today = m_controller->view().today;
+    QList<ApartRule> rules;
+    for (const SeatApart& apart : c.seatApart)
+        rules.append(apart.rule());
+    return {c.students,
+            absentNumbersOn(c.attendance, c.students, today, c.absences.value(today)),
+            c.pairings,
+            toolClassLabel(c),
+            formatKoreanDate(m_controller->view().now.date()),
+            rules};
+}
+
+QWidget* BoardPage::makeGroupMaker() {
+    auto* tool = new GroupMaker(
+        {.recordPairing = m_edits([this](ConfigStore& store, const Clock& clock, const QList<QStringList>& groups) {
+             RecordsActions::recordPairing(store, PairingKind::group, m_controller->view().today, groups,
+                                           std::nullopt, clock);
+         }),
+         .removePairing = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { RecordsActions::removePairing(store, id); }),
+         .onClose = [this] { m_controller->closeTool(); }},
+        this, m_controller->timers());
+    tool->setInputs(groupMakerInputs());
+    return tool;
+}
+
+PresenterPicker::Inputs BoardPage::presenterInputs() const {
+    const AppConfig& c = m_controller->config();
+    const QString& today = m_controller->view().today;
+    return {c.students, c.presenter, absentNumbersOn(c.attendance, c.students, today, c.absences.value(today)),
+            awayNumbersOn(c.attendance, c.students, today), today};
+}
+
+QWidget* BoardPage::makePresenterPicker() {
+    const auto today = [this] { return m_controller->view().today; };
+    auto* tool = new PresenterPicker(
+        {.recordPresenterPick = m_edits([today](ConfigStore& store, const Clock&, qint64 number) {
+             ClassroomActions::recordPresenterPick(store, today(), number);
+         }),
+         .resetPresenterPicks =
+             m_edits([today](ConfigStore& store, const Clock&) { ClassroomActions::resetPresenterPicks(store, today()); }),
+         .toggleAbsent = m_edits([today](ConfigStore& store, const Clock&, qint64 number) {
+             ClassroomActions::toggleAbsent(store, today(), number);
+         }),
+         .onClose = [this] { m_controller->closeOverlay(); }},
+        this);
+    tool->setInputs(presenterInputs());
+    return tool;
+}
+
 LessonHooks BoardPage::lessonHooks() const {
     LessonHooks hooks;
     hooks.lessonPlans = m_controller->config().lessonPlans;
@@ -660,7 +712,10 @@ void BoardPage::applyOverlayInputs() {
         qr->setInputs({m_controller->config().qrLinks});
     } else if (auto* seats = qobject_cast<SeatMaker*>(m_overlay.data())) {
         seats->setInputs(seatMakerInputs());
-
+    } else if (auto* groups = qobject_cast<GroupMaker*>(m_overlay.data())) {
+        groups->setInputs(groupMakerInputs());
+    } else if (auto* presenter = qobject_cast<PresenterPicker*>(m_overlay.data())) {
+        presenter->setInputs(presenterInputs());
     } else if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
         week->setInputs(weekTimetableInputs());
     } else if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {

@@ -11,6 +11,8 @@
 #include "features/notices/notice_board_page.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/timetable/week_timetable.h"
+#include "features/tools/group_maker.h"
+#include "features/tools/presenter_picker.h"
 #include "features/tools/seat_maker.h"
 
 #include <QHash>
@@ -82,6 +84,10 @@ private:
     QWidget* makeQrTool();
     QWidget* makeSeatMaker();
     [[nodiscard]] SeatMaker::Inputs seatMakerInputs() const;
+    QWidget* makeGroupMaker();
+    [[nodiscard]] GroupMaker::Inputs groupMakerInputs() const;
+    QWidget* makePresenterPicker();
+    [[nodiscard]] PresenterPicker::Inputs presenterInputs() const;
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] FocusView::Inputs focusInputs() const;
     [[nodiscard]] FocusView::Callbacks focusCallbacks();

@@ -197,12 +197,6 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
 StudentManager::StudentManager(Callbacks callbacks, QWidget* parent)
     : Screen(u"학생 관리"_s, u"students"_s, std::move(callbacks), parent) {}
 
-GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"모둠"_s, u"groups"_s, std::move(callbacks), parent) {}
-
-PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
-
 AttendanceDetail::AttendanceDetail(Callbacks callbacks, QWidget* parent)
     : Screen(u"출결"_s, u"attendance"_s, std::move(callbacks), parent) {}
 

@@ -147,16 +147,6 @@ public:
     explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class GroupMaker final : public Screen {
-public:
-    explicit GroupMaker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class PresenterPicker final : public Screen {
-public:
-    explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class AttendanceDetail final : public Screen {
 public:
     explicit AttendanceDetail(Callbacks callbacks, QWidget* parent = nullptr);
