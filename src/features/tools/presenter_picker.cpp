@@ -373,14 +373,21 @@ void PresenterPicker::refreshRound() {
     if (shows == m_roundShows)
         return;
     m_roundShows = shows;
-    discardItems(m_roundChips, 1);
+    // Chips are kept and relabelled, one per number of the round; the strip grows and shrinks at its end.
+    while (m_roundPills.size() > shows.size())
+        delete m_roundPills.takeLast();
+    while (m_roundPills.size() < shows.size()) {
+        auto* chip = new ToolPill(QString());
+        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_roundChips->insertWidget(int(m_roundPills.size()), chip);
+        m_roundPills.append(chip);
+    }
     for (qsizetype i = 0; i < shows.size(); ++i) {
         const QString name = nameOfNumber(m_inputs.students, shows.at(i).first);
-        auto* chip = new ToolPill(name.isEmpty() ? QString::number(shows.at(i).first) : name);
+        ToolPill* chip = m_roundPills.at(i);
+        chip->setText(name.isEmpty() ? QString::number(shows.at(i).first) : name);
         chip->setObjectName(u"presenter-round-"_s + QString::number(shows.at(i).first));
         chip->setSelected(shows.at(i).second);
-        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_roundChips->insertWidget(int(i), chip);
     }
 }
 

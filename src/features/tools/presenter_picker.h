@@ -121,6 +121,7 @@ private:
     QWidget* m_roundPanel;
     QHBoxLayout* m_roundChips;
     QList<std::pair<qint64, bool>> m_roundShows;
+    QList<ToolPill*> m_roundPills;
     QWidget* m_boardPanel;
     ToolPill* m_editPill;
     BoardLabel* m_note;

@@ -653,6 +653,11 @@ QWidget* SeatMaker::settingsGroup(const QString& title, const QList<QWidget*>& p
 void SeatMaker::refreshSettings() {
     m_settingsScroll->setVisible(m_showSettings);
     static_cast<SettingsTab*>(m_settingsTab)->setOpen(m_showSettings);
+    // The panel is made again only when something it shows has changed: a swap or a reveal leaves it be.
+    const QStringList shows = settingsShows();
+    if (shows == m_settingsShows)
+        return;
+    m_settingsShows = shows;
     discardItems(m_settings, 1);
     QList<QWidget*> parts;
 
@@ -738,6 +743,37 @@ void SeatMaker::refreshSettings() {
     }
     for (qsizetype i = 0; i < parts.size(); ++i)
         m_settings->insertWidget(int(i), parts.at(i));
+}
+
+QStringList SeatMaker::settingsShows() const {
+    QStringList out{QString::number(cols()), QString::number(int(m_seating)), QString::number(int(m_pairing)),
+                    QString::number(int(m_fill)), QString::number(int(m_from)), QString::number(int(m_path))};
+    if (m_couponHolder)
+        out << u"holder"_s << m_couponHolder->student << m_couponHolder->type;
+    for (const auto& [seat, choice] : m_couponSeats)
+        out << QString::number(seat) << choice.student << choice.type;
+    out << QString::number(m_inputs.seatCouponKinds.size());
+    for (const Student& student : roster())
+        for (const PassKind& kind : m_inputs.seatCouponKinds)
+            out << kind.id + kind.name + QString::number(balanceOf(m_inputs.passes, student.name, kind.id));
+    if (m_plan.isEmpty())
+        return out;
+    const qint64 rowCount = rows();
+    const SeatPairCount counts = countPairs(m_plan, rowCount, cols(), blocked());
+    out << QString::number(counts.mixed) << QString::number(counts.same) << QString::number(m_confirmed)
+        << QString::number(m_horizon.value_or(-1));
+    if (!m_confirmed && !m_history.isEmpty())
+        out << sameSeatAsLast(m_plan, cols(), m_history, m_pinned);
+    for (const ApartRule& rule : apartViolations(m_plan, rowCount, cols(), rules()))
+        out << rule.a << rule.b;
+    if (!m_confirmed && !m_history.isEmpty()) {
+        for (const NamePair& pair :
+             repeatedPairs(m_plan, rowCount, cols(), blocked(),
+                           m_history.bannedPairs(m_horizon ? std::optional<qsizetype>(*m_horizon) : std::nullopt),
+                           m_pinned))
+            out << pair.first << pair.second;
+    }
+    return out;
 }
 
 QWidget* SeatMaker::historyCheck() {

@@ -107,6 +107,8 @@ private:
     void refreshGrid();
     [[nodiscard]] QWidget* settingsGroup(const QString& title, const QList<QWidget*>& pills);
     [[nodiscard]] QWidget* historyCheck();
+    // Everything the settings panel shows, to tell whether it must be made again.
+    [[nodiscard]] QStringList settingsShows() const;
     [[nodiscard]] QWidget* couponSection();
 
     [[nodiscard]] QList<Student> roster() const;
@@ -155,6 +157,7 @@ private:
     PastPlansPanel* m_historyPanel;
     QScrollArea* m_settingsScroll;
     QVBoxLayout* m_settings;
+    std::optional<QStringList> m_settingsShows;
     QAbstractButton* m_settingsTab;
     SeatGrid* m_grid;
     BottomMessage* m_message;

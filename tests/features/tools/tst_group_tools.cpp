@@ -390,10 +390,16 @@ private Q_SLOTS:
                 g.click(u"groups-history"_s);
                 QVERIFY(!test::saveScreenshot(g.root, size, u"groups_9"_s + suffix).isEmpty());
             }
-            Presenter p(c, palette);
-            p.random.seed(3);
-            while (p.tool->shownNumber() != 7)
-                p.click(u"presenter-pick-button"_s);
+            // Everyone else has presented today: the next pick is the long name and ends the round.
+            AppConfig picked = c;
+            QList<qint64> before;
+            for (qint64 n = 1; n <= 35; ++n)
+                if (n != 4 && n != 7)
+                    before << n;
+            picked.presenter.pickedByDate.insert(kToday, before);
+            Presenter p(picked, palette);
+            p.click(u"presenter-pick-button"_s);
+            QCOMPARE(p.tool->shownNumber(), std::optional<qint64>(7));
             p.click(u"presenter-board"_s);
             p.click(u"presenter-edit-absent"_s);
             QVERIFY(!test::saveScreenshot(p.root, size, u"presenter"_s + suffix).isEmpty());
@@ -503,16 +509,35 @@ private Q_SLOTS:
         QCOMPARE(p.find<NumberCell>(u"presenter-number-4"_s)->text(), u"4 라"_s);
     }
 
+    // The picker alone, its picks kept in memory as the store would keep them, so 500 picks stay quick.
     void fiveHundredPicks() {
-        Presenter p(classOf(rosterOf(7)));
+        QWidget root;
+        BoardTheme::place(&root, BoardTheme{});
+        PresenterPicker::Inputs in{rosterOf(7), {}, {}, {}, kToday};
+        PresenterPicker* tool = nullptr;
+        tool = new PresenterPicker({.recordPresenterPick =
+                                        [&](qint64 n) {
+                                            PresenterPicks picks = in.presenter.pickedByDate;
+                                            picks.insert(kToday, picks.value(kToday) << n);
+                                            in.presenter = in.presenter.copyWith({.pickedByDate = picks});
+                                            tool->setInputs(in);
+                                        },
+                                    .resetPresenterPicks = {},
+                                    .toggleAbsent = {},
+                                    .onClose = {}},
+                                   &root);
+        RandomSource random(5);
+        tool->setRandom([&random]() -> RandomSource& { return random; });
+        tool->setInputs(in);
+        auto* button = tool->findChild<QAbstractButton*>(u"presenter-pick-button"_s);
         QList<qint64> round;
         for (int i = 0; i < 500; ++i) {
-            p.click(u"presenter-pick-button"_s);
-            const qint64 n = *p.tool->shownNumber();
+            button->click();
+            const qint64 n = *tool->shownNumber();
             QVERIFY2(!round.contains(n), qPrintable(QString::number(i)));
             round << n;
             if (round.size() == 7) {
-                QVERIFY(p.tool->roundDone());
+                QVERIFY(tool->roundDone());
                 round.clear();
             }
         }
