@@ -17,6 +17,7 @@
 #include "core/actions/pass_actions.h"
 #include "core/actions/qr_actions.h"
 #include "core/actions/roles_actions.h"
+#include "core/actions/records_actions.h"
 #include "core/actions/timetable_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/data/weather_store.h"
@@ -336,7 +337,6 @@ MonthEventsCard::Callbacks BoardPage::eventsCallbacks() {
 
 QWidget* BoardPage::makeOverlay(Overlay overlay) {
     const stand_in::Screen::Callbacks close{[this] { m_controller->closeOverlay(); }};
-    const stand_in::Screen::Callbacks closeTool{[this] { m_controller->closeTool(); }};
     switch (overlay) {
     case Overlay::none:
         return nullptr;
@@ -375,13 +375,13 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return manager;
     }
     case Overlay::seats:
-        return new stand_in::SeatMaker(close, this);
+        return makeSeatMaker();
     case Overlay::groups:
-        return new stand_in::GroupMaker(closeTool, this);
+        return makeGroupMaker();
     case Overlay::qr:
         return makeQrTool();
     case Overlay::presenter:
-        return new stand_in::PresenterPicker(close, this);
+        return makePresenterPicker();
     case Overlay::attendance:
         return makeAttendanceDetail();
     case Overlay::roles:
@@ -537,7 +537,7 @@ AttendanceDetail::Inputs BoardPage::attendanceInputs() const {
             config.classEvents,
             config.students,
             m_controller->view().today,
-            QString::number(config.grade) + u"학년 "_s + config.classNo + u"반"_s,
+            classLabelOf(config),
             config.schedule.periods.size()};
 }
 
@@ -561,6 +561,97 @@ QWidget* BoardPage::makeAttendanceDetail() {
                  m_controller->closeOverlay();
              }},
         attendanceInputs(), this, m_controller->clock());
+}
+
+SeatMaker::Inputs BoardPage::seatMakerInputs() const {
+    const AppConfig& c = m_controller->config();
+    return {c.students,
+            c.seatLayout,
+            c.seatApart,
+            c.pairings,
+            c.passes,
+            kindsFor(kSeatsUse.toString(), allPassKinds(c.passTerm, c.passKinds, c.passTermUses)),
+            classLabelOf(c),
+            formatKoreanDate(m_controller->view().now.date())};
+}
+
+QWidget* BoardPage::makeSeatMaker() {
+    const auto today = [this] { return m_controller->view().today; };
+    auto* tool = new SeatMaker(
+        {.onClose = [this] { m_controller->closeOverlay(); },
+         .setSeatCols = m_edits([](ConfigStore& store, const Clock&, qint64 cols) {
+             ClassroomActions::setSeatLayout(store, cols);
+         }),
+         .restoreSeatLayout = m_edits([](ConfigStore& store, const Clock&, qint64 cols, const QList<qint64>& blocked) {
+             ClassroomActions::setSeatLayout(store, cols, blocked);
+         }),
+         .toggleBlockedSeat = m_edits(
+             [](ConfigStore& store, const Clock&, qint64 seat) { ClassroomActions::toggleBlockedSeat(store, seat); }),
+         .recordSeats = m_edits([today](ConfigStore& store, const Clock& clock, const QList<QStringList>& pairs,
+                                        const SeatSnapshot& snapshot) {
+             RecordsActions::recordPairing(store, PairingKind::seat, today(), pairs, snapshot, clock);
+         }),
+         .removePairing = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { RecordsActions::removePairing(store, id); }),
+         .useSeatCoupon = m_edits([today](ConfigStore& store, const Clock& clock, const QString& student,
+                                          const QString& kind) {
+             PassActions::useSeatCoupon(store, student, kind, today(), clock);
+         })},
+        this, m_controller->timers());
+    tool->setInputs(seatMakerInputs());
+    return tool;
+}
+
+GroupMaker::Inputs BoardPage::groupMakerInputs() const {
+    const AppConfig& c = m_controller->config();
+    const QString& today = m_controller->view().today;
+    QList<ApartRule> rules;
+    for (const SeatApart& apart : c.seatApart)
+        rules.append(apart.rule());
+    return {c.students,
+            absentNumbersOn(c.attendance, c.students, today, c.absences.value(today)),
+            c.pairings,
+            classLabelOf(c),
+            formatKoreanDate(m_controller->view().now.date()),
+            rules};
+}
+
+QWidget* BoardPage::makeGroupMaker() {
+    auto* tool = new GroupMaker(
+        {.recordPairing = m_edits([this](ConfigStore& store, const Clock& clock, const QList<QStringList>& groups) {
+             RecordsActions::recordPairing(store, PairingKind::group, m_controller->view().today, groups,
+                                           std::nullopt, clock);
+         }),
+         .removePairing = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { RecordsActions::removePairing(store, id); }),
+         .onClose = [this] { m_controller->closeTool(); }},
+        this, m_controller->timers());
+    tool->setInputs(groupMakerInputs());
+    return tool;
+}
+
+PresenterPicker::Inputs BoardPage::presenterInputs() const {
+    const AppConfig& c = m_controller->config();
+    const QString& today = m_controller->view().today;
+    return {c.students, c.presenter, absentNumbersOn(c.attendance, c.students, today, c.absences.value(today)),
+            awayNumbersOn(c.attendance, c.students, today), today};
+}
+
+QWidget* BoardPage::makePresenterPicker() {
+    const auto today = [this] { return m_controller->view().today; };
+    auto* tool = new PresenterPicker(
+        {.recordPresenterPick = m_edits([today](ConfigStore& store, const Clock&, qint64 number) {
+             ClassroomActions::recordPresenterPick(store, today(), number);
+         }),
+         .resetPresenterPicks =
+             m_edits([today](ConfigStore& store, const Clock&) { ClassroomActions::resetPresenterPicks(store, today()); }),
+         .toggleAbsent = m_edits([today](ConfigStore& store, const Clock&, qint64 number) {
+             ClassroomActions::toggleAbsent(store, today(), number);
+         }),
+         .onClose = [this] { m_controller->closeOverlay(); }},
+        this);
+    tool->setInputs(presenterInputs());
+    return tool;
 }
 
 LessonHooks BoardPage::lessonHooks() const {
@@ -679,6 +770,12 @@ void BoardPage::applyOverlayInputs() {
         meals->setInputs(weekMealsInputs());
     } else if (auto* qr = qobject_cast<QrTool*>(m_overlay.data())) {
         qr->setInputs({m_controller->config().qrLinks});
+    } else if (auto* seats = qobject_cast<SeatMaker*>(m_overlay.data())) {
+        seats->setInputs(seatMakerInputs());
+    } else if (auto* groups = qobject_cast<GroupMaker*>(m_overlay.data())) {
+        groups->setInputs(groupMakerInputs());
+    } else if (auto* presenter = qobject_cast<PresenterPicker*>(m_overlay.data())) {
+        presenter->setInputs(presenterInputs());
     } else if (auto* week = qobject_cast<WeekTimetablePage*>(m_overlay.data())) {
         week->setInputs(weekTimetableInputs());
     } else if (auto* spotlight = qobject_cast<NoticeSpotlight*>(m_overlay.data())) {

@@ -14,6 +14,9 @@
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "features/timetable/week_timetable.h"
+#include "features/tools/group_maker.h"
+#include "features/tools/presenter_picker.h"
+#include "features/tools/seat_maker.h"
 
 #include <QHash>
 #include <QPointer>
@@ -89,6 +92,12 @@ private:
     // The behaviour records as the student manager shows them under its records entry; the manager keeps
     // the flag and hears of the gate through the two callbacks.
     QWidget* recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock);
+    QWidget* makeSeatMaker();
+    [[nodiscard]] SeatMaker::Inputs seatMakerInputs() const;
+    QWidget* makeGroupMaker();
+    [[nodiscard]] GroupMaker::Inputs groupMakerInputs() const;
+    QWidget* makePresenterPicker();
+    [[nodiscard]] PresenterPicker::Inputs presenterInputs() const;
     [[nodiscard]] WeekTimetablePage::Inputs weekTimetableInputs() const;
     [[nodiscard]] QWidget* makeRoleDrawer();
     [[nodiscard]] QWidget* makeRolesTool(AssignKind kind);

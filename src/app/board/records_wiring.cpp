@@ -2,6 +2,7 @@
 
 #include "core/actions/classroom_actions.h"
 #include "core/actions/records_actions.h"
+#include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/passes.h"
 #include "core/store/config_store.h"
@@ -26,7 +27,7 @@ RecordsTool::Inputs recordsInputs(const AppConfig& config, const QDate& today) {
     in.roles = config.roles;
     in.roleTerms = config.roleTerms;
     in.passTerm = config.passTerm.trimmed().isEmpty() ? kDefaultPassTerm.toString() : config.passTerm;
-    in.classLabel = QString::number(config.grade) + u"학년 "_s + config.classNo + u'반';
+    in.classLabel = classLabelOf(config);
     in.todayLabel = formatKoreanDate(today);
     return in;
 }

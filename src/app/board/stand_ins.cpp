@@ -164,15 +164,6 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 
-SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"자리 배치"_s, u"seats"_s, std::move(callbacks), parent) {}
-
-GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"모둠"_s, u"groups"_s, std::move(callbacks), parent) {}
-
-PresenterPicker::PresenterPicker(Callbacks callbacks, QWidget* parent)
-    : Screen(u"발표"_s, u"presenter"_s, std::move(callbacks), parent) {}
-
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
 

@@ -93,21 +93,6 @@ public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class SeatMaker final : public Screen {
-public:
-    explicit SeatMaker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class GroupMaker final : public Screen {
-public:
-    explicit GroupMaker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class PresenterPicker final : public Screen {
-public:
-    explicit PresenterPicker(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class FavoritesPanel final : public Screen {
 public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);

@@ -418,10 +418,10 @@ private Q_SLOTS:
         b.board().openOverlay(Overlay::focus);
         b.board().toolFromFocus(Overlay::groups);
         QVERIFY(b.page().layer(u"groups"_s));
-        b.click(b.page().layer(u"groups"_s)->findChild<QWidget*>(u"stand-in-close"_s));
+        b.click(b.page().layer(u"groups"_s)->findChild<QWidget*>(u"tool-shell-close"_s));
         QCOMPARE(b.board().view().overlay, Overlay::focus);
         b.board().openOverlay(Overlay::groups);
-        b.click(b.page().layer(u"groups"_s)->findChild<QWidget*>(u"stand-in-close"_s));
+        b.click(b.page().layer(u"groups"_s)->findChild<QWidget*>(u"tool-shell-close"_s));
         QCOMPARE(b.board().view().overlay, Overlay::none);
     }
 

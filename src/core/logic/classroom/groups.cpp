@@ -1,6 +1,9 @@
 #include "core/logic/classroom/groups.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +114,47 @@ QList<ApartRule> groupConflicts(const GroupSplit& split, const QList<ApartRule>&
             out.append(rule);
     }
     return out;
+}
+
+GroupNameFit groupNameFit(qint64 count, qint64 longest, qreal height, qreal maxLine, qreal minLine, qreal width) {
+    // The chip around a name: 8 between lines and names, 16 of inner space across, 24 up and down.
+    constexpr qreal kGap = 8;
+    constexpr qreal kChipAcross = 16;
+    constexpr qreal kChipDown = 24;
+    constexpr qreal kFontOfLine = 0.9;
+    constexpr qreal kCharWidth = 1.05;
+    constexpr qreal kBetterBy = 1.1;
+    const qreal nameWidth = qreal(std::max<qint64>(longest, 2)) * kCharWidth;
+    const qreal baseFont = (minLine - kChipDown) * kFontOfLine;
+    if (count <= 0)
+        return {std::clamp((width - kChipAcross) / nameWidth, 0.0, std::max<qreal>(baseFont, 0)), 1, minLine, false};
+    std::optional<GroupNameFit> best;
+    for (qint64 perLine = 1; perLine <= 3; ++perLine) {
+        if (perLine > 1 && perLine > count)
+            break;
+        const qint64 lines = ceilDiv(count, perLine);
+        qreal lineHeight = (height - qreal(lines) * kGap) / qreal(lines);
+        if (lineHeight < minLine)
+            continue;
+        lineHeight = std::min(lineHeight, maxLine);
+        const qreal font = std::max<qreal>(
+            0, std::min(((width - qreal(perLine - 1) * kGap) / qreal(perLine) - kChipAcross) / nameWidth,
+                        (lineHeight - kChipDown) * kFontOfLine));
+        if (!best || font > best->font * kBetterBy)
+            best = GroupNameFit{font, perLine, lineHeight, false};
+    }
+    if (best)
+        return *best;
+    return {std::clamp(((width - kGap) / 2 - kChipAcross) / nameWidth, 0.0, std::max<qreal>(baseFont, 0)), 2, minLine,
+            true};
+}
+
+qint64 perceivedLength(const QString& name) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qint64 count = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 } // namespace veltro

@@ -24,6 +24,25 @@ enum class GroupMode { mixed, same, random };
 [[nodiscard]] GroupSplit makeGroups(const QList<Student>& students, qint64 n, GroupMode mode, RandomSource& random,
                                     const QList<ApartRule>& rules = {});
 
+// How a group card fits its names: the font size, names per line, line height, and whether the list scrolls.
+struct GroupNameFit {
+    qreal font = 0;
+    qint64 perLine = 1;
+    qreal lineHeight = 0;
+    bool scrolls = false;
+    friend bool operator==(const GroupNameFit&, const GroupNameFit&) = default;
+};
+
+// The layout that gives the largest names for `count` names (the largest group) of at most `longest`
+// characters in a `width` × `height` area, with line heights between minLine and maxLine. One, two or three
+// names a line are tried; a layout must win by more than a tenth to beat a narrower one. When no choice keeps
+// lines at least minLine high, two names a line at minLine scroll.
+[[nodiscard]] GroupNameFit groupNameFit(qint64 count, qint64 longest, qreal height, qreal maxLine, qreal minLine,
+                                        qreal width);
+
+// The number of characters a reader sees in the name: a Hangul syllable or an emoji counts one.
+[[nodiscard]] qint64 perceivedLength(const QString& name);
+
 // Which kept-apart rules this split breaks (both students in one group), in the rules' own order.
 [[nodiscard]] QList<ApartRule> groupConflicts(const GroupSplit& split, const QList<ApartRule>& rules);
 

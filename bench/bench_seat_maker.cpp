@@ -1,0 +1,102 @@
+// How quickly the seat maker answers the teacher on the three-year document (35 students, 150 seat charts):
+// "한꺼번에 뽑기" from the tap to the painted grid, each later "한 명씩" press, and a tick of the board with a
+// plan on screen. The grid is painted into an image, as the screen would paint it.
+#include "core/logic/homework/passes.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
+#include "features/tools/seat_grid.h"
+#include "features/tools/seat_maker.h"
+#include "support/three_year_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace veltro;
+
+SeatMaker::Inputs inputsOf(const AppConfig& c) {
+    return {c.students,
+            c.seatLayout,
+            c.seatApart,
+            c.pairings,
+            c.passes,
+            kindsFor(kSeatsUse.toString(), allPassKinds(c.passTerm, c.passKinds, c.passTermUses)),
+            u"3학년 1반"_s,
+            u"2025년 3월 12일 수요일"_s};
+}
+
+// The tool on a 1920 × 1080 board, shown offscreen.
+struct Screen {
+    QWidget root;
+    SeatMaker* tool;
+    QAbstractButton* drawAll;
+    QAbstractButton* oneByOne;
+
+    Screen() : tool(new SeatMaker({})) {
+        BoardTheme::place(&root, BoardTheme{});
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(tool);
+        tool->setInputs(inputsOf(test::makeThreeYearConfig()));
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(1920, 1080);
+        root.show();
+        drawAll = tool->findChild<QAbstractButton*>(u"seats-draw"_s);
+        oneByOne = tool->findChild<QAbstractButton*>(u"seats-one-by-one"_s);
+    }
+};
+
+void BM_DrawAllToPaintedGrid(benchmark::State& state) {
+    Screen screen;
+    for (auto _ : state) {
+        screen.drawAll->click();
+        benchmark::DoNotOptimize(screen.tool->grid()->grab());
+    }
+    state.counters["horizon"] = double(screen.tool->horizon().value_or(-1));
+}
+BENCHMARK(BM_DrawAllToPaintedGrid)->Unit(benchmark::kMillisecond);
+
+// The presses after the first one reveal a seat without a search.
+void BM_RevealNext(benchmark::State& state) {
+    Screen screen;
+    screen.oneByOne->click();
+    for (auto _ : state) {
+        if (screen.tool->revealed() >= screen.tool->revealOrder().size()) {
+            state.PauseTiming();
+            screen.oneByOne->click(); // a new plan: this press searches, the timed ones do not
+            state.ResumeTiming();
+        }
+        screen.oneByOne->click();
+        benchmark::DoNotOptimize(screen.tool->grid()->grab());
+    }
+}
+BENCHMARK(BM_RevealNext)->Unit(benchmark::kMillisecond);
+
+// The board hands the same document again every second.
+void BM_TickWithPlan(benchmark::State& state) {
+    Screen screen;
+    screen.drawAll->click();
+    const SeatMaker::Inputs same = inputsOf(test::makeThreeYearConfig());
+    screen.tool->setInputs(same);
+    for (auto _ : state)
+        screen.tool->setInputs(same);
+}
+BENCHMARK(BM_TickWithPlan)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    registerBuiltInFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
