@@ -104,11 +104,14 @@ QDialog* openDatePicker(QWidget* opener, const DatePickerRequest& request, std::
 
 namespace {
 
+constexpr qreal rangeSpanTextSize = 18;
+constexpr int rangeSpanGap = 12;
+
 // The calendar of the range dialog with the chosen span painted on it and written out under it.
 class DateRangeField final : public QWidget {
 public:
     DateRangeField(const DateRangePickerRequest& request, QWidget* parent = nullptr)
-        : QWidget(parent), m_calendar(new QCalendarWidget), m_spanText(new BoardLabel(QString(), helpTextSize)) {
+        : QWidget(parent), m_calendar(new QCalendarWidget), m_spanText(new BoardLabel(QString(), rangeSpanTextSize)) {
         m_calendar->setObjectName(u"date-range-picker-calendar"_s);
         m_calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
         m_calendar->setFirstDayOfWeek(Qt::Sunday);
@@ -118,7 +121,7 @@ public:
         m_spanText->setAlignment(Qt::AlignCenter);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(gap);
+        column->setSpacing(rangeSpanGap);
         column->addWidget(m_calendar);
         column->addWidget(m_spanText);
 
