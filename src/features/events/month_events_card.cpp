@@ -360,6 +360,8 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
         pill->setPixelSize(kButtonPx);
         keepTouchable(pill);
     }
+    for (QWidget* button : std::initializer_list<QWidget*>{m_prev, m_title, m_next})
+        keepTouchable(button);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -544,17 +544,17 @@ private Q_SLOTS:
         for (const QAbstractButton* button : page.card->findChildren<QAbstractButton*>()) {
             // Chips that only label something show the arrow and have no tap of their own.
             if (!button->isVisibleTo(page.card) || button->cursor().shape() == Qt::ArrowCursor ||
-                button->objectName().isEmpty() || button->objectName().startsWith(u"events-title"_s) ||
-                button->objectName() == u"events-prev"_s || button->objectName() == u"events-next"_s)
+                button->objectName().isEmpty())
                 continue;
             QVERIFY2(button->height() >= 24 && button->width() >= 24,
                      qPrintable(u"%1: %2 x %3"_s.arg(button->objectName()).arg(button->width()).arg(button->height())));
             checked << button->objectName();
         }
-        for (const QString& key : {u"events-add"_s, u"events-repeats"_s, u"events-history"_s, u"homework-late-h-overdue"_s,
-                                   u"homework-edit-h-today"_s, u"homework-delete-h-today"_s,
-                                   u"homework-student-h-today-가온"_s, u"homework-finish-h-open"_s,
-                                   u"class-event-edit-e1"_s, u"makeup-student-h-owed-라온"_s})
+        for (const QString& key :
+             {u"events-prev"_s, u"events-next"_s, u"events-add"_s, u"events-repeats"_s, u"events-history"_s,
+              u"homework-late-h-overdue"_s, u"homework-edit-h-today"_s, u"homework-delete-h-today"_s,
+              u"homework-student-h-today-가온"_s, u"homework-finish-h-open"_s, u"class-event-edit-e1"_s,
+              u"makeup-student-h-owed-라온"_s})
             QVERIFY2(checked.contains(key), qPrintable(key));
         // The bottom buttons lie below the list and never over a row.
         const QWidget* viewport = page.card->findChildren<QScrollArea*>().first()->viewport();
