@@ -8,6 +8,7 @@
 #include "core/theme/round_icon_button.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/shrink.h"
+#include "core/theme/touch.h"
 #include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
@@ -355,8 +356,12 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     m_add->setObjectName(u"events-add"_s);
     m_repeats->setObjectName(u"events-repeats"_s);
     m_history->setObjectName(u"events-history"_s);
-    for (Pill* pill : {m_add, m_repeats, m_history})
+    for (Pill* pill : {m_add, m_repeats, m_history}) {
         pill->setPixelSize(kButtonPx);
+        keepTouchable(pill);
+    }
+    for (QWidget* button : std::initializer_list<QWidget*>{m_prev, m_title, m_next})
+        keepTouchable(button);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -785,6 +790,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
         look.inset = {4, 4, 4, 4};
         auto* button = new HomeworkChip(QString(), look);
         button->setObjectName(key + event.id);
+        keepTouchable(button);
         button->setToolTip(tip);
         return button;
     };

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/touch.h"
 #include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
@@ -121,6 +122,7 @@ void HomeworkRow::addDate(const Facts& f) {
     date->setInputs({h.due.value_or(QString()), f.overdue ? homework_colors::missing : f.palette.accent, f.overdue,
                      m_inputs.today});
     date->setObjectName(keyOf(u"date"_s, h));
+    keepTouchable(date);
     connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
     m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 }
@@ -156,6 +158,7 @@ void HomeworkRow::addMakeup(const Facts& f) {
         HomeworkChip* chipped = f.makeupOverdue ? chip(text, homework_colors::makeup, Qt::white)
                                                 : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
         chipped->setObjectName(keyOf(u"makeup"_s, h));
+        keepTouchable(chipped);
         connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
         m_layout->addWidgetAs(chipped, HomeworkRowLayout::Role::lead);
     }
@@ -171,6 +174,7 @@ void HomeworkRow::addTitle(const Facts& f) {
     titleLook.inset = {};
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(keyOf(u"title"_s, h));
+    keepTouchable(title);
     connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
     m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
 }
@@ -188,6 +192,7 @@ void HomeworkRow::addStudents(const Facts& f) {
             look.radius = 10;
             auto* check = new HomeworkChip(checked ? u"✓ "_s + name : name, look);
             check->setObjectName(u"homework-student-"_s + h.id + u'-' + name);
+            keepTouchable(check);
             check->setToolTip(QString(name + (checked ? u" 체크 해제"_s : u" 완료 체크"_s)).toHtmlEscaped());
             connect(check, &QAbstractButton::clicked, this, [this, name] {
                 if (m_callbacks.onToggleStudent)
@@ -227,6 +232,7 @@ void HomeworkRow::addDeadline(const Facts& f) {
         look.inset = {12, 3, 12, 3};
         auto* late = new HomeworkChip(u"마감"_s, look);
         late->setObjectName(keyOf(u"late"_s, h));
+        keepTouchable(late);
         late->setToolTip(u"지금 안 낸 "_s + QString::number(f.stillToDo.size()) +
                          u"명을 표시하고 보강 기한(다음 주 월요일)을 붙입니다"_s);
         connect(late, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onMarkLate); });
@@ -244,6 +250,7 @@ void HomeworkRow::addFinish(const Facts& f) {
         look.inset = {12, 3, 12, 3};
         auto* finish = new HomeworkChip(u"끝냄"_s, look);
         finish->setObjectName(keyOf(u"finish"_s, h));
+        keepTouchable(finish);
         finish->setToolTip(u"셀 아이가 없는 줄이라 손으로 끝냅니다"_s);
         connect(finish, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onFinish); });
         m_layout->addWidget(finish);
@@ -262,6 +269,7 @@ void HomeworkRow::addEditButtons(const Facts& f) {
         look.inset = {4, 4, 4, 4};
         auto* button = new HomeworkChip(QString(), look);
         button->setObjectName(keyOf(key, h));
+        keepTouchable(button);
         button->setToolTip(tip);
         connect(button, &QAbstractButton::clicked, this, [callback] { run(callback); });
         m_layout->addWidget(button);

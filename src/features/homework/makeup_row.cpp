@@ -1,6 +1,7 @@
 #include "features/homework/makeup_row.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/touch.h"
 #include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
@@ -96,6 +97,7 @@ void MakeupRow::rebuild() {
     titleLook.inset = {};
     auto* title = new HomeworkChip(h.text, titleLook);
     title->setObjectName(u"makeup-title-"_s + h.id);
+    keepTouchable(title);
     connect(title, &QAbstractButton::clicked, this, open);
     m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
 
@@ -108,6 +110,7 @@ void MakeupRow::rebuild() {
         studentLook.icon = u"chevron-right"_s;
         auto* all = new HomeworkChip(QString::number(m_inputs.owing.size()) + u"명 체크"_s, studentLook);
         all->setObjectName(u"makeup-open-"_s + h.id);
+        keepTouchable(all);
         all->setToolTip(u"눌러서 보강 온 아이를 하나씩 체크합니다"_s);
         connect(all, &QAbstractButton::clicked, this, open);
         m_layout->addWidget(all);
@@ -116,6 +119,7 @@ void MakeupRow::rebuild() {
     for (const QString& name : m_inputs.owing) {
         auto* student = new HomeworkChip(name, studentLook);
         student->setObjectName(u"makeup-student-"_s + h.id + u'-' + name);
+        keepTouchable(student);
         student->setToolTip(QString(name + u" 보강을 마쳤으면 누르세요"_s).toHtmlEscaped());
         connect(student, &QAbstractButton::clicked, this, [this, name] {
             if (m_callbacks.onToggleStudent)

@@ -518,6 +518,50 @@ private Q_SLOTS:
         }
     }
 
+    void everyTapTargetOfASmallBoardStaysTouchable() {
+        // The card of a 1024 × 640 board shrinks its content to fit; what a finger taps never gets smaller
+        // than 24 pixels either way, and the rows wrap instead.
+        AppConfig c = busyClass();
+        Homework owed = homework(u"h-owed"_s, u"20250305"_s, u"수학 익힘책 12쪽"_s);
+        owed.lateBy = {u"라온"_s, u"마루"_s};
+        owed.makeupDue = u"20250313"_s;
+        Homework open = homework(u"h-open"_s, kToday, u"받아쓰기"_s);
+        open.excluded = namesOf(c.students); // no one to check: the row offers "끝냄"
+        c.homework << owed << open;
+        c.homeworkRepeats = {HomeworkRepeat{.id = u"r1"_s}};
+        Board page(c);
+        page.schoolEvents = busySchoolEvents();
+        const QSize size = eventsCardOn({1024, 640});
+        BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
+        page.rebuild();
+        page.show(size);
+        QCoreApplication::processEvents();
+        (void)test::renderWidget(page.root, size);
+        QCoreApplication::processEvents();
+        QVERIFY(page.card->fitFactor() < 1); // the content is shrunk here
+
+        QStringList checked;
+        for (const QAbstractButton* button : page.card->findChildren<QAbstractButton*>()) {
+            // Chips that only label something show the arrow and have no tap of their own.
+            if (!button->isVisibleTo(page.card) || button->cursor().shape() == Qt::ArrowCursor ||
+                button->objectName().isEmpty())
+                continue;
+            QVERIFY2(button->height() >= 24 && button->width() >= 24,
+                     qPrintable(u"%1: %2 x %3"_s.arg(button->objectName()).arg(button->width()).arg(button->height())));
+            checked << button->objectName();
+        }
+        for (const QString& key :
+             {u"events-prev"_s, u"events-next"_s, u"events-add"_s, u"events-repeats"_s, u"events-history"_s,
+              u"homework-late-h-overdue"_s, u"homework-edit-h-today"_s, u"homework-delete-h-today"_s,
+              u"homework-student-h-today-가온"_s, u"homework-finish-h-open"_s, u"class-event-edit-e1"_s,
+              u"makeup-student-h-owed-라온"_s})
+            QVERIFY2(checked.contains(key), qPrintable(key));
+        // The bottom buttons lie below the list and never over a row.
+        const QWidget* viewport = page.card->findChildren<QScrollArea*>().first()->viewport();
+        const int listBottom = viewport->mapTo(page.card, QPoint(0, viewport->height())).y();
+        QVERIFY(page.find(u"events-add"_s)->mapTo(page.card, QPoint()).y() >= listBottom);
+    }
+
     void pictures_data() {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QSize>("board");
