@@ -15,6 +15,7 @@
 #include "features/settings/favorites_section.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_section.h"
+#include "features/settings/sound_section.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -123,8 +124,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
                               u"알림판을 어느 화면에 띄울지 고르고, 윈도우를 켤 때 같이 켜지게 할 수 있어요"_s,
                               parent),
                 new BellScreensSection(parent),
-                comingSection(u"sound"_s, u"소리"_s,
-                              u"교시가 넘어가는 순간에만 울립니다. 수업 도중에 앱을 켜도 울리지 않아요."_s, parent)};
+                new SoundSection(parent)};
     case Group::data:
         return {comingSection(u"data"_s, u"자료"_s,
                               u"자료는 설치 폴더와 별도로 보관합니다. 같은 Windows 계정에서는 다른 폴더에 설치해도 "

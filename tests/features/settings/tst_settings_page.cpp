@@ -11,6 +11,7 @@
 #include "core/system/installed_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "core/theme/fonts.h"
 #include "core/theme/pill.h"
 #include "features/common/screen_services.h"
@@ -26,6 +27,10 @@
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_page.h"
 #include "features/settings/settings_tile.h"
+#include "features/settings/sound_section.h"
+#include "core/sound/sound_player.h"
+#include "core/sound/sound_files.h"
+#include "support/fake_audio.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/http_test_server.h"
@@ -48,6 +53,7 @@
 #include <QImageReader>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
@@ -201,10 +207,238 @@ void typeInto(QLineEdit* field, const QString& text) {
 
 } // namespace
 
+
+class SoundTestVoice final : public SpeechVoice {
+public:
+    void speak(const QString&, SpeechTone, double) override {}
+};
+
+// The sound section alone over real stores, a player on fake outputs and fake timers.
+struct SoundStage {
+    test::TempAppFolder folder;
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(10, 0))};
+    test::FakeTimers timers{&clock};
+    ConfigStore store{nullptr, clock};
+    QTemporaryDir chimes{u"/tmp/vsnd-XXXXXX"_s};
+    test::FakeAudioChannel* music = nullptr;
+    std::unique_ptr<SoundPlayer> player;
+    QWidget root;
+    SoundSection* section = nullptr;
+
+    explicit SoundStage(const QByteArray& sound) {
+        const QByteArray text = "{\"school\":{},\"schedule\":" + schedule() + ",\"sound\":" + sound + "}";
+        QFile file(folder.file(u"config.json"_s));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("could not write the class file");
+        file.close();
+        store.load();
+        auto channel = std::make_unique<test::FakeAudioChannel>();
+        music = channel.get();
+        const QString chimeDir = chimes.path();
+        player = std::make_unique<SoundPlayer>(SoundPlayer::Parts{
+            .chime = std::make_unique<test::FakeAudioChannel>(),
+            .music = std::move(channel),
+            .voice = std::make_unique<SoundTestVoice>(),
+            .chimeFolder = [chimeDir] { return std::optional<QString>(chimeDir); },
+            .timers = &timers,
+        });
+        BoardTheme::place(&root, BoardTheme{});
+        ScreenServices::place(&root, {.stores = {&store, nullptr, nullptr, nullptr, nullptr},
+                                      .clock = &clock,
+                                      .timers = &timers,
+                                      .sound = player.get(),
+                                      .neisBase = {},
+                                      .startupEntry = nullptr,
+                                      .window = {},
+                                      .fonts = nullptr});
+        section = new SoundSection(&root);
+        root.resize(1280, 2000);
+        section->resize(root.size());
+        root.show();
+        settle();
+    }
+    static QByteArray schedule() {
+        return "{\"periods\":[{\"no\":1,\"start\":\"09:00\",\"end\":\"09:40\"},{\"no\":2,\"start\":\"09:50\",\"end\":\"10:30\"}],\"specials\":[]}";
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    template <class T = QWidget> [[nodiscard]] T* named(const QString& name) const { return root.findChild<T*>(name); }
+    void click(const QString& name) {
+        settle();
+        QWidget* w = named(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        settle();
+    }
+    [[nodiscard]] SoundConfig sound() const { return store.config().sound; }
+    [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
+    QString source(const QString& name) {
+        const QString path = folder.path() + u"/"_s + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot make a test file");
+        f.write("ID3 sound");
+        return path;
+    }
+    void waitCopies() {
+        QVERIFY(QTest::qWaitFor([this] { return !section->busy(); }));
+        settle();
+    }
+    void choose(const QString& kind, const QString& path) {
+        section->keepChosen(kind, path);
+        waitCopies();
+    }
+};
+
 class TestSettingsPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void soundMasterToneRowsAndQuiet() {
+        SoundStage off("{\"enabled\":false}");
+        QCOMPARE(off.named<SettingsTile>(u"sound-master"_s)->text(), u"소리 꺼짐"_s);
+        QVERIFY(!off.named(u"sound-volume"_s));
+        QVERIFY(!off.named(u"chime-klass"_s));
+
+        SoundStage on("{\"enabled\":true,\"speak\":true,\"speakRate\":-6,\"speakPitch\":0}");
+        QVERIFY(!on.named(u"speak-rate-minus"_s)->isEnabled());
+        QVERIFY(on.named(u"speak-rate-cells"_s));
+        on.click(u"speak-rate-plus"_s);
+        QCOMPARE(on.sound().speakRate, -5);
+        on.click(u"speak-pitch-plus"_s);
+        QCOMPARE(on.sound().speakPitch, 1);
+
+        // The timer chime is always on and takes no presses.
+        on.click(u"chime-timer"_s);
+        QVERIFY(on.named<SettingsTile>(u"chime-timer"_s)->isOn());
+        on.click(u"chime-klass"_s);
+        QVERIFY(!on.sound().chimeOnPeriodStart);
+
+        on.click(u"quiet-button"_s);
+        QCOMPARE(*on.sound().quietUntil, QDateTime(QDate(2025, 3, 4), QTime(10, 10)).toMSecsSinceEpoch());
+        QCOMPARE(on.text(u"quiet-text"_s), u"10분 동안 조용히 있는 중"_s);
+        on.click(u"quiet-button"_s);
+        QVERIFY(!on.sound().quietUntil);
+    }
+
+    void soundFilesAreKeptReplacedAndDropped() {
+        SoundStage stage("{\"enabled\":true,\"customChimes\":{\"lunch\":\"/tmp/vsnd-outside-kept.mp3\"}}");
+        QFile outside(u"/tmp/vsnd-outside-kept.mp3"_s);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.close();
+        // The lunch file lies outside the sounds folder: replacing it leaves it on disk.
+        stage.choose(u"lunch"_s, stage.source(u"bell.mp3"_s));
+        const QString first = *stage.sound().customChimes.find(u"lunch"_s);
+        QVERIFY(first.contains(u"/sounds/lunch-"_s));
+        QVERIFY(QFile::exists(u"/tmp/vsnd-outside-kept.mp3"_s));
+        // Replacing a kept copy deletes it.
+        stage.clock.advanceSeconds(1);
+        stage.choose(u"lunch"_s, stage.source(u"bell2.mp3"_s));
+        const QString second = *stage.sound().customChimes.find(u"lunch"_s);
+        QVERIFY(second != first);
+        QVERIFY(!QFile::exists(first));
+        QCOMPARE(stage.text(u"chime-lunch-name"_s), u"bell2.mp3"_s);
+        stage.click(u"chime-lunch-remove"_s);
+        QVERIFY(!stage.sound().customChimes.contains(u"lunch"_s));
+        QVERIFY(!QFile::exists(second));
+        QFile::remove(u"/tmp/vsnd-outside-kept.mp3"_s);
+
+        // The warning music switches on with its file and off without it.
+        QVERIFY(!stage.named(u"warn-length"_s)->isEnabled());
+        stage.choose(u"warn"_s, stage.source(u"warn.mp3"_s));
+        QVERIFY(stage.sound().warnOn);
+        QVERIFY(stage.named(u"warn-length"_s)->isEnabled());
+        stage.click(u"warn-remove"_s);
+        QVERIFY(!stage.sound().warnOn);
+        QVERIFY(!stage.sound().warnFile);
+
+        // A chosen path that is no plain file, and a copy that fails, change nothing.
+        const SoundConfig before = stage.sound();
+        stage.choose(u"klass"_s, stage.folder.path());
+        QCOMPARE(stage.sound(), before);
+        if (::geteuid() != 0) { // the superuser writes into a read-only folder all the same
+            const QString sounds = *soundsDir();
+            QFile::setPermissions(sounds, QFile::ReadOwner | QFile::ExeOwner);
+            stage.choose(u"klass"_s, stage.source(u"x.mp3"_s));
+            QFile::setPermissions(sounds, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(stage.sound(), before);
+        }
+    }
+
+    void missingChimeFileShowsRedRowAndBellFallsBack() {
+        SoundStage stage("{\"enabled\":true,\"customChimes\":{\"klass\":\"/tmp/vsnd-gone/klass.mp3\"}}");
+        QCOMPARE(stage.text(u"chime-klass-name"_s), u"파일을 찾을 수 없어 기본 종소리로 울려요"_s);
+        QCOMPARE(stage.named<BoardLabel>(u"chime-klass-name"_s)->effectiveColor(), QColor(kWarningRed));
+        QCOMPARE(stage.named<Pill>(u"chime-klass-pick"_s)->text(), u"바꾸기"_s);
+        QCOMPARE(stage.named<Pill>(u"chime-klass-remove"_s)->text(), u"원래 소리로"_s);
+        // A network path is not probed while drawing.
+        SoundStage net("{\"enabled\":true,\"customChimes\":{\"klass\":\"//host/share/klass.mp3\"}}");
+        QCOMPARE(net.text(u"chime-klass-name"_s), u"klass.mp3"_s);
+    }
+
+    void musicCuesAddChangeAndStop() {
+        SoundStage stage("{\"enabled\":true}");
+        // The schedule has no lunch: the first block that is no lesson.
+        stage.section->addCueWith(stage.source(u"song.mp3"_s));
+        stage.waitCopies();
+        QCOMPARE(stage.sound().musicCues.size(), 1);
+        MusicCue cue = stage.sound().musicCues.first();
+        QVERIFY(cue.block.startsWith(u"after:"_s));
+        QVERIFY(cue.atEnd && cue.on);
+        QCOMPARE(cue.min, 1);
+        QCOMPARE(cue.id, QString::number(stage.clock.nowMs() * 1000));
+        const QString key = u"cue-"_s + cue.id;
+        auto* minutes = stage.named<QComboBox>(key + u"-minutes"_s);
+        QCOMPARE(minutes->currentText(), u"1분 전"_s);
+        auto* direction = stage.named<QComboBox>(key + u"-direction"_s);
+        direction->activated(1);
+        stage.settle();
+        QCOMPARE(stage.sound().musicCues.first().min, 1);
+        QVERIFY(!stage.sound().musicCues.first().atEnd);
+        QCOMPARE(stage.named<QComboBox>(key + u"-minutes"_s)->currentText(), u"1분 뒤"_s);
+
+        // Playing follows the player; deleting the playing cue stops it first.
+        stage.click(key + u"-play"_s);
+        QVERIFY(stage.player->nowPlaying());
+        QCOMPARE(stage.named(key + u"-play"_s)->toolTip(), u"멈추기"_s);
+        const QString file = stage.sound().musicCues.first().file;
+        stage.click(key + u"-remove"_s);
+        QVERIFY(!stage.player->nowPlaying());
+        QVERIFY(stage.sound().musicCues.isEmpty());
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void warnPreviewAndClosing() {
+        SoundStage stage("{\"enabled\":true,\"warnSec\":15}");
+        stage.choose(u"warn"_s, stage.source(u"warn.mp3"_s));
+        stage.click(u"warn-preview"_s);
+        QCOMPARE(stage.named<Pill>(u"warn-preview"_s)->text(), u"멈추기"_s);
+        stage.timers.advance(14'000);
+        stage.settle();
+        QCOMPARE(stage.named<Pill>(u"warn-preview"_s)->text(), u"멈추기"_s);
+        stage.timers.advance(1'000);
+        stage.settle();
+        QCOMPARE(stage.named<Pill>(u"warn-preview"_s)->text(), u"들어보기"_s);
+
+        // Closing stops a cue of the list, not other music.
+        stage.section->addCueWith(stage.source(u"song.mp3"_s));
+        stage.waitCopies();
+        stage.player->playMusic(stage.source(u"other.mp3"_s), 30, 0.5);
+        stage.section->finishBeforeRemoval();
+        QVERIFY(stage.player->nowPlaying());
+        SoundStage again("{\"enabled\":true}");
+        again.section->addCueWith(again.source(u"song.mp3"_s));
+        again.waitCopies();
+        again.click(u"cue-"_s + again.sound().musicCues.first().id + u"-play"_s);
+        QVERIFY(again.player->nowPlaying());
+        again.section->finishBeforeRemoval();
+        QVERIFY(!again.player->nowPlaying());
+    }
+
     void initTestCase() { registerBuiltInFonts(); }
 
     // ---- the frame
