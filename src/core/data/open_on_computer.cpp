@@ -23,7 +23,7 @@ QUrl fileAddressOf(const QString& path) {
 }
 
 // Only the exact lower-case schemes count as web addresses; anything else must be a path.
-bool isWebAddress(const QString& trimmed) {
+bool isExactWebAddress(const QString& trimmed) {
     return trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s);
 }
 
@@ -40,7 +40,7 @@ QString openOnThisComputer(const QString& target) {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
         return kOpenTargetEmpty.toString();
-    const bool web = isWebAddress(trimmed);
+    const bool web = isExactWebAddress(trimmed);
     if (!web && !QFileInfo::exists(trimmed))
         return kOpenTargetMissing.toString();
     return openFound(trimmed, web);
@@ -48,7 +48,7 @@ QString openOnThisComputer(const QString& target) {
 
 void openOnThisComputerLater(const QString& target, QObject* context, std::function<void(const QString&)> done) {
     const QString trimmed = target.trimmed();
-    const bool web = isWebAddress(trimmed);
+    const bool web = isExactWebAddress(trimmed);
     QFuture<bool> found = trimmed.isEmpty() || web ? QtFuture::makeReadyFuture(true)
                                                    : QtConcurrent::run([trimmed] { return QFileInfo::exists(trimmed); });
     found.then(context, [trimmed, web, done = std::move(done)](bool exists) {
