@@ -798,10 +798,10 @@ void StudentCouponsPage::refreshLedger() {
         const QString& day = m_stamps.at(i).ymd;
         if (bandAt < 0 || items.at(bandAt).day != day) {
             bandAt = items.size();
-            items.append({.band = true, .day = day, .count = 0});
+            items.append(StudentLedgerList::Item{.band = true, .day = day, .count = 0});
         }
         ++items[bandAt].count;
-        items.append({.txn = i});
+        items.append(StudentLedgerList::Item{.txn = i});
     }
     m_list->setItems(std::move(items), in.passes, std::move(times), kinds, withKind);
 }

@@ -103,7 +103,9 @@ public:
     }
 
     void show(bool current, const QString& second, std::optional<bool> lock) {
-        if (current == m_current && second == m_second && lock == m_lock)
+        // Compared by parts: GCC's optimiser warns (wrongly) on comparing two optional<bool> directly.
+        const bool sameLock = lock.has_value() == m_lock.has_value() && lock.value_or(false) == m_lock.value_or(false);
+        if (current == m_current && second == m_second && sameLock)
             return;
         m_current = current;
         m_second = second;
