@@ -103,13 +103,12 @@ public:
     }
 
     void show(bool current, const QString& second, std::optional<bool> lock) {
-        // Compared by parts: GCC's optimiser warns (wrongly) on comparing two optional<bool> directly.
-        const bool sameLock = lock.has_value() == m_lock.has_value() && lock.value_or(false) == m_lock.value_or(false);
-        if (current == m_current && second == m_second && sameLock)
+        const LockMark mark = !lock ? LockMark::none : *lock ? LockMark::open : LockMark::closed;
+        if (current == m_current && second == m_second && mark == m_lock)
             return;
         m_current = current;
         m_second = second;
-        m_lock = lock;
+        m_lock = mark;
         update();
     }
     [[nodiscard]] QString second() const { return m_second; }
@@ -140,11 +139,11 @@ protected:
         painter.setPen(m_current ? theme.palette.ink : theme.palette.mutedInk);
         const QRectF labelBox(pad, top, width() - 2 * pad, labelMetrics.height());
         painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, m_info.label);
-        if (m_lock) {
+        if (m_lock != LockMark::none) {
             const qreal side = scaledPx(kMenuLockPx, theme);
             const qreal x = pad + labelMetrics.horizontalAdvance(m_info.label) + scaledPx(6, theme);
             paintIcon(painter, QRectF(x, top + (labelMetrics.height() - side) / 2, side, side),
-                      *m_lock ? u"lock-open"_s : u"lock"_s, painter.pen().color());
+                      m_lock == LockMark::open ? u"lock-open"_s : u"lock"_s, painter.pen().color());
         }
         painter.setFont(hintFont);
         painter.setPen(theme.palette.mutedInk);
@@ -158,7 +157,8 @@ private:
     MenuInfo m_info;
     bool m_current = false;
     QString m_second;
-    std::optional<bool> m_lock; // open or closed, on the records entry only
+    enum class LockMark { none, closed, open };
+    LockMark m_lock = LockMark::none; // open or closed, on the records entry only
 };
 
 class StudentMenuList final : public QWidget {
