@@ -139,6 +139,9 @@ void FitToCard::search() {
         m_size = next;
     }
     m_fitting = false;
+    // Only content that spills even at the least size scrolls; above it the content fits by the search,
+    // and a bar there would only take width and make the text wrap taller.
+    setVerticalScrollBarPolicy(m_size <= m_min ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     fitContent->setFitFontSize(m_size);
     if (!m_settled) {
         m_settled = true;
