@@ -58,7 +58,7 @@ void AppShell::start() {
             repairStartup(*entry);
     });
     // Pages printed in an earlier run may hold pupils' records; they are not kept past their time.
-    QTimer::singleShot(0, this, [] { removeOldPrintPages(); });
+    QTimer::singleShot(0, this, [] { removeOldPrintPages(Clock::system()); });
 
     m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork());
     m_weather = std::make_unique<WeatherStore>(*m_weatherClient);

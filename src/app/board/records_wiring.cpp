@@ -5,6 +5,7 @@
 #include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/passes.h"
+#include "core/print/student_sheet.h"
 #include "core/store/config_store.h"
 
 using namespace Qt::StringLiterals;
@@ -35,9 +36,12 @@ RecordsTool::Inputs recordsInputs(const AppConfig& config, const QDate& today) {
 RecordsTool::Callbacks recordsCallbacks(const StoreEdits& edits, std::function<void()> onUnlock,
                                         std::function<void()> onLock, int lockIterations) {
     RecordsTool::Callbacks cb;
-    cb.onAddNote = edits([](ConfigStore& s, const Clock& c, const NoteDraft& draft) {
-        RecordsActions::addNote(s, draft, c);
-    });
+    cb.printSheet = [clock = &edits.clock()](const QString& classLabel, const QString& todayLabel, bool includeBad,
+                                             const QString& passTerm, const StudentReport& report) {
+        return printStudentSheet(classLabel, todayLabel, includeBad, passTerm, report, *clock);
+    };
+    cb.onAddNote =
+        edits([](ConfigStore& s, const Clock& c, const NoteDraft& draft) { RecordsActions::addNote(s, draft, c); });
     cb.onUpdateNote = edits([](ConfigStore& s, const Clock&, const QString& id, const StudentNote& note) {
         RecordsActions::updateNote(s, id, note);
     });

@@ -38,13 +38,12 @@ inline constexpr qint64 kPrintPageLifeMs = 10 * 60 * 1000;
 
 // Removes the pages in the print folder written more than kPrintPageLifeMs before now. Run at start and
 // before each print; a page that cannot be removed stays for the next time.
-void removeOldPrintPages(const Clock& clock = Clock::system());
+void removeOldPrintPages(const Clock& clock);
 
 // Writes the page and asks the launcher to open it. The result is the written file's path, or the
 // Korean sentence to show the teacher. A name the file system refuses is replaced by a time-stamped
 // one before giving up.
-[[nodiscard]] Result<QString> printHtml(const QString& html, const QString& title,
-                                        const Clock& clock = Clock::system(),
+[[nodiscard]] Result<QString> printHtml(const QString& html, const QString& title, const Clock& clock = Clock::system(),
                                         const FileWriter& writer = FileWriter::disk());
 
 } // namespace veltro

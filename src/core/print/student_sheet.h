@@ -18,7 +18,7 @@ namespace veltro {
 // The page's file carries no name, only "기록-" and the time, since the print folder keeps it for a while.
 [[nodiscard]] Result<QString> printStudentSheet(const QString& classLabel, const QString& todayLabel, bool includeBad,
                                                 const QString& passTerm, const StudentReport& report,
-                                                const Clock& clock = Clock::system());
+                                                const Clock& clock);
 
 // The late and early days that the sheet's "지각·조퇴" figure counts together.
 [[nodiscard]] qint64 lateOrEarlyDays(const AttendanceTally& tally);

@@ -41,7 +41,7 @@ public:
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     struct Callbacks {
-        // The school events of a month as loaded so far.
+        // Asked on each calendar paint, so holidays appear once their month arrives.
         std::function<QList<SchoolEvent>(const QString& month)> eventsOfMonth;
         std::function<void(const QString& month)> onNeedEvents;
         // The picked students' entries, in picking order, to be written in one update.
@@ -56,8 +56,7 @@ public:
     // "2025년 3월".
     [[nodiscard]] static QString monthLabel(const QString& month);
 
-    AttendanceDetail(Callbacks callbacks, const Inputs& inputs, QWidget* parent = nullptr,
-                     const Clock& clock = Clock::system());
+    AttendanceDetail(Callbacks callbacks, const Inputs& inputs, QWidget* parent, const Clock& clock);
 
     void setInputs(const Inputs& inputs);
 

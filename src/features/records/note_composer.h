@@ -52,7 +52,7 @@ public:
     [[nodiscard]] QStringList with() const { return m_with; }
     [[nodiscard]] NoteSides sides() const { return m_sides; }
 
-    // Marks or unmarks a name on one side of a quarrel; a marked classmate counts as present.
+    // Toggles a classmate into one side of the quarrel; whoever is toggled in is also recorded as there.
     void pickSide(const QString& name, NoteSide side);
     void save();
 

@@ -89,7 +89,7 @@ private:
 // the line is cut to it.
 [[nodiscard]] QList<QRectF> wrapChips(const QList<qreal>& widths, qreal width, qreal chipHeight, qreal gap);
 
-// Classmates as chips shaded by how often they were together with the student, wrapped over lines.
+// Who the student was seated or grouped with most, darkest first, flowing onto new lines as needed.
 class PartnerChips final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PartnerChips)

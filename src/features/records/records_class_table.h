@@ -16,8 +16,8 @@ namespace veltro {
 class PillChoice;
 class ToneBar;
 
-// One student's line of the class table: the name, a count per note kind, the balance of good and bad
-// notes and how many classmates the student has met. A tap anywhere on it opens the student.
+// A row of the class overview, kept by name so that a new note only repaints its own row; the whole row
+// is the tap target for opening that student's report.
 class ClassTableLine final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClassTableLine)

@@ -29,8 +29,8 @@ public:
 
     explicit RecordsStudentView(Callbacks callbacks, QWidget* parent = nullptr);
 
-    // A chosen student who has left the roster keeps the report; no pill is selected then. The report is
-    // made anew for another student, and fed the new values otherwise.
+    // Switching students rebuilds the report so its tab and scroll start fresh; the same student only gets
+    // new values. Someone removed from the roster stays readable, with no name pill lit.
     void setInputs(const QStringList& roster, const std::optional<QString>& chosen,
                    const std::optional<StudentReportView::Inputs>& report);
     [[nodiscard]] StudentReportView* report() const { return m_report; }

@@ -86,15 +86,17 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(shell);
 
-        auto* box = new RoundedPanel(rtd::kGateRadius, QMargins(rtd::kGateInset, rtd::kGateInset, rtd::kGateInset, rtd::kGateInset));
+        auto* box = new RoundedPanel(rtd::kGateRadius,
+                                     QMargins(rtd::kGateInset, rtd::kGateInset, rtd::kGateInset, rtd::kGateInset));
         box->setMaximumWidth(rtd::kGateMaxWidth);
         QVBoxLayout* column = box->column();
         column->setSpacing(14);
         column->addWidget(rtd::centred(u"🔒"_s, rtd::kLockPx));
         column->addWidget(rtd::centred(u"확인하시겠습니까?"_s, rtd::kQuestionPx));
-        column->addWidget(rtd::centred(u"아이들의 칭찬·다툼·훈계 기록이 이름과 함께 나옵니다.\n교실 화면에 그대로 비칠 수 있으니 "
-                                  u"확인하고 여세요."_s,
-                                  rtd::kWarningPx, 3));
+        column->addWidget(
+            rtd::centred(u"아이들의 칭찬·다툼·훈계 기록이 이름과 함께 나옵니다.\n교실 화면에 그대로 비칠 수 있으니 "
+                         u"확인하고 여세요."_s,
+                         rtd::kWarningPx, 3));
         if (lockSet) {
             code = rtd::codeField(u"records-code"_s, u"비밀번호"_s, rtd::kCodeWidth);
             connect(code, &QLineEdit::textEdited, this, [this] { tool->setWrong(false); });
@@ -119,8 +121,8 @@ public:
         unfolded = new QWidget;
         auto* lockColumn = new QVBoxLayout(unfolded);
         lockColumn->setContentsMargins(0, 0, 0, 0);
-        lockColumn->addWidget(
-            rtd::centred(u"아이들이 실수로 여는 것을 막는 간이 잠금입니다. 비우고 저장하면 잠금이 풀립니다."_s, rtd::kSmallPx, 2));
+        lockColumn->addWidget(rtd::centred(
+            u"아이들이 실수로 여는 것을 막는 간이 잠금입니다. 비우고 저장하면 잠금이 풀립니다."_s, rtd::kSmallPx, 2));
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         newCode = rtd::codeField(u"records-new-code"_s, u"새 비밀번호"_s, rtd::kNewCodeWidth);
@@ -332,7 +334,8 @@ void RecordsTool::showView() {
                  .report = {.onSpan = [this](RecordSpan span) { setSpan(span); },
                             .onEditNote = [this](const StudentNote& note) { openComposer(note, std::nullopt); },
                             .onRemoveNote = m_callbacks.onRemoveNote,
-                            .onComposeKind = [this](const QString& kind) { openComposer(std::nullopt, kind); }}});
+                            .onComposeKind = [this](const QString& kind) { openComposer(std::nullopt, kind); },
+                            .printSheet = m_callbacks.printSheet}});
             break;
         case View::pairings:
             view = new PairingsView({.onRemove = m_callbacks.onRemovePairing});
@@ -447,12 +450,9 @@ void RecordsTool::openComposer(std::optional<StudentNote> editing, std::optional
         };
     }
     callbacks.onCancel = [this] { closeComposer(); };
-    m_composer = new NoteComposer({.roster = roster(),
-                                   .today = m_inputs.today,
-                                   .student = m_chosen,
-                                   .kind = kind,
-                                   .note = editing},
-                                  std::move(callbacks));
+    m_composer = new NoteComposer(
+        {.roster = roster(), .today = m_inputs.today, .student = m_chosen, .kind = kind, .note = editing},
+        std::move(callbacks));
     m_page->hide();
     show(m_composer);
 }

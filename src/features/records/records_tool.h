@@ -78,6 +78,7 @@ public:
         // The student manager's flag: set after the gate, cleared by "🔒 잠그기".
         std::function<void()> onUnlock;
         std::function<void()> onLock;
+        StudentReportView::Callbacks::PrintSheet printSheet;
     };
 
     RecordsTool(Callbacks callbacks, bool unlocked, QWidget* parent = nullptr);

@@ -114,7 +114,8 @@ BoardLabel* rowLabel(const QString& text, std::optional<QColor> colour = std::nu
 // whether the two are to be kept apart.
 class TieRow final : public QWidget {
 public:
-    TieRow(const NotePartner& partner, qint64 nearCount, std::optional<ApartHow> apart) : m_bad(partner.badTogether > 0) {
+    TieRow(const NotePartner& partner, qint64 nearCount, std::optional<ApartHow> apart)
+        : m_bad(partner.badTogether > 0) {
         setObjectName(u"report-tie-"_s + partner.name);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 8, 14, 8);
@@ -124,7 +125,8 @@ public:
         row->addWidget(name);
         row->addWidget(rowLabel(u"함께 "_s + QString::number(partner.together) + u'건', std::nullopt, true));
         if (partner.badTogether > 0)
-            row->addWidget(rowLabel(u"살펴볼 일 "_s + QString::number(partner.badTogether), QColor::fromRgba(kWarningRed)));
+            row->addWidget(
+                rowLabel(u"살펴볼 일 "_s + QString::number(partner.badTogether), QColor::fromRgba(kWarningRed)));
         if (partner.harmed > 0)
             row->addWidget(rowLabel(u"피해 "_s + QString::number(partner.harmed), QColor::fromRgba(kHarmedBlue)));
         if (partner.caused > 0)
@@ -132,8 +134,9 @@ public:
         row->addStretch(1);
         if (apart)
             row->addWidget(new ChipLabel(apartHowLabel(*apart), tintedLook(QColor::fromRgba(kWarningRed))));
-        row->addWidget(rowLabel(nearCount < 1 ? u"곁에 앉은 적 없음"_s : u"곁에 "_s + QString::number(nearCount) + u'번',
-                                std::nullopt, true));
+        row->addWidget(
+            rowLabel(nearCount < 1 ? u"곁에 앉은 적 없음"_s : u"곁에 "_s + QString::number(nearCount) + u'번',
+                     std::nullopt, true));
     }
 
 protected:
@@ -190,7 +193,8 @@ void StudentReportView::setTab(Tab tab) {
 void StudentReportView::buildBand() {
     retireWidget(m_band);
     const StudentReport& r = m_inputs.report;
-    auto* band = new RoundedPanel(srvd::kBandRadius, QMargins(srvd::kBandInset + 6, srvd::kBandInset, srvd::kBandInset, srvd::kBandInset));
+    auto* band = new RoundedPanel(srvd::kBandRadius,
+                                  QMargins(srvd::kBandInset + 6, srvd::kBandInset, srvd::kBandInset, srvd::kBandInset));
     band->setObjectName(u"report-band"_s);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
@@ -204,7 +208,8 @@ void StudentReportView::buildBand() {
 
     const qint64 missing = r.markTally.value(HomeworkMark::missing);
     const qint64 late = r.attendance.byKind.value(u"late"_s);
-    const auto stat = [&](const QString& label, const QString& value, const QString& sub, std::optional<QColor> colour) {
+    const auto stat = [&](const QString& label, const QString& value, const QString& sub,
+                          std::optional<QColor> colour) {
         auto* figure = new ReportStat(label, value, sub, colour);
         figure->setObjectName(u"report-stat-"_s + QString::number(row->count()));
         row->addWidget(figure, 0, Qt::AlignVCenter);
@@ -279,8 +284,10 @@ void StudentReportView::refreshPills() {
 }
 
 void StudentReportView::print() {
-    const Result<QString> printed = printStudentSheet(m_inputs.classLabel, m_inputs.todayLabel, m_includeBad,
-                                                      m_inputs.passTerm, m_inputs.report);
+    if (!m_callbacks.printSheet)
+        return;
+    const Result<QString> printed = m_callbacks.printSheet(m_inputs.classLabel, m_inputs.todayLabel, m_includeBad,
+                                                           m_inputs.passTerm, m_inputs.report);
     if (!printed.ok())
         sayAtBottom(this, printed.error());
 }
@@ -354,8 +361,8 @@ QWidget* StudentReportView::workTab() {
     const QString span = spanLabel();
 
     auto* homework = new RecordPanel(r.submitted.counted == 0 ? u"숙제"_s
-                                                              : u"숙제 "_s + QString::number(r.submitted.handedIn) + u'/' +
-                                                                    QString::number(r.submitted.counted),
+                                                              : u"숙제 "_s + QString::number(r.submitted.handedIn) +
+                                                                    u'/' + QString::number(r.submitted.counted),
                                      u"아직 마감 전인 것과 결석한 날 것은 비율에서 빼고 셉니다"_s);
     QList<QWidget*> markChips;
     for (const HomeworkMark mark : kHomeworkMarks) {
@@ -370,7 +377,8 @@ QWidget* StudentReportView::workTab() {
         if (!log.absenceLabel.isEmpty())
             text += u"  ·  "_s + log.absenceLabel;
         homework->content()->addWidget(new RecordLine(day && !day->isEmpty() ? shortDate(*day) : u"날짜 없음"_s,
-                                                      homeworkMarkLabel(log.mark), srvd::markColour(log.mark, palette), text));
+                                                      homeworkMarkLabel(log.mark), srvd::markColour(log.mark, palette),
+                                                      text));
     }
     if (r.homeworkLog.isEmpty())
         homework->content()->addWidget(blankLine(span + u"에 이 아이가 낼 것이 없었어요."_s));
@@ -399,13 +407,14 @@ QWidget* StudentReportView::workTab() {
         attendance->content()->addWidget(blankLine(span + u"에 빠진 날이 없어요."_s));
 
     auto* passes = new RecordPanel(m_inputs.passTerm + u" · 역할"_s, {});
-    passes->content()->addWidget(
-        srvd::flowOf({countChip(u"남은 "_s + m_inputs.passTerm, r.passBalance, QColor::fromRgba(srvd::kPassAmber), u"장"_s),
-                countChip(u"반이 다 해낸 숙제에 함께"_s, r.coupons, QColor::fromRgba(srvd::kGood), u"번"_s)}));
+    passes->content()->addWidget(srvd::flowOf(
+        {countChip(u"남은 "_s + m_inputs.passTerm, r.passBalance, QColor::fromRgba(srvd::kPassAmber), u"장"_s),
+         countChip(u"반이 다 해낸 숙제에 함께"_s, r.coupons, QColor::fromRgba(srvd::kGood), u"번"_s)}));
     if (!r.roles.isEmpty())
         passes->content()->addWidget(new RecordLine(u"지금"_s, u"1인 1역"_s, palette.accent, r.roles.join(u" · "_s)));
     for (const PastRole& role : r.pastRoles)
-        passes->content()->addWidget(new RecordLine(shortDate(role.ymd), u"맡았던 역할"_s, palette.mutedInk, role.role));
+        passes->content()->addWidget(
+            new RecordLine(shortDate(role.ymd), u"맡았던 역할"_s, palette.mutedInk, role.role));
     QList<PassTxn> txns = r.passes;
     std::stable_sort(txns.begin(), txns.end(), [](const PassTxn& a, const PassTxn& b) { return a.at < b.at; });
     for (const PassTxn& txn : txns) {
@@ -414,8 +423,8 @@ QWidget* StudentReportView::workTab() {
             parts.append(*name);
         if (!txn.reason.isEmpty())
             parts.append(txn.reason);
-        passes->content()->addWidget(
-            new RecordLine(txnTime(txn.at), srvd::txnWord(txn.kind), QColor::fromRgba(srvd::kPassAmber), parts.join(u" · "_s)));
+        passes->content()->addWidget(new RecordLine(txnTime(txn.at), srvd::txnWord(txn.kind),
+                                                    QColor::fromRgba(srvd::kPassAmber), parts.join(u" · "_s)));
     }
     if (r.roles.isEmpty() && r.pastRoles.isEmpty() && txns.isEmpty())
         passes->content()->addWidget(blankLine(span + u"에 오간 것이 없어요."_s));
@@ -479,8 +488,7 @@ void StudentReportView::refreshPartners() {
     const QList<std::optional<MetHow>> choices{std::nullopt, MetHow::partner, MetHow::near, MetHow::group};
     for (qsizetype i = 0; i < m_meetPills.size(); ++i)
         m_meetPills[i]->setSelected(choices[i] == m_meetFilter);
-    m_partners->setPartners(
-        partnersOf(m_inputs.pairings, m_inputs.report.student, m_inputs.roster, m_meetFilter));
+    m_partners->setPartners(partnersOf(m_inputs.pairings, m_inputs.report.student, m_inputs.roster, m_meetFilter));
 }
 
 QWidget* StudentReportView::tiesTab() {
@@ -502,8 +510,8 @@ QWidget* StudentReportView::tiesTab() {
     const QList<NotePartner> partners = notePartnersOf(r.notes, r.student);
     for (const NotePartner& partner : partners) {
         const ApartHow* how = apart.find(partner.name);
-        ties->content()->addWidget(new srvd::TieRow(partner, near.value(partner.name),
-                                              how ? std::optional(*how) : std::nullopt));
+        ties->content()->addWidget(
+            new srvd::TieRow(partner, near.value(partner.name), how ? std::optional(*how) : std::nullopt));
     }
     if (partners.isEmpty())
         ties->content()->addWidget(blankLine(spanLabel() + u"에 다른 아이와 함께 남긴 기록이 없어요."_s));
@@ -512,10 +520,10 @@ QWidget* StudentReportView::tiesTab() {
     pairs->setObjectName(u"report-apart"_s);
     for (const auto& [name, how] : apart) {
         const qint64 count = near.value(name);
-        pairs->content()->addWidget(new RecordLine(name, apartHowLabel(how), srvd::apartColour(how, palette),
-                                                   count < 1 ? u"아직 곁에 앉은 적이 없어요"_s
-                                                             : u"그래도 지금까지 "_s + QString::number(count) +
-                                                                   u"번 곁에 있었어요"_s));
+        pairs->content()->addWidget(
+            new RecordLine(name, apartHowLabel(how), srvd::apartColour(how, palette),
+                           count < 1 ? u"아직 곁에 앉은 적이 없어요"_s
+                                     : u"그래도 지금까지 "_s + QString::number(count) + u"번 곁에 있었어요"_s));
     }
     if (apart.isEmpty())
         pairs->content()->addWidget(blankLine(u"이 아이에게는 없어요."_s));

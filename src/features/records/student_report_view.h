@@ -3,6 +3,7 @@
 #include "core/logic/records/student_report.h"
 #include "core/model/classroom.h"
 #include "core/model/ordered_map.h"
+#include "core/model/result.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +45,11 @@ public:
         std::function<void(const StudentNote& note)> onEditNote;
         std::function<void(const QString& id)> onRemoveNote;
         std::function<void(const QString& kind)> onComposeKind;
+        // Prints the one-page sheet; the board binds it to the print service on its own clock.
+        using PrintSheet =
+            std::function<Result<QString>(const QString& classLabel, const QString& todayLabel, bool includeBad,
+                                          const QString& passTerm, const StudentReport& report)>;
+        PrintSheet printSheet;
     };
 
     explicit StudentReportView(Callbacks callbacks, QWidget* parent = nullptr);

@@ -746,7 +746,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("<p>old</p>");
             QVERIFY(file.flush());
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-11 * 60), QFileDevice::FileModificationTime));
+            QVERIFY(file.setFileTime(m.clock.now().addSecs(-11 * 60), QFileDevice::FileModificationTime));
         }
         const auto page = [&] {
             QFile file(launcher.opened.last());
