@@ -169,7 +169,7 @@ AttendanceForm::AttendanceForm(Callbacks callbacks, QWidget* parent)
     reasonColumn->addWidget(m_phrases);
     column->addWidget(m_reasonSection);
 
-    // The period of a late arrival or an early leave.
+    // Only the kinds tied to one moment of the day carry a period number.
     QVBoxLayout* periodColumn = nullptr;
     m_periodSection = sectionWith(periodColumn);
     periodColumn->addSpacing(kSectionGap);

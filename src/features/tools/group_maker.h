@@ -24,8 +24,8 @@ class PastPlansPanel;
 class ToolPill;
 class ToolShell;
 
-// The group maker: splits the students present today into groups, by a number of groups or a group size,
-// under a gender rule and the keep-apart pairs; records, prints and brings back splits.
+// Splitting today's class into groups: the split is drawn here and only reaches the class's history once
+// the teacher confirms it, so a redraw costs nothing.
 class GroupMaker final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GroupMaker)

@@ -28,9 +28,8 @@ class SeatGrid;
 class ToolPill;
 class ToolShell;
 
-// The seat maker: draws a seating plan on the classroom grid under the teacher's rules and the class's past
-// plans, all at once or one student at a time; lets the teacher swap, pin and block seats and seat students
-// who hold seat coupons; records, prints and brings back plans. What it keeps lives while it is open.
+// Seating planner. A draw stays a draft the teacher can rework (swaps, pins, blocked desks, coupon
+// seats) until it is confirmed into the class's history; drafts are not kept once the tool closes.
 class SeatMaker final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SeatMaker)
