@@ -475,6 +475,11 @@ void BoardController::showQrShortcut() {
     setQrShown(used);
 }
 
+void BoardController::switchQr(const QrLink& link) {
+    touched();
+    setQrShown(m_stores.config ? QrActions::useQr(*m_stores.config, link.content, clock()) : link);
+}
+
 QString BoardController::shownTimetableDay(const DayValues& day, const NowStatus& status) const {
     if (m_shownDay)
         return *m_shownDay;

@@ -265,6 +265,8 @@ public:
     void forgetPresenterPick();
     // The focus screen's QR button: the shortcut's link on the big code, else the QR tool.
     void showQrShortcut();
+    // Shows another starred link in the spotlight; showing it counts as a use.
+    void switchQr(const QrLink& link);
     // The band's "확인": every warning goes; a save error stays until a save succeeds.
     void dismissBand();
 

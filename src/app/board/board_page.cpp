@@ -832,7 +832,7 @@ void BoardPage::applyLayers(const BoardView& v) {
         if (v.qrShown) {
             auto* spotlight =
                 new QrSpotlight({.onClose = [this] { m_controller->setQrShown(std::nullopt); },
-                                 .onSwitch = [this](const QrLink& link) { m_controller->setQrShown(link); }},
+                                 .onSwitch = [this](const QrLink& link) { m_controller->switchQr(link); }},
                                 this, m_controller->clock());
             m_qr = spotlight;
             m_qr->show();

@@ -471,6 +471,13 @@ private Q_SLOTS:
             QCOMPARE(b.board->view().qrShown.value_or(QrLink{}).content, u"https://e.example/"_s + shortcut);
             // Showing it counts as a use, stamped by the board's clock.
             QCOMPARE(b.board->view().qrShown->usedAt, b.clock.nowMs());
+            // Switching to another starred link stamps it too, so the shortcut follows the teacher.
+            const QrLink other = links.first();
+            b.clock.advanceSeconds(5);
+            b.board->switchQr(other);
+            QCOMPARE(b.board->view().qrShown.value_or(QrLink{}).id, other.id);
+            QCOMPARE(b.board->view().qrShown->usedAt, b.clock.nowMs());
+            QCOMPARE(b.board->view().focus.qrShortcut.value_or(QrLink{}).id, other.id);
         }
     }
 
