@@ -222,7 +222,8 @@ void BoardPage::makeCards() {
                                                        .onToday = [this] { m_controller->timetableToday(); },
                                                        .onOpenWeek = open(Overlay::week),
                                                        .onLockDays = [this](const LockedDays& days) { lockDays(days); },
-                                                       .onUnlockDay = [this](const QString& day) { unlockDay(day); }},
+                                                       .onUnlockDay = [this](const QString& day) { unlockDay(day); },
+                                                       .lessons = lessonEdits()},
                                                       m_body));
     m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
                                                     [this] {
@@ -310,7 +311,7 @@ void BoardPage::applyCards(const BoardView& v) {
     static_cast<TodayTimetable*>(card(u"timetable"_s))
         ->setInputs({v.timetableBlocks, v.timetable.subjects, v.timetable.currentPeriod,
                      config.timetableDays.contains(v.timetable.shownDay), v.timetable.shownDay, v.today,
-                     v.timetable.canPrev, v.timetable.canNext, lessonHooks()});
+                     v.timetable.canPrev, v.timetable.canNext, config.lessonPlans});
     static_cast<NoticeCard*>(card(u"notice"_s))->setInputs({v.noticeText});
     static_cast<AttendanceCard*>(card(u"attendance"_s))
         ->setInputs({config.attendance, v.today, schoolEventsOfDays(data, attendanceWeekOf(v.today)),
@@ -391,7 +392,8 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
     case Overlay::week:
         return new WeekTimetablePage({.onClose = [this] { m_controller->closeOverlay(); },
                                       .onLockDays = [this](const LockedDays& days) { lockDays(days); },
-                                      .onUnlockDay = [this](const QString& day) { unlockDay(day); }},
+                                      .onUnlockDay = [this](const QString& day) { unlockDay(day); },
+                                      .lessons = lessonEdits()},
                                      weekTimetableInputs(), this);
     case Overlay::weekMeal: {
         // Made afresh each time it opens, so it starts at today's week.
@@ -654,9 +656,8 @@ QWidget* BoardPage::makePresenterPicker() {
     return tool;
 }
 
-LessonHooks BoardPage::lessonHooks() const {
-    LessonHooks hooks;
-    hooks.lessonPlans = m_controller->config().lessonPlans;
+LessonEdits BoardPage::lessonEdits() const {
+    LessonEdits hooks;
     hooks.onChanged = m_edits([](ConfigStore& store, const Clock& clock, const LessonChanges& changes) {
         LessonPlanActions::saveLessonPlans(store, changes, ymdOf(clock.now()));
     });
@@ -695,7 +696,7 @@ FocusView::Inputs BoardPage::focusInputs() const {
     in.subjects = v.todaySubjects;
     in.locked = config.timetableDays.contains(v.today);
     in.timetableFolded = m_timetableFolded;
-    in.lessons = lessonHooks();
+    in.lessonPlans = config.lessonPlans;
     in.lessonPeriod = v.focus.lessonPeriod;
     in.hiddenButtons = config.hiddenFocusButtons;
     in.presenterPool = !v.focus.presenters.pool.isEmpty();
@@ -737,6 +738,7 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
     };
     cb.onLockDays = [this](const LockedDays& days) { lockDays(days); };
     cb.onUnlockDay = [this](const QString& day) { unlockDay(day); };
+    cb.lessons = lessonEdits();
     cb.onHomework = [this] {
         if (const std::optional<QString>& id = m_controller->view().focus.firstPending)
             m_controller->setDrawerHomework(*id);
@@ -751,7 +753,7 @@ FocusView::Callbacks BoardPage::focusCallbacks() {
 WeekTimetablePage::Inputs BoardPage::weekTimetableInputs() const {
     const AppConfig& config = m_controller->config();
     return {m_controller->data().timetables, config.savedTimetable,        config.timetableDays,
-            m_controller->view().today,      m_controller->view().periods, lessonHooks()};
+            m_controller->view().today,      m_controller->view().periods, config.lessonPlans};
 }
 
 QWidget* BoardPage::recordsPage(bool unlocked, std::function<void()> onUnlock, std::function<void()> onLock) {

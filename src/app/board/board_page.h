@@ -82,7 +82,7 @@ private:
     [[nodiscard]] NoticeBoardPage::Inputs noticePageInputs() const;
     // The open overlay follows the document and the clock; it stores typed text before it goes.
     void applyOverlayInputs();
-    [[nodiscard]] LessonHooks lessonHooks() const;
+    [[nodiscard]] LessonEdits lessonEdits() const;
     [[nodiscard]] MealSpotlight::Inputs mealSpotlightInputs() const;
     [[nodiscard]] WeekMeals::Inputs weekMealsInputs() const;
     QWidget* makeQrTool();

@@ -208,11 +208,11 @@ FocusTimetableTab::FocusTimetableTab(Callbacks callbacks, QWidget* parent)
 }
 
 void FocusTimetableTab::setInputs(const Inputs& inputs) {
-    // The hooks carry this build's callbacks even when the plans are the same.
     const bool same = inputs == m_inputs && !m_rows.isEmpty() == !inputs.blocks.isEmpty();
     m_inputs = inputs;
     m_editing->setDay(
-        {inputs.ymd, inputs.subjects, inputs.locked, inputs.lessons, m_callbacks.onLockDays, m_callbacks.onUnlockDay});
+        {inputs.ymd, inputs.subjects, inputs.locked, {m_callbacks.lessons, inputs.lessonPlans}, m_callbacks.onLockDays,
+         m_callbacks.onUnlockDay});
     if (same)
         return;
     while (m_rows.size() > inputs.blocks.size())
@@ -238,7 +238,7 @@ QList<FocusTimetableTab::RowLook> FocusTimetableTab::rowLooks() const {
                          current == p,
                          current && p < *current,
                          swap == p,
-                         m_inputs.lessons.at(m_inputs.ymd, p).has_value()};
+                         lessonPlanAt(m_inputs.lessonPlans, m_inputs.ymd, p) != nullptr};
     }
     return looks;
 }

@@ -27,18 +27,15 @@ public:
         qreal width = 272;
         std::optional<qint64> currentPeriod;
         bool locked = false;
-        LessonHooks lessons;
+        LessonPlans lessonPlans;
 
-        friend bool operator==(const Inputs& a, const Inputs& b) {
-            return a.blocks == b.blocks && a.subjects == b.subjects && a.ymd == b.ymd && a.width == b.width &&
-                   a.currentPeriod == b.currentPeriod && a.locked == b.locked &&
-                   a.lessons.lessonPlans == b.lessons.lessonPlans;
-        }
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     struct Callbacks {
         std::function<void()> onFold;
         std::function<void(const LockedDays&)> onLockDays;
         std::function<void(const QString& ymd)> onUnlockDay;
+        LessonEdits lessons;
     };
 
     // How one row is drawn, for tests and pictures.

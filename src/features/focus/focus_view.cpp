@@ -349,7 +349,8 @@ FocusView::FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, T
                                    [this](const QString& ymd) {
                                        if (m_callbacks.onUnlockDay)
                                            m_callbacks.onUnlockDay(ymd);
-                                   }},
+                                   },
+                                   m_callbacks.lessons},
                                   this);
     m_handle = new FocusTimetableHandle(
         [this] {
@@ -378,7 +379,6 @@ FocusView::~FocusView() {
 
 void FocusView::setInputs(const Inputs& inputs) {
     const bool same = m_hasInputs && inputs == m_inputs;
-    m_inputs.lessons = inputs.lessons; // this build's callbacks, even when the plans are unchanged
     reportActive();
     if (same)
         return;
@@ -452,7 +452,7 @@ void FocusView::choose(FocusPanel panel) {
 }
 
 void FocusView::tapPanel(FocusPanel panel) {
-    if (panel == FocusPanel::lesson && m_inputs.lessonPeriod && !m_inputs.lessons.at(today(), *m_inputs.lessonPeriod)) {
+    if (panel == FocusPanel::lesson && m_inputs.lessonPeriod && !lessons().at(today(), *m_inputs.lessonPeriod)) {
         editLesson(true);
         return;
     }
@@ -475,7 +475,7 @@ void FocusView::editLesson(bool openAfter) {
     if (!m_inputs.lessonPeriod)
         return;
     QPointer<FocusView> self(this);
-    m_inputs.lessons.edit(this, m_inputs.subjects, *m_inputs.lessonPeriod, today(), [self, openAfter](bool saved) {
+    lessons().edit(this, m_inputs.subjects, *m_inputs.lessonPeriod, today(), [self, openAfter](bool saved) {
         if (self && saved && openAfter)
             self->choose(FocusPanel::lesson);
     });
@@ -484,11 +484,11 @@ void FocusView::editLesson(bool openAfter) {
 void FocusView::tapActivity(qint64 index) {
     if (!m_inputs.lessonPeriod)
         return;
-    const std::optional<LessonPlan> plan = m_inputs.lessons.at(today(), *m_inputs.lessonPeriod);
+    const std::optional<LessonPlan> plan = lessons().at(today(), *m_inputs.lessonPeriod);
     if (!plan)
         return;
     const qint64 step = plan->current == index ? index + 1 : index;
-    m_inputs.lessons.setStep(today(), *m_inputs.lessonPeriod, step);
+    lessons().setStep(today(), *m_inputs.lessonPeriod, step);
 }
 
 // ---- texts of clock mode ----
@@ -622,7 +622,7 @@ void FocusView::rebuildPanel() {
         now.ymd = ymd;
         now.period = m_inputs.lessonPeriod;
         now.subject = m_inputs.subjects.value(m_inputs.lessonPeriod.value_or(-1));
-        now.plan = m_inputs.lessonPeriod ? m_inputs.lessons.at(ymd, *m_inputs.lessonPeriod) : std::nullopt;
+        now.plan = m_inputs.lessonPeriod ? lessons().at(ymd, *m_inputs.lessonPeriod) : std::nullopt;
         break;
     case FocusPanel::notice:
         now.notice = m_inputs.notice;
@@ -658,7 +658,7 @@ void FocusView::rebuildPanel() {
     case FocusPanel::lesson: {
         const std::optional<qint64> period = m_inputs.lessonPeriod;
         m_panel = new FocusLessonBox(
-            period ? m_inputs.lessons.at(ymd, *period) : std::nullopt, period,
+            period ? lessons().at(ymd, *period) : std::nullopt, period,
             period ? m_inputs.subjects.value(*period) : QString(), [this](qint64 i) { tapActivity(i); },
             [this] { editLesson(false); }, m_panelHost);
         break;
@@ -710,7 +710,7 @@ void FocusView::refresh() {
     }
     if (!timer && hasBlocks && !m_inputs.timetableFolded) {
         m_tab->setInputs({m_inputs.blocks, m_inputs.subjects, today(), kTabWidth * BoardTheme::of(this).scale,
-                          currentPeriodOf(m_inputs.status), m_inputs.locked, m_inputs.lessons});
+                          currentPeriodOf(m_inputs.status), m_inputs.locked, m_inputs.lessonPlans});
     } else if (m_tab->isVisible()) {
         // Folding or the timer removes the column, and with it a swap that was waiting.
         m_tab->slotEditing()->cancelSwap();

@@ -55,7 +55,7 @@ public:
         PeriodSubjects subjects;
         bool locked = false;
         bool timetableFolded = false;
-        LessonHooks lessons;
+        LessonPlans lessonPlans;
         std::optional<qint64> lessonPeriod;
         QStringList hiddenButtons;
         // What is there to offer: a presenter pool to pick from, pending homework, roles.
@@ -63,16 +63,7 @@ public:
         bool pendingHomework = false;
         bool roles = false;
 
-        friend bool operator==(const Inputs& a, const Inputs& b) {
-            return a.status == b.status && a.now == b.now && a.notice == b.notice &&
-                   a.noticeFontSize == b.noticeFontSize && a.absentNames == b.absentNames &&
-                   a.presenterName == b.presenterName && a.presenterLeft == b.presenterLeft &&
-                   a.presenterRoundDone == b.presenterRoundDone && a.deadlines == b.deadlines && a.blocks == b.blocks &&
-                   a.subjects == b.subjects && a.locked == b.locked && a.timetableFolded == b.timetableFolded &&
-                   a.lessons.lessonPlans == b.lessons.lessonPlans && a.lessonPeriod == b.lessonPeriod &&
-                   a.hiddenButtons == b.hiddenButtons && a.presenterPool == b.presenterPool &&
-                   a.pendingHomework == b.pendingHomework && a.roles == b.roles;
-        }
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     // Set once; whether an action is offered comes with the inputs.
     struct Callbacks {
@@ -89,6 +80,7 @@ public:
         std::function<void()> onCoupons;
         std::function<void()> onGroups;
         std::function<void()> onQr;
+        LessonEdits lessons;
     };
 
     // The clock column is laid out at least this wide, then shrunk to the room it has.
@@ -125,6 +117,8 @@ private:
     [[nodiscard]] bool buttonOn(FocusPanel panel) const;
     [[nodiscard]] bool afterSchool() const;
     [[nodiscard]] QString today() const;
+    // The board's lesson edits joined with the plans it gave last.
+    [[nodiscard]] LessonHooks lessons() const { return {m_callbacks.lessons, m_inputs.lessonPlans}; }
     void tapPanel(FocusPanel panel);
     void nextReading();
     void editLesson(bool openAfter);

@@ -165,11 +165,7 @@ void showLessonPlanDialog(QWidget* parent, const LessonPlanDialog::Setup& setup,
 }
 
 std::optional<LessonPlan> LessonHooks::at(const QString& ymd, qint64 period) const {
-    const DayLessonPlans* day = lessonPlans.find(ymd);
-    if (day == nullptr) {
-        return std::nullopt;
-    }
-    const LessonPlan* plan = day->find(period);
+    const LessonPlan* plan = lessonPlanAt(lessonPlans, ymd, period);
     return plan != nullptr ? std::optional<LessonPlan>(*plan) : std::nullopt;
 }
 

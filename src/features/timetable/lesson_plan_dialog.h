@@ -56,12 +56,19 @@ private:
 void showLessonPlanDialog(QWidget* parent, const LessonPlanDialog::Setup& setup,
                           std::function<void(std::optional<LessonPlanEdit>)> done);
 
-// How every timetable view reads, writes, steps and moves lesson plans without touching the stored
-// document: made afresh by the board on each build from the plans it holds.
-struct LessonHooks {
-    LessonPlans lessonPlans;
+// What a timetable view may do to the stored lesson plans: given once, when the view is made.
+struct LessonEdits {
     std::function<void(const LessonChanges&)> onChanged;
     std::function<void(const LessonSlot& a, const LessonSlot& b)> onSwap;
+};
+
+// How every timetable view reads, writes, steps and moves lesson plans without touching the stored
+// document: the view's edits joined with the plans it was last given.
+struct LessonHooks : LessonEdits {
+    LessonPlans lessonPlans;
+
+    LessonHooks() = default;
+    LessonHooks(LessonEdits edits, LessonPlans plans) : LessonEdits(std::move(edits)), lessonPlans(std::move(plans)) {}
 
     [[nodiscard]] std::optional<LessonPlan> at(const QString& ymd, qint64 period) const;
     // Opens the dialog for the slot and stores its outcome; `done` hears whether anything was stored.

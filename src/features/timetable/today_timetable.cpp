@@ -336,9 +336,9 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
 }
 
 void TodayTimetable::setInputs(const Inputs& inputs) {
-    // The slot editing always gets the newest callbacks; the rows only change with what they show.
-    m_editing->setDay({inputs.shownYmd, inputs.subjects, inputs.locked, inputs.lessons, m_callbacks.onLockDays,
-                       m_callbacks.onUnlockDay});
+    // The slot editing follows the shown day; the rows only change with what they show.
+    m_editing->setDay({inputs.shownYmd, inputs.subjects, inputs.locked, {m_callbacks.lessons, inputs.lessonPlans},
+                       m_callbacks.onLockDays, m_callbacks.onUnlockDay});
     const bool unchanged = m_built && inputs == m_inputs;
     m_inputs = inputs;
     m_built = true;
@@ -387,7 +387,7 @@ void TodayTimetable::rebuildRows() {
     for (qsizetype i = 0; i < count; ++i) {
         const qint64 p = m_inputs.blocks.at(i).period.value_or(0);
         m_periodRows.at(i)->setLook({p, m_inputs.subjects.value(p), current == p, current && p < *current, swap == p,
-                                     m_inputs.lessons.at(m_inputs.shownYmd, p).has_value()});
+                                     lessonPlanAt(m_inputs.lessonPlans, m_inputs.shownYmd, p) != nullptr});
     }
     layOutRows();
 }

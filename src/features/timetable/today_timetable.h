@@ -30,13 +30,9 @@ public:
         QString todayYmd;
         bool canPrev = true; // false at the browsing limit
         bool canNext = true;
-        LessonHooks lessons;
+        LessonPlans lessonPlans;
 
-        friend bool operator==(const Inputs& a, const Inputs& b) {
-            return a.blocks == b.blocks && a.subjects == b.subjects && a.currentPeriod == b.currentPeriod &&
-                   a.locked == b.locked && a.shownYmd == b.shownYmd && a.todayYmd == b.todayYmd &&
-                   a.canPrev == b.canPrev && a.canNext == b.canNext && a.lessons.lessonPlans == b.lessons.lessonPlans;
-        }
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     struct Callbacks {
         std::function<void()> onPrev;
@@ -45,6 +41,7 @@ public:
         std::function<void()> onOpenWeek;
         std::function<void(const LockedDays&)> onLockDays;
         std::function<void(const QString& ymd)> onUnlockDay;
+        LessonEdits lessons;
     };
 
     static constexpr int rowGap = 6;

@@ -274,11 +274,11 @@ WeekTimetablePage::WeekTimetablePage(Callbacks callbacks, const Inputs& inputs, 
 }
 
 void WeekTimetablePage::setInputs(const Inputs& inputs) {
-    const bool same = inputs == m_inputs;
-    m_inputs = inputs; // the lesson callbacks may be new
-    if (!same) {
-        refresh();
+    if (inputs == m_inputs) {
+        return;
     }
+    m_inputs = inputs;
+    refresh();
 }
 
 QString WeekTimetablePage::ymdOf(int weekday) const {
@@ -347,7 +347,7 @@ WeekTimetablePage::CellLook WeekTimetablePage::cellLook(int weekday, qint64 peri
     look.changed = fixed && look.subject.trimmed() != fetchedOf(ymd).value(period).trimmed();
     look.today = ymd == m_inputs.todayYmd;
     look.selected = m_selected && m_selected->ymd == ymd && m_selected->period == period;
-    look.lessonMark = m_inputs.lessons.at(ymd, period).has_value();
+    look.lessonMark = lessonPlanAt(m_inputs.lessonPlans, ymd, period) != nullptr;
     look.tappable = m_editing;
     return look;
 }
@@ -484,8 +484,8 @@ void WeekTimetablePage::tapSlot(const Slot& slot) {
     if (m_callbacks.onLockDays) {
         m_callbacks.onLockDays(swapSlots(from, slot, [this](const QString& ymd) { return dayOf(ymd); }));
     }
-    if (m_inputs.lessons.onSwap) {
-        m_inputs.lessons.onSwap({from.period, from.ymd}, {slot.period, slot.ymd});
+    if (m_callbacks.lessons.onSwap) {
+        m_callbacks.lessons.onSwap({from.period, from.ymd}, {slot.period, slot.ymd});
     }
     clearSelected();
 }
@@ -525,7 +525,7 @@ void WeekTimetablePage::writeSubject(const Slot& slot) {
 
 void WeekTimetablePage::writeLesson(const Slot& slot) {
     QPointer<WeekTimetablePage> self(this);
-    m_inputs.lessons.edit(this, dayOf(slot.ymd), slot.period, slot.ymd, [self](bool) {
+    LessonHooks(m_callbacks.lessons, m_inputs.lessonPlans).edit(this, dayOf(slot.ymd), slot.period, slot.ymd, [self](bool) {
         if (self && self->isVisible()) {
             self->clearSelected();
         }

@@ -31,18 +31,15 @@ public:
         LockedDays timetableDays;
         QString todayYmd;
         qint64 periodCount = 6;
-        LessonHooks lessons;
+        LessonPlans lessonPlans;
 
-        friend bool operator==(const Inputs& a, const Inputs& b) {
-            return a.timetables == b.timetables && a.savedTimetable == b.savedTimetable &&
-                   a.timetableDays == b.timetableDays && a.todayYmd == b.todayYmd && a.periodCount == b.periodCount &&
-                   a.lessons.lessonPlans == b.lessons.lessonPlans;
-        }
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     struct Callbacks {
         std::function<void()> onClose;
         std::function<void(const LockedDays&)> onLockDays;
         std::function<void(const QString& ymd)> onUnlockDay;
+        LessonEdits lessons;
     };
     using ClipboardReader = std::function<QString()>;
     using SlotDialogOpener = DaySlotEditing::DialogOpener;

@@ -99,7 +99,7 @@ private Q_SLOTS:
         in.locked = true;
         DayLessonPlans plans;
         plans.insert(2, LessonPlan{u"수학"_s, u"분수"_s, {u"문제 풀기"_s}, std::nullopt});
-        in.lessons.lessonPlans.insert(kToday, plans);
+        in.lessonPlans.insert(kToday, plans);
         stage.tab->setInputs(in);
         QVERIFY(stage.root.findChild<QWidget*>(u"focus-timetable-lock"_s)->isVisible());
         QVERIFY(stage.root.findChild<QWidget*>(u"focus-lesson-2"_s)->isVisible());

@@ -69,7 +69,6 @@ struct Stage {
         for (int p = 1; p <= 6; ++p)
             in.subjects.insert(p, names.value(p - 1));
         in.lessonPeriod = 3;
-        in.lessons.onChanged = [this](const LessonChanges& c) { changes << c; };
         set();
     }
     FocusView::Callbacks callbacks() {
@@ -88,6 +87,7 @@ struct Stage {
         c.onCoupons = log(u"coupons"_s);
         c.onGroups = log(u"groups"_s);
         c.onQr = log(u"qr"_s);
+        c.lessons.onChanged = [this](const LessonChanges& changed) { changes << changed; };
         return c;
     }
     void set() {
@@ -99,7 +99,7 @@ struct Stage {
     void withPlan(std::optional<qint64> current = std::nullopt) {
         DayLessonPlans day;
         day.insert(3, plan(current));
-        in.lessons.lessonPlans.insert(kToday, day);
+        in.lessonPlans.insert(kToday, day);
         set();
     }
     void show(QSize size = {1920, 1080}) { (void)test::renderWidget(root, size); }

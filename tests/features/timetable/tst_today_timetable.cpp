@@ -195,7 +195,7 @@ private Q_SLOTS:
             in.locked = shot.locked;
             DayLessonPlans plans;
             plans.insert(4, LessonPlan{u"체육"_s, u"줄넘기"_s, {u"몸풀기"_s}, std::nullopt});
-            in.lessons.lessonPlans.insert(today, plans);
+            in.lessonPlans.insert(today, plans);
             stage.card->setInputs(in);
             QVERIFY(!test::saveScreenshot(stage.root, shot.size, shot.name).isEmpty());
             QVERIFY(stage.root.findChild<QWidget*>(u"today-lesson-4"_s)->isVisible());

@@ -62,14 +62,16 @@ struct Stage {
         BoardTheme::place(&root, BoardTheme{paletteOf(u"cream"_s), u"jua"_s, 1.0});
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
-        inputs.lessons.onSwap = [this](const LessonSlot& a, const LessonSlot& b) {
-            calls << u"lessons "_s + a.day.right(2) + u'.' + QString::number(a.period) + u'>' + b.day.right(2) + u'.' +
-                         QString::number(b.period);
-        };
-        page = new WeekTimetablePage({[this] { calls << u"close"_s; },
-                                      [this](const LockedDays& days) { calls << u"lock "_s + describe(days); },
-                                      [this](const QString& ymd) { calls << u"unlock "_s + ymd; }},
-                                     inputs);
+        page = new WeekTimetablePage(
+            {[this] { calls << u"close"_s; }, [this](const LockedDays& days) { calls << u"lock "_s + describe(days); },
+             [this](const QString& ymd) { calls << u"unlock "_s + ymd; },
+             {.onChanged = {},
+              .onSwap =
+                  [this](const LessonSlot& a, const LessonSlot& b) {
+                      calls << u"lessons "_s + a.day.right(2) + u'.' + QString::number(a.period) + u'>' +
+                                   b.day.right(2) + u'.' + QString::number(b.period);
+                  }}},
+            inputs);
         page->setSlotDialogOpener(
             [this](QWidget*, const SlotDialog::Setup&, std::function<void(std::optional<SlotChoice>)> done) {
                 answer = std::move(done);

@@ -101,4 +101,9 @@ QString activityMark(qsizetype index) {
     return QString::number(index + 1) + u'.';
 }
 
+const LessonPlan* lessonPlanAt(const LessonPlans& plans, const QString& ymd, qint64 period) {
+    const DayLessonPlans* day = plans.find(ymd);
+    return day != nullptr ? day->find(period) : nullptr;
+}
+
 } // namespace veltro

@@ -43,6 +43,8 @@ using LessonChanges = OrderedMap<LessonSlot, std::optional<LessonPlan>>;
 
 // Up to eight other plans of the subject (of any subject when it is blank), latest day first and on
 // one day the highest period first.
+// The plan written for one period of one day, or null.
+[[nodiscard]] const LessonPlan* lessonPlanAt(const LessonPlans& plans, const QString& ymd, qint64 period);
 [[nodiscard]] QList<PastLesson> pastLessons(const LessonPlans& plans, const LessonSlot& slot, const QString& subject);
 // The plans with the plans of a and b exchanged; nothing when neither slot holds a plan.
 [[nodiscard]] std::optional<LessonPlans> swapLessonPlans(const LessonPlans& plans, const LessonSlot& a,
