@@ -80,8 +80,7 @@ QString eventDateText(const QString& day, const QString& today) {
         return {};
     QString date = datedWithYear(day, today);
     if (date.isEmpty())
-        date = QString::number(QStringView(day).mid(4, 2).toInt()) + u'/' +
-               QString::number(QStringView(day).mid(6, 2).toInt());
+        date = monthDayLabel(day);
     return date + u' ' + weekdayLabel(weekdayOfYmd(day));
 }
 

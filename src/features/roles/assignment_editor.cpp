@@ -1,5 +1,6 @@
 #include "features/roles/assignment_editor.h"
 
+#include "core/logic/calendar/time.h"
 #include "core/logic/classroom/random_source.h"
 #include "core/logic/classroom/roster.h"
 #include "core/print/class_sheets.h"
@@ -27,12 +28,6 @@ constexpr qreal historySize = 16;
 constexpr int historyNameWidth = 90;
 constexpr int gap = 10;
 
-// "3/2" from a day text.
-QString monthDay(const QString& ymd) {
-    if (ymd.size() < 8)
-        return ymd;
-    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.mid(6, 2).toInt());
-}
 
 } // namespace assignment_editor_detail
 
@@ -242,7 +237,7 @@ void AssignmentEditor::refreshHistory() {
     QList<RoleTerm> newest = *m_inputs.roleTerms;
     std::stable_sort(newest.begin(), newest.end(), [](const RoleTerm& a, const RoleTerm& b) { return a.ymd > b.ymd; });
     for (const RoleTerm& term : newest) {
-        auto* chip = new Pill(monthDay(term.ymd) + u" · "_s + QString::number(term.entries.size()) + u"가지"_s +
+        auto* chip = new Pill(monthDayLabel(term.ymd) + u" · "_s + QString::number(term.entries.size()) + u"가지"_s +
                               (m_callbacks.removeRoleTerm ? u"  ✕"_s : QString()));
         chip->setObjectName(u"role-term-"_s + term.id);
         if (m_callbacks.removeRoleTerm) {
@@ -262,7 +257,7 @@ void AssignmentEditor::refreshHistory() {
         row->addWidget(who);
         QStringList roles;
         for (const PastRole& r : past.value(name))
-            roles << r.role + u" ("_s + monthDay(r.ymd) + u')';
+            roles << r.role + u" ("_s + monthDayLabel(r.ymd) + u')';
         auto* what = new BoardLabel(roles.isEmpty() ? u"아직 기록이 없어요"_s : roles.join(u" · "_s), historySize);
         if (roles.isEmpty())
             what->setTone(BoardLabel::Tone::mutedInk);

@@ -52,12 +52,6 @@ constexpr qreal headingSize = 18;
 constexpr qreal nameSize = 19;
 constexpr qreal noteSize = 15;
 
-// "3/9"; a text too short to be a day comes back as it is.
-QString shortDay(const QString& ymd) {
-    if (ymd.size() < 8)
-        return ymd;
-    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.mid(6, 2).toInt());
-}
 
 QFont scaledFont(const QWidget* widget, qreal size) {
     const BoardTheme theme = BoardTheme::of(widget);
@@ -333,7 +327,7 @@ void RoleProgressPanel::refresh() {
     const DayRange week = weekRangeOf(today);
     const QStringList days = roleWeekDays(m_inputs.events, today);
     const RoleProgress progress = classProgress(m_inputs.roles, m_inputs.roleChecks, days);
-    m_week->setText(shortDay(week.from) + u'~' + shortDay(shiftYmd(week.from, 4)) + u" · 학교 오는 날 "_s +
+    m_week->setText(monthDayLabel(week.from) + u'~' + monthDayLabel(shiftYmd(week.from, 4)) + u" · 학교 오는 날 "_s +
                     QString::number(days.size()) + u'일');
     m_percent->setText(QString::number(progressPercent(progress)) + u'%');
     m_count->setText(QString::number(progress.done) + u" / "_s + QString::number(progress.total) + u'번');

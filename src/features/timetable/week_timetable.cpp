@@ -40,9 +40,6 @@ constexpr int weekdays = 5;
 
 const QString weekdayLetters = u"월화수목금"_s;
 
-QString monthDay(const QString& ymd) {
-    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.right(2).toInt());
-}
 
 // One cell of the grid: a period of a day.
 class WeekCell final : public QWidget {
@@ -392,7 +389,7 @@ void WeekTimetablePage::refreshGrid() {
         const QString ymd = ymdOf(w);
         const bool fixed = m_inputs.timetableDays.contains(ymd);
         static_cast<DayHeader*>(m_headers.at(w - 1))
-            ->set(weekdayLetters.at(w - 1), monthDay(ymd), ymd == m_inputs.todayYmd,
+            ->set(weekdayLetters.at(w - 1), monthDayLabel(ymd), ymd == m_inputs.todayYmd,
                   fixed ? (m_editing ? u"🔒 나이스대로"_s : u"🔒 고친 날"_s) : QString(), fixed && m_editing);
     }
     // One row of cells per period; rows come and go when the number of periods changes.

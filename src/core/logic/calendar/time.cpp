@@ -2,6 +2,7 @@
 
 #include "core/model/result.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +164,12 @@ QString minToHm(int minutes) {
 QString dateLabel(const QString& ymd) {
     const QDate d = dateOfYmdDate(ymd);
     return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'(' + weekdayLetter(weekdayOf(d)) + u')';
+}
+
+QString monthDayLabel(const QString& ymd) {
+    if (ymd.size() != kYmdLength || !std::all_of(ymd.cbegin(), ymd.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return ymd;
+    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.mid(6, 2).toInt());
 }
 
 QString formatKoreanDate(const QDate& date) {

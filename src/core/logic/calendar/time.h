@@ -52,6 +52,9 @@ inline constexpr int kSaturday = 6;
 [[nodiscard]] QString minToHm(int minutes);
 
 [[nodiscard]] QString dateLabel(const QString& ymd);
+// 20250304 → 3/4. Read from the text alone: a stored day that is not a day text is shown as it stands
+// rather than breaking the screen that lists it.
+[[nodiscard]] QString monthDayLabel(const QString& ymd);
 [[nodiscard]] QString formatKoreanDate(const QDate& date);
 [[nodiscard]] QString formatKoreanDate(const QDateTime& dateTime);
 

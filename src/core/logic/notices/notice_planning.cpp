@@ -112,13 +112,6 @@ QString repeatLabel(const QList<qint64>& weekdays) {
     return u"매주 "_s + names.join(u'·');
 }
 
-QString monthDayLabel(const QString& ymd) {
-    constexpr qsizetype kYmdLength = 8;
-    if (ymd.size() != kYmdLength || !std::all_of(ymd.cbegin(), ymd.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return ymd;
-    return QString::number(ymd.mid(4, 2).toInt()) + u'/' + QString::number(ymd.mid(6, 2).toInt());
-}
-
 QString repeatSpanLabel(const std::optional<QString>& from, const std::optional<QString>& until) {
     if (from && until)
         return monthDayLabel(*from) + u'~' + monthDayLabel(*until);

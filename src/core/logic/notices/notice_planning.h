@@ -35,9 +35,6 @@ inline constexpr qint64 kNoticeMergeSeconds = 60;
 
 // 매일, 평일마다, 매주 월·수 or 요일 없음.
 [[nodiscard]] QString repeatLabel(const QList<qint64>& weekdays);
-// 20250304 → 3/4. Read from the text alone: a stored day that is not a day text is shown as it
-// stands rather than breaking the repeat panels.
-[[nodiscard]] QString monthDayLabel(const QString& ymd);
 // 3/4부터, 3/4까지, 3/4~4/30 or the empty text.
 [[nodiscard]] QString repeatSpanLabel(const std::optional<QString>& from, const std::optional<QString>& until);
 

@@ -55,6 +55,14 @@ private Q_SLOTS:
         QCOMPARE(prevSchoolDayYmd(ymd), prev);
     }
 
+    // The short day of lists reads the text alone; anything that is not eight digits stays as it stands.
+    void monthDayLabels() {
+        QCOMPARE(monthDayLabel(u"20250304"_s), u"3/4"_s);
+        QCOMPARE(monthDayLabel(u"20251231"_s), u"12/31"_s);
+        for (const QString& odd : {u""_s, u"2025034"_s, u"2025-3-4"_s, u"2025030x"_s})
+            QCOMPARE(monthDayLabel(odd), odd);
+    }
+
     void weekRange_data() {
         QTest::addColumn<QString>("ymd");
         QTest::addColumn<QString>("from");
