@@ -1,6 +1,13 @@
-# veltro_add_test(name SOURCES a.cpp … [LIBS lib …])
-# One Qt Test executable per subject. CTest runs it offscreen, in Korea's time zone, with a fixed
-# locale and a private home folder, so no test can touch the real application-support folder.
+# veltro_add_test(name SOURCES a.cpp … [LIBS lib …] [DEFINES def …] [DEPENDS target …])
+# One Qt Test program per subject, and one CTest test of the same name that runs it. CTest runs it
+# offscreen, in Korea's time zone, with a fixed locale and a private home folder, so no test can touch
+# the real application-support folder.
+# The programs are linked into one executable per kind (veltro_tests_core, veltro_tests_services,
+# veltro_tests_ui, after the layer they need): each program's main() is compiled under the name
+# veltro_test_<name>, and the executable's own main() runs the program its first argument names, so
+# `veltro_tests_core tst_json -v2` runs tst_json alone. A program still runs in a process of its own;
+# only the build shares the moc step and the link. `cmake --build … --target <name>` builds its executable.
+# DEFINES are given to the program's own sources; DEPENDS names targets it needs built first.
 # Test lists are include()d from tests/CMakeLists.txt rather than added as subdirectories: every test
 # target then lives in one binary folder, which Qt Test bakes into a define, so all tests can share
 # one precompiled header. Sources are relative to the list file that names them.
@@ -13,29 +20,47 @@ string(SUBSTRING "${build_hash}" 0 8 build_hash)
 set(VELTRO_TEST_HOME /tmp/vt-${build_hash})
 
 function(veltro_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
     set(sources)
     foreach(src IN LISTS ARG_SOURCES)
         list(APPEND sources ${CMAKE_CURRENT_LIST_DIR}/${src})
     endforeach()
-    add_executable(${name} ${sources})
-    set(support veltro_test_support)
-    set(services OFF)
-    foreach(lib IN LISTS ARG_LIBS)
-        if(lib STREQUAL "veltro_ui")
-            set(support veltro_test_support_ui)
-        elseif(lib STREQUAL "veltro_services")
-            set(services ON)
-        endif()
-    endforeach()
-    target_link_libraries(${name} PRIVATE ${support} ${ARG_LIBS})
-    if(services AND support STREQUAL "veltro_test_support")
-        target_precompile_headers(${name} REUSE_FROM veltro_test_pch_services)
-    else()
-        target_precompile_headers(${name} REUSE_FROM ${support})
+    set(kind core)
+    if("veltro_ui" IN_LIST ARG_LIBS)
+        set(kind ui)
+    elseif("veltro_services" IN_LIST ARG_LIBS)
+        set(kind services)
     endif()
-    veltro_skip_pch_for_moc(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    set(exe veltro_tests_${kind})
+    if(NOT TARGET ${exe})
+        add_executable(${exe} ${CMAKE_CURRENT_BINARY_DIR}/${exe}_main.cpp)
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_main.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        if(kind STREQUAL "ui")
+            target_link_libraries(${exe} PRIVATE veltro_test_support_ui)
+            target_precompile_headers(${exe} REUSE_FROM veltro_test_support_ui)
+        elseif(kind STREQUAL "services")
+            target_link_libraries(${exe} PRIVATE veltro_test_support veltro_services)
+            target_precompile_headers(${exe} REUSE_FROM veltro_test_pch_services)
+        else()
+            target_link_libraries(${exe} PRIVATE veltro_test_support)
+            target_precompile_headers(${exe} REUSE_FROM veltro_test_support)
+        endif()
+        veltro_skip_pch_for_moc(${exe})
+        set_property(GLOBAL APPEND PROPERTY VELTRO_TEST_EXECUTABLES ${exe})
+    endif()
+    target_sources(${exe} PRIVATE ${sources})
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
+    set(program_sources ${sources})
+    list(FILTER program_sources INCLUDE REGEX "\\.cpp$")
+    set_property(SOURCE ${program_sources} APPEND PROPERTY COMPILE_DEFINITIONS main=veltro_test_${name} ${ARG_DEFINES})
+    if(ARG_DEPENDS)
+        add_dependencies(${exe} ${ARG_DEPENDS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VELTRO_TESTS_${exe} ${name})
+    add_custom_target(${name})
+    add_dependencies(${name} ${exe})
+
+    add_test(NAME ${name} COMMAND ${exe} ${name})
     set(home ${VELTRO_TEST_HOME}/${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
@@ -44,8 +69,21 @@ function(veltro_add_test name)
     set_property(GLOBAL APPEND PROPERTY VELTRO_TEST_NAMES ${name})
 endfunction()
 
-# Call once, after every test is added.
-function(veltro_add_test_homes)
+# Call once, after every test is added: writes each executable's main() and adds the fixture that
+# makes the private homes.
+function(veltro_finish_tests)
+    get_property(executables GLOBAL PROPERTY VELTRO_TEST_EXECUTABLES)
+    foreach(exe IN LISTS executables)
+        get_property(programs GLOBAL PROPERTY VELTRO_TESTS_${exe})
+        set(VELTRO_TEST_DECLARATIONS "")
+        set(VELTRO_TEST_TABLE "")
+        foreach(program IN LISTS programs)
+            string(APPEND VELTRO_TEST_DECLARATIONS "int veltro_test_${program}(int argc, char* argv[]);\n")
+            string(APPEND VELTRO_TEST_TABLE "    {\"${program}\", &veltro_test_${program}},\n")
+        endforeach()
+        configure_file(${CMAKE_SOURCE_DIR}/cmake/test_main.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${exe}_main.cpp @ONLY)
+    endforeach()
+
     get_property(names GLOBAL PROPERTY VELTRO_TEST_NAMES)
     string(JOIN "," names ${names})
     add_test(NAME veltro_test_homes COMMAND ${CMAKE_COMMAND} -DROOT=${VELTRO_TEST_HOME} -DNAMES=${names}

@@ -13,7 +13,7 @@
 namespace veltro {
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kPrivateFolderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 bool ownedFolder(const QString& path) {
     const QFileInfo info(path);
@@ -28,9 +28,9 @@ bool ownedFolder(const QString& path) {
 
 // Tightens an existing folder of ours that was created with looser rights.
 bool ownerOnly(const QString& path) {
-    if ((QFile::permissions(path) & ~kOwnerOnly) == QFile::Permissions())
+    if ((QFile::permissions(path) & ~kPrivateFolderMode) == QFile::Permissions())
         return true;
-    return QFile::setPermissions(path, kOwnerOnly);
+    return QFile::setPermissions(path, kPrivateFolderMode);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ std::optional<QString> privateFolderIn(const QString& parent, const QString& nam
     if (parent.isEmpty() || !QDir().mkpath(parent))
         return std::nullopt;
     const QString path = QDir(parent).filePath(name);
-    if (QDir().mkdir(path, kOwnerOnly) || QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    if (QDir().mkdir(path, kPrivateFolderMode) || QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         if (ownedFolder(path) && ownerOnly(path))
             return path;
     }

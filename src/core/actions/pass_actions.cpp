@@ -13,7 +13,7 @@ namespace {
 const QString kUseKind = u"use"_s;
 const QString kRefundKind = u"refund"_s;
 
-QStringList without(QStringList names, const QString& name) {
+QStringList withoutStudent(QStringList names, const QString& name) {
     names.removeAll(name);
     return names;
 }
@@ -61,8 +61,8 @@ std::optional<AppConfig> withHomeworkPassToggled(const AppConfig& c, const QStri
         withEntry, id,
         [&](const Homework& h) {
             if (used)
-                return h.copyWith(
-                    {.completedBy = without(h.completedBy, name), .passUsedBy = without(h.passUsedBy, name)});
+                return h.copyWith({.completedBy = withoutStudent(h.completedBy, name),
+                                   .passUsedBy = withoutStudent(h.passUsedBy, name)});
             QStringList completed = h.completedBy;
             if (!completed.contains(name))
                 completed.append(name);

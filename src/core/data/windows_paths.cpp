@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-bool isAsciiLetter(QChar c) {
+bool isDriveLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
@@ -20,7 +20,7 @@ bool hasReservedCharacter(const QString& name) {
 } // namespace
 
 bool startsWithDrive(const QString& path) {
-    return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+    return path.size() >= 3 && isDriveLetter(path[0]) && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
 }
 
 std::optional<QString> windowsPathOfFileUrl(const QString& address) {
@@ -35,7 +35,7 @@ std::optional<QString> windowsPathOfFileUrl(const QString& address) {
 
     const QString host = url.host();
     const bool drive = !segments.isEmpty() && segments.first().size() == 2 && segments.first()[1] == u':';
-    if (drive && (!isAsciiLetter(segments.first()[0]) || !host.isEmpty()))
+    if (drive && (!isDriveLetter(segments.first()[0]) || !host.isEmpty()))
         return std::nullopt;
     for (qsizetype i = drive ? 1 : 0; i < segments.size(); ++i) {
         if (hasReservedCharacter(segments[i]))

@@ -14,14 +14,14 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-constexpr int kYmdLength = 8;
+constexpr int kAttendanceYmdLength = 8;
 constexpr int kMonthLength = 6;
 constexpr int kUpcomingDays = 14;
 constexpr int kDaysPerWeek = 7;
 
 // The date of a day text, or nothing for a text that is not one (entries from an altered file).
 std::optional<QDate> readDay(const QString& ymd) {
-    if (ymd.size() != kYmdLength)
+    if (ymd.size() != kAttendanceYmdLength)
         return std::nullopt;
     try {
         return dateOfYmdDate(ymd);
@@ -30,12 +30,12 @@ std::optional<QDate> readDay(const QString& ymd) {
     }
 }
 
-int weekdayOf(const QDate& date) {
+int attendanceWeekdayOf(const QDate& date) {
     return date.dayOfWeek() % kDaysPerWeek;
 }
 
 bool isSchoolDay(const QDate& date) {
-    const int w = weekdayOf(date);
+    const int w = attendanceWeekdayOf(date);
     return w != kSunday && w != kSaturday;
 }
 
@@ -255,7 +255,7 @@ QStringList monthDays(const QString& month) {
     const QDate first = dateOfYmdDate(range.from);
     const QDate last = dateOfYmdDate(range.to);
     QStringList out;
-    for (int i = 0; i < weekdayOf(first); ++i)
+    for (int i = 0; i < attendanceWeekdayOf(first); ++i)
         out.append(QString());
     for (QDate d = first; d <= last; d = d.addDays(1))
         out.append(ymdOf(d));
@@ -265,7 +265,7 @@ QStringList monthDays(const QString& month) {
 QStringList monthGrid(const QString& month) {
     const DayRange range = monthBounds(month);
     const QDate first = dateOfYmdDate(range.from);
-    const qint64 w = weekdayOf(first);
+    const qint64 w = attendanceWeekdayOf(first);
     const qint64 n = first.daysInMonth();
     const qint64 cells = kDaysPerWeek * ((w + n + kDaysPerWeek - 1) / kDaysPerWeek);
     QStringList out;

@@ -10,7 +10,7 @@ namespace {
 
 // Entries longer than this are not spread over their days but checked for every day.
 constexpr int kMaxSpreadDays = 62;
-constexpr qsizetype kYmdLength = 8;
+constexpr qsizetype kProgressYmdLength = 8;
 
 // The attendance entries that may touch each day. The homework rules look at the entries of an
 // item's own day only, so handing them just those gives the same answers without walking the
@@ -19,7 +19,7 @@ class AttendanceByDay {
 public:
     explicit AttendanceByDay(const QList<AttendanceEntry>& entries) {
         for (const AttendanceEntry& e : entries) {
-            if (e.from.size() != kYmdLength || e.to.size() != kYmdLength) {
+            if (e.from.size() != kProgressYmdLength || e.to.size() != kProgressYmdLength) {
                 m_everyDay.append(e);
                 continue;
             }

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-constexpr qsizetype kDayTextLength = 8;
-const QString kGoodTone = u"good"_s;
+constexpr qsizetype kReportDayLength = 8;
+const QString kReportGoodTone = u"good"_s;
 const QString kBadTone = u"bad"_s;
 const QString kAbsentKind = u"absent"_s;
 const QString kFieldKind = u"field"_s;
@@ -111,7 +111,7 @@ qint64 AttendanceTally::awayDays() const {
 }
 
 DayRange spanRange(RecordSpan span, const QString& today) {
-    if (span == RecordSpan::all || today.size() != kDayTextLength)
+    if (span == RecordSpan::all || today.size() != kReportDayLength)
         return everything();
     const int y = today.left(4).toInt();
     const int m = today.mid(4, 2).toInt();
@@ -126,7 +126,7 @@ DayRange spanRange(RecordSpan span, const QString& today) {
 }
 
 bool inSpan(const QString& ymd, const DayRange& range) {
-    return ymd.size() == kDayTextLength && range.from <= ymd && ymd <= range.to;
+    return ymd.size() == kReportDayLength && range.from <= ymd && ymd <= range.to;
 }
 
 bool spanTouches(const QString& from, const QString& to, const DayRange& range) {
@@ -209,7 +209,7 @@ StudentReport buildStudentReport(const ReportSources& sources, RecordSpan span, 
             report.notes.append(note);
     report.countsByKind = countByKind(report.notes);
     for (const auto& [kind, count] : report.countsByKind) {
-        report.goodCount += hasTone(kind, kGoodTone) ? count : 0;
+        report.goodCount += hasTone(kind, kReportGoodTone) ? count : 0;
         report.badCount += hasTone(kind, kBadTone) ? count : 0;
     }
 

@@ -10,7 +10,7 @@ namespace veltro {
 namespace {
 
 constexpr qint64 kMsPerMinute = 60'000;
-constexpr qint64 kSecondsPerMinute = 60;
+constexpr qint64 kBellSecondsPerMinute = 60;
 // The warning window is this many seconds wide below the warning time, so a late tick still hits it.
 constexpr qint64 kWarnWindowSec = 3;
 // A break must have more than this many minutes left for a bell screen to open.
@@ -35,7 +35,7 @@ QString chimeKindName(ChimeKind kind) {
 qint64 minutesAfterLastBlock(const QList<TimeBlock>& blocks, qint64 secondOfDay) {
     if (blocks.isEmpty())
         return kNoBlocksMinutesAfter;
-    return (secondOfDay - blocks.constLast().endMin * kSecondsPerMinute) / kSecondsPerMinute;
+    return (secondOfDay - blocks.constLast().endMin * kBellSecondsPerMinute) / kBellSecondsPerMinute;
 }
 
 BellDecision bellScreenFor(const NowStatus& status, bool lunchHasDishes, bool noticeHasText, qint64 minutesAfterLast) {

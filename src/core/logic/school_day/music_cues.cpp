@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 namespace {
 
-constexpr qint64 kSecondsPerMinute = 60;
+constexpr qint64 kCueSecondsPerMinute = 60;
 
 // The period of the nearest class block before index, 0 when none.
 qint64 periodBefore(const QList<TimeBlock>& blocks, qsizetype index) {
@@ -30,9 +30,9 @@ QList<QString> blockKeys(const QList<TimeBlock>& blocks) {
 }
 
 qint64 startInBlock(const MusicCue& cue, const TimeBlock& block) {
-    const qint64 start = block.startMin * kSecondsPerMinute;
-    const qint64 end = block.endMin * kSecondsPerMinute;
-    const qint64 at = cue.atEnd ? end - cue.min * kSecondsPerMinute : start + cue.min * kSecondsPerMinute;
+    const qint64 start = block.startMin * kCueSecondsPerMinute;
+    const qint64 end = block.endMin * kCueSecondsPerMinute;
+    const qint64 at = cue.atEnd ? end - cue.min * kCueSecondsPerMinute : start + cue.min * kCueSecondsPerMinute;
     return std::clamp(at, start, end - 1);
 }
 
@@ -96,7 +96,7 @@ std::optional<CueStart> cueToPlay(qint64 secondOfDay, const QSet<QString>& playe
             continue;
         const TimeBlock& block = blocks.at(at);
         const qint64 start = startInBlock(cue, block);
-        const qint64 end = block.endMin * kSecondsPerMinute;
+        const qint64 end = block.endMin * kCueSecondsPerMinute;
         if (secondOfDay < start || secondOfDay > start + kCueDueSec || secondOfDay >= end)
             continue;
         chosen = CueStart{cue, end - secondOfDay};
