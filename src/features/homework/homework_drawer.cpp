@@ -6,6 +6,7 @@
 #include "core/logic/homework/passes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/choice_dialog.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidgetAction>
 #include <QtMath>
 #include <cmath>
@@ -311,6 +313,33 @@ public:
     }
 
     [[nodiscard]] const Look& look() const { return m_look; }
+
+    // The colours on screen now: partway along a fade, else the look's own.
+    [[nodiscard]] std::pair<QColor, QColor> shownColours() const {
+        const QColor fill = m_look.fill.value_or(QColor(Qt::transparent));
+        if (!m_fade || m_fade->state() != QAbstractAnimation::Running)
+            return {fill, m_look.border};
+        const qreal t = m_fade->currentValue().toReal();
+        return {mixed(m_from.first, fill, t), mixed(m_from.second, m_look.border, t)};
+    }
+
+    // Starts from these colours and moves to the look's own over fadeMs, as a student's tile turns late
+    // (or back) while the teacher watches. The same colours start nothing.
+    void fadeFrom(const std::pair<QColor, QColor>& colours) {
+        if (colours == std::pair(m_look.fill.value_or(QColor(Qt::transparent)), m_look.border))
+            return;
+        m_from = colours;
+        if (!m_fade) {
+            m_fade = new QVariantAnimation(this);
+            m_fade->setObjectName(u"homework-tile-fade"_s);
+            m_fade->setStartValue(0.0);
+            m_fade->setEndValue(1.0);
+            m_fade->setDuration(HomeworkDrawer::tileFadeMs);
+            connect(m_fade, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        }
+        m_fade->start();
+    }
+
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return qRound(width / m_look.aspect); }
     [[nodiscard]] QSize sizeHint() const override {
@@ -332,8 +361,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(m_look.border, 2));
-        painter.setBrush(m_look.fill ? QBrush(*m_look.fill) : QBrush(Qt::NoBrush));
+        const auto [fill, border] = shownColours();
+        painter.setPen(QPen(border, 2));
+        painter.setBrush(m_look.fill ? QBrush(fill) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(box, m_look.radius, m_look.radius);
 
         const Layout l = layout();
@@ -397,6 +427,8 @@ private:
 
     Look m_look;
     QWidget* m_badge;
+    QVariantAnimation* m_fade = nullptr;
+    std::pair<QColor, QColor> m_from; // fill and border the fade starts from
 };
 
 // ---- the drawer
@@ -465,11 +497,17 @@ void HomeworkDrawer::refreshHeader(const Homework* item) {
 }
 
 void HomeworkDrawer::refresh() {
+    m_todoColours.clear();
     if (m_body) {
         if (auto* tabs = m_body->findChild<QScrollArea*>(u"homework-tabs"_s))
             m_tabsScroll = tabs->horizontalScrollBar()->value();
         if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
             m_doneScroll = done->verticalScrollBar()->value();
+        // The new tiles of the same item take their colours over from these.
+        for (const Tile* tile : m_body->findChildren<Tile*>()) {
+            if (tile->objectName().startsWith(u"student-card-"_s))
+                m_todoColours.insert(tile->text(), tile->shownColours());
+        }
         discardWidget(m_body);
         m_body = nullptr;
     }
@@ -478,6 +516,9 @@ void HomeworkDrawer::refresh() {
     if (!item)
         return;
 
+    if (item->id != m_bodyItemId)
+        m_todoColours.clear();
+    m_bodyItemId = item->id;
     m_body = new QWidget;
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -695,6 +736,8 @@ QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, co
                     .captionInk = homework_colors::missing};
     auto* tile = new Tile(name, look, passButton);
     tile->setObjectName(u"student-card-"_s + name);
+    if (const auto was = m_todoColours.constFind(name); was != m_todoColours.cend())
+        tile->fadeFrom(*was);
     connect(tile, &QAbstractButton::clicked, tile, [this, name] {
         whileShown([this, name](const Homework& h) { m_callbacks.toggleStudentDone(h.id, name); });
     });

@@ -5,6 +5,7 @@
 #include "core/model/homework.h"
 #include "core/store/timers.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -37,6 +38,9 @@ class HomeworkDrawer final : public QWidget {
     Q_DISABLE_COPY_MOVE(HomeworkDrawer)
 
 public:
+    // A to-do tile's colour change (late or back) is shown over this long.
+    static constexpr int tileFadeMs = 200;
+
     struct Inputs {
         QList<Homework> items; // in tab order
         QString homeworkId;
@@ -108,6 +112,8 @@ private:
     QHash<QString, QHash<QString, int>> m_given; // homework id → name → passes given from here
     int m_tabsScroll = 0;
     int m_doneScroll = 0;
+    QString m_bodyItemId; // the item the body was last built for
+    QHash<QString, std::pair<QColor, QColor>> m_todoColours; // name → fill and border its old tile showed
 };
 
 } // namespace veltro

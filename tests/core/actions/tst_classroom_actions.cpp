@@ -133,6 +133,14 @@ private Q_SLOTS:
             QVERIFY2(store.config().homework == before, name);
             QVERIFY2(coupons(store) == 3, name);
         }
+
+        // A name corrected for good keeps the coupons too, though the records keep the old name.
+        ConfigStore store(nullptr, m_clock);
+        seeded(store);
+        const QList<Homework> before = store.config().homework;
+        ClassroomActions::setStudents(store, {u"1 가영"_s, u"2 나린"_s, u"3 다온"_s}, u"20250407"_s, m_clock);
+        QCOMPARE(store.config().homework, before);
+        QCOMPARE(coupons(store), qint64(3));
     }
 
     void rosterCarriesJoinDaysAndJoinDaysCanBeEdited() {

@@ -2,9 +2,11 @@
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
 #include "core/store/config_store.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
 #include "features/common/long_press.h"
+#include "features/homework/homework_chip.h"
 #include "features/homework/homework_drawer.h"
 #include "features/tools/side_drawer.h"
 #include "support/fake_clock.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+#include <QVariantAnimation>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -374,6 +377,44 @@ private Q_SLOTS:
         b.click(u"giving-toggle"_s);
         QCOMPARE(b.shown(u"give-pass-가람"_s), u"＋1"_s);
         QVERIFY(b.savedAsShown());
+    }
+
+    // A tile turning late changes colour over the fade, not at once; tiles that keep their colours, and the
+    // tiles of another item, start at rest.
+    void lateTilesFade() {
+        Board b;
+        const auto fillOf = [&b](const QString& name) {
+            QWidget* tile = b.named(u"student-card-"_s + name);
+            const QImage picture = tile ? tile->grab().toImage() : QImage();
+            return picture.isNull() ? QRgb(0) : picture.pixel(picture.width() - 6, picture.height() / 2);
+        };
+        const auto fadeOf = [&b](const QString& name) {
+            QWidget* tile = b.named(u"student-card-"_s + name);
+            auto* fade = tile ? tile->findChild<QVariantAnimation*>(u"homework-tile-fade"_s) : nullptr;
+            return fade && fade->state() == QAbstractAnimation::Running ? fade : nullptr;
+        };
+        const QRgb surface = BoardTheme::of(b.drawer()).palette.surface.rgb();
+        const QRgb late = homework_colors::missingSoft.rgb();
+        QCOMPARE(fillOf(u"나래"_s), surface);
+        QVERIFY(!fadeOf(u"나래"_s));
+
+        b.click(u"homework-deadline-button"_s);
+        QVariantAnimation* fade = fadeOf(u"나래"_s);
+        QVERIFY(fade);
+        QCOMPARE(fade->duration(), HomeworkDrawer::tileFadeMs);
+        QCOMPARE(fillOf(u"나래"_s), surface);
+        fade->setCurrentTime(HomeworkDrawer::tileFadeMs / 2);
+        const QRgb halfway = fillOf(u"나래"_s);
+        QVERIFY(halfway != surface && halfway != late);
+        fade->setCurrentTime(HomeworkDrawer::tileFadeMs);
+        QCOMPARE(fillOf(u"나래"_s), late);
+
+        b.click(u"student-card-마루"_s);
+        QVERIFY(!fadeOf(u"나래"_s));
+        QCOMPARE(fillOf(u"나래"_s), late);
+        b.click(u"homework-tab-sub1"_s);
+        QVERIFY(!fadeOf(u"나래"_s));
+        QCOMPARE(fillOf(u"나래"_s), surface);
     }
 
     // The drawer over the board, for a person to look at.

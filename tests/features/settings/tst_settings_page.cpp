@@ -220,6 +220,7 @@ struct SoundStage {
     test::FakeTimers timers{&clock};
     ConfigStore store{nullptr, clock};
     QTemporaryDir chimes{u"/tmp/vsnd-XXXXXX"_s};
+    test::FakeAudioChannel* chime = nullptr;
     test::FakeAudioChannel* music = nullptr;
     std::unique_ptr<SoundPlayer> player;
     QWidget root;
@@ -234,9 +235,11 @@ struct SoundStage {
         store.load();
         auto channel = std::make_unique<test::FakeAudioChannel>();
         music = channel.get();
+        auto bell = std::make_unique<test::FakeAudioChannel>();
+        chime = bell.get();
         const QString chimeDir = chimes.path();
         player = std::make_unique<SoundPlayer>(SoundPlayer::Parts{
-            .chime = std::make_unique<test::FakeAudioChannel>(),
+            .chime = std::move(bell),
             .music = std::move(channel),
             .voice = std::make_unique<SoundTestVoice>(),
             .chimeFolder = [chimeDir] { return std::optional<QString>(chimeDir); },
@@ -378,6 +381,35 @@ private Q_SLOTS:
         // A network path is not probed while drawing.
         SoundStage net("{\"enabled\":true,\"customChimes\":{\"klass\":\"//host/share/klass.mp3\"}}");
         QCOMPARE(net.text(u"chime-klass-name"_s), u"klass.mp3"_s);
+    }
+
+    // The board's next bell plays the file chosen here; once that file is gone, the built-in chime.
+    void nextBellPlaysTheTeachersFile() {
+        SoundStage stage("{\"enabled\":true}");
+        stage.choose(u"klass"_s, stage.source(u"bell.mp3"_s));
+        const QString kept = stage.sound().customChimes.value(u"klass"_s);
+        QVERIFY(QFile::exists(kept));
+
+        BoardDataStore data{stage.clock};
+        BoardController::Services services{&stage.clock, &stage.timers, {}, {}};
+        SoundPlayer* player = stage.player.get();
+        services.sound.ring = [player](ChimeKind kind, const QString& text, const std::optional<QString>& file,
+                                       bool speak, SpeechTone tone,
+                                       double volume) { player->ring(kind, text, file, speak, tone, volume); };
+        stage.clock.set(QDateTime(QDate(2025, 3, 4), QTime(8, 59, 58)));
+        BoardController board(AppStores{&stage.store, nullptr, nullptr, &data, nullptr}, services);
+        board.start();
+        board.firstFrame();
+        stage.timers.advance(3'000);
+        QCOMPARE(stage.chime->plays(), QStringList{u"play "_s + kept});
+
+        QVERIFY(QFile::remove(kept));
+        stage.clock.set(QDateTime(QDate(2025, 3, 4), QTime(9, 49, 58)));
+        stage.timers.advance(3'000);
+        // The break's bell at the jump, then the lesson's.
+        const QString builtIn = u"play "_s + stage.chimes.path() + u"/veltro_"_s;
+        QCOMPARE(stage.chime->plays(), (QStringList{u"play "_s + kept, builtIn + u"breakTime.wav"_s,
+                                                    builtIn + u"klass.wav"_s}));
     }
 
     void musicCuesAddChangeAndStop() {

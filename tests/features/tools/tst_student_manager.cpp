@@ -690,6 +690,7 @@ private Q_SLOTS:
             return couponCount(s.homework, s.students, s.studentJoined, s.couponTxns, s.attendance);
         };
         const qint64 before = coupons();
+        QCOMPARE(before, qint64(1));
         room.manager->openStudent(0);
         room.click(u"student-rename"_s);
         auto* field = room.find<QLineEdit>(u"student-rename-field"_s);
@@ -701,8 +702,9 @@ private Q_SLOTS:
         room.settle();
         QCOMPARE(room.find<BoardLabel>(u"student-child-heading"_s)->text(), u"1번 가온"_s);
         QCOMPARE(room.saved().students, (QStringList{u"1 가온 여"_s, u"2 나"_s}));
-        // The completion stamp stays; the class coupon counts again once the old name is back.
+        // The completion stamp stays, and with it the class coupon.
         QCOMPARE(room.stored().homework.first().completedAt, std::optional(msAt(u"20250311"_s, 9)));
+        QCOMPARE(coupons(), before);
         // A blank name or a line outside the roster changes nothing.
         room.manager->rename(0, u"  "_s);
         room.manager->rename(5, u"다"_s);

@@ -1,18 +1,36 @@
 #include "core/logic/homework/coupons.h"
 
+#include "core/logic/calendar/time.h"
 #include "core/logic/homework/homework.h"
 
+#include <QDateTime>
 #include <array>
 #include <utility>
 
 namespace veltro {
 
+namespace coupons_detail {
+
+bool earnedOnTime(const Homework& h, const QStringList& students, const JoinDays& joined,
+                  const QList<AttendanceEntry>& attendance) {
+    if (h.couponExcluded || !h.due || !h.completedAt)
+        return false;
+    if (const auto outcome = homeworkOutcome(h, students, joined, attendance))
+        return *outcome == HomeworkOutcome::success;
+    // Stamped, yet not complete for the roster as it stands: a roster, join-day or attendance edit came
+    // after the class finished it (a student's name corrected, most often, whose old name is the one in
+    // completedBy). Edits of the item itself clear the stamp, so it still stands for the class's completion
+    // and keeps the coupon earned then. It never earns one the item had not: any late mark refuses it.
+    return h.lateBy.isEmpty() && ymdOf(QDateTime::fromMSecsSinceEpoch(*h.completedAt)) <= *h.due;
+}
+
+} // namespace coupons_detail
+
 QList<Homework> earnedCoupons(const QList<Homework>& homework, const QStringList& students, const JoinDays& joined,
                               const QList<AttendanceEntry>& attendance) {
     QList<Homework> out;
     for (const Homework& h : homework) {
-        if (!h.couponExcluded && h.due && h.completedAt &&
-            homeworkOutcome(h, students, joined, attendance) == HomeworkOutcome::success)
+        if (coupons_detail::earnedOnTime(h, students, joined, attendance))
             out.append(h);
     }
     return out;

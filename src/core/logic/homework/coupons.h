@@ -12,7 +12,8 @@
 
 namespace veltro {
 
-// The items that earned a coupon, in list order.
+// The items that earned a coupon, in list order. The completion stamp outlives later roster edits, so
+// an item finished on time keeps its coupon when a student's name is corrected afterwards.
 [[nodiscard]] QList<Homework> earnedCoupons(const QList<Homework>& homework, const QStringList& students,
                                             const JoinDays& joined, const QList<AttendanceEntry>& attendance);
 [[nodiscard]] qint64 manualCoupons(const QList<CouponTxn>& entries);

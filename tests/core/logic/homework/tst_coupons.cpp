@@ -65,6 +65,25 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList{u"a"_s, u"d"_s}));
     }
 
+    // The class finished these before 나's name was corrected to 나린: completedBy still holds 나, so
+    // none is complete for the roster as it stands. Each keeps what it had earned, and earns nothing new.
+    void earnedBeforeANameWasCorrected() {
+        const QStringList corrected{u"1 가"_s, u"2 나린"_s};
+        Homework lateMarked = finished(u"l"_s, u"20250310"_s, msAt(3, 10, 9));
+        lateMarked.lateBy = {u"나"_s};
+        const QList<Homework> list{
+            finished(u"a"_s, u"20250310"_s, msAt(3, 10, 9)),  // on time
+            finished(u"b"_s, u"20250310"_s, msAt(3, 11, 9)),  // a day late
+            finished(u"e"_s, u"20250310"_s, std::nullopt),    // never stamped
+            lateMarked,
+        };
+        QStringList ids;
+        for (const Homework& h : earnedCoupons(list, corrected, {}, {}))
+            ids.append(h.id);
+        QCOMPARE(ids, QStringList{u"a"_s});
+        QCOMPARE(couponCount(list, corrected, {}, {}, {}), qint64(1));
+    }
+
     void count_data() {
         QTest::addColumn<QList<qint64>>("manual");
         QTest::addColumn<qint64>("count");
