@@ -93,7 +93,7 @@ QStringList openKeys() {
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s << u"records"_s << u"recordsOpen"_s
          << u"studentReport"_s << u"roleChecklist"_s;
-    // The homework record in its grid view, or with its newest item's detail unfolded.
+    // The homework record in its grid view, or with the detail of its newest item handed in unfolded.
     keys << u"homeworkHistoryGrid"_s << u"homeworkHistoryDetail"_s;
     // The student manager at one of its menu entries, or its roster as text.
     // "child" opens the first student's page; "homework" opens the newest homework.
@@ -334,8 +334,12 @@ int main(int argc, char* argv[]) {
     if (auto* history = root.findChild<HomeworkHistoryPanel*>()) {
         if (openKey == u"homeworkHistoryGrid"_s)
             history->showGrid(true);
-        else if (openKey == u"homeworkHistoryDetail"_s && !history->rows().isEmpty())
-            history->showDetail(history->rows().constFirst().homework.id);
+        else if (openKey == u"homeworkHistoryDetail"_s && !history->rows().isEmpty()) {
+            // The newest item someone handed in, so that its groups have names to show.
+            const QList<HistorySummary>& rows = history->rows();
+            const auto handedIn = std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return r.done() > 0; });
+            history->showDetail((handedIn != rows.cend() ? *handedIn : rows.constFirst()).homework.id);
+        }
     }
 
     if (openKey == u"weatherDetails"_s) {

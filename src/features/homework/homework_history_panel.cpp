@@ -66,6 +66,7 @@ constexpr qreal kRowRadius = 12;
 constexpr qreal kRowInset = 14;
 constexpr qreal kRowPad = 10;
 constexpr qreal kRowItemGap = 10;
+constexpr qreal kRowMinTitle = 96; // the least room a row's title keeps before chips give way
 constexpr qreal kDetailRadius = 16;
 constexpr qreal kDetailTitleSize = 24;
 constexpr qreal kMetaSize = 16;
@@ -368,12 +369,21 @@ protected:
                          Qt::AlignRight, QString::number(m_summary.done()) + u'/' + QString::number(m_summary.total()),
                          historyFont(theme, kRowCountSize));
         right -= kRowCountWidth * s + kRowItemGap * s;
+        // On a narrow list the title keeps some room: the outcome goes first, then the make-up count (the
+        // detail shows both).
         const HistoryStatus status = historyStatusOf(m_summary, palette);
-        right -= historyChipWidth(status.text, theme);
-        historyPaintChip(painter, right, mid, status.text, status.color, theme);
-        if (!m_summary.owing.isEmpty()) {
-            const QString owing = u"보강 "_s + QString::number(m_summary.owing.size());
-            right -= historyChipWidth(owing, theme) + 6 * s;
+        const QString owing = u"보강 "_s + QString::number(m_summary.owing.size());
+        const qreal statusWidth = historyChipWidth(status.text, theme);
+        const qreal owingWidth = m_summary.owing.isEmpty() ? 0 : historyChipWidth(owing, theme) + 6 * s;
+        const qreal titleRoom = kRowMinTitle * s;
+        const bool showStatus = right - statusWidth - owingWidth - x >= titleRoom;
+        const bool showOwing = owingWidth > 0 && right - owingWidth - (showStatus ? statusWidth : 0) - x >= titleRoom;
+        if (showStatus) {
+            right -= statusWidth;
+            historyPaintChip(painter, right, mid, status.text, status.color, theme);
+        }
+        if (showOwing) {
+            right -= owingWidth;
             historyPaintChip(painter, right, mid, owing, homework_colors::makeup, theme);
         }
         right -= kRowItemGap * s;
@@ -434,7 +444,13 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& in
     m_empty->setTone(BoardLabel::Tone::mutedInk);
     m_empty->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_empty->setObjectName(u"history-empty"_s);
-    column->addWidget(m_empty);
+    // The message stands at the top left of the free body.
+    auto* emptyBox = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(emptyBox);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->addWidget(m_empty);
+    emptyColumn->addStretch(1);
+    column->addWidget(emptyBox, 1);
     column->addWidget(m_listView, 1);
     column->addWidget(m_gridView, 1);
     m_shell->setBody(body);
@@ -466,8 +482,10 @@ HomeworkHistoryPanel::~HomeworkHistoryPanel() = default;
 
 QWidget* HomeworkHistoryPanel::makeFilters() {
     auto* row = new QWidget;
-    auto* flow = new FlowLayout(row, kFilterGap, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(kFilterGap);
     QList<PillChoice::Option> filters;
     for (HistoryFilter filter : kHistoryFilters)
         filters.append({historyFilterKey(filter), historyFilterLabel(filter)});
@@ -502,9 +520,12 @@ QWidget* HomeworkHistoryPanel::makeFilters() {
         refresh();
     });
     styleSearch();
-    flow->addWidget(m_filters);
-    flow->addWidget(m_kinds);
-    flow->addWidget(m_search);
+    for (PillChoice* choice : {m_filters, m_kinds})
+        choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line->addWidget(m_filters, 0, Qt::AlignVCenter);
+    line->addWidget(m_kinds, 0, Qt::AlignVCenter);
+    line->addWidget(m_search, 0, Qt::AlignVCenter);
+    line->addStretch(1);
     return row;
 }
 
@@ -516,7 +537,7 @@ void HomeworkHistoryPanel::setInputs(const Inputs& inputs) {
 }
 
 QString HomeworkHistoryPanel::message() const {
-    if (!m_empty->isHidden())
+    if (!m_empty->parentWidget()->isHidden())
         return m_empty->text();
     if (!m_grid && !m_hint->isHidden())
         return m_hint->text();
@@ -572,7 +593,7 @@ void HomeworkHistoryPanel::refresh() {
 
     const bool empty = m_rows.isEmpty();
     m_empty->setText(m_inputs.homework.isEmpty() ? u"아직 숙제가 없어요."_s : u"고른 조건에 맞는 숙제가 없어요."_s);
-    m_empty->setVisible(empty);
+    m_empty->parentWidget()->setVisible(empty);
     m_listView->setVisible(!empty && !m_grid);
     m_gridView->setVisible(!empty && m_grid);
     if (empty)
@@ -748,8 +769,10 @@ QWidget* HomeworkHistoryPanel::makeDetail(const HistorySummary& summary) {
     const bool open = m_openId == item.id;
     HomeworkChip::Look othersLook{.ink = palette.mutedInk, .pixelSize = kOthersSize};
     othersLook.inset = {0, 4, 0, 4};
-    auto* others = new HomeworkChip(QString(open ? u"▾"_s : u"▸"_s) + u" 나머지 보기 · "_s + counts.join(u" · "_s),
-                                    othersLook);
+    QString othersText = QString(open ? u"▾"_s : u"▸"_s) + u" 나머지 보기"_s;
+    if (!counts.isEmpty())
+        othersText += u" · "_s + counts.join(u" · "_s);
+    auto* others = new HomeworkChip(othersText, othersLook);
     others->setObjectName(u"show-others"_s);
     connect(others, &QAbstractButton::clicked, this, [this, id = item.id] {
         if (m_openId == id)
