@@ -25,6 +25,7 @@
 #include "core/system/installed_fonts.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/homework/homework_history_panel.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
 #include "features/tools/side_drawer.h"
@@ -92,6 +93,8 @@ QStringList openKeys() {
     keys << u"qrSpotlight"_s << u"homeworkDrawer"_s << sidePanelKey(SidePanel::roles)
          << sidePanelKey(SidePanel::coupons) << u"weatherDetails"_s << u"edit"_s << u"records"_s << u"recordsOpen"_s
          << u"studentReport"_s << u"roleChecklist"_s;
+    // The homework record in its grid view, or with the detail of its newest item handed in unfolded.
+    keys << u"homeworkHistoryGrid"_s << u"homeworkHistoryDetail"_s;
     // The student manager at one of its menu entries, or its roster as text.
     // "child" opens the first student's page; "homework" opens the newest homework.
     for (const QString& entry :
@@ -303,6 +306,8 @@ int main(int argc, char* argv[]) {
         }
     } else if (openKey == u"roleChecklist"_s) {
         board.openOverlay(Overlay::roles);
+    } else if (openKey.startsWith(overlayKey(Overlay::homeworkHistory))) {
+        board.openOverlay(Overlay::homeworkHistory);
     }
     // What the board does once its first frame is up (starting the stores, which picks the meal day from
     // the cache), then the one rebuild the store notices were folded into, before drawing.
@@ -324,6 +329,17 @@ int main(int argc, char* argv[]) {
             manager->openHomework(newest.first().id);
         else
             manager->pickMenu(menus.value(studentsEntry));
+    }
+
+    if (auto* history = root.findChild<HomeworkHistoryPanel*>()) {
+        if (openKey == u"homeworkHistoryGrid"_s)
+            history->showGrid(true);
+        else if (openKey == u"homeworkHistoryDetail"_s && !history->rows().isEmpty()) {
+            // The newest item someone handed in, so that its groups have names to show.
+            const QList<HistorySummary>& rows = history->rows();
+            const auto handedIn = std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return r.done() > 0; });
+            history->showDetail((handedIn != rows.cend() ? *handedIn : rows.constFirst()).homework.id);
+        }
     }
 
     if (openKey == u"weatherDetails"_s) {

@@ -359,7 +359,11 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return new HomeworkRepeatsPanel(repeatsPanelCallbacks(m_edits, [this] { m_controller->closeOverlay(); }),
                                         repeatsPanelInputs(m_controller->config(), m_controller->view()), this);
     case Overlay::homeworkHistory:
-        return new stand_in::HomeworkHistoryPanel(close, this);
+        return new HomeworkHistoryPanel(
+            historyPanelCallbacks(
+                m_edits, [this](const QString& id) { m_controller->setDrawerHomework(id); },
+                [this] { m_controller->closeOverlay(); }),
+            historyPanelInputs(m_controller->config(), m_controller->view()), this);
     case Overlay::students: {
         // The records page behind its gate; the manager keeps the lock flag and hears of the gate.
         const auto records = [this](bool unlocked, const std::function<void()>& onUnlock,
@@ -790,6 +794,8 @@ void BoardPage::applyOverlayInputs() {
         repeats->setInputs(repeatsPanelInputs(m_controller->config(), m_controller->view()));
     } else if (auto* coupons = qobject_cast<CouponPanel*>(m_overlay.data())) {
         coupons->setInputs(couponPanelInputs(m_controller->config()));
+    } else if (auto* history = qobject_cast<HomeworkHistoryPanel*>(m_overlay.data())) {
+        history->setInputs(historyPanelInputs(m_controller->config(), m_controller->view()));
     } else if (auto* attendance = qobject_cast<AttendanceDetail*>(m_overlay.data())) {
         attendance->setInputs(attendanceInputs());
     } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {

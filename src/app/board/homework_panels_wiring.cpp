@@ -3,6 +3,8 @@
 #include "core/actions/coupon_actions.h"
 #include "core/actions/homework_actions.h"
 #include "core/actions/pass_actions.h"
+#include "core/logic/board/board_values.h"
+#include "core/logic/calendar/time.h"
 #include "core/logic/homework/coupons.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,39 @@ HomeworkRepeatsPanel::Callbacks repeatsPanelCallbacks(const StoreEdits& edits, s
             HomeworkActions::removeHomeworkRepeat(store, id);
         }),
         .onClose = std::move(onClose),
+    };
+}
+
+HomeworkHistoryPanel::Inputs historyPanelInputs(const AppConfig& config, const BoardView& view) {
+    return {config.homework,
+            config.students,
+            config.studentJoined,
+            config.attendance,
+            classLabelOf(config),
+            formatKoreanDate(view.now),
+            view.today,
+            config.passes,
+            view.passKinds};
+}
+
+HomeworkHistoryPanel::Callbacks historyPanelCallbacks(const StoreEdits& edits,
+                                                      std::function<void(const QString& id)> onOpenHomework,
+                                                      std::function<void()> onClose) {
+    return {
+        .onOpenHomework = std::move(onOpenHomework),
+        .onClose = std::move(onClose),
+        .setStudentMark = edits([](ConfigStore& store, const Clock& clock, const QString& id, const QString& name,
+                                   HomeworkMark mark) {
+            HomeworkActions::setStudentMark(store, id, name, mark, ymdOf(clock.now()), clock);
+        }),
+        .setStudentDoneDay = edits([](ConfigStore& store, const Clock& clock, const QString& id, const QString& name,
+                                      const QString& day) {
+            HomeworkActions::setStudentDoneDay(store, id, name, day, clock);
+        }),
+        .toggleHomeworkPass = edits([](ConfigStore& store, const Clock& clock, const QString& id, const QString& name,
+                                       const QString& kindId) {
+            PassActions::toggleHomeworkPass(store, id, name, kindId, clock);
+        }),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "app/board/store_edits.h"
 #include "features/homework/coupon_drawer.h"
 #include "features/homework/coupon_panel.h"
+#include "features/homework/homework_history_panel.h"
 #include "features/homework/homework_repeats_panel.h"
 
 #include <functional>
@@ -16,6 +17,12 @@ namespace veltro {
 
 [[nodiscard]] HomeworkRepeatsPanel::Inputs repeatsPanelInputs(const AppConfig& config, const BoardView& view);
 [[nodiscard]] HomeworkRepeatsPanel::Callbacks repeatsPanelCallbacks(const StoreEdits& edits,
+                                                                    std::function<void()> onClose);
+
+[[nodiscard]] HomeworkHistoryPanel::Inputs historyPanelInputs(const AppConfig& config, const BoardView& view);
+// `onOpenHomework` opens the homework drawer over the record.
+[[nodiscard]] HomeworkHistoryPanel::Callbacks historyPanelCallbacks(const StoreEdits& edits,
+                                                                    std::function<void(const QString& id)> onOpenHomework,
                                                                     std::function<void()> onClose);
 
 [[nodiscard]] CouponPanel::Inputs couponPanelInputs(const AppConfig& config);

@@ -161,9 +161,6 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
     setObjectName(u"setup-placeholder"_s);
 }
 
-HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
-    : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
-
 FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
 

@@ -88,11 +88,6 @@ public:
     explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
-class HomeworkHistoryPanel final : public Screen {
-public:
-    explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class FavoritesPanel final : public Screen {
 public:
     explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);

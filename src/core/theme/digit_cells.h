@@ -44,4 +44,19 @@ inline qreal drawDigitCells(QPainter& painter, qreal x, qreal baseline, const QS
     return x;
 }
 
+// Draws `text` in digit cells inside `box`, placed by the horizontal part of `alignment` and centred
+// vertically: figures in columns (counts, rates, days) line up from row to row.
+inline void drawDigitCellsIn(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text,
+                             const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal width = digitCellsWidth(text, font);
+    qreal x = box.left();
+    if (alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.center().x() - width / 2;
+    const qreal baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    drawDigitCells(painter, x, baseline, text, font);
+}
+
 } // namespace veltro
