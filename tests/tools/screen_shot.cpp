@@ -6,7 +6,9 @@
 // the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
 // by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor;
 // "settings/GROUP" shows a group of the settings, "settings/GROUP/SECTION" scrolls it to a section,
-// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts. Dialogs open at
+// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts;
+// "favorites/drag" shows the favourites with a drag over the drop zone, "favorites/rename" the first
+// favourite's rename dialog. Dialogs open at
 // the moment are drawn centred over the page. A file that cannot be read exits with 2 and the reason; a
 // wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
@@ -26,6 +28,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "features/homework/homework_history_panel.h"
+#include "features/favorites/favorites_panel.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
 #include "features/tools/side_drawer.h"
@@ -49,6 +52,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +111,7 @@ QStringList openKeys() {
             keys << groupPath + u'/' + section;
     }
     keys << u"settings/schoolSearch"_s << u"settings/fonts"_s;
+    keys << u"favorites/drag"_s << u"favorites/rename"_s;
     return keys;
 }
 
@@ -266,6 +271,8 @@ int main(int argc, char* argv[]) {
         }
     } else if (!studentsEntry.isEmpty()) {
         board.openOverlay(Overlay::students);
+    } else if (openKey.startsWith(u"favorites/"_s)) {
+        board.openOverlay(Overlay::favorites);
     } else if (const std::optional<Overlay> overlay = overlayOfKey(openKey)) {
         board.openOverlay(*overlay);
     } else if (openKey == u"qrSpotlight"_s) {
@@ -351,6 +358,22 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
     }
 
+    if (auto* favorites = root.findChild<FavoritesPanel*>()) {
+        // The thumbnails are read on workers; the picture shows them once they are in.
+        (void)test::renderWidget(root, pictureSize);
+        QThreadPool::globalInstance()->waitForDone(10'000);
+        QCoreApplication::processEvents();
+        const QList<Favorite>& list = board.config().favorites;
+        if (openKey == u"favorites/drag"_s) {
+            favorites->dropZone()->setDragging(true);
+        } else if (openKey == u"favorites/rename"_s && !list.isEmpty()) {
+            if (auto* rename = favorites->findChild<QAbstractButton*>(u"favorite-rename-"_s + list.first().id))
+                rename->click();
+        }
+        const QDeadlineTimer lit(300);
+        while (!lit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     // Drawers slide in on the wall clock; the picture shows them in place.
     const QDeadlineTimer slideEnd(2000);
     const auto sliding = [&root] {

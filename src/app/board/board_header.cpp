@@ -395,9 +395,8 @@ bool BoardHeader::event(QEvent* event) {
 
 // ---- the footer
 
-BoardFooter::BoardFooter(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent),
-      m_bar(new stand_in::FavoritesBar({.onOpenFavorites = std::move(callbacks.onOpenFavorites)}, this)),
+BoardFooter::BoardFooter(Callbacks callbacks, Timers& timers, QWidget* parent)
+    : QWidget(parent), m_bar(new FavoritesBar({.onOpenPanel = std::move(callbacks.onOpenFavorites)}, timers, this)),
       m_gap(new QWidget(this)) {
     setObjectName(u"board-footer"_s);
     auto* version = new BoardLabel(kVersionLine, 0.9 * BoardTheme::baseEm, this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/board/board_controller.h"
-#include "app/board/stand_ins.h"
+#include "features/favorites/favorites_bar.h"
 #include "features/homework/coupon_battery.h"
 #include "core/model/product.h"
 #include "features/weather/weather_card.h"
@@ -146,13 +146,13 @@ public:
     };
     static inline const QString kVersionLine = productTitle() + QStringLiteral(" · F11 전체 화면");
 
-    explicit BoardFooter(Callbacks callbacks, QWidget* parent = nullptr);
+    BoardFooter(Callbacks callbacks, Timers& timers, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
 private:
     Inputs m_inputs;
     bool m_placed = false;
-    stand_in::FavoritesBar* m_bar;
+    FavoritesBar* m_bar;
     QWidget* m_gap;
 };
 

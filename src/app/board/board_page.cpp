@@ -12,6 +12,7 @@
 #include "app/window_ops.h"
 #include "core/actions/attendance_actions.h"
 #include "core/actions/classroom_actions.h"
+#include "core/actions/favorites_actions.h"
 #include "core/actions/lesson_plan_actions.h"
 #include "core/actions/notice_actions.h"
 #include "core/actions/pass_actions.h"
@@ -32,9 +33,11 @@
 #include "core/theme/board_label.h"
 #include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
+#include "features/common/clipboard.h"
 #include "features/common/tap_outside.h"
 #include "features/companion/buddy_card.h"
 #include "features/events/month_events_card.h"
+#include "features/favorites/favorites_panel.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_spotlight.h"
 #include "features/meals/week_meals.h"
@@ -43,7 +46,6 @@
 #include "features/notices/notice_card.h"
 #include "features/notices/notice_spotlight.h"
 #include "features/now/now_card.h"
-#include "features/qr/qr_clipboard.h"
 #include "features/qr/qr_spotlight.h"
 #include "features/qr/qr_tool.h"
 #include "features/tools/side_drawer.h"
@@ -190,7 +192,8 @@ void BoardPage::layOutBody() {
     m_noCards->setTextFormat(Qt::PlainText);
     m_noCards->setAlignment(Qt::AlignCenter);
     m_noCards->hide();
-    m_footer = new BoardFooter({.onOpenFavorites = [this] { m_controller->openOverlay(Overlay::favorites); }}, m_body);
+    m_footer = new BoardFooter({.onOpenFavorites = [this] { m_controller->openOverlay(Overlay::favorites); }},
+                               m_controller->timers(), m_body);
 
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -418,7 +421,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return spotlight;
     }
     case Overlay::favorites:
-        return new stand_in::FavoritesPanel(close, this);
+        return makeFavoritesPanel();
     }
     return nullptr;
 }
@@ -535,6 +538,27 @@ QWidget* BoardPage::makeQrTool() {
         this);
     tool->setInputs({m_controller->config().qrLinks});
     return tool;
+}
+
+QWidget* BoardPage::makeFavoritesPanel() {
+    return new FavoritesPanel(
+        {.onAddPaths = m_edits([](ConfigStore& store, const Clock& clock, const QStringList& paths) {
+             FavoritesActions::addFavorites(store, paths, clock);
+         }),
+         .onAddNamed = m_edits([](ConfigStore& store, const Clock& clock, const QString& path, const QString& name) {
+             FavoritesActions::addFavoriteNamed(store, path, name, clock);
+         }),
+         .onRename = m_edits([](ConfigStore& store, const Clock&, const QString& id, const QString& name) {
+             FavoritesActions::renameFavorite(store, id, name);
+         }),
+         .onRemove = m_edits(
+             [](ConfigStore& store, const Clock&, const QString& id) { FavoritesActions::removeFavorite(store, id); }),
+         .onClose =
+             [this] {
+                 m_controller->touched();
+                 m_controller->closeOverlay();
+             }},
+        {m_controller->config().favorites}, m_controller->clock(), this);
 }
 
 AttendanceDetail::Inputs BoardPage::attendanceInputs() const {
@@ -798,6 +822,8 @@ void BoardPage::applyOverlayInputs() {
         history->setInputs(historyPanelInputs(m_controller->config(), m_controller->view()));
     } else if (auto* attendance = qobject_cast<AttendanceDetail*>(m_overlay.data())) {
         attendance->setInputs(attendanceInputs());
+    } else if (auto* favorites = qobject_cast<FavoritesPanel*>(m_overlay.data())) {
+        favorites->setInputs({m_controller->config().favorites});
     } else if (auto* students = qobject_cast<StudentManager*>(m_overlay.data())) {
         students->setInputs(studentManagerInputs(m_controller->config(), m_controller->view().today,
                                                  m_controller->view().header.dateText));

@@ -88,6 +88,7 @@ private:
     QWidget* makeQrTool();
     QWidget* makeCouponDrawer();
     QWidget* makeAttendanceDetail();
+    QWidget* makeFavoritesPanel();
     [[nodiscard]] AttendanceDetail::Inputs attendanceInputs() const;
     // The behaviour records as the student manager shows them under its records entry; the manager keeps
     // the flag and hears of the gate through the two callbacks.

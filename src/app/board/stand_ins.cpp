@@ -101,23 +101,6 @@ void Card::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-FavoritesBar::FavoritesBar(Callbacks callbacks, QWidget* parent) : Card(u"즐겨찾기"_s, u"favorites"_s, parent) {
-    setOnTap(std::move(callbacks.onOpenFavorites));
-}
-
-void FavoritesBar::setInputs(const Inputs& inputs) {
-    m_inputs = inputs;
-    QStringList names;
-    for (const Favorite& f : inputs.favorites)
-        names << f.name;
-    setContent({names.isEmpty() ? u"눌러서 추가해요"_s : names.join(u" · "_s)});
-}
-
-QSize FavoritesBar::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
-    return {int(theme.size(20)), int(theme.size(3.6))};
-}
-
 Screen::Screen(const QString& name, const QString& key, Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_title(comingSoon(name)), m_callbacks(std::move(callbacks)) {
     repaintOnThemeChange(this);
@@ -160,8 +143,5 @@ SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
     // The first-run place keeps the name the start-up has always shown it by.
     setObjectName(u"setup-placeholder"_s);
 }
-
-FavoritesPanel::FavoritesPanel(Callbacks callbacks, QWidget* parent)
-    : Screen(u"즐겨찾기"_s, u"favorites"_s, std::move(callbacks), parent) {}
 
 } // namespace veltro::stand_in

@@ -42,25 +42,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The footer's strip of favourites.
-class FavoritesBar final : public Card {
-    Q_OBJECT
-public:
-    struct Inputs {
-        QList<Favorite> favorites;
-        bool operator==(const Inputs&) const = default;
-    };
-    struct Callbacks {
-        std::function<void()> onOpenFavorites;
-    };
-    explicit FavoritesBar(Callbacks callbacks, QWidget* parent = nullptr);
-    void setInputs(const Inputs& inputs);
-    [[nodiscard]] QSize sizeHint() const override;
-
-private:
-    Inputs m_inputs;
-};
-
 // A full-screen overlay, drawer or spotlight still to come: its name and a close button.
 class Screen : public QWidget {
     Q_OBJECT
@@ -86,11 +67,6 @@ private:
 class SetupWizard final : public Screen {
 public:
     explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
-class FavoritesPanel final : public Screen {
-public:
-    explicit FavoritesPanel(Callbacks callbacks, QWidget* parent = nullptr);
 };
 
 } // namespace veltro::stand_in

@@ -2,7 +2,7 @@
 
 #include "core/model/school_settings.h"
 #include "core/store/timers.h"
-#include "features/qr/qr_clipboard.h"
+#include "features/common/clipboard.h"
 
 #include <QList>
 #include <QMap>

@@ -8,6 +8,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "features/attendance/attendance_detail.h"
+#include "features/favorites/favorites_panel.h"
 #include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
 #include "features/roles/role_drawer.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -303,7 +305,7 @@ private Q_SLOTS:
         });
         QVERIFY(!b.named(u"weather-card"_s)->isVisible());
         QVERIFY(!b.named(u"coupon-battery"_s)->isVisible());
-        QVERIFY(!b.named(u"stand-in-favorites"_s)->isVisible());
+        QVERIFY(!b.named(u"favorites-bar"_s)->isVisible());
         QVERIFY(b.named(u"version-line"_s)->isVisible());
         // The settings button is the header's last item before the quit and minimise buttons.
         QVERIFY(b.named(u"settings-button"_s)->geometry().right() < b.named(u"quit-button"_s)->geometry().left());
@@ -460,6 +462,24 @@ private Q_SLOTS:
         QCOMPARE(b.store.config().attendance.first().student, u"이나래"_s);
         b.click(tool->findChild<QWidget*>(u"tool-shell-close"_s));
         QCOMPARE(b.board().view().overlay, Overlay::none);
+    }
+
+    // The footer's star chip opens the favourites panel, whose additions reach the document and the bar.
+    void favoritesFromTheFooter() {
+        Board b;
+        b.click(b.named(u"favorites-empty-add"_s));
+        auto* panel = qobject_cast<FavoritesPanel*>(b.page().layer(u"favorites"_s));
+        QVERIFY(panel);
+        panel->findChild<QLineEdit*>(u"favorite-address-field"_s)->setText(u"www.school.kr"_s);
+        b.click(panel->findChild<QWidget*>(u"favorite-address-add"_s));
+        QCOMPARE(b.store.config().favorites.size(), 1);
+        QCOMPARE(b.store.config().favorites.first().path, u"https://www.school.kr"_s);
+        QVERIFY(panel->findChild<QWidget*>(u"favorite-open-"_s + b.store.config().favorites.first().id));
+        b.click(panel->findChild<QWidget*>(u"tool-shell-close"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::none);
+        QVERIFY(!b.named(u"favorites-empty-add"_s)->isVisible());
+        b.click(b.named(u"favorites-add-more"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::favorites);
     }
 
     void pictures() {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QMimeData;
+class QWidget;
+
+namespace veltro {
+
+// What the clipboard or a drop offers for collecting favourites, in the order it is taken: files win
+// over a picture, a picture over text. At most one of the three is filled.
+struct ClipboardOffer {
+    QStringList files; // native paths of the file references
+    QByteArray png;    // a picture as PNG bytes
+    QString text;      // plain text, also the text of a link dragged from a browser
+};
+
+// Reads what `data` offers. Files are the file references among its URLs; a picture is taken from the
+// registered "PNG" format of Windows, else "image/png", else any picture encoded as PNG; URLs that are
+// not files (a dragged link) count as text.
+[[nodiscard]] ClipboardOffer clipboardOfferOf(const QMimeData& data);
+// The same for the system clipboard; none when there is no clipboard to read.
+[[nodiscard]] std::optional<ClipboardOffer> readClipboardOffer();
+
+// What the QR tool hands its clipboard reader: called once with the clipboard's plain text, or none.
+using ClipboardTextReply = std::function<void(std::optional<QString>)>;
+
+// Reads the clipboard's plain text; none when it holds no text or cannot be read.
+void readClipboardText(const ClipboardTextReply& reply);
+// Puts the text on the clipboard. False when there is no clipboard.
+bool copyTextToClipboard(const QString& text);
+// Puts a PNG picture on the clipboard as its one item, in the format the platform's other programs paste:
+// "image/png" here, the registered "PNG" format on Windows, where `owner` (the program's window) owns it.
+// False when that failed.
+bool copyPngToClipboard(const QByteArray& png, const QWidget* owner);
+
+} // namespace veltro
