@@ -59,6 +59,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
+#include <QVBoxLayout>
 #include <sys/stat.h>
 #include <zip.h>
 #include <unistd.h>
@@ -313,7 +314,8 @@ struct DataRoom {
     QWidget root;
     SettingsPage* page = nullptr;
 
-    explicit DataRoom(const std::optional<AppConfig>& document = std::nullopt, const FileWriter* writer = nullptr) {
+    explicit DataRoom(const std::optional<AppConfig>& document = std::nullopt, const FileWriter* writer = nullptr,
+                      bool withPage = false) {
         if (document && !test::writeFile(folder.file(u"config.json"_s), encodeStoredConfig(*document, 0)))
             qFatal("could not write the class file");
         if (writer)
@@ -324,11 +326,17 @@ struct DataRoom {
         ScreenServices::place(&root, {.stores = {&store, nullptr, &usage, nullptr, nullptr},
                                       .clock = &clock,
                                       .timers = &timers});
-        page = new SettingsPage({}, &root);
+        // The section alone, as the page shows it in its data group; the usage statistics need the page.
+        auto* column = new QVBoxLayout(&root);
+        if (withPage) {
+            page = new SettingsPage({}, &root);
+            page->showGroup(Group::data);
+            column->addWidget(page);
+        } else {
+            column->addWidget(new DataSection(&root));
+        }
         root.resize(1280, 900);
-        page->resize(root.size());
         root.show();
-        page->showGroup(Group::data);
         Settings::settle();
     }
 
@@ -1507,7 +1515,8 @@ private Q_SLOTS:
 
     // The tiles show what the store counted for the class's loads and saves, and move with a new save.
     void usageFollowsTheStore() {
-        DataRoom room(classOf({u"1 가"_s}));
+        DataRoom room(classOf({u"1 가"_s}), nullptr, true);
+        QVERIFY(room.section()); // the page's data group holds the section
         for (int i = 0; i < 3; ++i) {
             room.store.update([i](const AppConfig& c) { return c.copyWith({.students = QStringList{QString::number(i)}}); });
             QFuture<void> saved = room.store.save();
