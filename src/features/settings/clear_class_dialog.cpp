@@ -92,47 +92,48 @@ QString ClearClassDialog::tallyText(const QList<ResetTally>& tally) {
 
 ClearClassDialog::ClearClassDialog(const QList<ResetTally>& tally, BackupSaver saveBackup)
     : m_saveBackup(std::move(saveBackup)) {
-    using namespace clear_class_dialog_detail;
-    setFixedWidth(kWidth - 2 * kDialogMargin);
+    setFixedWidth(kWidth - 2 * clear_class_dialog_detail::kDialogMargin);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto* goes = new BoardLabel(u"지워집니다"_s, kHeadPx, this);
+    auto* goes = new BoardLabel(u"지워집니다"_s, clear_class_dialog_detail::kHeadPx, this);
     goes->setColor(QColor(kWarningRed));
     column->addWidget(goes);
-    auto* tallyLine = wrapped(tallyText(tally), kTextPx, this);
+    auto* tallyLine = clear_class_dialog_detail::wrapped(tallyText(tally), clear_class_dialog_detail::kTextPx, this);
     tallyLine->setObjectName(u"clear-class-tally"_s);
     column->addWidget(tallyLine);
     column->addSpacing(8);
-    auto* stays = new BoardLabel(u"남습니다"_s, kHeadPx, this);
+    auto* stays = new BoardLabel(u"남습니다"_s, clear_class_dialog_detail::kHeadPx, this);
     stays->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(stays);
-    column->addWidget(wrapped(u"학교·시정·소리·겉모습·즐겨찾기 설정, 자리 모양, 쿠폰 이름과 목표. 1인 1역과 동아리는 "
-                              u"이름만 남고 맡은 아이는 비워집니다."_s,
-                              kTextPx, this));
+    column->addWidget(clear_class_dialog_detail::wrapped(
+        u"학교·시정·소리·겉모습·즐겨찾기 설정, 자리 모양, 쿠폰 이름과 목표. 1인 1역과 동아리는 "
+        u"이름만 남고 맡은 아이는 비워집니다."_s,
+        clear_class_dialog_detail::kTextPx, this));
     column->addSpacing(10);
 
     m_backup = new SettingsTile(u"save"_s, u"먼저 백업 빼 두기"_s, this);
     m_backup->setObjectName(u"clear-class-backup"_s);
     connect(m_backup, &QAbstractButton::clicked, this, &ClearClassDialog::backup);
     column->addWidget(m_backup, 0, Qt::AlignLeft);
-    m_failure = new BoardLabel(u"담지 못했어요"_s, kTextPx, this);
+    m_failure = new BoardLabel(u"담지 못했어요"_s, clear_class_dialog_detail::kTextPx, this);
     m_failure->setObjectName(u"clear-class-failure"_s);
     m_failure->setColor(QColor(kWarningRed));
     column->addWidget(m_failure);
-    m_skipLine = new SkipLine(this);
+    m_skipLine = new clear_class_dialog_detail::SkipLine(this);
     m_skipLine->setObjectName(u"clear-class-skip"_s);
     connect(m_skipLine, &QAbstractButton::toggled, this, [this](bool on) {
         m_skip = on;
         sync();
     });
     column->addWidget(m_skipLine, 0, Qt::AlignLeft);
-    m_savedLine = wrapped(QString(), kTextPx, this);
+    m_savedLine = clear_class_dialog_detail::wrapped(QString(), clear_class_dialog_detail::kTextPx, this);
     m_savedLine->setObjectName(u"clear-class-saved"_s);
     column->addWidget(m_savedLine);
     column->addSpacing(6);
-    auto* note = wrapped(u"지우기 직전 것은 설정이 담긴 곳에 한 장 남겨 둡니다."_s, kSmallPx, this);
+    auto* note = clear_class_dialog_detail::wrapped(u"지우기 직전 것은 설정이 담긴 곳에 한 장 남겨 둡니다."_s,
+                                                    clear_class_dialog_detail::kSmallPx, this);
     note->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(note);
 }

@@ -78,21 +78,21 @@ DataSection::DataSection(QWidget* parent)
                       u"자료는 설치 폴더와 별도로 보관합니다. 같은 Windows 계정에서는 다른 폴더에 설치해도 같은 자료를 "
                       u"사용합니다."_s,
                       parent) {
-    using namespace data_section_detail;
-    m_counts = new BoardLabel(QString(), kCountsPx, this);
+    m_counts = new BoardLabel(QString(), data_section_detail::kCountsPx, this);
     m_counts->setObjectName(u"data-counts"_s);
     body()->addWidget(m_counts);
     body()->addSpacing(6);
-    auto* note = new BoardLabel(
-        u"자동 백업: 일간 14개 · 주간 8개 보관  |  수동 백업: 붙여 넣은 사진과 손상 검증표 포함"_s, kNotePx, this);
+    auto* note =
+        new BoardLabel(u"자동 백업: 일간 14개 · 주간 8개 보관  |  수동 백업: 붙여 넣은 사진과 손상 검증표 포함"_s,
+                       data_section_detail::kNotePx, this);
     note->setTone(BoardLabel::Tone::mutedInk);
     note->setMaxLines(2);
     body()->addWidget(note);
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(data_section_detail::kRowGap);
 
     auto* where = new QHBoxLayout;
     where->setContentsMargins(0, 0, 0, 0);
-    where->setSpacing(kRowGap);
+    where->setSpacing(data_section_detail::kRowGap);
     m_location = new QLineEdit(this);
     m_location->setObjectName(u"data-location"_s);
     m_location->setReadOnly(true);
@@ -106,9 +106,9 @@ DataSection::DataSection(QWidget* parent)
     });
     where->addWidget(m_openFolder);
     body()->addLayout(where);
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(data_section_detail::kRowGap);
 
-    auto* buttons = new FlowLayout(nullptr, kButtonGap, kButtonGap);
+    auto* buttons = new FlowLayout(nullptr, data_section_detail::kButtonGap, data_section_detail::kButtonGap);
     const auto addButton = [&](const QString& key, const QString& text, void (DataSection::*run)()) {
         auto* button = new SoftButton(text, this);
         button->setObjectName(key);
@@ -122,11 +122,11 @@ DataSection::DataSection(QWidget* parent)
     addButton(u"data-clear"_s, u"새 학년 준비"_s, &DataSection::clearClass)->setOutline(QColor(kWarningRed));
     body()->addLayout(buttons);
 
-    m_messageLine = new BoardLabel(QString(), kMessagePx, this);
+    m_messageLine = new BoardLabel(QString(), data_section_detail::kMessagePx, this);
     m_messageLine->setObjectName(u"data-message"_s);
     m_messageLine->setMaxLines(3);
     m_messageLine->hide();
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(data_section_detail::kRowGap);
     body()->addWidget(m_messageLine);
 
     if (ConfigStore* store = services().stores.config)
@@ -147,16 +147,14 @@ bool DataSection::event(QEvent* event) {
 }
 
 void DataSection::restyle() {
-    using namespace data_section_detail;
     const BoardTheme theme = BoardTheme::of(this);
-    m_location->setFont(theme.textFont(scaledPx(kLocationPx, theme)));
+    m_location->setFont(theme.textFont(scaledPx(data_section_detail::kLocationPx, theme)));
     m_location->setStyleSheet(
         u"QLineEdit { background: transparent; border: none; padding: 0; color: %1; }"_s.arg(theme.palette.ink.name()));
     m_messageLine->setColor(m_bad ? QColor(kWarningRed) : theme.palette.accent);
 }
 
 void DataSection::sync() {
-    using namespace data_section_detail;
     const ConfigStore* store = services().stores.config;
     if (!store)
         return;
@@ -164,7 +162,7 @@ void DataSection::sync() {
     m_counts->setText(
         countsText(config.students.size(), config.homework.size(), config.notes.size(), config.favorites.size()));
     const std::optional<QString> path = store->configPath();
-    m_location->setText(path.value_or(kNoLocation));
+    m_location->setText(path.value_or(data_section_detail::kNoLocation));
     m_location->setCursorPosition(0);
     m_location->setEnabled(path.has_value());
     m_openFolder->setVisible(path.has_value());
@@ -226,36 +224,36 @@ void DataSection::restore() {
 }
 
 void DataSection::summariseThenAsk(const QString& path) {
-    using namespace data_section_detail;
-    QtConcurrent::run(probeRestoreFile, path).then(this, [this, path](const RestoreProbe& probe) {
-        if (!probe.bundle)
-            return askRestore(path, probe.summary);
-        backupBundleSummary(path)
-            .then([](const std::optional<QByteArray>& text) {
-                return text ? backupSummary(*text) : std::optional<QString>();
-            })
-            .then(this, [this, path](const std::optional<QString>& summary) { askRestore(path, summary); });
-    });
+    QtConcurrent::run(data_section_detail::probeRestoreFile, path)
+        .then(this, [this, path](const data_section_detail::RestoreProbe& probe) {
+            if (!probe.bundle)
+                return askRestore(path, probe.summary);
+            backupBundleSummary(path)
+                .then([](const std::optional<QByteArray>& text) {
+                    return text ? backupSummary(*text) : std::optional<QString>();
+                })
+                .then(this, [this, path](const std::optional<QString>& summary) { askRestore(path, summary); });
+        });
 }
 
 void DataSection::askRestore(const QString& path, const std::optional<QString>& summary) {
-    using namespace data_section_detail;
     if (!isVisible())
         return;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* name = dialogText(baseName(path));
+    auto* name = data_section_detail::dialogText(baseName(path));
     name->setObjectName(u"restore-file"_s);
     column->addWidget(name);
-    auto* about = dialogText(summary.value_or(QString()));
+    auto* about = data_section_detail::dialogText(summary.value_or(QString()));
     about->setObjectName(u"restore-summary"_s);
     about->setTone(BoardLabel::Tone::mutedInk);
     about->setVisible(summary.has_value());
     column->addWidget(about);
-    auto* warning = dialogText(u"지금 들어 있는 명단·숙제·기록이 이 파일 내용으로 바뀝니다.\n직전 것은 곁에 한 장 남겨 "
-                               u"두니 되찾을 수 있어요."_s);
+    auto* warning = data_section_detail::dialogText(
+        u"지금 들어 있는 명단·숙제·기록이 이 파일 내용으로 바뀝니다.\n직전 것은 곁에 한 장 남겨 "
+        u"두니 되찾을 수 있어요."_s);
     warning->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(warning);
     openDialogFrame(
@@ -282,7 +280,6 @@ void DataSection::askRestore(const QString& path, const std::optional<QString>& 
 }
 
 void DataSection::uninstallGuide() {
-    using namespace data_section_detail;
     const QString folder = QCoreApplication::applicationDirPath();
     const bool found = QFileInfo::exists(QDir(folder).filePath(kUninstallerName.toString()));
     const QString text =
@@ -292,7 +289,7 @@ void DataSection::uninstallGuide() {
                 u"생성되지 않습니다.\n\nSetup.exe로 설치한 판은 Windows 설정 → 앱 → Veltro에서 제거하세요. ZIP판은 "
                 u"알림판을 종료한 뒤 압축을 푼 프로그램 폴더를 직접 정리할 수 있습니다. AppData의 학급 자료는 "
                 u"별도로 남습니다."_s;
-    auto* guide = dialogText(text);
+    auto* guide = data_section_detail::dialogText(text);
     guide->setObjectName(u"uninstall-text"_s);
     // Only the folder is opened; the uninstaller itself is the teacher's to start.
     openDialogFrame(this,

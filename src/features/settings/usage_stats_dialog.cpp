@@ -271,11 +271,10 @@ QString UsageStatsDialog::percentText(qreal share) {
 }
 
 QColor UsageStatsDialog::shareColor(qreal share, const QColor& calm) {
-    using usage_stats_dialog_detail::kOrange;
     if (share >= kOverShare)
         return QColor(kWarningRed);
     if (share >= kWarnShare)
-        return QColor(kOrange);
+        return QColor(usage_stats_dialog_detail::kOrange);
     return calm;
 }
 
@@ -287,7 +286,6 @@ UsageStatsDialog* UsageStatsDialog::open(QWidget* opener) {
 }
 
 UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QDialog(parent), m_store(store) {
-    using namespace usage_stats_dialog_detail;
     setObjectName(u"usage-dialog"_s);
     setWindowTitle(u"관리자 사용량 통계"_s);
     QSize size(kWidth, kHeight);
@@ -296,13 +294,15 @@ UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QD
     setFixedSize(size);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    column->setSpacing(kGap);
+    column->setContentsMargins(usage_stats_dialog_detail::kMargin, usage_stats_dialog_detail::kMargin,
+                               usage_stats_dialog_detail::kMargin, usage_stats_dialog_detail::kMargin);
+    column->setSpacing(usage_stats_dialog_detail::kGap);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new UsageIcon(u"dashboard"_s, kTitlePx, this));
-    header->addWidget(new BoardLabel(u"관리자 사용량 통계"_s, kTitlePx, this));
+    header->addWidget(
+        new usage_stats_dialog_detail::UsageIcon(u"dashboard"_s, usage_stats_dialog_detail::kTitlePx, this));
+    header->addWidget(new BoardLabel(u"관리자 사용량 통계"_s, usage_stats_dialog_detail::kTitlePx, this));
     header->addStretch(1);
     auto* close = new SoftButton(u"닫기"_s, this);
     close->setObjectName(u"usage-close"_s);
@@ -313,12 +313,12 @@ UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QD
     auto* note =
         new BoardLabel(u"현재 앱은 Firebase에 연결되지 않았습니다. 아래 숫자는 실제 로컬 사용량과, 학급 기록을 "
                        u"문서별로 나눠 클라우드에 저장할 때의 예상치입니다."_s,
-                       kNotePx, this);
+                       usage_stats_dialog_detail::kNotePx, this);
     note->setTone(BoardLabel::Tone::mutedInk);
     note->setMaxLines(3);
     column->addWidget(note);
 
-    auto* tiles = new FlowLayout(nullptr, kGap, kGap);
+    auto* tiles = new FlowLayout(nullptr, usage_stats_dialog_detail::kGap, usage_stats_dialog_detail::kGap);
     const struct {
         QString field;
         QString icon;
@@ -328,29 +328,30 @@ UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QD
                    {u"estimatedReads"_s, u"download"_s, u"Firebase 예상 읽기"_s},
                    {u"estimatedWrites"_s, u"upload"_s, u"Firebase 예상 쓰기"_s}};
     for (const auto& number : numbers) {
-        auto* tile = new UsageNumber(u"usage-tile-"_s + number.field, number.icon, number.label, this);
+        auto* tile = new usage_stats_dialog_detail::UsageNumber(u"usage-tile-"_s + number.field, number.icon,
+                                                                number.label, this);
         tiles->addWidget(tile);
         m_tiles.append(tile);
     }
     column->addLayout(tiles);
 
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(kGap);
+    cards->setSpacing(usage_stats_dialog_detail::kGap);
     for (const int teachers : {10, 100}) {
-        auto* card = new ProjectionCard(teachers, this);
+        auto* card = new usage_stats_dialog_detail::ProjectionCard(teachers, this);
         cards->addWidget(card, 1);
         m_cards.append(card);
     }
     column->addLayout(cards);
 
-    column->addWidget(new BoardLabel(u"최근 31일"_s, kCardHeadPx, this));
+    column->addWidget(new BoardLabel(u"최근 31일"_s, usage_stats_dialog_detail::kCardHeadPx, this));
     m_days = new QWidget;
     m_days->setObjectName(u"usage-days"_s);
     m_dayRows = new QVBoxLayout(m_days);
     m_dayRows->setContentsMargins(0, 0, 0, 0);
     m_dayRows->setSpacing(0);
     m_dayRows->addStretch(1);
-    m_noDays = new BoardLabel(u"아직 모인 통계가 없습니다."_s, kRowPx, this);
+    m_noDays = new BoardLabel(u"아직 모인 통계가 없습니다."_s, usage_stats_dialog_detail::kRowPx, this);
     m_noDays->setObjectName(u"usage-days-empty"_s);
     m_noDays->setTone(BoardLabel::Tone::mutedInk);
     m_noDays->setAlignment(Qt::AlignCenter);
@@ -362,7 +363,7 @@ UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QD
         new BoardLabel(u"예상 기준: 앱을 켤 때 설정 1개와 학생·숙제·출결·기록 등을 각각 한 문서로 읽고, 저장할 때 "
                        u"바뀐 문서만 쓴다고 가정합니다. 실제 Firebase 콘솔 수치와는 데이터 구조·실시간 동기화 "
                        u"방식에 따라 달라질 수 있습니다."_s,
-                       kFootPx, this);
+                       usage_stats_dialog_detail::kFootPx, this);
     foot->setTone(BoardLabel::Tone::mutedInk);
     foot->setMaxLines(3);
     column->addWidget(foot);
@@ -373,25 +374,24 @@ UsageStatsDialog::UsageStatsDialog(UsageStatsStore* store, QWidget* parent) : QD
 }
 
 void UsageStatsDialog::refresh() {
-    using namespace usage_stats_dialog_detail;
     const DailyUsage today = m_store ? m_store->today() : DailyUsage{};
     const qint64 values[] = {today.localReads, today.localWrites, today.estimatedFirestoreReads,
                              today.estimatedFirestoreWrites};
     for (qsizetype i = 0; i < m_tiles.size(); ++i)
         m_tiles[i]->setValue(values[i]);
-    for (ProjectionCard* card : std::as_const(m_cards))
+    for (usage_stats_dialog_detail::ProjectionCard* card : std::as_const(m_cards))
         card->setToday(today);
 
     // The rows are kept and refilled, so the list keeps its scroll position while the board saves.
     const QList<std::pair<QString, DailyUsage>> days =
         m_store ? m_store->recentDays() : QList<std::pair<QString, DailyUsage>>();
     while (m_rows.size() < days.size()) {
-        auto* row = new UsageDayRow(m_days);
+        auto* row = new usage_stats_dialog_detail::UsageDayRow(m_days);
         m_dayRows->insertWidget(int(m_rows.size()), row);
         m_rows.append(row);
     }
     while (m_rows.size() > days.size()) {
-        UsageDayRow* gone = m_rows.takeLast();
+        usage_stats_dialog_detail::UsageDayRow* gone = m_rows.takeLast();
         gone->hide();
         gone->deleteLater();
     }
