@@ -1,16 +1,17 @@
 // Draws the board as a teacher would see it at one moment, offscreen, and saves the picture:
 //   screen_shot --config FILE [--board-data CACHE.json] [--weather WEATHER.json] [--at 2025-03-04T10:15:00]
-//               [--size 1920x1080] [--palette ID] [--open SCREEN] OUT.png
+//               [--size 1920x1080] [--palette ID] [--open SCREEN] [--usage-stats USAGE.json] OUT.png
 // The clock stands still at --at and nothing is fetched or played: the school data comes from the cache
 // alone (the board-data store starts as the program starts it, with a service that answers nothing), and
 // the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
 // by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor;
 // "settings/GROUP" shows a group of the settings, "settings/GROUP/SECTION" scrolls it to a section,
-// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts;
-// "favorites/drag" shows the favourites with a drag over the drop zone, "favorites/rename" the first
-// favourite's rename dialog. Dialogs open at
-// the moment are drawn centred over the page. A file that cannot be read exits with 2 and the reason; a
-// wrong call exits with 1; a picture that cannot be written exits with 3.
+// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts; "settings/usage"
+// and "settings/clearClass" open the usage statistics and the new-year question over the data group, the
+// statistics being those of --usage-stats (a usage-stats.json) when given; "favorites/drag" shows the
+// favourites with a drag over the drop zone, "favorites/rename" the first favourite's rename dialog.
+// Dialogs open at the moment are drawn centred over the page. A file that cannot be read exits with 2 and
+// the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
@@ -110,7 +111,7 @@ QStringList openKeys() {
         for (const QString& section : SettingsPage::sectionKeys(group))
             keys << groupPath + u'/' + section;
     }
-    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s;
+    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s << u"settings/usage"_s << u"settings/clearClass"_s;
     keys << u"favorites/drag"_s << u"favorites/rename"_s;
     return keys;
 }
@@ -148,12 +149,14 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption palette(u"palette"_s, u"palette id"_s, u"ID"_s);
     const QCommandLineOption open(u"open"_s, u"screen to show"_s, u"SCREEN"_s);
     const QCommandLineOption weatherFile(u"weather"_s, u"weather as weather_fetch prints it"_s, u"WEATHER.json"_s);
-    parser.addOptions({config, boardData, weatherFile, at, size, palette, open});
+    const QCommandLineOption usageFile(u"usage-stats"_s, u"usage statistics as the program keeps them"_s,
+                                       u"USAGE.json"_s);
+    parser.addOptions({config, boardData, weatherFile, usageFile, at, size, palette, open});
     parser.addPositionalArgument(u"OUT.png"_s, u"where the picture goes"_s);
     if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() != 1 || !parser.isSet(config))
         return failWith(u"usage: screen_shot --config FILE [--board-data CACHE.json] [--weather WEATHER.json] "
                         u"[--at 2025-03-04T10:15:00] "
-                        u"[--size 1920x1080] [--palette ID] [--open SCREEN] OUT.png"_s,
+                        u"[--size 1920x1080] [--palette ID] [--open SCREEN] [--usage-stats USAGE.json] OUT.png"_s,
                         kUsage);
 
     const QRegularExpressionMatch sizeMatch =
@@ -189,6 +192,14 @@ int main(int argc, char* argv[]) {
         cache = *read;
     }
 
+    std::optional<QByteArray> usageStats;
+    if (parser.isSet(usageFile)) {
+        const Result<QByteArray> read = readJsonObject(parser.value(usageFile));
+        if (!read)
+            return failWith(read.error(), kUnreadable);
+        usageStats = *read;
+    }
+
     std::optional<WeatherInfo> weather;
     if (parser.isSet(weatherFile)) {
         const Result<QByteArray> read = readJsonObject(parser.value(weatherFile));
@@ -210,7 +221,8 @@ int main(int argc, char* argv[]) {
     AppPaths::setDataDir(data);
     AppPaths::setTempDir(QDir(folder.path()).filePath(u"tmp"_s));
     if (!writeFile(QDir(data).filePath(u"config.json"_s), *document) ||
-        (cache && !writeFile(QDir(data).filePath(QString::fromLatin1(BoardDataStore::kCacheFileName)), *cache)))
+        (cache && !writeFile(QDir(data).filePath(QString::fromLatin1(BoardDataStore::kCacheFileName)), *cache)) ||
+        (usageStats && !writeFile(QDir(data).filePath(u"usage-stats.json"_s), *usageStats)))
         return failWith(u"임시 폴더에 쓰지 못했어요: "_s + data, kNotWritten);
 
     test::FakeClock clock(moment);
@@ -224,7 +236,8 @@ int main(int argc, char* argv[]) {
     }
     BoardDataStore boardStore(clock);
     boardStore.load();
-    // The other stores as the program makes them, kept in the private folder; the key stays in memory.
+    // The other stores as the program makes them, kept in the private folder; the key stays in memory. The
+    // class store above counts nothing, so the statistics show exactly what the given file holds.
     UsageStatsStore usage(clock);
     usage.load();
     test::MemoryKeyVault vault;
@@ -262,6 +275,16 @@ int main(int argc, char* argv[]) {
             const QFuture<QList<UsableFont>> fonts = usableFonts();
             (void)QTest::qWaitFor([&] { return fonts.isFinished(); }, 60'000);
             QCoreApplication::processEvents();
+        } else if (settingsPath.at(1) == u"usage"_s || settingsPath.at(1) == u"clearClass"_s) {
+            page->showGroup(SettingsPage::Group::data);
+            (void)test::renderWidget(root, pictureSize);
+            if (settingsPath.at(1) == u"clearClass"_s) {
+                QTest::mouseClick(page->findChild<QWidget*>(u"data-clear"_s), Qt::LeftButton);
+            } else {
+                // Seven quick taps on the title, as the administrator opens it.
+                for (int i = 0; i < SettingsPage::kTapsToOpen; ++i)
+                    QTest::mouseClick(page->findChild<QWidget*>(u"settings-title"_s), Qt::LeftButton);
+            }
         } else {
             page->showGroup(*SettingsPage::groupOfKey(settingsPath.at(1)));
             if (settingsPath.size() > 2) {

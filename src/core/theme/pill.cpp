@@ -52,6 +52,13 @@ void Pill::setColor(std::optional<QColor> color) {
     }
 }
 
+void Pill::setOutline(std::optional<QColor> color) {
+    if (color != m_outline) {
+        m_outline = color;
+        update();
+    }
+}
+
 void Pill::setPadding(qreal horizontal, qreal vertical) {
     m_paddingH = horizontal;
     m_paddingV = vertical;
@@ -99,6 +106,13 @@ void Pill::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawRoundedRect(box, radius, radius);
+    if (m_outline) {
+        constexpr qreal outlineWidth = 2;
+        painter.setPen(QPen(*m_outline, outlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF inner = box.adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
+        painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    }
 
     const QFont font = currentFont();
     const QFontMetricsF metrics(font);

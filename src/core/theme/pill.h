@@ -33,6 +33,8 @@ public:
     void setUnselectedTone(Tone tone);
     // The fill of the selected pill; none is the palette's accent.
     void setColor(std::optional<QColor> color);
+    // A border in this colour around the pill (an action that cannot be taken back); none draws no border.
+    void setOutline(std::optional<QColor> color);
     // Space around the text at scale 1.
     void setPadding(qreal horizontal, qreal vertical);
 
@@ -55,6 +57,7 @@ private:
     qreal m_pixelSize = defaultPixelSize;
     Tone m_tone = Tone::ink;
     std::optional<QColor> m_color;
+    std::optional<QColor> m_outline;
     qreal m_paddingH = defaultPaddingH;
     qreal m_paddingV = defaultPaddingV;
 };

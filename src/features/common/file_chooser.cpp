@@ -6,7 +6,8 @@
 
 namespace veltro {
 
-void chooseFiles(QWidget* parent, const FileChoice& choice, std::function<void(const QStringList& paths)> done) {
+void chooseFiles(QWidget* parent, const FileChoice& choice, std::function<void(const QStringList& paths)> done,
+                 std::function<void()> cancelled) {
     auto* dialog = new QFileDialog(parent, choice.title);
     dialog->setObjectName(choice.purpose);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -32,14 +33,21 @@ void chooseFiles(QWidget* parent, const FileChoice& choice, std::function<void(c
     if (!choice.acceptLabel.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, choice.acceptLabel);
     QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, owner = QPointer<QWidget>(parent), done = std::move(done)](int result) {
-                         if (result != QDialog::Accepted || !owner || !done)
+                     [dialog, owner = QPointer<QWidget>(parent), done = std::move(done),
+                      cancelled = std::move(cancelled)](int result) {
+                         if (!owner)
                              return;
                          QStringList paths;
-                         for (const QString& path : dialog->selectedFiles())
-                             paths.append(QDir::toNativeSeparators(path));
-                         if (!paths.isEmpty())
-                             done(paths);
+                         if (result == QDialog::Accepted) {
+                             for (const QString& path : dialog->selectedFiles())
+                                 paths.append(QDir::toNativeSeparators(path));
+                         }
+                         if (!paths.isEmpty()) {
+                             if (done)
+                                 done(paths);
+                         } else if (cancelled) {
+                             cancelled();
+                         }
                      });
     dialog->open();
 }

@@ -22,7 +22,9 @@ struct FileChoice {
 };
 
 // Opens the system's file chooser without blocking the board. `done` gets the chosen paths once the teacher
-// confirms; nothing is called when the chooser is cancelled or `parent` has gone.
-void chooseFiles(QWidget* parent, const FileChoice& choice, std::function<void(const QStringList& paths)> done);
+// confirms; `cancelled`, when given, runs when the chooser is closed without a choice. Neither is called once
+// `parent` has gone.
+void chooseFiles(QWidget* parent, const FileChoice& choice, std::function<void(const QStringList& paths)> done,
+                 std::function<void()> cancelled = {});
 
 } // namespace veltro

@@ -12,13 +12,14 @@
 #include "features/settings/cards_section.h"
 #include "features/settings/character_section.h"
 #include "features/settings/class_section.h"
+#include "features/settings/data_section.h"
 #include "features/settings/favorites_section.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/sound_section.h"
+#include "features/settings/usage_stats_dialog.h"
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,11 +127,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
                 new BellScreensSection(parent),
                 new SoundSection(parent)};
     case Group::data:
-        return {comingSection(u"data"_s, u"자료"_s,
-                              u"자료는 설치 폴더와 별도로 보관합니다. 같은 Windows 계정에서는 다른 폴더에 설치해도 "
-                              u"같은 자료를 사용합니다."_s,
-                              parent),
-                new SettingsVersionLine(parent)};
+        return {new DataSection(parent), new SettingsVersionLine(parent)};
     }
     return {};
 }
@@ -367,20 +364,7 @@ void SettingsPage::tapTitle() {
 }
 
 void SettingsPage::openUsageStats() {
-    // Stands where the usage statistics will be shown.
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(u"usage-dialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(u"관리자 사용량 통계"_s);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(new BoardLabel(u"관리자 사용량 통계 (준비 중)"_s, 20, dialog));
-    auto* close = new SoftButton(u"닫기"_s, dialog);
-    close->setObjectName(u"usage-close"_s);
-    connect(close, &QAbstractButton::clicked, dialog, &QDialog::accept);
-    column->addWidget(close, 0, Qt::AlignRight);
-    dialog->open();
+    UsageStatsDialog::open(this);
 }
 
 void SettingsPage::paintEvent(QPaintEvent*) {

@@ -24,6 +24,12 @@
 #include "features/companion/characters.h"
 #include "core/data/favorite_import.h"
 #include "features/settings/class_section.h"
+#include "features/settings/data_section.h"
+#include "features/settings/usage_stats_dialog.h"
+#include "core/data/class_data_actions.h"
+#include "core/store/stored_config.h"
+#include "core/store/usage_stats_store.h"
+#include "support/test_files.h"
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_page.h"
 #include "features/settings/settings_tile.h"
@@ -43,6 +49,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,7 +59,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
+#include <QVBoxLayout>
 #include <sys/stat.h>
+#include <zip.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -296,6 +305,91 @@ struct SoundStage {
         waitCopies();
     }
 };
+
+// The data group of the settings over the real stores of a private folder, the statistics counted as the
+// program counts them. `writer` stands in for the disk when given.
+struct DataRoom {
+    test::TempAppFolder folder;
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(10, 15, 30))};
+    test::FakeTimers timers{&clock};
+    UsageStatsStore usage{clock};
+    ConfigStore store{&usage, clock};
+    QWidget root;
+    SettingsPage* page = nullptr;
+
+    explicit DataRoom(const std::optional<AppConfig>& document = std::nullopt, const FileWriter* writer = nullptr,
+                      bool withPage = false) {
+        if (document && !test::writeFile(folder.file(u"config.json"_s), encodeStoredConfig(*document, 0)))
+            qFatal("could not write the class file");
+        if (writer)
+            store.setFileWriter(*writer);
+        usage.load();
+        store.load();
+        BoardTheme::place(&root, BoardTheme{});
+        ScreenServices::place(&root, {.stores = {&store, nullptr, &usage, nullptr, nullptr},
+                                      .clock = &clock,
+                                      .timers = &timers});
+        // The section alone, as the page shows it in its data group; the usage statistics need the page.
+        auto* column = new QVBoxLayout(&root);
+        if (withPage) {
+            page = new SettingsPage({}, &root);
+            page->showGroup(Group::data);
+            column->addWidget(page);
+        } else {
+            column->addWidget(new DataSection(&root));
+        }
+        root.resize(1280, 900);
+        root.show();
+        Settings::settle();
+    }
+
+    [[nodiscard]] DataSection* section() const { return root.findChild<DataSection*>(); }
+    template <class T = QWidget> [[nodiscard]] T* named(const QString& name) const {
+        Settings::settle();
+        return root.findChild<T*>(name);
+    }
+    void click(const QString& name) const {
+        QWidget* widget = named(name);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
+    [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
+    // Answers the open file chooser with `path`, or cancels it when the path is empty.
+    void choose(const QString& purpose, const QString& path = {}) const {
+        auto* chooser = named<QFileDialog>(purpose);
+        QVERIFY2(chooser, qPrintable(purpose));
+        if (path.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->selectFile(path);
+        QMetaObject::invokeMethod(chooser, "accept", Qt::DirectConnection);
+    }
+    // The dialog with this key once it is up (the restore question waits for the file's summary).
+    [[nodiscard]] QDialog* dialog(const QString& key) const {
+        QDialog* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            Settings::settle();
+            found = root.findChild<QDialog*>(key);
+            return found != nullptr;
+        });
+        return found;
+    }
+    [[nodiscard]] bool messageArrives() const {
+        return QTest::qWaitFor([this] { return !section()->message().isEmpty(); });
+    }
+    [[nodiscard]] QByteArray configBytes() const { return test::readFile(folder.file(u"config.json"_s)); }
+    // The before-action copies beside config.json.
+    [[nodiscard]] QStringList copies() const {
+        return QDir(folder.dataDir()).entryList({u"config.*-직전-*.json"_s}, QDir::Files);
+    }
+};
+
+AppConfig classOf(const QStringList& students) {
+    AppConfig config;
+    config.students = students;
+    return config;
+}
 
 class TestSettingsPage : public QObject {
     Q_OBJECT
@@ -1181,6 +1275,307 @@ private Q_SLOTS:
         QCOMPARE(tile->text(), u"저절로 바꾸기 꺼짐"_s);
         s.click(u"bell-screens-toggle"_s);
         QCOMPARE(dumped(s.onDisk()["autoFocus"]["atBells"]), dumped(Json(true)));
+    }
+
+    // ---- the data section
+
+    void dataSectionShowsCountsAndPlace() {
+        AppConfig config = classOf({u"1 가"_s, u"2 나"_s});
+        config.favorites = {Favorite{u"f1"_s, u"https://example.com"_s, u"누리집"_s}};
+        DataRoom room(config);
+        QCOMPARE(room.text(u"data-counts"_s), u"명단 2명 · 숙제 0개 · 기록 0개 · 즐겨찾기 1개"_s);
+        QCOMPARE(room.named<QLineEdit>(u"data-location"_s)->text(), room.folder.file(u"config.json"_s));
+        QVERIFY(room.named(u"data-open-folder"_s)->isVisible());
+        QVERIFY(!room.named(u"data-message"_s)->isVisible());
+        QCOMPARE(room.named<Pill>(u"data-clear"_s)->text(), u"새 학년 준비"_s);
+        // Without the uninstaller beside the program, the guide only explains and closes.
+        room.click(u"data-uninstall"_s);
+        QVERIFY(room.dialog(u"uninstall"_s));
+        QVERIFY(room.named(u"uninstall-cancel"_s));
+        QVERIFY(!room.named(u"uninstall-confirm"_s));
+        QVERIFY(room.text(u"uninstall-text"_s).startsWith(u"현재 실행 폴더에는 제거 프로그램이 없습니다."_s));
+        room.click(u"uninstall-cancel"_s);
+        QVERIFY(!room.named(u"uninstall"_s));
+    }
+
+    void exportWritesABundleTheRestoreTakes() {
+        DataRoom room(classOf({u"1 가"_s}));
+        room.click(u"data-export"_s);
+        auto* chooser = room.named<QFileDialog>(u"data-export-file"_s);
+        QVERIFY(chooser);
+        QVERIFY(chooser->selectedFiles().value(0).endsWith(u"/Veltro-백업-20250304-101530.vtbackup"_s));
+        room.choose(u"data-export-file"_s); // cancelled: nothing written, nothing said
+        Settings::settle();
+        QVERIFY(room.section()->message().isEmpty());
+        QVERIFY(QDir(room.folder.path()).entryList({u"*.vtbackup"_s}, QDir::Files).isEmpty());
+
+        const QString bundle = room.folder.path() + u"/학급.vtbackup"_s;
+        room.click(u"data-export"_s);
+        room.choose(u"data-export-file"_s, bundle);
+        QVERIFY(room.messageArrives());
+        QCOMPARE(room.section()->message(), u"학급.vtbackup에 담았습니다"_s);
+        QVERIFY(!room.section()->messageIsBad());
+        QCOMPARE(room.named<BoardLabel>(u"data-message"_s)->effectiveColor(), BoardTheme{}.palette.accent);
+        QFuture<Result<QString>> restored = restoreFrom(room.store, bundle, room.clock);
+        QVERIFY(QTest::qWaitFor([&] { return restored.isFinished(); }));
+        QVERIFY2(restored.result().ok(), qPrintable(restored.result().error()));
+    }
+
+    void restoreRefusals_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("summarised");
+        QTest::newRow("bundle with a wrong check sum") << u"badSum"_s << u"config.json"_s << false;
+        QTest::newRow("text that is no class") << u"notConfig"_s << QString() << false;
+        QTest::newRow("file gone before the answer") << u"missing"_s << u"그 자리에 파일이 없어요"_s << true;
+        QTest::newRow("pipe") << u"fifo"_s << u"읽을 수 없는 파일이에요"_s << false;
+        QTest::newRow("folder that takes no copy") << u"readOnly"_s << u"설정 파일에 쓸 권한이 없어 담지 못했어요"_s
+                                                   << true;
+    }
+
+    // Each refused file says why in red; config.json stays as it was and no copy is left behind.
+    void restoreRefusals() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(bool, summarised);
+        test::FailingDisk disk{u".json"_s, 0, EACCES, 0};
+        DataRoom room(classOf({u"1 가"_s}), &disk);
+        const QByteArray before = room.configBytes();
+        QDir(room.folder.path()).mkdir(u"chosen"_s);
+        QString path = room.folder.path() + u"/chosen/백업.json"_s;
+        const QByteArray other = encodeStoredConfig(classOf({u"1 다"_s, u"2 라"_s}),
+                                                    QDateTime(QDate(2025, 2, 14), QTime(16, 0)).toMSecsSinceEpoch());
+        if (kind == u"badSum"_s) {
+            path = room.folder.path() + u"/chosen/백업.vtbackup"_s;
+            QFuture<Result<void>> written = exportTo(room.store, path, room.clock);
+            QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }));
+            int error = 0;
+            zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+            QVERIFY(zip);
+            static const QByteArray sums = QByteArray(64, '0') + "  config.json\n";
+            zip_source_t* source = zip_source_buffer(zip, sums.constData(), zip_uint64_t(sums.size()), 0);
+            QVERIFY(zip_file_add(zip, "checksums.sha256", source, ZIP_FL_OVERWRITE) >= 0);
+            QCOMPARE(zip_close(zip), 0);
+        } else if (kind == u"notConfig"_s) {
+            QVERIFY(test::writeFile(path, "장보기: 우유, 달걀"));
+        } else if (kind == u"fifo"_s) {
+            path = room.folder.path() + u"/chosen/파이프.json"_s;
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(test::writeFile(path, other));
+        }
+        room.click(u"data-restore"_s);
+        QCOMPARE(room.named<QFileDialog>(u"data-restore-file"_s)->nameFilters(),
+                 QStringList{u"Veltro 백업 (*.vtbackup *.json)"_s});
+        room.choose(u"data-restore-file"_s, path);
+        QVERIFY(room.dialog(u"restore"_s));
+        QCOMPARE(room.named(u"restore-summary"_s)->isVisible(), summarised);
+        if (summarised)
+            QCOMPARE(room.text(u"restore-summary"_s), u"명단 2명 · 숙제 0개 · 기록 0개 · 2025. 2. 14.에 담김"_s);
+        if (kind == u"missing"_s)
+            QVERIFY(QFile::remove(path));
+        if (kind == u"readOnly"_s)
+            disk.arm(EACCES);
+        room.click(u"restore-confirm"_s);
+        QVERIFY(room.messageArrives());
+        QVERIFY(room.section()->messageIsBad());
+        QCOMPARE(room.named<BoardLabel>(u"data-message"_s)->effectiveColor(), QColor(kWarningRed));
+        if (reason.isEmpty())
+            QVERIFY(!room.section()->message().isEmpty());
+        else
+            QVERIFY2(room.section()->message().contains(reason), qPrintable(room.section()->message()));
+        QCOMPARE(room.store.config().students, QStringList{u"1 가"_s});
+        QCOMPARE(room.configBytes(), before);
+        QCOMPARE(room.copies(), QStringList());
+    }
+
+    void restoreReplacesTheClassAndKeepsTheOldOne() {
+        DataRoom room(classOf({u"1 가"_s}));
+        AppConfig backup = classOf({u"1 다"_s, u"2 라"_s});
+        backup.favorites = {Favorite{u"f1"_s, room.folder.path() + u"/없는/학습지.pdf"_s, u""_s}};
+        const QString path = room.folder.path() + u"/지난해.json"_s;
+        QVERIFY(test::writeFile(path, encodeStoredConfig(backup, 0)));
+        // "그만두기" changes nothing.
+        room.click(u"data-restore"_s);
+        room.choose(u"data-restore-file"_s, path);
+        QVERIFY(room.dialog(u"restore"_s));
+        room.click(u"restore-cancel"_s);
+        Settings::settle();
+        QCOMPARE(room.store.config().students, QStringList{u"1 가"_s});
+        QVERIFY(room.section()->message().isEmpty());
+
+        room.click(u"data-restore"_s);
+        room.choose(u"data-restore-file"_s, path);
+        QVERIFY(room.dialog(u"restore"_s));
+        QCOMPARE(room.text(u"restore-file"_s), u"지난해.json"_s);
+        room.click(u"restore-confirm"_s);
+        QVERIFY(room.messageArrives());
+        const QString copy = u"config.되돌리기-직전-20250304-101530.json"_s;
+        QCOMPARE(room.section()->message(),
+                 u"되돌렸습니다. 직전 것은 "_s + copy + u"로 남겨 두었어요 · 찾지 못한 외부 즐겨찾기 1개"_s);
+        QVERIFY(!room.section()->messageIsBad());
+        QCOMPARE(room.copies(), QStringList{copy});
+        QCOMPARE(parseStoredConfig(test::readFile(room.folder.file(copy))).students, QStringList{u"1 가"_s});
+        QCOMPARE(room.store.config().students, (QStringList{u"1 다"_s, u"2 라"_s}));
+        QCOMPARE(room.text(u"data-counts"_s), u"명단 2명 · 숙제 0개 · 기록 0개 · 즐겨찾기 1개"_s);
+        QCOMPARE(parseStoredConfig(room.configBytes()).students, (QStringList{u"1 다"_s, u"2 라"_s}));
+    }
+
+    void clearClassAsksForABackupFirst() {
+        {
+            DataRoom room;
+            room.click(u"data-clear"_s);
+            QVERIFY(room.dialog(u"clear-class"_s));
+            QCOMPARE(room.text(u"clear-class-tally"_s), u"지울 것이 없어요"_s);
+            auto* confirm = room.named(u"clear-class-confirm"_s);
+            QVERIFY(!confirm->isEnabled());
+            room.click(u"clear-class-skip"_s);
+            QVERIFY(confirm->isEnabled());
+            room.click(u"clear-class-skip"_s);
+            QVERIFY(!confirm->isEnabled());
+            // A cancelled save is no failure; a failed one says so and leaves "지우기" off.
+            room.click(u"clear-class-backup"_s);
+            room.choose(u"data-export-file"_s);
+            QVERIFY(room.named(u"clear-class-backup"_s)->isEnabled());
+            QVERIFY(!room.named(u"clear-class-failure"_s)->isVisible());
+            QVERIFY(test::writeFile(room.folder.path() + u"/파일"_s, "x"));
+            room.click(u"clear-class-backup"_s);
+            QVERIFY(!room.named(u"clear-class-backup"_s)->isEnabled());
+            room.choose(u"data-export-file"_s, room.folder.path() + u"/파일/백업.vtbackup"_s);
+            QVERIFY(QTest::qWaitFor([&] { return room.named(u"clear-class-failure"_s)->isVisible(); }));
+            QCOMPARE(room.text(u"clear-class-failure"_s), u"담지 못했어요"_s);
+            QVERIFY(room.named(u"clear-class-backup"_s)->isEnabled());
+            QVERIFY(!confirm->isEnabled());
+        }
+        // A backup saved from the dialog stays when the teacher then stops.
+        DataRoom room(classOf({u"1 가"_s, u"2 나"_s}));
+        const QByteArray before = room.configBytes();
+        room.click(u"data-clear"_s);
+        QVERIFY(room.dialog(u"clear-class"_s));
+        QCOMPARE(room.text(u"clear-class-tally"_s), u"명단 2명"_s);
+        const QString bundle = room.folder.path() + u"/새학년전.vtbackup"_s;
+        room.click(u"clear-class-backup"_s);
+        room.choose(u"data-export-file"_s, bundle);
+        QVERIFY(QTest::qWaitFor([&] { return room.named(u"clear-class-saved"_s)->isVisible(); }));
+        QCOMPARE(room.text(u"clear-class-saved"_s), u"새학년전.vtbackup에 담아 두었습니다"_s);
+        QVERIFY(!room.named(u"clear-class-skip"_s)->isVisible());
+        QVERIFY(room.named(u"clear-class-confirm"_s)->isEnabled());
+        room.click(u"clear-class-cancel"_s);
+        Settings::settle();
+        QVERIFY(QFileInfo::exists(bundle));
+        QCOMPARE(room.configBytes(), before);
+        QVERIFY(room.section()->message().isEmpty());
+
+        room.click(u"data-clear"_s);
+        QVERIFY(room.dialog(u"clear-class"_s));
+        QVERIFY(!room.named(u"clear-class-confirm"_s)->isEnabled()); // each opening starts unticked
+        room.click(u"clear-class-skip"_s);
+        room.click(u"clear-class-confirm"_s);
+        QVERIFY(room.messageArrives());
+        const QString copy = u"config.지우기-직전-20250304-101530.json"_s;
+        QCOMPARE(room.section()->message(), u"지웠습니다. 직전 것은 "_s + copy + u"로 남겨 두었어요"_s);
+        QCOMPARE(room.copies(), QStringList{copy});
+        QCOMPARE(room.store.config().students, QStringList());
+        QCOMPARE(room.text(u"data-counts"_s), u"명단 0명 · 숙제 0개 · 기록 0개 · 즐겨찾기 0개"_s);
+    }
+
+    // ---- the usage statistics
+
+    void usageFigures_data() {
+        QTest::addColumn<qint64>("reads");
+        QTest::addColumn<qint64>("writes");
+        QTest::addColumn<QString>("readLine");
+        QTest::addColumn<QString>("readPercent");
+        QTest::addColumn<QString>("writeLine");
+        QTest::addColumn<QString>("writePercent");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QRgb>("writeFill");
+        const QRgb accent = BoardTheme{}.palette.accent.rgba();
+        // All for 100 teachers.
+        QTest::newRow("fresh") << qint64(0) << qint64(0) << u"읽기 0 / 50000"_s << u"0.00%"_s << u"쓰기 0 / 20000"_s
+                               << u"0.00%"_s << u"무료 한도 안쪽 예상"_s << accent;
+        QTest::newRow("400 reads") << qint64(400) << qint64(1) << u"읽기 40000 / 50000"_s << u"80.0%"_s
+                                   << u"쓰기 100 / 20000"_s << u"0.50%"_s << u"주의해서 살펴보기"_s << accent;
+        QTest::newRow("250 writes") << qint64(400) << qint64(250) << u"읽기 40000 / 50000"_s << u"80.0%"_s
+                                    << u"쓰기 25000 / 20000"_s << u"125.0%"_s << u"무료 한도 초과 예상"_s << kWarningRed;
+        QTest::newRow("exactly 0.7") << qint64(0) << qint64(140) << u"읽기 0 / 50000"_s << u"0.00%"_s
+                                     << u"쓰기 14000 / 20000"_s << u"70.0%"_s << u"주의해서 살펴보기"_s
+                                     << QRgb(0xFFE8912D);
+        QTest::newRow("exactly 1.0") << qint64(500) << qint64(0) << u"읽기 50000 / 50000"_s << u"100.0%"_s
+                                     << u"쓰기 0 / 20000"_s << u"0.00%"_s << u"무료 한도 초과 예상"_s << accent;
+    }
+
+    void usageFigures() {
+        QFETCH(qint64, reads);
+        QFETCH(qint64, writes);
+        test::TempAppFolder folder;
+        test::FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(10, 15))};
+        UsageStatsStore usage(clock);
+        usage.load();
+        usage.record({.estimatedFirestoreReads = reads, .estimatedFirestoreWrites = writes});
+        QWidget root;
+        BoardTheme::place(&root, BoardTheme{});
+        root.resize(1280, 900);
+        auto* dialog = new UsageStatsDialog(&usage, &root);
+        QCOMPARE(dialog->size(), QSize(980, 680));
+        const auto label = [&](const QString& parent, const QString& name) {
+            return dialog->findChild<QWidget*>(parent)->findChild<BoardLabel*>(name)->text();
+        };
+        QCOMPARE(label(u"usage-tile-estimatedReads"_s, u"usage-value"_s), QString::number(reads) + u"회"_s);
+        QCOMPARE(label(u"usage-tile-estimatedWrites"_s, u"usage-value"_s), QString::number(writes) + u"회"_s);
+        QCOMPARE(label(u"usage-tile-localReads"_s, u"usage-value"_s), u"0회"_s);
+        auto* card = dialog->findChild<QWidget*>(u"usage-card-100"_s);
+        const auto quota = [&](const QString& which, const QString& name) {
+            return card->findChild<QWidget*>(which)->findChild<BoardLabel*>(name)->text();
+        };
+        QTEST(quota(u"usage-quota-reads"_s, u"usage-quota-label"_s), "readLine");
+        QTEST(quota(u"usage-quota-reads"_s, u"usage-quota-percent"_s), "readPercent");
+        QTEST(quota(u"usage-quota-writes"_s, u"usage-quota-label"_s), "writeLine");
+        QTEST(quota(u"usage-quota-writes"_s, u"usage-quota-percent"_s), "writePercent");
+        QTEST(card->findChild<BoardLabel*>(u"usage-verdict"_s)->text(), "verdict");
+        auto* bar = card->findChild<QWidget*>(u"usage-quota-writes"_s)->findChild<QWidget*>(u"usage-quota-bar"_s);
+        QTEST(bar->property("fill").value<QColor>().rgba(), "writeFill");
+        QVERIFY(bar->property("fraction").toReal() <= 1.0);
+        QCOMPARE(dialog->findChild<BoardLabel*>(u"usage-days-empty"_s)->isVisibleTo(dialog), reads + writes == 0);
+        // Ten teachers use a tenth of it.
+        QCOMPARE(dialog->findChild<QWidget*>(u"usage-card-10"_s)
+                     ->findChild<QWidget*>(u"usage-quota-reads"_s)
+                     ->findChild<BoardLabel*>(u"usage-quota-label"_s)
+                     ->text(),
+                 u"읽기 "_s + QString::number(10 * reads) + u" / 50000"_s);
+    }
+
+    // The tiles show what the store counted for the class's loads and saves, and move with a new save.
+    void usageFollowsTheStore() {
+        DataRoom room(classOf({u"1 가"_s}), nullptr, true);
+        QVERIFY(room.section()); // the page's data group holds the section
+        for (int i = 0; i < 3; ++i) {
+            room.store.update([i](const AppConfig& c) { return c.copyWith({.students = QStringList{QString::number(i)}}); });
+            QFuture<void> saved = room.store.save();
+            QVERIFY(QTest::qWaitFor([&] { return saved.isFinished(); }));
+        }
+        for (int i = 0; i < SettingsPage::kTapsToOpen; ++i)
+            room.click(u"settings-title"_s);
+        auto* dialog = room.dialog(u"usage-dialog"_s);
+        QVERIFY(dialog);
+        QVERIFY(room.usage.flush());
+        const Json stored = json::parse(test::readFile(room.folder.file(u"usage-stats.json"_s))).value();
+        const DailyUsage today = room.usage.today();
+        QCOMPARE(today.localReads, 1);
+        QCOMPARE(today.localWrites, 3);
+        const auto tile = [&](const QString& field) {
+            return dialog->findChild<QWidget*>(u"usage-tile-"_s + field)->findChild<BoardLabel*>(u"usage-value"_s)->text();
+        };
+        QCOMPARE(DailyUsage::fromJson(stored["2025-03-04"]), today);
+        QCOMPARE(tile(u"localReads"_s), u"1회"_s);
+        QCOMPARE(tile(u"localWrites"_s), u"3회"_s);
+        QCOMPARE(tile(u"estimatedReads"_s), QString::number(today.estimatedFirestoreReads) + u"회"_s);
+        QCOMPARE(tile(u"estimatedWrites"_s), QString::number(today.estimatedFirestoreWrites) + u"회"_s);
+        QVERIFY(dialog->findChild<QWidget*>(u"usage-day-2025-03-04"_s));
+        room.store.update([](const AppConfig& c) { return c.copyWith({.students = QStringList{u"끝"_s}}); });
+        QFuture<void> saved = room.store.save();
+        QVERIFY(QTest::qWaitFor([&] { return saved.isFinished(); }));
+        QCOMPARE(tile(u"localWrites"_s), u"4회"_s);
     }
 
 private:
