@@ -50,6 +50,7 @@
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "features/settings/settings_page.h"
+#include "features/setup/setup_wizard.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
@@ -346,7 +347,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return focus;
     }
     case Overlay::setup:
-        return new stand_in::SetupWizard(close, this);
+        return new SetupWizard([this] { m_controller->closeOverlay(); }, this);
     case Overlay::settings:
         return new SettingsPage(
             [this] {
@@ -812,6 +813,8 @@ void BoardPage::finishOverlay() {
         students->finishBeforeRemoval();
     } else if (auto* settings = qobject_cast<SettingsPage*>(m_overlay.data())) {
         settings->finishBeforeRemoval();
+    } else if (auto* setup = qobject_cast<SetupWizard*>(m_overlay.data())) {
+        setup->finishBeforeRemoval();
     }
 }
 

@@ -155,12 +155,6 @@ void Screen::paintEvent(QPaintEvent* /*event*/) {
     p.drawText(rect(), Qt::AlignCenter, m_title);
 }
 
-SetupWizard::SetupWizard(Callbacks callbacks, QWidget* parent)
-    : Screen(u"처음 설정"_s, u"setup"_s, std::move(callbacks), parent) {
-    // The first-run place keeps the name the start-up has always shown it by.
-    setObjectName(u"setup-placeholder"_s);
-}
-
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent)
     : Screen(u"숙제 기록"_s, u"homeworkHistory"_s, std::move(callbacks), parent) {}
 

@@ -83,11 +83,6 @@ private:
     Callbacks m_callbacks;
 };
 
-class SetupWizard final : public Screen {
-public:
-    explicit SetupWizard(Callbacks callbacks, QWidget* parent = nullptr);
-};
-
 class HomeworkHistoryPanel final : public Screen {
 public:
     explicit HomeworkHistoryPanel(Callbacks callbacks, QWidget* parent = nullptr);

@@ -16,6 +16,7 @@
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/sound_section.h"
+#include "features/settings/startup_section.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -119,11 +120,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
         return {new CardsSection(parent), new FocusButtonsSection(parent), new FavoritesSection(parent),
                 new CharacterSection(parent)};
     case Group::classroomTv:
-        return {new AppearanceSection(parent),
-                comingSection(u"startup"_s, u"켤 때"_s,
-                              u"알림판을 어느 화면에 띄울지 고르고, 윈도우를 켤 때 같이 켜지게 할 수 있어요"_s,
-                              parent),
-                new BellScreensSection(parent),
+        return {new AppearanceSection(parent), new StartupSection(parent), new BellScreensSection(parent),
                 new SoundSection(parent)};
     case Group::data:
         return {comingSection(u"data"_s, u"자료"_s,
