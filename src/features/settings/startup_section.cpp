@@ -281,6 +281,7 @@ StartupSection::StartupSection(QWidget* parent)
     m_headingNote = new BoardLabel(headingNote(0), kNotePx, this);
     m_headingNote->setObjectName(u"startup-heading-note"_s);
     m_headingNote->setTone(BoardLabel::Tone::mutedInk);
+    m_headingNote->setMaxLines(2);
     heading->addWidget(m_headingNote, 1);
     auto* refresh = new SoftButton(u"다시 찾기"_s, this);
     refresh->setObjectName(u"startup-refresh"_s);

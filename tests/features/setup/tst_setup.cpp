@@ -35,6 +35,14 @@ using test::HttpAnswer;
 
 namespace {
 
+// The class document in config.json as written after every change so far.
+Json savedConfig(ConfigStore& store, const test::TempAppFolder& folder) {
+    QFuture<void> saved = store.save();
+    if (!QTest::qWaitFor([&] { return saved.isFinished(); }))
+        qFatal("the save never ended");
+    return json::parse(test::readFile(folder.file(u"config.json"_s))).value()["config"];
+}
+
 constexpr QRect kWindowed(200, 150, 1100, 700);
 constexpr qint64 kMoveMs = 750; // the three pauses of a move between displays
 
@@ -117,16 +125,7 @@ struct Stage {
     }
     [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
 
-    // The class document in config.json as written after every change so far.
-    [[nodiscard]] Json onDisk() {
-        QFuture<void> saved = store.save();
-        if (!QTest::qWaitFor([&] { return saved.isFinished(); }))
-            qFatal("the save never ended");
-        QFile file(folder.file(u"config.json"_s));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("no class file");
-        return json::parse(file.readAll()).value()["config"];
-    }
+    [[nodiscard]] Json onDisk() { return savedConfig(store, folder); }
     [[nodiscard]] QString storedDisplay() {
         const Json startup = onDisk()["startup"];
         return startup.contains("displayId") ? QString::fromStdString(startup["displayId"].get<std::string>())
@@ -453,9 +452,7 @@ private Q_SLOTS:
         Stage::settle();
         QVERIFY(!root.page()->layer(u"setup"_s));
 
-        QFuture<void> saved = store.save();
-        QVERIFY(QTest::qWaitFor([&] { return saved.isFinished(); }));
-        const Json config = json::parse(test::readFile(folder.file(u"config.json"_s))).value()["config"];
+        const Json config = savedConfig(store, folder);
         QCOMPARE(QString::fromStdString(config["school"]["schoolName"].get<std::string>()), u"서울가람초등학교"_s);
         QCOMPARE(config["grade"].get<int>(), 3);
         QCOMPARE(QString::fromStdString(config["classNo"].get<std::string>()), u"4"_s);
