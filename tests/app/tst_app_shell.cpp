@@ -31,7 +31,7 @@ class TestAppShell : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstStartOpensTheSetupPlaceFullScreen() {
+    void firstStartOpensTheSetupFullScreen() {
         test::TempAppFolder folder;
         test::MemoryKeyVault vault;
         AppShell shell(vault, nullptr);
@@ -45,11 +45,11 @@ private Q_SLOTS:
         QVERIFY(window.isFullScreen());
         QVERIFY(shell.stores().config->firstRun());
         // The setup lies over the board from its first frame.
-        const QWidget* setup = window.findChild<QWidget*>(u"setup-placeholder"_s);
+        const QWidget* setup = window.findChild<QWidget*>(u"setup-wizard"_s);
         QVERIFY(setup);
         QCOMPARE(setup->parentWidget(), window.findChild<QWidget*>(u"board-page"_s));
 
-        // For a person to look at: the first-run place at both board sizes, in two palettes.
+        // For a person to look at: the first-run setup at both board sizes, in two palettes.
         for (const QString& palette : {u"cream"_s, u"forest"_s}) {
             shell.stores().config->update([&](const AppConfig& c) {
                 return c.copyWith({.appearance = c.appearance.copyWith({.palette = palette})});

@@ -6,14 +6,17 @@
 // the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
 // by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor;
 // "settings/GROUP" shows a group of the settings, "settings/GROUP/SECTION" scrolls it to a section,
-// "settings/schoolSearch" opens the school search and "settings/fonts" the installed fonts; "settings/usage"
-// and "settings/clearClass" open the usage statistics and the new-year question over the data group, the
+// "settings/schoolSearch" opens the school search, "settings/fonts" the installed fonts and
+// "settings/keepDisplay" the question after a move to another display; "settings/usage" and
+// "settings/clearClass" open the usage statistics and the new-year question over the data group, the
 // statistics being those of --usage-stats (a usage-stats.json) when given; "favorites/drag" shows the
-// favourites with a drag over the drop zone, "favorites/rename" the first favourite's rename dialog.
-// Dialogs open at the moment are drawn centred over the page. A file that cannot be read exits with 2 and
-// the reason; a wrong call exits with 1; a picture that cannot be written exits with 3.
+// favourites with a drag over the drop zone, "favorites/rename" the first favourite's rename dialog;
+// "setup/2" and "setup/3" show the first setup at its later steps. Dialogs open at the moment are drawn
+// centred over the page. A file that cannot be read exits with 2 and the reason; a wrong call exits with 1;
+// a picture that cannot be written exits with 3.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
+#include "app/window_ops.h"
 #include "core/data/board_data_store.h"
 #include "core/data/neis_client.h"
 #include "core/data/weather_client.h"
@@ -32,6 +35,8 @@
 #include "features/favorites/favorites_panel.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
+#include "features/settings/startup_section.h"
+#include "features/setup/setup_wizard.h"
 #include "features/tools/side_drawer.h"
 #include "features/tools/student_manager.h"
 #include "features/weather/weather_card.h"
@@ -111,8 +116,10 @@ QStringList openKeys() {
         for (const QString& section : SettingsPage::sectionKeys(group))
             keys << groupPath + u'/' + section;
     }
-    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s << u"settings/usage"_s << u"settings/clearClass"_s;
+    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s << u"settings/keepDisplay"_s << u"settings/usage"_s
+         << u"settings/clearClass"_s;
     keys << u"favorites/drag"_s << u"favorites/rename"_s;
+    keys << u"setup/2"_s << u"setup/3"_s;
     return keys;
 }
 
@@ -267,6 +274,15 @@ int main(int argc, char* argv[]) {
         if (settingsPath.at(1) == u"schoolSearch"_s) {
             (void)test::renderWidget(root, pictureSize);
             QTest::mouseClick(page->findChild<QWidget*>(u"school-box"_s), Qt::LeftButton);
+        } else if (settingsPath.at(1) == u"keepDisplay"_s) {
+            // The question after a move, at its first second, over the start-up section.
+            page->showGroup(SettingsPage::Group::classroomTv);
+            (void)test::renderWidget(root, pictureSize);
+            page->scrollToSection(u"startup"_s);
+            const QList<DisplayInfo> found = displays();
+            const QString label =
+                found.isEmpty() ? u"2번 · TV"_s : displayLabel(found.last(), int(found.size()) - 1);
+            (void)askKeepDisplay(page, label, timers, std::nullopt, {});
         } else if (settingsPath.at(1) == u"fonts"_s) {
             page->showGroup(SettingsPage::Group::classroomTv);
             (void)test::renderWidget(root, pictureSize);
@@ -292,6 +308,11 @@ int main(int argc, char* argv[]) {
                 page->scrollToSection(settingsPath.at(2));
             }
         }
+    } else if (settingsPath.size() > 1 && settingsPath.first() == overlayKey(Overlay::setup)) {
+        board.openOverlay(Overlay::setup);
+        timers.advance(0);
+        if (auto* wizard = qobject_cast<SetupWizard*>(root.page()->layer(overlayKey(Overlay::setup))))
+            wizard->showStep(SetupWizard::Step(settingsPath.at(1).toInt() - 1));
     } else if (!studentsEntry.isEmpty()) {
         board.openOverlay(Overlay::students);
     } else if (openKey.startsWith(u"favorites/"_s)) {

@@ -6,7 +6,6 @@
 #include "app/board/homework_drawer_wiring.h"
 #include "app/board/homework_panels_wiring.h"
 #include "app/board/records_wiring.h"
-#include "app/board/stand_ins.h"
 #include "app/board/student_manager_wiring.h"
 #include "app/board/week_card_wiring.h"
 #include "app/window_ops.h"
@@ -52,6 +51,7 @@
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "features/settings/settings_page.h"
+#include "features/setup/setup_wizard.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
@@ -340,7 +340,6 @@ MonthEventsCard::Callbacks BoardPage::eventsCallbacks() {
 }
 
 QWidget* BoardPage::makeOverlay(Overlay overlay) {
-    const stand_in::Screen::Callbacks close{[this] { m_controller->closeOverlay(); }};
     switch (overlay) {
     case Overlay::none:
         return nullptr;
@@ -350,7 +349,7 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
         return focus;
     }
     case Overlay::setup:
-        return new stand_in::SetupWizard(close, this);
+        return new SetupWizard([this] { m_controller->closeOverlay(); }, this);
     case Overlay::settings:
         return new SettingsPage(
             [this] {
@@ -846,6 +845,8 @@ void BoardPage::finishOverlay() {
         students->finishBeforeRemoval();
     } else if (auto* settings = qobject_cast<SettingsPage*>(m_overlay.data())) {
         settings->finishBeforeRemoval();
+    } else if (auto* setup = qobject_cast<SetupWizard*>(m_overlay.data())) {
+        setup->finishBeforeRemoval();
     }
 }
 

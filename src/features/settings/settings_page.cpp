@@ -17,7 +17,9 @@
 #include "features/settings/schedule_section.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/sound_section.h"
+#include "features/settings/startup_section.h"
 #include "features/settings/usage_stats_dialog.h"
+
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -62,12 +64,6 @@ const QList<GroupInfo>& settingsGroups() {
         {Group::data, u"data"_s, u"자료"_s, u"백업 · 새 학년 준비"_s},
     };
     return groups;
-}
-
-// A section that another change of the program will fill; it says so instead of showing nothing.
-SettingsSection* comingSection(const QString& key, const QString& title, const QString& description,
-                               QWidget* parent) {
-    return new SettingsSection(key, title + u" (준비 중)"_s, description, parent);
 }
 
 // The product and a way to ask about it, selectable so a teacher can copy them into a message.
@@ -120,11 +116,7 @@ QList<QWidget*> sectionsOf(Group group, QWidget* parent) {
         return {new CardsSection(parent), new FocusButtonsSection(parent), new FavoritesSection(parent),
                 new CharacterSection(parent)};
     case Group::classroomTv:
-        return {new AppearanceSection(parent),
-                comingSection(u"startup"_s, u"켤 때"_s,
-                              u"알림판을 어느 화면에 띄울지 고르고, 윈도우를 켤 때 같이 켜지게 할 수 있어요"_s,
-                              parent),
-                new BellScreensSection(parent),
+        return {new AppearanceSection(parent), new StartupSection(parent), new BellScreensSection(parent),
                 new SoundSection(parent)};
     case Group::data:
         return {new DataSection(parent), new SettingsVersionLine(parent)};

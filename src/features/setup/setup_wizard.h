@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QPlainTextEdit;
+class QScrollArea;
+
+namespace veltro {
+
+class BoardLabel;
+class SoftButton;
+class Pill;
+
+// The roster step of the first setup: a roster file or typed lines, one student a line, then the class's
+// allergies. The field shows the stored roster each time the step is built.
+class SetupRosterStep final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SetupRosterStep)
+
+public:
+    explicit SetupRosterStep(QWidget* parent);
+
+    // Stores the typed lines as the roster.
+    void applyTyped();
+    // Stores these lines as the roster, numbered anew from 1; lines left without a name are dropped.
+    void apply(const QStringList& lines);
+    // Reads a roster file the teacher chose; a file it cannot use leaves the roster as it was.
+    void applyFile(const QString& path);
+
+    [[nodiscard]] QString status() const;
+
+    // The roster lines the typed or read lines become.
+    [[nodiscard]] static QStringList renumbered(const QStringList& lines);
+
+private:
+    void chooseFile();
+    void setStatus(const QString& text);
+
+    QPlainTextEdit* m_field;
+    BoardLabel* m_status;
+};
+
+// The first setup, over the board on a first start: the school, the roster, then the display and start at
+// login, each step editing the class at once through the settings' own sections. Its buttons only move
+// between the steps or close it; closing early keeps what was entered.
+class SetupWizard final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SetupWizard)
+
+public:
+    enum class Step { school, classRoom, screen };
+
+    explicit SetupWizard(std::function<void()> onDone, QWidget* parent = nullptr);
+
+    [[nodiscard]] Step step() const { return m_step; }
+    void showStep(Step step);
+    // Stores what the shown step still holds; runs before the step or the wizard goes.
+    void finishBeforeRemoval();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void done();
+
+    std::function<void()> m_onDone;
+    Step m_step = Step::school;
+    BoardLabel* m_title;
+    BoardLabel* m_description;
+    QScrollArea* m_area;
+    SoftButton* m_back;
+    Pill* m_next;
+};
+
+} // namespace veltro
