@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-namespace startup_section_detail {
+namespace startup_ui {
 
 constexpr int kDialogMargin = 28;
 constexpr int kDialogGap = 12;
@@ -148,9 +148,7 @@ DisplayMove* runningMove(const QWidget* window) {
     return window ? window->findChild<DisplayMove*>(kMoveName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-} // namespace startup_section_detail
-
-using namespace startup_section_detail;
+} // namespace startup_ui
 
 // ---- the two questions
 
@@ -160,32 +158,33 @@ DisplayQuestion::DisplayQuestion(const Texts& texts, std::function<void(bool)> o
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts.title);
     setModal(true);
-    setFixedWidth(kDialogWidth);
+    setFixedWidth(startup_ui::kDialogWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
-    column->setSpacing(kDialogGap);
-    auto* title = new BoardLabel(texts.title, kDialogTitlePx, this);
+    column->setContentsMargins(startup_ui::kDialogMargin, startup_ui::kDialogMargin, startup_ui::kDialogMargin,
+                               startup_ui::kDialogMargin);
+    column->setSpacing(startup_ui::kDialogGap);
+    auto* title = new BoardLabel(texts.title, startup_ui::kDialogTitlePx, this);
     title->setMaxLines(2);
     column->addWidget(title);
-    auto* text = new BoardLabel(texts.text, kDialogTextPx, this);
+    auto* text = new BoardLabel(texts.text, startup_ui::kDialogTextPx, this);
     text->setMaxLines(3);
     column->addWidget(text);
-    m_note = new BoardLabel(texts.note, kDialogTextPx, this);
+    m_note = new BoardLabel(texts.note, startup_ui::kDialogTextPx, this);
     m_note->setObjectName(texts.key + u"-text"_s);
     m_note->setTone(BoardLabel::Tone::mutedInk);
     m_note->setMaxLines(5);
     column->addWidget(m_note);
-    column->addSpacing(kDialogGap);
+    column->addSpacing(startup_ui::kDialogGap);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(kDialogGap);
+    buttons->setSpacing(startup_ui::kDialogGap);
     buttons->addStretch(1);
     auto* no = new SoftButton(texts.noLabel, this);
     no->setObjectName(texts.noKey);
-    no->setPixelSize(kDialogButtonPx);
+    no->setPixelSize(startup_ui::kDialogButtonPx);
     buttons->addWidget(no);
     auto* yes = new Pill(texts.yesLabel, this);
     yes->setObjectName(texts.yesKey);
-    yes->setPixelSize(kDialogButtonPx);
+    yes->setPixelSize(startup_ui::kDialogButtonPx);
     yes->setSelected(true);
     buttons->addWidget(yes);
     column->addLayout(buttons);
@@ -233,7 +232,7 @@ KeepDisplayDialog::KeepDisplayDialog(const QString& label, Timers& timers, std::
                        .yesLabel = u"네, 여기예요"_s},
                       std::move(onAnswer), window),
       m_timers(timers) {
-    m_timer = m_timers.start(kSecondMs, [this] { tick(); });
+    m_timer = m_timers.start(startup_ui::kSecondMs, [this] { tick(); });
 }
 
 KeepDisplayDialog::~KeepDisplayDialog() {
@@ -255,7 +254,7 @@ void KeepDisplayDialog::tick() {
         return;
     }
     setNote(noteFor(m_left));
-    m_timer = m_timers.start(kSecondMs, [this] { tick(); });
+    m_timer = m_timers.start(startup_ui::kSecondMs, [this] { tick(); });
 }
 
 KeepDisplayDialog* askKeepDisplay(QWidget* window, const QString& label, Timers& timers, std::optional<QRect> area,
@@ -276,53 +275,53 @@ StartupSection::StartupSection(QWidget* parent)
                       u"알림판을 어느 화면에 띄울지 고르고, 윈도우를 켤 때 같이 켜지게 할 수 있어요"_s, parent) {
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(0, 0, 0, 0);
-    heading->setSpacing(kRowGap);
-    heading->addWidget(new BoardLabel(u"띄울 화면"_s, kHeadingPx, this));
-    m_headingNote = new BoardLabel(headingNote(0), kNotePx, this);
+    heading->setSpacing(startup_ui::kRowGap);
+    heading->addWidget(new BoardLabel(u"띄울 화면"_s, startup_ui::kHeadingPx, this));
+    m_headingNote = new BoardLabel(headingNote(0), startup_ui::kNotePx, this);
     m_headingNote->setObjectName(u"startup-heading-note"_s);
     m_headingNote->setTone(BoardLabel::Tone::mutedInk);
     m_headingNote->setMaxLines(2);
     heading->addWidget(m_headingNote, 1);
     auto* refresh = new SoftButton(u"다시 찾기"_s, this);
     refresh->setObjectName(u"startup-refresh"_s);
-    refresh->setPixelSize(kNotePx);
+    refresh->setPixelSize(startup_ui::kNotePx);
     connect(refresh, &QAbstractButton::clicked, this, &StartupSection::look);
     heading->addWidget(refresh);
     body()->addLayout(heading);
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(startup_ui::kRowGap);
 
     m_choices = new QWidget(this);
-    m_flow = new FlowLayout(m_choices, kChoiceGap, kChoiceGap);
+    m_flow = new FlowLayout(m_choices, startup_ui::kChoiceGap, startup_ui::kChoiceGap);
     body()->addWidget(m_choices);
-    m_missing = new BoardLabel(missingNote(), kNotePx, this);
+    m_missing = new BoardLabel(missingNote(), startup_ui::kNotePx, this);
     m_missing->setObjectName(u"startup-display-missing"_s);
     m_missing->setColor(QColor::fromRgb(kWarningRed));
     m_missing->setMaxLines(3);
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(startup_ui::kRowGap);
     body()->addWidget(m_missing);
 
-    body()->addSpacing(kBlockGap);
-    body()->addWidget(new BoardLabel(u"윈도우를 켤 때"_s, kHeadingPx, this));
-    body()->addSpacing(kRowGap);
+    body()->addSpacing(startup_ui::kBlockGap);
+    body()->addWidget(new BoardLabel(u"윈도우를 켤 때"_s, startup_ui::kHeadingPx, this));
+    body()->addSpacing(startup_ui::kRowGap);
     m_autoStart = new SettingsTile(u"circle"_s, u"윈도우를 켜면 알림판도 같이 켜기"_s, this);
     m_autoStart->setObjectName(u"startup-autostart"_s);
     m_autoStart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_autoStart, &QAbstractButton::clicked, this, &StartupSection::toggleAutoStart);
     body()->addWidget(m_autoStart);
-    m_autoStartError =
-        new BoardLabel(u"윈도우를 켤 때 같이 켜지게 바꾸지 못했어요. 잠시 뒤에 다시 눌러 주세요."_s, kNotePx, this);
+    m_autoStartError = new BoardLabel(u"윈도우를 켤 때 같이 켜지게 바꾸지 못했어요. 잠시 뒤에 다시 눌러 주세요."_s,
+                                      startup_ui::kNotePx, this);
     m_autoStartError->setObjectName(u"startup-autostart-error"_s);
     m_autoStartError->setColor(QColor::fromRgb(kWarningRed));
     m_autoStartError->setMaxLines(2);
     m_autoStartError->hide();
-    body()->addSpacing(kChoiceGap);
+    body()->addSpacing(startup_ui::kChoiceGap);
     body()->addWidget(m_autoStartError);
     auto* note = new BoardLabel(u"아침에 컴퓨터를 켜면 알림판이 저절로 뜹니다. 이 컴퓨터를 쓰는 선생님 계정에만 "
                                 u"걸립니다."_s,
-                                kNotePx, this);
+                                startup_ui::kNotePx, this);
     note->setTone(BoardLabel::Tone::mutedInk);
     note->setMaxLines(3);
-    body()->addSpacing(kChoiceGap);
+    body()->addSpacing(startup_ui::kChoiceGap);
     body()->addWidget(note);
 
     rebuildChoices();
@@ -345,7 +344,7 @@ QString StartupSection::missingNote() {
 }
 
 bool StartupSection::busy() const {
-    return runningMove(window()) != nullptr;
+    return startup_ui::runningMove(window()) != nullptr;
 }
 
 void StartupSection::look() {
@@ -367,7 +366,7 @@ void StartupSection::rebuildChoices() {
     const auto addChoice = [this](const QString& key, const QString& label, std::function<void()> onTap) {
         auto* pill = new Pill(label, m_choices);
         pill->setObjectName(u"startup-display-"_s + key);
-        pill->setPixelSize(kChoicePx);
+        pill->setPixelSize(startup_ui::kChoicePx);
         connect(pill, &QAbstractButton::clicked, this, std::move(onTap));
         m_flow->addWidget(pill);
         m_pills.append(pill);
@@ -405,9 +404,9 @@ void StartupSection::sync() {
 
 void StartupSection::pickDisplay(const QString& id, const QString& label) {
     QWidget* board = window();
-    if (runningMove(board))
+    if (startup_ui::runningMove(board))
         return;
-    auto* move = new DisplayMove(board, services(), id, label);
+    auto* move = new startup_ui::DisplayMove(board, services(), id, label);
     move->start([self = QPointer<StartupSection>(this)] { return self && self->isVisible(); });
 }
 

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-namespace setup_wizard_detail {
+namespace setup_ui {
 
 constexpr int kPageMargin = 32;
 constexpr int kGap = 16;
@@ -98,9 +98,7 @@ private:
     bool m_styling = false;
 };
 
-} // namespace setup_wizard_detail
-
-using namespace setup_wizard_detail;
+} // namespace setup_ui
 
 // ---- the roster step
 
@@ -108,27 +106,27 @@ SetupRosterStep::SetupRosterStep(QWidget* parent) : QWidget(parent) {
     setObjectName(u"setup-roster"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGap);
+    column->setSpacing(setup_ui::kGap);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(new BoardLabel(u"학급 명단"_s, kRosterTitlePx, this));
+    heading->addWidget(new BoardLabel(u"학급 명단"_s, setup_ui::kRosterTitlePx, this));
     auto* help = new BoardLabel(u"엑셀이나 CSV 파일이 있으면 한꺼번에 넣고, 없으면 아래에 한 줄에 한 명씩 적으세요."_s,
-                                kRosterHelpPx, this);
+                                setup_ui::kRosterHelpPx, this);
     help->setTone(BoardLabel::Tone::mutedInk);
     help->setMaxLines(2);
     heading->addWidget(help);
     column->addLayout(heading);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->setSpacing(kGap);
+    fileRow->setSpacing(setup_ui::kGap);
     auto* fromFile = new SoftButton(u"엑셀 · CSV로 넣기"_s, this);
     fromFile->setObjectName(u"setup-roster-file"_s);
     fromFile->setIcon(QIcon(iconPath(u"upload"_s)));
-    fromFile->setPixelSize(kStepTextPx);
+    fromFile->setPixelSize(setup_ui::kStepTextPx);
     connect(fromFile, &QAbstractButton::clicked, this, &SetupRosterStep::chooseFile);
     fileRow->addWidget(fromFile);
-    m_status = new BoardLabel(QString(), kRosterHelpPx, this);
+    m_status = new BoardLabel(QString(), setup_ui::kRosterHelpPx, this);
     m_status->setObjectName(u"setup-roster-status"_s);
     m_status->setMaxLines(2);
     m_status->hide();
@@ -142,14 +140,14 @@ SetupRosterStep::SetupRosterStep(QWidget* parent) : QWidget(parent) {
     m_field->setPlaceholderText(u"사아자\n파하가\n라마자"_s);
     if (const ConfigStore* store = ScreenServices::of(parent).stores.config)
         m_field->setPlainText(store->config().students.join(u'\n'));
-    new RosterFieldLook(m_field);
+    new setup_ui::RosterFieldLook(m_field);
     column->addWidget(m_field);
 
     auto* applyRow = new QHBoxLayout;
     applyRow->addStretch(1);
     auto* apply = new SoftButton(u"적은 대로 넣기"_s, this);
     apply->setObjectName(u"setup-roster-apply"_s);
-    apply->setPixelSize(kStepTextPx);
+    apply->setPixelSize(setup_ui::kStepTextPx);
     connect(apply, &QAbstractButton::clicked, this, &SetupRosterStep::applyTyped);
     applyRow->addWidget(apply);
     column->addLayout(applyRow);
@@ -224,23 +222,24 @@ SetupWizard::SetupWizard(std::function<void()> onDone, QWidget* parent) : QWidge
     setAttribute(Qt::WA_OpaquePaintEvent);
     repaintOnThemeChange(this);
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
-    page->setSpacing(kGap);
+    page->setContentsMargins(setup_ui::kPageMargin, setup_ui::kPageMargin, setup_ui::kPageMargin,
+                             setup_ui::kPageMargin);
+    page->setSpacing(setup_ui::kGap);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(kGap + 8);
-    m_title = new BoardLabel(QString(), kStepTitlePx, this);
+    header->setSpacing(setup_ui::kGap + 8);
+    m_title = new BoardLabel(QString(), setup_ui::kStepTitlePx, this);
     m_title->setObjectName(u"setup-step-title"_s);
     m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(m_title, 0, Qt::AlignBottom);
-    m_description = new BoardLabel(QString(), kStepTextPx, this);
+    m_description = new BoardLabel(QString(), setup_ui::kStepTextPx, this);
     m_description->setObjectName(u"setup-step-description"_s);
     m_description->setTone(BoardLabel::Tone::mutedInk);
     m_description->setMaxLines(2);
     header->addWidget(m_description, 1, Qt::AlignBottom);
     auto* later = new SoftButton(u"나중에 할게요"_s, this);
     later->setObjectName(u"setup-later"_s);
-    later->setPixelSize(kStepTextPx);
+    later->setPixelSize(setup_ui::kStepTextPx);
     connect(later, &QAbstractButton::clicked, this, &SetupWizard::done);
     header->addWidget(later, 0, Qt::AlignBottom);
     page->addLayout(header);
@@ -258,12 +257,12 @@ SetupWizard::SetupWizard(std::function<void()> onDone, QWidget* parent) : QWidge
     auto* footer = new QHBoxLayout;
     m_back = new SoftButton(u"앞으로"_s, this);
     m_back->setObjectName(u"setup-back"_s);
-    m_back->setPixelSize(kStepTextPx);
+    m_back->setPixelSize(setup_ui::kStepTextPx);
     connect(m_back, &QAbstractButton::clicked, this, [this] { showStep(Step(int(m_step) - 1)); });
     footer->addWidget(m_back);
     footer->addStretch(1);
     m_next = new Pill(QString(), this);
-    m_next->setPixelSize(kNextPx);
+    m_next->setPixelSize(setup_ui::kNextPx);
     m_next->setPadding(SoftButton::defaultPaddingH + 8, SoftButton::defaultPaddingV + 2);
     m_next->setSelected(true);
     connect(m_next, &QAbstractButton::clicked, this, [this] {
@@ -281,7 +280,7 @@ SetupWizard::SetupWizard(std::function<void()> onDone, QWidget* parent) : QWidge
 
 void SetupWizard::showStep(Step step) {
     m_step = step;
-    const StepInfo info = infoOf(step);
+    const setup_ui::StepInfo info = setup_ui::infoOf(step);
     m_title->setText(QString::number(int(step) + 1) + u"/3  "_s + info.title);
     m_description->setText(info.description);
     m_back->setVisible(step != Step::school);
