@@ -6,7 +6,6 @@
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/attendance/attendance_calendar.h"
 #include "features/attendance/attendance_detail.h"
 #include "support/fake_clock.h"
@@ -120,13 +119,3 @@ void BM_AddWholeClass(benchmark::State& state) {
 BENCHMARK(BM_AddWholeClass)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,7 +13,7 @@
 #include "support/fake_timers.h"
 #include "support/three_year_fixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -117,13 +117,3 @@ void BM_TickAfterAnAttendanceEntry(benchmark::State& state) {
 BENCHMARK(BM_TickAfterAnAttendanceEntry)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // The attendance cases hold a widget; nothing is shown on a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,11 +2,10 @@
 // every homework of the years kept, and one row per history entry), and a rebuild when nothing changed.
 #include "core/logic/homework/coupons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/homework/coupon_panel.h"
 #include "support/three_year_fixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -64,14 +63,3 @@ void BM_RebuildUnchanged(benchmark::State& state) {
 BENCHMARK(BM_RebuildUnchanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,13 +1,13 @@
 // The homework drawer open on the three-year document: a second of the board with nothing changed, and
-// a tap on a student until the drawer is painted again.
+// a tap on a student until what it changed is painted again (the board is a window on the offscreen
+// platform, painted where something changed, as on the screen).
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/logic/classroom/roster.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
-#include "core/theme/fonts.h"
 #include "features/homework/homework_drawer.h"
-#include "features/tools/side_drawer.h"
+#include "screen_paint.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/three_year_fixture.h"
@@ -46,9 +46,6 @@ struct Board {
         drawer = qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
         QApplication::processEvents();
     }
-
-    // The drawer's panel painted as it stands.
-    void paint() const { benchmark::DoNotOptimize(drawer->frame()->panel()->grab()); }
 };
 
 void BM_DrawerTickUnchanged(benchmark::State& state) {
@@ -73,10 +70,11 @@ void BM_BoardTickWithoutDrawer(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardTickWithoutDrawer)->Unit(benchmark::kMicrosecond);
 
-// A tap on a student's tile or chip, the store's change, the board's rebuild and the drawer painted.
+// A tap on a student's tile or chip, the store's change, the board's rebuild and what changed painted.
 void BM_DrawerTap(benchmark::State& state) {
     Board b;
     const QString name = namesOf(b.store.config().students).value(0);
+    const bench::PaintCounter painted;
     for (auto _ : state) {
         QAbstractButton* target = b.drawer->findChild<QAbstractButton*>(u"student-card-"_s + name);
         if (!target)
@@ -87,21 +85,10 @@ void BM_DrawerTap(benchmark::State& state) {
         }
         target->click();
         b.timers.advance(0);
-        QApplication::sendPostedEvents();
-        b.paint();
+        bench::settleScreen();
     }
+    state.counters["paints"] = benchmark::Counter(double(painted.paints()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawerTap)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    (void)registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

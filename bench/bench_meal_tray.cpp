@@ -1,12 +1,10 @@
 // How long the meal screens take to set their dishes: every fitted text of the tray searches its size
 // with sixteen trial layouts, and the tray fits all of them again whenever its box changes size.
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/meals/meal_card.h"
 #include "features/meals/meal_text.h"
 #include "features/meals/meal_tray.h"
 
-#include <QApplication>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -86,14 +84,3 @@ void BM_CardFit(benchmark::State& state) {
 BENCHMARK(BM_CardFit)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,14 +2,13 @@
 // for "전체", the page taking a document with one more note, the seat and group history opened, a
 // student's report chosen for "전체", and its tabs switched.
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/records/records_class_table.h"
 #include "features/records/records_pairings.h"
 #include "features/records/records_tool.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -166,12 +165,3 @@ void BM_SwitchSpan(benchmark::State& state) {
 BENCHMARK(BM_SwitchSpan)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    (void)registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 // The role screens on the three-year document with 12 roles, three years of ticks and 6,000 pass entries:
-// how long the month's checklist, the week's panel and the drawer take to build their rows again.
+// how long the month's checklist, the week's panel and the drawer take to build their rows again, and a tick that
+// hands them the same document.
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/passes.h"
 #include "core/theme/app_theme.h"
@@ -10,7 +11,7 @@
 #include "support/fake_timers.h"
 #include "support/three_year_fixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -26,7 +27,6 @@ struct RoleDocument {
     RoleChecks otherChecks; // the same ticks but one, so every build has something new to show
     QList<PassTxn> passes;
     QList<PassKind> kinds{{u"chores"_s, u"청소 면제권"_s, {u"roles"_s}}};
-    QWidget page;
 
     RoleDocument() {
         const AppConfig doc = test::makeThreeYearConfig();
@@ -63,22 +63,27 @@ struct RoleDocument {
                 passes.append({.id = u"g"_s + QString::number(i), .student = student, .delta = 1, .type = u"chores"_s});
             }
         }
-        BoardTheme::place(&page, BoardTheme{});
-        page.resize(1600, 1000);
-        page.show();
     }
 };
 
-// Made in main, after the application and gone before it.
-RoleDocument* g_document = nullptr;
-
-RoleDocument& document() {
-    return *g_document;
+const RoleDocument& document() {
+    static const RoleDocument doc;
+    return doc;
 }
 
+// The themed page the screens are built on.
+struct Page : QWidget {
+    Page() {
+        BoardTheme::place(this, BoardTheme{});
+        resize(1600, 1000);
+        show();
+    }
+};
+
 void BM_ChecklistMonth(benchmark::State& state) {
-    RoleDocument& d = document();
-    RoleChecklist list({}, &d.page);
+    const RoleDocument& d = document();
+    Page page;
+    RoleChecklist list({}, &page);
     list.setInputs({d.roles, d.checks, d.passes, {}, kToday});
     const DayRange month = monthRangeOf(kToday);
     list.setPeriod(month.from, month.to);
@@ -92,8 +97,9 @@ void BM_ChecklistMonth(benchmark::State& state) {
 BENCHMARK(BM_ChecklistMonth)->Unit(benchmark::kMillisecond);
 
 void BM_ProgressPanel(benchmark::State& state) {
-    RoleDocument& d = document();
-    RoleProgressPanel panel({}, &d.page);
+    const RoleDocument& d = document();
+    Page page;
+    RoleProgressPanel panel({}, &page);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -104,10 +110,11 @@ void BM_ProgressPanel(benchmark::State& state) {
 BENCHMARK(BM_ProgressPanel)->Unit(benchmark::kMillisecond);
 
 void BM_RoleDrawer(benchmark::State& state) {
-    RoleDocument& d = document();
+    const RoleDocument& d = document();
+    Page page;
     test::FakeClock clock;
     test::FakeTimers timers(&clock);
-    RoleDrawer drawer({}, timers, &d.page);
+    RoleDrawer drawer({}, timers, &page);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -116,15 +123,24 @@ void BM_RoleDrawer(benchmark::State& state) {
 }
 BENCHMARK(BM_RoleDrawer)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RoleDocument doc;
-    g_document = &doc;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+// A tick hands the three screens the same document again: nothing is built.
+void BM_TickUnchanged(benchmark::State& state) {
+    const RoleDocument& d = document();
+    Page page;
+    test::FakeClock clock;
+    test::FakeTimers timers(&clock);
+    RoleChecklist list({}, &page);
+    RoleProgressPanel panel({}, &page);
+    RoleDrawer drawer({}, timers, &page);
+    const auto hand = [&] {
+        list.setInputs({d.roles, d.checks, d.passes, {}, kToday});
+        panel.setInputs({d.roles, d.checks, {}, kToday, d.passes, d.kinds});
+        drawer.setInputs({d.roles, d.checks, {}, kToday, d.passes, d.kinds});
+    };
+    hand();
+    for (auto _ : state)
+        hand();
 }
+BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMicrosecond);
+
+} // namespace

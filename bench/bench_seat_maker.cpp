@@ -3,13 +3,11 @@
 // plan on screen. The grid is painted into an image, as the screen would paint it.
 #include "core/logic/homework/passes.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/tools/seat_grid.h"
 #include "features/tools/seat_maker.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -89,14 +87,3 @@ void BM_TickWithPlan(benchmark::State& state) {
 BENCHMARK(BM_TickWithPlan)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

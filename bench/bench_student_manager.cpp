@@ -1,19 +1,20 @@
 // The student manager on the three-year document with 6,000 passes of three kinds: the first paint of the
 // roster page, of the coupon page on "전체" and of the homework page, a keystroke in the ledger's search, a +1
-// on a card and a pass spent from a name tag with the store change each makes, and a student's page.
+// on a card and a pass spent from a name tag with the store change each makes, and a student's page. The
+// manager is a window on the offscreen platform: each step is timed until what it changed is painted.
 #include "app/board/student_manager_wiring.h"
 #include "core/logic/records/student_digest.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/tools/student_manager.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
+#include "screen_paint.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -60,7 +61,6 @@ struct Manager {
         BoardTheme::place(&root, BoardTheme{});
         new QVBoxLayout(&root);
         root.layout()->setContentsMargins(0, 0, 0, 0);
-        root.setAttribute(Qt::WA_DontShowOnScreen);
         root.resize(1920, 1080);
         QObject::connect(&store, &ConfigStore::changed, &root, [this] { push(); });
     }
@@ -75,13 +75,10 @@ struct Manager {
         if (manager)
             manager->setInputs(studentManagerInputs(store.config(), u"20260226"_s, u"2026년 2월 26일 목요일"_s));
     }
+    // Shows the window, or what changed in it, painted.
     void paint() {
         root.show();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QImage image(root.size(), QImage::Format_ARGB32_Premultiplied);
-        root.render(&image);
-        benchmark::DoNotOptimize(image);
+        bench::settleScreen();
     }
 };
 
@@ -118,10 +115,12 @@ void BM_SearchKeystroke(benchmark::State& state) {
     m.paint();
     auto* search = m.manager->findChild<QLineEdit*>(u"coupon-history-search"_s);
     int i = 0;
+    const bench::PaintCounter painted;
     for (auto _ : state) {
         search->setText(++i % 2 ? u"학"_s : QString());
         m.paint();
     }
+    state.counters["paints"] = benchmark::Counter(double(painted.paints()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -130,10 +129,12 @@ void BM_GiveOnCard(benchmark::State& state) {
     m.open();
     m.paint();
     auto* give = m.manager->findChild<QAbstractButton*>(u"student-card-1-give"_s);
+    const bench::PaintCounter painted;
     for (auto _ : state) {
         give->click();
         m.paint();
     }
+    state.counters["paints"] = benchmark::Counter(double(painted.paints()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GiveOnCard)->Unit(benchmark::kMillisecond);
 
@@ -166,11 +167,13 @@ void BM_PassFromTag(benchmark::State& state) {
         return;
     }
     const QString key = tag->objectName();
+    const bench::PaintCounter painted;
     for (auto _ : state) {
         m.manager->findChild<QAbstractButton*>(key)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m.paint();
     }
+    state.counters["paints"] = benchmark::Counter(double(painted.paints()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassFromTag)->Unit(benchmark::kMillisecond);
 
@@ -190,14 +193,3 @@ void BM_ChildPage(benchmark::State& state) {
 BENCHMARK(BM_ChildPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

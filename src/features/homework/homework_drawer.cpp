@@ -214,6 +214,7 @@ struct HomeworkDrawer::Sets {
     QSet<QString> completed;
     QSet<QString> passUsed;
     QSet<QString> lateSet;
+    QHash<QString, qint64> passesLeft; // by name, over the kinds this item takes
 };
 
 HomeworkDrawer::Sets HomeworkDrawer::setsOf(const Homework& item) const {
@@ -251,6 +252,13 @@ HomeworkDrawer::Sets HomeworkDrawer::setsOf(const Homework& item) const {
             s.lateNotYet << name;
     }
     s.lateSet = setOf(s.late);
+    QSet<QString> kinds;
+    for (const PassKind& kind : passKindsOf(item))
+        kinds.insert(kind.id);
+    for (const PassTxn& t : m_inputs.passes) {
+        if (kinds.contains(t.type))
+            s.passesLeft[t.student] += t.delta;
+    }
     s.outcome = homeworkOutcome(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
     return s;
 }
@@ -436,7 +444,7 @@ private:
 HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timers)
     : QWidget(host), m_callbacks(std::move(callbacks)), m_timers(timers),
       m_frame(new SideDrawer(u"homework-drawer"_s, this)), m_content(new QWidget),
-      m_header(new SideDrawerHeader(QString())) {
+      m_header(new SideDrawerHeader(QString())), m_tabsRow(new QWidget) {
     setObjectName(u"homework-drawer-layer"_s);
     if (host)
         setGeometry(host->rect());
@@ -444,6 +452,14 @@ HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timer
     column->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
     column->setSpacing(sectionGap);
     column->addWidget(m_header);
+    // The tabs stay across refreshes: only their texts and looks follow the items.
+    auto* tabLine = new QHBoxLayout(m_tabsRow);
+    tabLine->setContentsMargins(0, 0, 0, 0);
+    tabLine->setSpacing(8);
+    m_tabs = sidewaysScrollArea(m_tabsRow);
+    m_tabs->setObjectName(u"homework-tabs"_s);
+    m_tabs->hide();
+    column->addWidget(m_tabs);
     m_frame->setContent(m_content);
     connect(m_header, &SideDrawerHeader::closeRequested, m_frame, &SideDrawer::closeDrawer);
     connect(m_frame, &SideDrawer::closed, this, [this] {
@@ -499,8 +515,6 @@ void HomeworkDrawer::refreshHeader(const Homework* item) {
 void HomeworkDrawer::refresh() {
     m_todoColours.clear();
     if (m_body) {
-        if (auto* tabs = m_body->findChild<QScrollArea*>(u"homework-tabs"_s))
-            m_tabsScroll = tabs->horizontalScrollBar()->value();
         if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
             m_doneScroll = done->verticalScrollBar()->value();
         // The new tiles of the same item take their colours over from these.
@@ -513,6 +527,7 @@ void HomeworkDrawer::refresh() {
     }
     const Homework* item = shownItem();
     refreshHeader(item);
+    refreshTabs(item);
     if (!item)
         return;
 
@@ -523,8 +538,6 @@ void HomeworkDrawer::refresh() {
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionGap);
-    if (m_inputs.items.size() >= 2)
-        column->addWidget(makeTabs(*item));
     if (m_inputs.students.isEmpty()) {
         auto* message =
             makeLabel(u"설정에서 학급 명단을 먼저 넣어 주세요."_s, noRosterSize, std::nullopt, u"homework-no-roster"_s);
@@ -542,45 +555,77 @@ void HomeworkDrawer::refresh() {
     }
     static_cast<QVBoxLayout*>(m_content->layout())->addWidget(m_body, 1);
     m_body->show();
-    if (auto* tabs = m_body->findChild<QScrollArea*>(u"homework-tabs"_s))
-        tabs->horizontalScrollBar()->setValue(m_tabsScroll);
     if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
         done->verticalScrollBar()->setValue(m_doneScroll);
 }
 
-QWidget* HomeworkDrawer::makeTabs(const Homework& shown) {
-    const Palette& palette = BoardTheme::of(this).palette;
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    for (const Homework& item : std::as_const(m_inputs.items)) {
-        const QStringList required =
-            requiredStudents(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
-        const QSet<QString> completed = setOf(item.completedBy);
-        const auto done = std::count_if(required.cbegin(), required.cend(),
-                                        [&](const QString& name) { return completed.contains(name); });
-        QString text = item.text;
-        if (item.due && !item.due->isEmpty())
-            text += u" · "_s + shortDue(*item.due);
-        text += u"  "_s + QString::number(done) + u'/' + QString::number(required.size());
-        const bool isShown = item.id == shown.id;
-        HomeworkChip::Look look{.fill = isShown ? std::optional(palette.softAccent) : std::nullopt,
-                                .border = isShown ? palette.accent : palette.softAccent,
-                                .ink = isShown ? palette.ink : palette.mutedInk,
-                                .pixelSize = chipTextSize,
-                                .borderWidth = 2};
-        line->addWidget(makeButton(text, look, u"homework-tab-"_s + item.id, [this, id = item.id] {
-            m_id = id;
-            m_picking = false;
-            refresh();
-        }));
+QString HomeworkDrawer::tabTextOf(const Homework& item) {
+    auto cached = m_tabTexts.find(item.id);
+    if (cached != m_tabTexts.end() && cached->item == item)
+        return cached->text;
+    const QStringList required = requiredStudents(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
+    const QSet<QString> completed = setOf(item.completedBy);
+    const auto done = std::count_if(required.cbegin(), required.cend(),
+                                    [&](const QString& name) { return completed.contains(name); });
+    QString text = item.text;
+    if (item.due && !item.due->isEmpty())
+        text += u" · "_s + shortDue(*item.due);
+    text += u"  "_s + QString::number(done) + u'/' + QString::number(required.size());
+    m_tabTexts.insert(item.id, {item, text});
+    return text;
+}
+
+void HomeworkDrawer::refreshTabs(const Homework* shown) {
+    const bool tabs = shown && m_inputs.items.size() >= 2;
+    m_tabs->setVisible(tabs);
+    if (!tabs)
+        return;
+    // Every count depends on who is in class and away: when that changes, each tab counts again.
+    if (m_tabStudents != m_inputs.students || m_tabJoined != m_inputs.studentJoined ||
+        m_tabAttendance != m_inputs.attendance) {
+        m_tabTexts.clear();
+        m_tabStudents = m_inputs.students;
+        m_tabJoined = m_inputs.studentJoined;
+        m_tabAttendance = m_inputs.attendance;
     }
-    row->adjustSize();
-    QScrollArea* scroll = sidewaysScrollArea(row);
-    scroll->setObjectName(u"homework-tabs"_s);
-    scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
+    QStringList ids;
+    for (const Homework& item : std::as_const(m_inputs.items))
+        ids << item.id;
+    if (ids != m_tabIds) {
+        discardItems(m_tabsRow->layout());
+        m_tabChips.clear();
+        for (const QString& id : std::as_const(ids)) {
+            HomeworkChip* tab = makeButton(QString(), {}, u"homework-tab-"_s + id, [this, id] {
+                m_id = id;
+                m_picking = false;
+                refresh();
+            });
+            m_tabsRow->layout()->addWidget(tab);
+            tab->show();
+            m_tabChips << tab;
+        }
+        m_tabIds = ids;
+        const QSet<QString> listed = setOf(ids);
+        m_tabTexts.removeIf([&](QHash<QString, TabText>::iterator it) { return !listed.contains(it.key()); });
+    }
+    const Palette& palette = BoardTheme::of(this).palette;
+    for (qsizetype i = 0; i < m_inputs.items.size(); ++i) {
+        const Homework& item = m_inputs.items.at(i);
+        HomeworkChip* tab = m_tabChips.at(i);
+        const bool isShown = item.id == shown->id;
+        const HomeworkChip::Look look{.fill = isShown ? std::optional(palette.softAccent) : std::nullopt,
+                                      .border = isShown ? palette.accent : palette.softAccent,
+                                      .ink = isShown ? palette.ink : palette.mutedInk,
+                                      .pixelSize = chipTextSize,
+                                      .borderWidth = 2};
+        if (tab->look() != look)
+            tab->setLook(look);
+        const QString text = tabTextOf(item);
+        if (tab->text() != text)
+            tab->setText(text);
+    }
+    m_tabsRow->adjustSize();
+    m_tabs->setFixedHeight(m_tabsRow->sizeHint().height() + m_tabs->horizontalScrollBar()->sizeHint().height());
 }
 
 QWidget* HomeworkDrawer::makeSummary(const Homework& item, const Sets& sets) {
@@ -714,7 +759,7 @@ QWidget* HomeworkDrawer::makeTargetGrid(const Sets& sets) {
 QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, const QString& name) {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool late = sets.lateSet.contains(name);
-    const qint64 left = passesLeftOf(item, name);
+    const qint64 left = sets.passesLeft.value(name);
     HomeworkChip* passButton = nullptr;
     if (left > 0) {
         passButton = makeButton(u"면제권 "_s + QString::number(left) + u'장',

@@ -16,10 +16,12 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace veltro {
 
+class HomeworkChip;
 class SideDrawer;
 class SideDrawerHeader;
 
@@ -84,7 +86,8 @@ private:
     [[nodiscard]] QStringList earned(const Homework& item, const Sets& sets) const;
     void refresh();
     void refreshHeader(const Homework* item);
-    [[nodiscard]] QWidget* makeTabs(const Homework& shown);
+    void refreshTabs(const Homework* shown);
+    [[nodiscard]] QString tabTextOf(const Homework& item);
     [[nodiscard]] QWidget* makeSummary(const Homework& item, const Sets& sets);
     [[nodiscard]] QWidget* makeActions(const Homework& item, const Sets& sets);
     [[nodiscard]] QWidget* makeTargetGrid(const Sets& sets);
@@ -102,6 +105,19 @@ private:
     SideDrawer* m_frame;
     QWidget* m_content;
     SideDrawerHeader* m_header;
+    QScrollArea* m_tabs;
+    QWidget* m_tabsRow;
+    QList<HomeworkChip*> m_tabChips; // one a listed item, in tab order
+    QStringList m_tabIds;
+    // A tab's text by item id, kept while neither the item nor what its count depends on changes.
+    struct TabText {
+        Homework item;
+        QString text;
+    };
+    QHash<QString, TabText> m_tabTexts;
+    QStringList m_tabStudents;
+    JoinDays m_tabJoined;
+    QList<AttendanceEntry> m_tabAttendance;
     QWidget* m_body = nullptr;
     Inputs m_inputs;
     bool m_built = false;
@@ -110,7 +126,6 @@ private:
     bool m_picking = false;
     bool m_giving = false;
     QHash<QString, QHash<QString, int>> m_given; // homework id → name → passes given from here
-    int m_tabsScroll = 0;
     int m_doneScroll = 0;
     QString m_bodyItemId; // the item the body was last built for
     QHash<QString, std::pair<QColor, QColor>> m_todoColours; // name → fill and border its old tile showed

@@ -120,15 +120,15 @@ GroupMaker::GroupMaker(Callbacks callbacks, QWidget* parent, Timers& timers)
     column->addWidget(outPanel);
 
     m_historyPanel = new PastPlansPanel(
-        u"확정했던 모둠이에요. 체크해서 고르면 위의 「인쇄」로 한꺼번에 뽑고, 「이대로 다시」를 누르면 그때 모둠으로 "
-        u"되돌립니다"_s,
-        u"groups"_s, [this](bool all) {
-            m_printPicks.clear();
-            if (all)
-                for (const PairingLog& log : pastSplits())
-                    m_printPicks.insert(log.id);
-            refresh();
-        });
+        {.idleNote = u"확정했던 모둠이에요. 체크해서 고르면 위의 「인쇄」로 한꺼번에 뽑고, 「이대로 다시」를 누르면 "
+                     u"그때 모둠으로 되돌립니다"_s,
+         .keyPrefix = u"groups"_s,
+         .rowPrefix = u"group"_s,
+         .deleteTooltip = u"지난 모둠 기록 삭제"_s,
+         .columnWidth = kPastColumn},
+        {.onPicks = [this] { refresh(); },
+         .onRestore = [this](const PairingLog& log) { restore(log); },
+         .onDelete = [this](const PairingLog& log) { deletePast(log); }});
     column->addWidget(m_historyPanel);
 
     auto* groups = new QWidget;
@@ -184,6 +184,10 @@ qint64 GroupMaker::groupCount() const {
     return groupCountForSize(present().size(), m_size);
 }
 
+const QSet<QString>& GroupMaker::printPicks() const {
+    return m_historyPanel->picks();
+}
+
 QList<PairingLog> GroupMaker::pastSplits() const {
     return groupLogs(m_inputs.pairings, kPastListed);
 }
@@ -214,7 +218,7 @@ void GroupMaker::confirm() {
 void GroupMaker::print() {
     QList<GroupSheet> sheets;
     for (const PairingLog& log : groupLogs(m_inputs.pairings))
-        if (m_printPicks.contains(log.id))
+        if (m_historyPanel->picks().contains(log.id))
             sheets.append(GroupSheet{log.groups, dateLabel(log.ymd), {}});
     if (sheets.isEmpty()) {
         if (m_groups.isEmpty())
@@ -256,7 +260,7 @@ void GroupMaker::restore(const PairingLog& log) {
 void GroupMaker::deletePast(const PairingLog& log) {
     // The question dialog answers only while this tool is open, so the answer may reach it directly.
     confirmPastDeletion(this, u"지난 모둠 기록을 지울까요?"_s, dateLabel(log.ymd), u"모둠 활동"_s, [this, id = log.id] {
-        m_printPicks.remove(id);
+        m_historyPanel->dropPick(id);
         refresh();
         if (m_callbacks.removePairing)
             m_callbacks.removePairing(id);
@@ -301,7 +305,7 @@ void GroupMaker::refresh() {
     const qsizetype outCount = m_out ? m_out->size() : 0;
     m_outPill->setText(outCount == 0 ? u"빼는 아이"_s : QString::number(outCount) + u"명 뺐어요"_s);
     m_outPill->setSelected(m_showOut);
-    const qsizetype picks = m_printPicks.size();
+    const qsizetype picks = m_historyPanel->picks().size();
     m_printPill->setText(picks > 0 ? u"🖨 인쇄 "_s + QString::number(picks) + u"장"_s : u"🖨 인쇄"_s);
     m_printPill->setSelected(picks > 0);
     m_printPill->setEnabled(!m_groups.isEmpty() || picks > 0);
@@ -373,39 +377,14 @@ void GroupMaker::refreshOut() {
 }
 
 void GroupMaker::refreshHistory() {
-    const QList<PairingLog> logs = pastSplits();
-    m_historyPanel->setVisible(m_showHistory && !logs.isEmpty());
-    if (!m_historyPanel->isVisibleTo(this))
-        return;
-    QList<QWidget*> rows;
-    qsizetype picked = 0;
-    for (const PairingLog& log : logs) {
-        const bool isPicked = m_printPicks.contains(log.id);
-        picked += isPicked ? 1 : 0;
+    m_historyPanel->showPlans(m_showHistory, pastSplits(), [](const PairingLog& log) {
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(chips, kPillGap, kPillGap);
         for (qsizetype i = 0; i < log.groups.size(); ++i)
             flow->addWidget(new PastGroupChip(QString::number(i + 1) + u"모둠 "_s + log.groups.at(i).join(u"·"_s)));
-        const QString id = log.id;
-        rows.append(new PastPlanRow(
-            {.id = id,
-             .day = dateLabel(log.ymd),
-             .counts = QString::number(log.groups.size()) + u"모둠 · "_s + QString::number(peopleIn(log)) + u"명"_s,
-             .columnWidth = kPastColumn,
-             .keyPrefix = u"group"_s,
-             .deleteTooltip = u"지난 모둠 기록 삭제"_s,
-             .picked = isPicked},
-            chips,
-            {.onToggle =
-                 [this, id] {
-                     if (!m_printPicks.remove(id))
-                         m_printPicks.insert(id);
-                     refresh();
-                 },
-             .onRestore = [this, log] { restore(log); },
-             .onDelete = [this, log] { deletePast(log); }}));
-    }
-    m_historyPanel->setRows(rows, picked);
+        return PastPlansPanel::Described{
+            QString::number(log.groups.size()) + u"모둠 · "_s + QString::number(peopleIn(log)) + u"명"_s, chips};
+    });
 }
 
 void GroupMaker::refreshGroups() {

@@ -58,7 +58,7 @@ public:
     [[nodiscard]] bool confirmed() const { return m_confirmed; }
     [[nodiscard]] QStringList out() const;
     [[nodiscard]] qint64 groupCount() const;
-    [[nodiscard]] const QSet<QString>& printPicks() const { return m_printPicks; }
+    [[nodiscard]] const QSet<QString>& printPicks() const;
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QString message() const;
     [[nodiscard]] GroupBoard* board() const { return m_board; }
@@ -92,7 +92,6 @@ private:
     std::optional<QSet<QString>> m_out; // filled from today's absentees at the first build
     bool m_showOut = false;
     bool m_showHistory = false;
-    QSet<QString> m_printPicks;
     QStringList m_missing;
 
     ToolShell* m_shell;

@@ -1,5 +1,6 @@
 #include "features/tools/past_plans.h"
 
+#include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/icons.h"
@@ -134,24 +135,27 @@ void PastPlanRow::mouseReleaseEvent(QMouseEvent* event) {
         m_callbacks.onToggle();
 }
 
-PastPlansPanel::PastPlansPanel(const QString& idleNote, const QString& keyPrefix, std::function<void(bool)> onPickAll,
-                               QWidget* parent)
-    : QWidget(parent), m_idleNote(idleNote), m_onPickAll(std::move(onPickAll)), m_note(new BoardLabel(idleNote, kNoteSize)),
-      m_pickAll(new ToolPill(u"다 고르기"_s)), m_list(nullptr) {
-    setObjectName(keyPrefix + u"-past-plans"_s);
+PastPlansPanel::PastPlansPanel(Look look, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), m_look(std::move(look)), m_callbacks(std::move(callbacks)),
+      m_note(new BoardLabel(m_look.idleNote, kNoteSize)), m_pickAll(new ToolPill(u"다 고르기"_s)), m_list(nullptr) {
+    setObjectName(m_look.keyPrefix + u"-past-plans"_s);
     setFixedHeight(kHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPanelInset);
     column->setSpacing(kRowGap);
     auto* top = new QHBoxLayout;
     top->setSpacing(kRowSpacing);
-    m_note->setObjectName(keyPrefix + u"-past-plans-note"_s);
+    m_note->setObjectName(m_look.keyPrefix + u"-past-plans-note"_s);
     m_note->setMaxLines(2);
     m_note->setTone(BoardLabel::Tone::mutedInk);
-    m_pickAll->setObjectName(keyPrefix + u"-pick-all"_s);
+    m_pickAll->setObjectName(m_look.keyPrefix + u"-pick-all"_s);
     connect(m_pickAll, &QAbstractButton::clicked, this, [this] {
-        if (m_onPickAll)
-            m_onPickAll(!m_allPicked);
+        const bool all = !m_allPicked;
+        m_picks.clear();
+        if (all)
+            m_picks = QSet<QString>(m_listed.cbegin(), m_listed.cend());
+        if (m_callbacks.onPicks)
+            m_callbacks.onPicks();
     });
     top->addWidget(m_note, 1);
     top->addWidget(m_pickAll, 0, Qt::AlignTop);
@@ -165,6 +169,50 @@ PastPlansPanel::PastPlansPanel(const QString& idleNote, const QString& keyPrefix
     column->addWidget(plainScrollArea(list), 1);
 }
 
+void PastPlansPanel::showPlans(bool shown, const QList<PairingLog>& logs,
+                               const std::function<Described(const PairingLog&)>& describe) {
+    m_listed.clear();
+    for (const PairingLog& log : logs)
+        m_listed.append(log.id);
+    setVisible(shown && !logs.isEmpty());
+    if (isHidden())
+        return;
+    QList<QWidget*> rows;
+    qsizetype picked = 0;
+    for (const PairingLog& log : logs) {
+        const bool isPicked = m_picks.contains(log.id);
+        picked += isPicked ? 1 : 0;
+        const Described described = describe(log);
+        const QString id = log.id;
+        rows.append(new PastPlanRow({.id = id,
+                                     .day = dateLabel(log.ymd),
+                                     .counts = described.counts,
+                                     .columnWidth = m_look.columnWidth,
+                                     .keyPrefix = m_look.rowPrefix,
+                                     .deleteTooltip = m_look.deleteTooltip,
+                                     .picked = isPicked},
+                                    described.content,
+                                    {.onToggle =
+                                         [this, id] {
+                                             if (!m_picks.remove(id))
+                                                 m_picks.insert(id);
+                                             if (m_callbacks.onPicks)
+                                                 m_callbacks.onPicks();
+                                         },
+                                     .onRestore =
+                                         [this, log] {
+                                             if (m_callbacks.onRestore)
+                                                 m_callbacks.onRestore(log);
+                                         },
+                                     .onDelete =
+                                         [this, log] {
+                                             if (m_callbacks.onDelete)
+                                                 m_callbacks.onDelete(log);
+                                         }}));
+    }
+    setRows(rows, picked);
+}
+
 void PastPlansPanel::setRows(const QList<QWidget*>& rows, qsizetype picked) {
     discardItems(m_list, 1);
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -175,7 +223,7 @@ void PastPlansPanel::setRows(const QList<QWidget*>& rows, qsizetype picked) {
         m_note->setText(QString::number(picked) + u"벌 골랐어요 — 위의 「인쇄」를 누르면 한 벌에 한 장씩 나옵니다"_s);
         m_note->setColor(BoardTheme::of(this).palette.accent);
     } else {
-        m_note->setText(m_idleNote);
+        m_note->setText(m_look.idleNote);
         m_note->setColor(std::nullopt);
     }
 }

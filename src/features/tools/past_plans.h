@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/model/behaviour_records.h"
+
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -49,7 +52,8 @@ private:
 };
 
 // The 220-high panel of confirmed plans above a tool's body: a note, a button that ticks every listed plan
-// or clears the ticks, and the rows in a scrolling list.
+// or clears the ticks, and one row a plan in a scrolling list. It keeps the ticks of the plans chosen for
+// printing; the tool reads them with `picks()`.
 class PastPlansPanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PastPlansPanel)
@@ -57,20 +61,44 @@ class PastPlansPanel final : public QWidget {
 public:
     static constexpr int kHeight = 220;
 
-    // `idleNote` is shown while nothing is ticked; `onPickAll(true)` ticks every listed plan, false clears.
-    PastPlansPanel(const QString& idleNote, const QString& keyPrefix, std::function<void(bool)> onPickAll,
-                   QWidget* parent = nullptr);
+    struct Look {
+        QString idleNote;  // shown while nothing is ticked
+        QString keyPrefix; // "seats" or "groups" for the panel, "seat" or "group" for its rows
+        QString rowPrefix;
+        QString deleteTooltip;
+        int columnWidth; // of a row's day and count line
+    };
+    struct Callbacks {
+        std::function<void()> onPicks; // after a tick changed
+        std::function<void(const PairingLog&)> onRestore;
+        std::function<void(const PairingLog&)> onDelete;
+    };
+    // What a row shows of its plan besides the day: the muted count line and what the plan held (owned).
+    struct Described {
+        QString counts;
+        QWidget* content;
+    };
 
-    // Replaces the rows (owned); `picked` of the `rows` are ticked.
-    void setRows(const QList<QWidget*>& rows, qsizetype picked);
+    PastPlansPanel(Look look, Callbacks callbacks, QWidget* parent = nullptr);
+
+    // Lists `logs` when `shown` and there are any, and hides otherwise; `describe` fills each row.
+    void showPlans(bool shown, const QList<PairingLog>& logs,
+                   const std::function<Described(const PairingLog&)>& describe);
+    [[nodiscard]] const QSet<QString>& picks() const { return m_picks; }
+    // Forgets the tick of a plan that is gone.
+    void dropPick(const QString& id) { m_picks.remove(id); }
     [[nodiscard]] QString note() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_idleNote;
-    std::function<void(bool)> m_onPickAll;
+    void setRows(const QList<QWidget*>& rows, qsizetype picked);
+
+    Look m_look;
+    Callbacks m_callbacks;
+    QStringList m_listed; // the ids of the plans the last call listed
+    QSet<QString> m_picks;
     bool m_allPicked = false;
     BoardLabel* m_note;
     ToolPill* m_pickAll;

@@ -163,15 +163,15 @@ SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent, Timers& timers)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kBodyGap);
     m_historyPanel = new PastPlansPanel(
-        u"확정했던 자리표예요. 체크해서 고르면 위의 「인쇄」로 한꺼번에 뽑고, 「이대로 다시」를 누르면 그때 교실 "
-        u"모양까지 그대로 되돌립니다"_s,
-        u"seats"_s, [this](bool all) {
-            m_printPicks.clear();
-            if (all)
-                for (const PairingLog& log : pastPlans())
-                    m_printPicks.insert(log.id);
-            refresh();
-        });
+        {.idleNote = u"확정했던 자리표예요. 체크해서 고르면 위의 「인쇄」로 한꺼번에 뽑고, 「이대로 다시」를 누르면 "
+                     u"그때 교실 모양까지 그대로 되돌립니다"_s,
+         .keyPrefix = u"seats"_s,
+         .rowPrefix = u"seat"_s,
+         .deleteTooltip = u"지난 자리 기록 삭제"_s,
+         .columnWidth = kPastColumn},
+        {.onPicks = [this] { refresh(); },
+         .onRestore = [this](const PairingLog& log) { restore(log); },
+         .onDelete = [this](const PairingLog& log) { deletePast(log); }});
     column->addWidget(m_historyPanel);
 
     auto* row = new QHBoxLayout;
@@ -257,6 +257,10 @@ QList<ApartRule> SeatMaker::rules() const {
     for (const SeatApart& apart : m_inputs.seatApart)
         out.append(apart.rule());
     return out;
+}
+
+const QSet<QString>& SeatMaker::printPicks() const {
+    return m_historyPanel->picks();
 }
 
 QList<PairingLog> SeatMaker::pastPlans() const {
@@ -466,7 +470,7 @@ void SeatMaker::confirm() {
 void SeatMaker::print() {
     QList<SeatSheet> sheets;
     for (const PairingLog& log : seatLogs(m_inputs.pairings)) {
-        if (!m_printPicks.contains(log.id) || !log.seats)
+        if (!m_historyPanel->picks().contains(log.id) || !log.seats)
             continue;
         SeatSheet sheet{{}, log.seats->cols, log.seats->rows, dateLabel(log.ymd), {}};
         for (const SeatPlace& place : log.seats->places)
@@ -522,7 +526,7 @@ void SeatMaker::restore(const PairingLog& log) {
 void SeatMaker::deletePast(const PairingLog& log) {
     // The question dialog answers only while this tool is open, so the answer may reach it directly.
     confirmPastDeletion(this, u"지난 자리 기록을 지울까요?"_s, dateLabel(log.ymd), u"자리 배치"_s, [this, id = log.id] {
-        m_printPicks.remove(id);
+        m_historyPanel->dropPick(id);
         refresh();
         if (m_callbacks.removePairing)
             m_callbacks.removePairing(id);
@@ -580,7 +584,7 @@ void SeatMaker::refreshActions() {
     m_historyPill->setSelected(m_showHistory);
     m_shapePill->setText(m_blockMode ? u"교실 모양 끝내기"_s : u"교실 모양"_s);
     m_shapePill->setSelected(m_blockMode);
-    const qsizetype picks = m_printPicks.size();
+    const qsizetype picks = m_historyPanel->picks().size();
     m_printPill->setText(picks > 0 ? u"🖨 인쇄 "_s + QString::number(picks) + u"장"_s : u"🖨 인쇄"_s);
     m_printPill->setSelected(picks > 0);
     m_printPill->setEnabled(!m_plan.isEmpty() || picks > 0);
@@ -594,15 +598,7 @@ void SeatMaker::refreshActions() {
 }
 
 void SeatMaker::refreshHistory() {
-    const QList<PairingLog> logs = pastPlans();
-    m_historyPanel->setVisible(m_showHistory && !logs.isEmpty());
-    if (!m_historyPanel->isVisibleTo(this))
-        return;
-    QList<QWidget*> rows;
-    qsizetype picked = 0;
-    for (const PairingLog& log : logs) {
-        const bool isPicked = m_printPicks.contains(log.id);
-        picked += isPicked ? 1 : 0;
+    m_historyPanel->showPlans(m_showHistory, pastPlans(), [](const PairingLog& log) {
         QList<SeatPlace> places = log.seats->places;
         std::stable_sort(places.begin(), places.end(),
                          [](const SeatPlace& a, const SeatPlace& b) { return a.seat < b.seat; });
@@ -612,27 +608,11 @@ void SeatMaker::refreshHistory() {
         auto* namesLabel = new BoardLabel(names.join(u" · "_s), kPastNamesSize);
         namesLabel->setTone(BoardLabel::Tone::mutedInk);
         namesLabel->setMaxLines(2);
-        const QString id = log.id;
-        rows.append(new PastPlanRow(
-            {.id = id,
-             .day = dateLabel(log.ymd),
-             .counts = QString::number(log.seats->rows) + u"줄 · 한 줄 "_s + QString::number(log.seats->cols) +
-                       u"자리 · "_s + QString::number(log.seats->places.size()) + u"명"_s,
-             .columnWidth = kPastColumn,
-             .keyPrefix = u"seat"_s,
-             .deleteTooltip = u"지난 자리 기록 삭제"_s,
-             .picked = isPicked},
-            namesLabel,
-            {.onToggle =
-                 [this, id] {
-                     if (!m_printPicks.remove(id))
-                         m_printPicks.insert(id);
-                     refresh();
-                 },
-             .onRestore = [this, log] { restore(log); },
-             .onDelete = [this, log] { deletePast(log); }}));
-    }
-    m_historyPanel->setRows(rows, picked);
+        return PastPlansPanel::Described{QString::number(log.seats->rows) + u"줄 · 한 줄 "_s +
+                                             QString::number(log.seats->cols) + u"자리 · "_s +
+                                             QString::number(log.seats->places.size()) + u"명"_s,
+                                         namesLabel};
+    });
 }
 
 QWidget* SeatMaker::settingsGroup(const QString& title, const QList<QWidget*>& pills) {

@@ -76,7 +76,7 @@ public:
     [[nodiscard]] qsizetype revealed() const { return m_revealed; }
     [[nodiscard]] bool confirmed() const { return m_confirmed; }
     [[nodiscard]] qint64 rows() const;
-    [[nodiscard]] const QSet<QString>& printPicks() const { return m_printPicks; }
+    [[nodiscard]] const QSet<QString>& printPicks() const;
     [[nodiscard]] std::optional<qint64> horizon() const { return m_horizon; }
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QString message() const;
@@ -141,7 +141,6 @@ private:
     qsizetype m_revealed = 0;
     bool m_confirmed = false;
     bool m_showHistory = false;
-    QSet<QString> m_printPicks;
     std::optional<qint64> m_rowsOverride;
     QStringList m_missing;
     std::optional<qint64> m_horizon;

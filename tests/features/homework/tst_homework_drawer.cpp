@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QVariantAnimation>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -265,6 +266,36 @@ private Q_SLOTS:
         QCOMPARE(b.shown(u"pass-button-나래"_s), u"-"_s); // a submission takes no passes by default
         QCOMPARE(b.shown(u"homework-deadline-button"_s), u"마감 — 안 낸 5명 표시"_s);
         QVERIFY(b.savedAsShown());
+    }
+
+    // Changes made elsewhere (another screen, another tab's item) reach every tab's count, the shown item
+    // and the pass buttons: nothing the drawer keeps between refreshes goes stale.
+    void followsChangesMadeElsewhere() {
+        Board b;
+        const auto edit = [&](const std::function<void(AppConfig&)>& change) {
+            b.store.update([&](const AppConfig& c) {
+                AppConfig next = c;
+                change(next);
+                return next;
+            });
+            b.settle();
+        };
+        edit([](AppConfig& c) { c.homework[1].completedBy = {u"가람"_s}; });
+        QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/5"_s);
+        edit([](AppConfig& c) {
+            c.attendance.append({.id = u"a2"_s, .student = u"나래"_s, .kind = u"absent"_s, .from = u"20250305"_s, .to = u"20250305"_s});
+        });
+        QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/4"_s);
+        QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  1/4"_s);
+        edit([](AppConfig& c) { c.homework[0].completedBy.append(u"마루"_s); });
+        QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  2/4"_s);
+        QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
+        edit([](AppConfig& c) { c.passes.append(grantOf(u"라온"_s, u"k2"_s, u"p9"_s)); });
+        QCOMPARE(b.shown(u"pass-button-라온"_s), u"면제권 2장"_s);
+        b.click(u"homework-tab-sub1"_s);
+        edit([](AppConfig& c) { c.homework[0].text = u"수학 익힘 2"_s; });
+        QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 2 · 3/4(화)  2/4"_s);
+        QCOMPARE(b.drawer()->shownId(), u"sub1"_s);
     }
 
     // Passing: one kind spends at once, two kinds ask which, and a tap on the done chip gives back the
