@@ -27,6 +27,7 @@
 #include "core/system/installed_fonts.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "features/favorites/favorite_thumbnails.h"
 #include "features/favorites/favorites_panel.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
@@ -51,7 +52,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -345,8 +345,9 @@ int main(int argc, char* argv[]) {
     if (auto* favorites = root.findChild<FavoritesPanel*>()) {
         // The thumbnails are read on workers; the picture shows them once they are in.
         (void)test::renderWidget(root, pictureSize);
-        QThreadPool::globalInstance()->waitForDone(10'000);
-        QCoreApplication::processEvents();
+        const QDeadlineTimer read(10'000);
+        while (favorites->thumbnails()->pending() > 0 && !read.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const QList<Favorite>& list = board.config().favorites;
         if (openKey == u"favorites/drag"_s) {
             favorites->dropZone()->setDragging(true);
