@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -66,18 +65,24 @@ void BM_FirstFrame(benchmark::State& state) {
     QTemporaryDir dir;
     const QList<Favorite> favorites = makeFavorites(dir);
     int pendingAtFrame = 0;
+    {
+        // The board has its fonts, emoji and icons loaded long before the panel opens; so does the bench.
+        Shown warm(favorites, Clock::system());
+        while (warm.panel->thumbnails()->pending() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     for (auto _ : state) {
         Shown shown(favorites, Clock::system());
         state.PauseTiming();
         pendingAtFrame = shown.panel->thumbnails()->pending();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        while (shown.panel->thumbnails()->pending() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.ResumeTiming();
     }
     // Every photo is still being read on a worker when the first frame is up.
     state.counters["photosLeftToWorkers"] = pendingAtFrame;
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From opening until every thumbnail is shown.
 void BM_AllThumbnails(benchmark::State& state) {

@@ -32,6 +32,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "features/homework/homework_history_panel.h"
+#include "features/favorites/favorite_thumbnails.h"
 #include "features/favorites/favorites_panel.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_page.h"
@@ -58,7 +59,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -405,8 +405,9 @@ int main(int argc, char* argv[]) {
     if (auto* favorites = root.findChild<FavoritesPanel*>()) {
         // The thumbnails are read on workers; the picture shows them once they are in.
         (void)test::renderWidget(root, pictureSize);
-        QThreadPool::globalInstance()->waitForDone(10'000);
-        QCoreApplication::processEvents();
+        const QDeadlineTimer read(10'000);
+        while (favorites->thumbnails()->pending() > 0 && !read.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const QList<Favorite>& list = board.config().favorites;
         if (openKey == u"favorites/drag"_s) {
             favorites->dropZone()->setDragging(true);

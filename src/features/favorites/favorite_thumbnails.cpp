@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QFuture>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,17 @@ Look lookAt(const QString& path, const QDateTime& knownModified, qint64 knownSiz
     return look;
 }
 
+// Pictures are read on a pool of their own: a hundred large photos must not hold up the worker that
+// looks whether a favourite the teacher just tapped still exists.
+QThreadPool& picturePool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(qApp);
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
 } // namespace favorite_thumbnails_detail
 
 FavoriteThumbnails::FavoriteThumbnails(QObject* parent) : QObject(parent) {}
@@ -72,7 +85,7 @@ void FavoriteThumbnails::refresh(const QString& path) {
         return;
     m_running.insert(path);
     const Known known = m_known.value(path);
-    QtConcurrent::run([path, modified = known.modified, size = known.size] {
+    QtConcurrent::run(&picturePool(), [path, modified = known.modified, size = known.size] {
         return lookAt(path, modified, size, kSide);
     }).then(this, [this, path](const Look& look) {
         m_running.remove(path);
