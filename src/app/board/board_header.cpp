@@ -333,13 +333,15 @@ void BoardHeader::resizeEvent(QResizeEvent* event) {
 
 // The date matters most, then the buttons' words, then the weather's width: on a narrow board the weather
 // tile first gives up width (its columns share whatever it has), down to two fifths of it; only when that
-// is not enough do the pills keep just their icons.
+// is not enough do the pills keep just their icons. When even then the date would be cut, the tile drops
+// its middle columns and keeps the sky and today's range, and on a board too narrow for that it stands aside.
 void BoardHeader::fitButtons() {
     const QList<PillButton*> pills{m_students, m_tools, m_layout, m_settings};
+    const bool wantWeather = m_inputs.showWeather;
     int others = 0;
     int count = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{m_coupons, m_weather, m_quit}) {
-        if (!w->isHidden()) {
+        if (w == m_weather ? wantWeather : !w->isHidden()) {
             others += w->sizeHint().width();
             ++count;
         }
@@ -351,7 +353,7 @@ void BoardHeader::fitButtons() {
         iconsOnly += pill->compactWidth();
     }
     const int spacing = 8 * (count + int(pills.size()));
-    const int weather = m_weather->isHidden() ? 0 : m_weather->sizeHint().width();
+    const int weather = wantWeather ? m_weather->sizeHint().width() : 0;
     const int weatherLeast = weather * 2 / 5;
     // The width left for the weather tile beside the date, the other tiles and the pills.
     const auto weatherRoom = [&](int pillsWidth) {
@@ -361,7 +363,9 @@ void BoardHeader::fitButtons() {
     for (PillButton* pill : pills)
         pill->setCompact(compact);
     const int room = weatherRoom(compact ? iconsOnly : labelled);
-    m_weather->setMaximumWidth(room < weather ? std::max(weatherLeast, room) : QWIDGETSIZE_MAX);
+    const int floor = compact ? std::min(weatherLeast, m_weather->leastWidth()) : weatherLeast;
+    m_weather->setMaximumWidth(room < weather ? std::max(floor, room) : QWIDGETSIZE_MAX);
+    m_weather->setVisible(wantWeather && room >= floor);
 }
 
 void BoardHeader::setInputs(const Inputs& inputs) {
@@ -374,12 +378,14 @@ void BoardHeader::setInputs(const Inputs& inputs) {
     m_layout->setIcon(inputs.editing ? u"check"_s : u"dashboard"_s);
     m_coupons->setVisible(inputs.showCoupons);
     m_coupons->setInputs({inputs.couponCount, inputs.couponGoal, inputs.couponTerm});
-    m_weather->setVisible(inputs.showWeather);
     fitButtons();
 }
 
 void BoardHeader::setWeather(const WeatherCard::Inputs& weather) {
+    const bool arrived = weather.info.has_value() != m_weather->inputs().info.has_value();
     m_weather->setInputs(weather);
+    if (arrived)
+        fitButtons(); // the tile's least width is another with weather than with its load button
 }
 
 void BoardHeader::applyTheme() {

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/touch.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -81,7 +82,7 @@ QColor Pill::textColor() const {
 
 QFont Pill::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return theme.textFont(scaledPx(m_pixelSize, theme));
+    return theme.textFont(std::max(scaledPx(m_pixelSize, theme), kLeastChipText));
 }
 
 QSize Pill::sizeHint() const {

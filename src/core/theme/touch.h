@@ -9,6 +9,9 @@ namespace veltro {
 // are scaled well below their normal size and shrink further to fit; what a finger has to hit never goes
 // below this, whatever the scale.
 inline constexpr int kLeastTouch = 24;
+// The least text size, in logical pixels, of a chip or a button: however far a card shrinks, its words stay
+// readable across the room.
+inline constexpr qreal kLeastChipText = 11;
 
 // Keeps `widget` at least kLeastTouch wide and high; its layout gives it the room.
 inline void keepTouchable(QWidget* widget) {

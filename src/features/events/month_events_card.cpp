@@ -9,6 +9,7 @@
 #include "core/theme/scaled_px.h"
 #include "core/theme/shrink.h"
 #include "core/theme/touch.h"
+#include "features/common/flow_layout.h"
 #include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
@@ -386,12 +387,11 @@ MonthEventsCard::MonthEventsCard(Callbacks callbacks, QWidget* parent)
     column->addWidget(m_scroll, 1);
     column->addWidget(m_empty, 1);
 
-    auto* buttons = new QHBoxLayout(m_buttons);
+    // On a narrow card the buttons take a second line rather than a smaller size.
+    auto* buttons = new FlowLayout(m_buttons, kBarGap, kBarGap);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(kBarGap);
     buttons->addWidget(m_add);
     buttons->addWidget(m_repeats);
-    buttons->addStretch(1);
     buttons->addWidget(m_history);
     m_bottomBox = new QWidget;
     m_bottom = new QVBoxLayout(m_bottomBox);
@@ -558,6 +558,8 @@ void MonthEventsCard::fitWidth() {
         [this](qreal f) {
             BoardTheme::placeScaled(m_scroll, f);
             BoardTheme::placeScaled(m_bottomBox, f);
+            // The buttons keep the board's size and wrap instead.
+            BoardTheme::placeScaled(m_buttons, 1.0 / f);
         });
     m_fitting = false;
 }

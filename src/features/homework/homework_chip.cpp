@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/touch.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,7 +49,7 @@ void HomeworkChip::setTappable(bool tappable) {
 
 QFont HomeworkChip::currentFont() const {
     const BoardTheme theme = BoardTheme::of(this);
-    QFont font = theme.textFont(scaledPx(m_look.pixelSize, theme));
+    QFont font = theme.textFont(std::max(scaledPx(m_look.pixelSize, theme), kLeastChipText));
     font.setStrikeOut(m_look.struck);
     return font;
 }

@@ -200,19 +200,31 @@ void StudentReportView::buildBand() {
     row->setSpacing(14);
     auto* who = new QVBoxLayout;
     who->setSpacing(0);
-    who->addWidget(new BoardLabel(r.student, srvd::kNamePx));
+    auto* name = new BoardLabel(r.student, srvd::kNamePx);
     auto* span = new BoardLabel(spanLabel(), srvd::kSpanPx);
     span->setTone(BoardLabel::Tone::mutedInk);
-    who->addWidget(span);
-    row->addLayout(who, 1);
+    who->addStretch(1);
+    for (BoardLabel* label : {name, span}) {
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // whole, however narrow the band
+        who->addWidget(label);
+    }
+    who->addStretch(1);
+    row->addLayout(who);
+    row->addStretch(1);
+    // The figures take a second line on a narrow screen rather than push the band wider than the page.
+    auto* figures = new QWidget;
+    figures->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto* flow = new FlowLayout(figures, 14, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(figures, 0, Qt::AlignVCenter);
 
     const qint64 missing = r.markTally.value(HomeworkMark::missing);
     const qint64 late = r.attendance.byKind.value(u"late"_s);
     const auto stat = [&](const QString& label, const QString& value, const QString& sub,
                           std::optional<QColor> colour) {
         auto* figure = new ReportStat(label, value, sub, colour);
-        figure->setObjectName(u"report-stat-"_s + QString::number(row->count()));
-        row->addWidget(figure, 0, Qt::AlignVCenter);
+        figure->setObjectName(u"report-stat-"_s + QString::number(flow->count() + 1));
+        flow->addWidget(figure);
     };
     const QColor red = QColor::fromRgba(kWarningRed);
     stat(u"좋은 일"_s, QString::number(r.goodCount), {}, QColor::fromRgba(srvd::kGood));

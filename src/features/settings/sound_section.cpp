@@ -443,9 +443,17 @@ void SoundSection::addCueList(QWidget* content, const SoundConfig& sound) {
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(u"QWidget#%1 { background: %2; border-radius: 12px; }"_s.arg(
             key, theme.palette.softAccent.name()));
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(10, 6, 10, 6);
+        // The file and its buttons above, when to play it below: one line of all of them is wider than the
+        // section on a small board.
+        auto* lines = new QVBoxLayout(box);
+        lines->setContentsMargins(10, 6, 10, 6);
+        lines->setSpacing(6);
+        auto* row = new QHBoxLayout;
         row->setSpacing(8);
+        auto* when = new QHBoxLayout;
+        when->setSpacing(8);
+        lines->addLayout(row);
+        lines->addLayout(when);
         const bool missing = soundFileMissing(cue.file);
         const bool playing = cuePlaying(cue.file);
         auto* play = new RoundIconButton(playing ? u"stop"_s : u"play"_s, 18, box);
@@ -488,7 +496,7 @@ void SoundSection::addCueList(QWidget* content, const SoundConfig& sound) {
             if (index >= 0 && !block.isEmpty())
                 changeCue(cue.copyWith({.block = block}));
         });
-        row->addWidget(blockBox);
+        when->addWidget(blockBox);
         auto* direction = dropDown(key + u"-direction"_s, box);
         direction->addItem(u"끝나기"_s, true);
         direction->addItem(u"시작하고"_s, false);
@@ -497,7 +505,7 @@ void SoundSection::addCueList(QWidget* content, const SoundConfig& sound) {
             if (index >= 0)
                 changeCue(cue.copyWith({.atEnd = direction->itemData(index).toBool()}));
         });
-        row->addWidget(direction);
+        when->addWidget(direction);
         auto* minutes = dropDown(key + u"-minutes"_s, box);
         for (qint64 m = MusicCue::kMinMinutes; m <= MusicCue::kMaxMinutes; ++m)
             minutes->addItem(m == 0 ? u"바로"_s : QString::number(m) + (cue.atEnd ? u"분 전"_s : u"분 뒤"_s), m);
@@ -506,7 +514,8 @@ void SoundSection::addCueList(QWidget* content, const SoundConfig& sound) {
             if (index >= 0)
                 changeCue(cue.copyWith({.min = minutes->itemData(index).toLongLong()}));
         });
-        row->addWidget(minutes);
+        when->addWidget(minutes);
+        when->addStretch(1);
         auto* onSwitch = new Pill(cue.on ? u"켜짐"_s : u"꺼짐"_s, box);
         onSwitch->setObjectName(key + u"-switch"_s);
         onSwitch->setSelected(cue.on);

@@ -5,8 +5,10 @@
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
+#include "features/common/flow_layout.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +45,7 @@ constexpr qreal pressedShade = 0.12;
 
 ToolShell::ToolShell(const QString& title, QWidget* parent)
     : QWidget(parent), m_layout(new QVBoxLayout(this)), m_header(new QHBoxLayout), m_titles(new QVBoxLayout),
-      m_actions(new QWidget), m_actionRow(new QHBoxLayout(m_actions)),
+      m_actions(new QWidget), m_actionRow(new FlowLayout(m_actions, betweenActions, betweenActions)),
       m_closeGap(new QSpacerItem(closeGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum)),
       m_bodyGap(new QSpacerItem(0, bodyGap, QSizePolicy::Minimum, QSizePolicy::Fixed)),
       m_title(new BoardLabel(title, titleEm * BoardTheme::baseEm)), m_subtitle(new BoardLabel),
@@ -64,7 +66,7 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
     m_titles->addWidget(m_subtitle);
     m_actions->setObjectName(u"tool-shell-actions"_s);
     m_actionRow->setContentsMargins(0, 0, 0, 0);
-    m_actionRow->setSpacing(betweenActions);
+    m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // one line beside the title
 
     m_header->setSpacing(0);
     m_header->addLayout(m_titles, 1);
@@ -86,6 +88,7 @@ void ToolShell::setTitle(const QString& title) {
 void ToolShell::setSubtitle(const QString& subtitle) {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
+    fitActions();
 }
 
 void ToolShell::setClosable(bool closable) {
@@ -125,7 +128,7 @@ void ToolShell::setActions(const QList<QWidget*>& actions) {
         delete item;
     }
     for (QWidget* action : actions) {
-        m_actionRow->addWidget(action, 0, Qt::AlignVCenter);
+        m_actionRow->addWidget(action);
     }
     fitActions();
 }
@@ -135,27 +138,42 @@ void ToolShell::resizeEvent(QResizeEvent* event) {
     fitActions();
 }
 
-// On a narrow board a long title would be squeezed by the buttons beside it; the buttons then
-// move to a row of their own under the title.
+// On a narrow board a long title, or a subtitle longer than its lines, would be squeezed by the buttons
+// beside it; the buttons then move to a row of their own under the title.
 void ToolShell::fitActions() {
     const QMargins margins = m_layout->contentsMargins();
     int beside = m_actions->sizeHint().width() + actionsGap;
     if (!m_close->isHidden())
         beside += m_close->sizeHint().width() + closeGap;
     const int titleRoom = width() - margins.left() - margins.right() - beside;
-    const bool wrap = m_actionRow->count() > 0 && titleRoom < m_title->sizeHint().width();
+    const bool subtitleCut = !m_subtitle->isHidden() && !subtitleFits(titleRoom);
+    const bool wrap = m_actionRow->count() > 0 && (titleRoom < m_title->sizeHint().width() || subtitleCut);
     if (wrap == m_wrapped)
         return;
     m_wrapped = wrap;
     if (wrap) {
+        // Under the title the buttons take the page's width and wrap onto more lines when they need to.
         m_header->removeWidget(m_actions);
         m_titles->addSpacing(10);
-        m_titles->addWidget(m_actions, 0, Qt::AlignLeft);
+        m_actions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        m_titles->addWidget(m_actions);
     } else {
+        m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         m_titles->removeWidget(m_actions);
         delete m_titles->takeAt(m_titles->count() - 1); // the spacing above the row
         m_header->insertWidget(2, m_actions);           // after the title and its gap
     }
+}
+
+// Whether the subtitle shows whole in its lines at this width.
+bool ToolShell::subtitleFits(int width) const {
+    if (width <= 0)
+        return false;
+    const BoardTheme theme = BoardTheme::of(this);
+    const QFontMetricsF metrics(theme.textFont(scaledPx(subtitleEm * BoardTheme::baseEm, theme)));
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                               m_subtitle->text());
+    return needed.height() <= metrics.lineSpacing() * subtitleLines + 1;
 }
 
 void ToolShell::setBody(QWidget* body) {

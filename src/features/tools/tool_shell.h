@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace veltro {
 
 class BoardLabel;
+class FlowLayout;
 class SoftButton;
 
 // The page frame of every tool page: title and subtitle, action buttons, a close button, and the body.
@@ -47,12 +48,13 @@ protected:
 private:
     void updateEmbedding();
     void fitActions();
+    [[nodiscard]] bool subtitleFits(int width) const;
 
     QVBoxLayout* m_layout;
     QHBoxLayout* m_header;
     QVBoxLayout* m_titles;
     QWidget* m_actions;
-    QHBoxLayout* m_actionRow;
+    FlowLayout* m_actionRow;
     bool m_wrapped = false; // the actions sit on a row of their own under the title
     QSpacerItem* m_closeGap;
     QSpacerItem* m_bodyGap;

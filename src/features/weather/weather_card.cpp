@@ -34,6 +34,7 @@ constexpr int rangeGap = 20;
 constexpr int chevronGap = 8;
 constexpr qreal chevronSize = 20;
 constexpr int refreshGap = 4;
+constexpr int leastColumn = 56; // a middle column narrower than this is left out rather than cut to "…"
 constexpr int placeShare = 4;
 constexpr int dustShare = 5;
 constexpr qreal smallSize = 13.6;
@@ -181,6 +182,14 @@ void WeatherCard::refreshState() {
     update();
 }
 
+int WeatherCard::leastWidth() const {
+    if (!m_inputs.info)
+        return m_load->sizeHint().width();
+    const Layout parts = layout();
+    // What lies right of the columns does not depend on the width; the icon sits at the left padding.
+    return qCeil(parts.icon.right() + iconGap + rangeGap + (width() - parts.range.left()));
+}
+
 WeatherCard::Layout WeatherCard::layout() const {
     const BoardTheme theme = BoardTheme::of(this);
     const qreal s = theme.scale;
@@ -227,6 +236,9 @@ void WeatherCard::paintEvent(QPaintEvent*) {
     painter.setFont(emojiFont(iconSize * s));
     painter.setPen(palette.ink); // text drawn without a pen leaves no mark, emoji included
     painter.drawText(parts.icon, Qt::AlignCenter, info.icon);
+    paintIcon(painter, parts.chevron, u"chevron-right"_s, palette.mutedInk);
+    if (parts.place.width() < leastColumn)
+        return; // a crowded header: the sky and the range only
 
     // Two lines in each column: a small one and a big one, the pair centred in the tile.
     const QFont small = theme.textFont(smallSize * s);
@@ -259,8 +271,6 @@ void WeatherCard::paintEvent(QPaintEvent*) {
     painter.setPen(palette.mutedInk);
     drawTabular(painter, line(parts.dust, firstTop + bigHeight, smallHeight), Qt::AlignLeft,
                 u"미세 "_s + QString::number(info.pm10) + u" · 초미세 "_s + QString::number(info.pm25));
-
-    paintIcon(painter, parts.chevron, u"chevron-right"_s, palette.mutedInk);
 }
 
 void WeatherCard::mousePressEvent(QMouseEvent* event) {

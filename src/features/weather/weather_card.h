@@ -38,6 +38,8 @@ public:
 
     // The tile's box at this theme scale; the same in every state, so the header never jumps.
     [[nodiscard]] static QSize tileSize(qreal scale);
+    // The narrowest the tile gets on a crowded header: the sky and today's range, without the middle columns.
+    [[nodiscard]] int leastWidth() const;
     // The details opened from this tile, while they are open.
     [[nodiscard]] WeatherDetails* details() const { return m_details; }
 

@@ -6,6 +6,7 @@
 #include "core/data/board_data_store.h"
 #include "core/logic/classroom/board_layout.h"
 #include "core/store/config_store.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "features/attendance/attendance_detail.h"
 #include "features/favorites/favorites_panel.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -297,6 +299,26 @@ private Q_SLOTS:
         QCOMPARE(compact({1024, 640}), QStringList(4, u"icon"_s));
         QCOMPARE(pills.first()->toolTip(), u"학생 관리"_s);
         QCOMPARE(compact({1920, 1080}), QStringList(4, u"label"_s));
+
+        // With the weather in, the tile keeps only the sky and the day's range, then stands aside, before the
+        // date is cut.
+        b.page().findChild<BoardHeader*>()->setWeather(
+            {.info = WeatherInfo{.temp = 12, .todayMax = 15, .todayMin = 5, .label = u"맑음"_s, .icon = u"☀️"_s,
+                                 .place = u"서울"_s}});
+        const auto dateWhole = [&b] {
+            const QWidget* date = b.named(u"header-date"_s);
+            const BoardTheme theme = BoardTheme::of(date);
+            return QFontMetricsF(theme.textFont(theme.size(1.5))).horizontalAdvance(u"2025년 3월 4일 화요일"_s) <=
+                   date->width();
+        };
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768), QSize(1280, 720), QSize(1024, 640)}) {
+            (void)compact(size);
+            QVERIFY2(dateWhole(), qPrintable(QString::number(size.width())));
+        }
+        QVERIFY(!weather->isVisible() || weather->width() < weather->sizeHint().width() * 2 / 5);
+        (void)compact({1920, 1080});
+        QVERIFY(weather->isVisible());
+        QCOMPARE(weather->width(), weather->sizeHint().width());
     }
 
     void hiddenFrameItems() {

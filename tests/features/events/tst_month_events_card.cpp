@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "core/theme/board_label.h"
+#include "core/theme/touch.h"
 #include "features/common/bottom_message.h"
 #include "features/homework/homework_draft.h"
 #include "features/homework/homework_form.h"
@@ -560,6 +561,10 @@ private Q_SLOTS:
         const QWidget* viewport = page.card->findChildren<QScrollArea*>().first()->viewport();
         const int listBottom = viewport->mapTo(page.card, QPoint(0, viewport->height())).y();
         QVERIFY(page.find(u"events-add"_s)->mapTo(page.card, QPoint()).y() >= listBottom);
+        // Words stay readable: a chip's text keeps the least size however far the rows shrink (the kind chip's
+        // text and its inset), and the bottom buttons keep the board's size, taking a second line instead.
+        QVERIFY(page.find(u"homework-kind-h-open"_s)->height() >= kLeastChipText + 8);
+        QVERIFY(page.find(u"events-history"_s)->y() > page.find(u"events-add"_s)->y());
     }
 
     void pictures_data() {

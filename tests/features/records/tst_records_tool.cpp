@@ -608,6 +608,15 @@ private Q_SLOTS:
             QCOMPARE(stats[0]->colour(), std::optional(QColor::fromRgba(0xFF3B9E5B)));
             QCOMPARE(stats[4]->label(), u"숙제 면제권"_s);
         }
+
+        // On a narrow page the figures take a second line: the band and the print pill stay on the page.
+        m.tool->setGeometry(0, 0, 620, 800);
+        m.settle();
+        m.settle();
+        for (const QString& key : {u"report-band"_s, u"report-print"_s}) {
+            const QWidget* part = m.find(key);
+            QVERIFY2(part && part->mapTo(m.tool, QPoint(part->width(), 0)).x() <= m.tool->width(), qPrintable(key));
+        }
     }
 
     void spanMovesListsButNotTheCumulativeFigures() {

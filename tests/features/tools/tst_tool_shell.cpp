@@ -68,6 +68,16 @@ private Q_SLOTS:
 
         (void)test::renderWidget(root, {1900, 600});
         QVERIFY(buttonTop() < title->geometry().bottom());
+
+        // A subtitle longer than its two lines beside the buttons moves them too; under the title they take
+        // more lines rather than run past the page.
+        shell->setSubtitle(QString(u"기록 12건 · 확정한 자리·모둠 3회 · 떨어뜨릴 친구 2쌍 "_s).repeated(3));
+        (void)test::renderWidget(root, {1100, 600});
+        QVERIFY(buttonTop() > title->geometry().bottom());
+        (void)test::renderWidget(root, {380, 600});
+        for (const QWidget* button : std::as_const(buttons))
+            QVERIFY(button->mapTo(shell, QPoint(button->width(), 0)).x() <= shell->width());
+        QVERIFY(buttons.last()->y() > buttons.first()->y());
     }
 
     void embeddedPageHasNoBackgroundOrMargin() {
