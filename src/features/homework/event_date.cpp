@@ -29,10 +29,18 @@ QString weekdayLabel(int weekday) {
     return u'(' + weekdayLetter(weekday) + u')';
 }
 
+// Laid out once per font: every dated cell of another year asks for it on each layout.
 int widestWeekday(const QFont& font) {
+    static QHash<QString, int> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (known.size() >= kKnownWidths)
+        known.clear();
     int widest = 0;
     for (int weekday = 0; weekday < 7; ++weekday)
         widest = std::max(widest, widthOf(weekdayLabel(weekday), font));
+    known.insert(key, widest);
     return widest;
 }
 
@@ -132,7 +140,8 @@ void EventDate::setInputs(const Inputs& inputs) {
 }
 
 QSize EventDate::sizeHint() const {
-    return dateCellSize(BoardTheme::of(this), m_inputs);
+    const BoardTheme theme = BoardTheme::of(this);
+    return m_size.get(std::tuple(m_inputs, theme.font, theme.scale), [&] { return dateCellSize(theme, m_inputs); });
 }
 
 void EventDate::paintEvent(QPaintEvent*) {
@@ -159,7 +168,8 @@ void EventDateButton::setInputs(const EventDate::Inputs& inputs) {
 }
 
 QSize EventDateButton::sizeHint() const {
-    return dateCellSize(BoardTheme::of(this), m_inputs);
+    const BoardTheme theme = BoardTheme::of(this);
+    return m_size.get(std::tuple(m_inputs, theme.font, theme.scale), [&] { return dateCellSize(theme, m_inputs); });
 }
 
 void EventDateButton::paintEvent(QPaintEvent*) {

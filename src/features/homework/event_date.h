@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/theme/measured_size.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <tuple>
 
 class QPainter;
 
@@ -56,6 +59,7 @@ protected:
 
 private:
     Inputs m_inputs;
+    MeasuredSize<std::tuple<Inputs, QString, qreal>> m_size; // by inputs, font id and scale
 };
 
 // The date cell of a homework row: the due day, or "날짜 넣기" when the item has none (an empty day). A tap
@@ -77,6 +81,7 @@ protected:
 
 private:
     EventDate::Inputs m_inputs;
+    MeasuredSize<std::tuple<EventDate::Inputs, QString, qreal>> m_size; // by inputs, font id and scale
 };
 
 } // namespace veltro

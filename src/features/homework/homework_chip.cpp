@@ -63,6 +63,11 @@ qreal HomeworkChip::iconSide() const {
 }
 
 QSize HomeworkChip::sizeHint() const {
+    const BoardTheme theme = BoardTheme::of(this);
+    return m_size.get(std::tuple(text(), m_look, theme.font, theme.scale), [this] { return measure(); });
+}
+
+QSize HomeworkChip::measure() const {
     const QFontMetricsF metrics(currentFont());
     const qreal textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     const qreal icon = iconSide();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/theme/colors.h"
+#include "core/theme/measured_size.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QMarginsF>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 namespace veltro {
 
@@ -77,8 +79,10 @@ protected:
 private:
     [[nodiscard]] QFont currentFont() const;
     [[nodiscard]] qreal iconSide() const;
+    [[nodiscard]] QSize measure() const;
 
     Look m_look;
+    MeasuredSize<std::tuple<QString, Look, QString, qreal>> m_size; // by text, look, font id and scale
 };
 
 } // namespace veltro

@@ -5,12 +5,12 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/touch.h"
-#include "features/common/rounded_panel.h"
 #include "features/homework/event_date.h"
 #include "features/homework/homework_chip.h"
 #include "features/homework/homework_row_layout.h"
 
 #include <QHBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,13 +34,13 @@ QString keyOf(const QString& piece, const Homework& h) {
     return u"homework-"_s + piece + u'-' + h.id;
 }
 
-HomeworkChip* chip(const QString& text, const QColor& fill, const QColor& ink, qreal opacity = 1) {
+HomeworkChip::Look chipLook(const QColor& fill, const QColor& ink, qreal opacity = 1) {
     HomeworkChip::Look look;
     look.fill = fill;
     look.ink = ink;
     look.pixelSize = chipSize;
     look.opacity = opacity;
-    return new HomeworkChip(text, look);
+    return look;
 }
 
 void run(const std::function<void()>& callback) {
@@ -84,9 +84,37 @@ struct HomeworkRow::Facts {
     std::optional<HomeworkOutcome> outcome;
 };
 
+template <typename T, typename... Args> T* HomeworkRow::piece(const QString& name, bool& made, Args&&... args) {
+    QWidget* kept = m_unclaimed.take(name);
+    made = kept == nullptr;
+    T* widget = made ? new T(std::forward<Args>(args)...) : static_cast<T*>(kept);
+    if (made)
+        widget->setObjectName(name);
+    m_pieces.insert(name, widget);
+    return widget;
+}
+
+HomeworkChip* HomeworkRow::chipPiece(const QString& name, const QString& text, const HomeworkChip::Look& look,
+                                     std::function<void()> Callbacks::* tap) {
+    bool made = false;
+    auto* chipped = piece<HomeworkChip>(name, made, text, look);
+    chipped->setText(text);
+    chipped->setLook(look);
+    if (made) {
+        chipped->setTappable(tap != nullptr);
+        if (tap) {
+            keepTouchable(chipped);
+            connect(chipped, &QAbstractButton::clicked, this, [this, tap] { run(m_callbacks.*tap); });
+        }
+    }
+    return chipped;
+}
+
 void HomeworkRow::rebuild() {
     m_built = true;
-    discardItems(m_layout);
+    m_unclaimed = std::exchange(m_pieces, {});
+    while (QLayoutItem* item = m_layout->takeAt(0))
+        delete item; // the pieces stay; the steps place them again
     const Homework& h = m_inputs.homework;
     const QStringList& students = m_inputs.students;
     const BoardTheme theme = BoardTheme::of(this);
@@ -114,37 +142,49 @@ void HomeworkRow::rebuild() {
     addDeadline(f);
     addFinish(f);
     addEditButtons(f);
+
+    // A piece may be the button whose press brought us here: it goes once that press is over.
+    for (QWidget* unused : std::as_const(m_unclaimed)) {
+        unused->hide();
+        unused->deleteLater();
+    }
+    m_unclaimed.clear();
 }
 
 void HomeworkRow::addDate(const Facts& f) {
     const Homework& h = f.h;
-    auto* date = new EventDateButton;
+    bool made = false;
+    auto* date = piece<EventDateButton>(keyOf(u"date"_s, h), made);
     date->setInputs({h.due.value_or(QString()), f.overdue ? homework_colors::missing : f.palette.accent, f.overdue,
                      m_inputs.today});
-    date->setObjectName(keyOf(u"date"_s, h));
-    keepTouchable(date);
-    connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
+    if (made) {
+        keepTouchable(date);
+        connect(date, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onEdit); });
+    }
     m_layout->addWidgetAs(date, HomeworkRowLayout::Role::date);
 }
 
 void HomeworkRow::addKind(const Facts& f) {
     const Homework& h = f.h;
-    auto* kindBox = new QWidget;
-    auto* kindRow = new QHBoxLayout(kindBox);
-    kindRow->setContentsMargins(0, 0, 0, 0);
-    kindRow->setSpacing(4);
     const qreal kindOpacity = f.complete ? doneOpacity : 1;
     const QString kindText = (h.repeatId ? u"🔁 "_s : QString()) + homeworkKindLabel(h.kind);
-    HomeworkChip* kindChip = chip(kindText, f.kind.soft, f.kind.strong, kindOpacity);
-    kindChip->setObjectName(keyOf(u"kind"_s, h));
-    kindChip->setTappable(false);
+    HomeworkChip* kindChip = chipPiece(keyOf(u"kind"_s, h), kindText, chipLook(f.kind.soft, f.kind.strong, kindOpacity),
+                                       nullptr);
+    HomeworkChip* coupon =
+        h.couponExcluded ? chipPiece(keyOf(u"coupon-excluded"_s, h), u"쿠폰 제외"_s,
+                                     chipLook(homework_colors::couponSoft, homework_colors::coupon, kindOpacity), nullptr)
+                         : nullptr;
+    // The kind and the coupon mark share the lead column's first cell.
+    bool made = false;
+    auto* kindBox = piece<QWidget>(keyOf(u"kind-box"_s, h), made);
+    auto* kindRow = made ? new QHBoxLayout(kindBox) : static_cast<QHBoxLayout*>(kindBox->layout());
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    kindRow->setSpacing(4);
+    while (QLayoutItem* item = kindRow->takeAt(0))
+        delete item;
     kindRow->addWidget(kindChip);
-    if (h.couponExcluded) {
-        HomeworkChip* coupon = chip(u"쿠폰 제외"_s, homework_colors::couponSoft, homework_colors::coupon, kindOpacity);
-        coupon->setObjectName(keyOf(u"coupon-excluded"_s, h));
-        coupon->setTappable(false);
+    if (coupon)
         kindRow->addWidget(coupon);
-    }
     kindRow->addStretch(1);
     m_layout->addWidgetAs(kindBox, HomeworkRowLayout::Role::lead);
 }
@@ -155,12 +195,10 @@ void HomeworkRow::addMakeup(const Facts& f) {
         QString text = u"보강 "_s + QString::number(f.makeup.size()) + u"명"_s;
         if (const std::optional<QString> label = makeupDueLabel(h))
             text += u" · "_s + *label;
-        HomeworkChip* chipped = f.makeupOverdue ? chip(text, homework_colors::makeup, Qt::white)
-                                                : chip(text, homework_colors::makeupSoft, homework_colors::makeup);
-        chipped->setObjectName(keyOf(u"makeup"_s, h));
-        keepTouchable(chipped);
-        connect(chipped, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-        m_layout->addWidgetAs(chipped, HomeworkRowLayout::Role::lead);
+        const HomeworkChip::Look look = f.makeupOverdue ? chipLook(homework_colors::makeup, Qt::white)
+                                                        : chipLook(homework_colors::makeupSoft, homework_colors::makeup);
+        m_layout->addWidgetAs(chipPiece(keyOf(u"makeup"_s, h), text, look, &Callbacks::onOpen),
+                              HomeworkRowLayout::Role::lead);
     }
 }
 
@@ -172,11 +210,8 @@ void HomeworkRow::addTitle(const Facts& f) {
     titleLook.struck = f.complete;
     titleLook.elide = true;
     titleLook.inset = {};
-    auto* title = new HomeworkChip(h.text, titleLook);
-    title->setObjectName(keyOf(u"title"_s, h));
-    keepTouchable(title);
-    connect(title, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onOpen); });
-    m_layout->addWidgetAs(title, HomeworkRowLayout::Role::title);
+    m_layout->addWidgetAs(chipPiece(keyOf(u"title"_s, h), h.text, titleLook, &Callbacks::onOpen),
+                          HomeworkRowLayout::Role::title);
 }
 
 void HomeworkRow::addStudents(const Facts& f) {
@@ -190,20 +225,27 @@ void HomeworkRow::addStudents(const Facts& f) {
             look.ink = checked ? QColor(Qt::white) : f.kind.strong;
             look.pixelSize = checkChipSize;
             look.radius = 10;
-            auto* check = new HomeworkChip(checked ? u"✓ "_s + name : name, look);
-            check->setObjectName(u"homework-student-"_s + h.id + u'-' + name);
-            keepTouchable(check);
+            const QString text = checked ? u"✓ "_s + name : name;
+            bool made = false;
+            auto* check = piece<HomeworkChip>(u"homework-student-"_s + h.id + u'-' + name, made, text, look);
+            check->setText(text);
+            check->setLook(look);
             check->setToolTip(QString(name + (checked ? u" 체크 해제"_s : u" 완료 체크"_s)).toHtmlEscaped());
-            connect(check, &QAbstractButton::clicked, this, [this, name] {
-                if (m_callbacks.onToggleStudent)
-                    m_callbacks.onToggleStudent(name);
-            });
+            if (made) {
+                keepTouchable(check);
+                connect(check, &QAbstractButton::clicked, this, [this, name] {
+                    if (m_callbacks.onToggleStudent)
+                        m_callbacks.onToggleStudent(name);
+                });
+            }
             m_layout->addWidget(check);
         }
     } else if (!namesOf(m_inputs.students).isEmpty()) {
         const qsizetype doneCount = f.required.size() - f.stillToDo.size();
-        auto* count = new BoardLabel(QString::number(doneCount) + u'/' + QString::number(f.required.size()), countSize);
-        count->setObjectName(keyOf(u"count"_s, h));
+        const QString text = QString::number(doneCount) + u'/' + QString::number(f.required.size());
+        bool made = false;
+        auto* count = piece<BoardLabel>(keyOf(u"count"_s, h), made, text, countSize);
+        count->setText(text);
         count->setColor(f.stillToDo.isEmpty() ? f.kind.strong : f.palette.mutedInk);
         m_layout->addWidget(count);
     }
@@ -213,11 +255,10 @@ void HomeworkRow::addOutcome(const Facts& f) {
     const Homework& h = f.h;
     if (f.outcome) {
         const bool success = *f.outcome == HomeworkOutcome::success;
-        HomeworkChip* result = success ? chip(u"성공"_s, homework_colors::doneSoft, homework_colors::done)
-                                       : chip(u"실패"_s, homework_colors::missingSoft, homework_colors::missing);
-        result->setObjectName(keyOf(u"outcome"_s, h));
-        result->setTappable(false);
-        m_layout->addWidget(result);
+        m_layout->addWidget(chipPiece(keyOf(u"outcome"_s, h), success ? u"성공"_s : u"실패"_s,
+                                      success ? chipLook(homework_colors::doneSoft, homework_colors::done)
+                                              : chipLook(homework_colors::missingSoft, homework_colors::missing),
+                                      nullptr));
     }
 }
 
@@ -230,12 +271,9 @@ void HomeworkRow::addDeadline(const Facts& f) {
         look.ink = f.overdue ? QColor(Qt::white) : homework_colors::makeup;
         look.pixelSize = pillSize;
         look.inset = {12, 3, 12, 3};
-        auto* late = new HomeworkChip(u"마감"_s, look);
-        late->setObjectName(keyOf(u"late"_s, h));
-        keepTouchable(late);
+        HomeworkChip* late = chipPiece(keyOf(u"late"_s, h), u"마감"_s, look, &Callbacks::onMarkLate);
         late->setToolTip(u"지금 안 낸 "_s + QString::number(f.stillToDo.size()) +
                          u"명을 표시하고 보강 기한(다음 주 월요일)을 붙입니다"_s);
-        connect(late, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onMarkLate); });
         m_layout->addWidget(late);
     }
 }
@@ -248,34 +286,28 @@ void HomeworkRow::addFinish(const Facts& f) {
         look.ink = f.kind.strong;
         look.pixelSize = pillSize;
         look.inset = {12, 3, 12, 3};
-        auto* finish = new HomeworkChip(u"끝냄"_s, look);
-        finish->setObjectName(keyOf(u"finish"_s, h));
-        keepTouchable(finish);
+        HomeworkChip* finish = chipPiece(keyOf(u"finish"_s, h), u"끝냄"_s, look, &Callbacks::onFinish);
         finish->setToolTip(u"셀 아이가 없는 줄이라 손으로 끝냅니다"_s);
-        connect(finish, &QAbstractButton::clicked, this, [this] { run(m_callbacks.onFinish); });
         m_layout->addWidget(finish);
     }
 }
 
 void HomeworkRow::addEditButtons(const Facts& f) {
     const Homework& h = f.h;
+    HomeworkChip::Look look;
+    look.ink = withOpacity(f.palette.mutedInk, iconOpacity);
+    look.iconSize = iconSize;
+    look.iconScaled = false;
+    look.inset = {4, 4, 4, 4};
     const auto iconButton = [&](const QString& icon, const QString& tip, const QString& key,
-                                const std::function<void()>& callback) {
-        HomeworkChip::Look look;
-        look.ink = withOpacity(f.palette.mutedInk, iconOpacity);
+                                std::function<void()> Callbacks::* tap) {
         look.icon = icon;
-        look.iconSize = iconSize;
-        look.iconScaled = false;
-        look.inset = {4, 4, 4, 4};
-        auto* button = new HomeworkChip(QString(), look);
-        button->setObjectName(keyOf(key, h));
-        keepTouchable(button);
+        HomeworkChip* button = chipPiece(keyOf(key, h), QString(), look, tap);
         button->setToolTip(tip);
-        connect(button, &QAbstractButton::clicked, this, [callback] { run(callback); });
         m_layout->addWidget(button);
     };
-    iconButton(u"edit"_s, u"날짜·내용 고치기"_s, u"edit"_s, m_callbacks.onEdit);
-    iconButton(u"close"_s, u"지우기"_s, u"delete"_s, m_callbacks.onDelete);
+    iconButton(u"edit"_s, u"날짜·내용 고치기"_s, u"edit"_s, &Callbacks::onEdit);
+    iconButton(u"close"_s, u"지우기"_s, u"delete"_s, &Callbacks::onDelete);
 }
 
 } // namespace veltro

@@ -3,7 +3,9 @@
 #include "core/logic/classroom/roster.h"
 #include "core/model/attendance_entry.h"
 #include "core/model/homework.h"
+#include "features/homework/homework_chip.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,8 +54,15 @@ private:
     // The pieces carry the palette's colours and the font: another palette or font makes them again, while a
     // new scale only places the columns again.
     struct Facts;
-    // A rebuild adds the pieces in these steps, left to right.
+    // A rebuild lays the pieces out in these steps, left to right. Each step updates the piece it made last
+    // time in place (so a press or a tooltip in progress survives an unrelated change) and makes only the
+    // pieces that are new; pieces no longer wanted go.
     void rebuild();
+    // The piece named `name` kept from the last build, or a new one made from `args`; `made` tells which.
+    template <typename T, typename... Args> T* piece(const QString& name, bool& made, Args&&... args);
+    // A chip that calls `tap` when pressed (none: not tappable), with this text and look.
+    HomeworkChip* chipPiece(const QString& name, const QString& text, const HomeworkChip::Look& look,
+                            std::function<void()> Callbacks::* tap);
     void addDate(const Facts& f);
     void addKind(const Facts& f);
     void addMakeup(const Facts& f);
@@ -70,6 +79,8 @@ private:
     bool m_built = false;
     QString m_look; // the palette and font the pieces were made in
     HomeworkRowLayout* m_layout;
+    QHash<QString, QWidget*> m_pieces; // by object name
+    QHash<QString, QWidget*> m_unclaimed; // during a rebuild: last build's pieces no step has asked for yet
 };
 
 } // namespace veltro

@@ -342,7 +342,8 @@ private Q_SLOTS:
     }
 
     // The board hands the rows their inputs every second: the same inputs keep the same pieces, so a
-    // tooltip or a press in progress survives; a stored day of the wrong shape is drawn blank.
+    // tooltip or a press in progress survives, and so does a change elsewhere in the item; a stored day of the
+    // wrong shape is drawn blank.
     void sameInputsKeepThePieces() {
         AppConfig c;
         c.students = QStringList(kFive.mid(0, 2));
@@ -353,6 +354,14 @@ private Q_SLOTS:
         board.push();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(board.find(u"homework-student-h1-가"_s), chip);
+        // A tick changes the stored item: the row updates its pieces in place rather than making them again.
+        QWidget* other = board.find(u"homework-student-h1-나"_s);
+        QWidget* title = board.find(u"homework-title-h1"_s);
+        board.click(u"homework-student-h1-가"_s);
+        QCOMPARE(board.chipTexts(u"homework-student-h1-"_s), QStringList({u"✓ 가"_s, u"나"_s}));
+        QCOMPARE(board.find(u"homework-student-h1-가"_s), chip);
+        QCOMPARE(board.find(u"homework-student-h1-나"_s), other);
+        QCOMPARE(board.find(u"homework-title-h1"_s), title);
 
         EventDate date;
         BoardTheme::place(&date, BoardTheme{});
