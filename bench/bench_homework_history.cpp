@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -28,9 +29,9 @@ const AppConfig& document() {
 // What the board hands the record each second: the document's lists, shared, in a new value.
 HomeworkHistoryPanel::Inputs historyInputs() {
     const AppConfig& c = document();
-    return {c.homework,         c.students, c.studentJoined, c.attendance,
-            u"3학년 2반"_s,     u"2026년 2월 26일 목요일"_s, u"20260226"_s, c.passes,
-            allPassKinds(c.passTerm, c.passKinds, {})};
+    return {c.homework,    c.students,     c.studentJoined,
+            c.attendance,  u"3학년 2반"_s, u"2026년 2월 26일 목요일"_s,
+            u"20260226"_s, c.passes,       allPassKinds(c.passTerm, c.passKinds, {})};
 }
 
 struct Page {
@@ -66,6 +67,8 @@ void BM_HistoryOpen(benchmark::State& state) {
         page.open();
         state.PauseTiming();
         state.counters["items"] = double(page.panel->rows().size());
+        state.counters["rowWidgets"] =
+            double(page.panel->findChildren<QWidget*>(QRegularExpression(u"^history-row-"_s)).size());
         page.close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -73,15 +76,18 @@ void BM_HistoryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOpen)->Unit(benchmark::kMillisecond);
 
+// The first switch on a freshly opened record, when the grid's rows are worked out.
 void BM_HistorySwitchToGrid(benchmark::State& state) {
     Page page;
-    page.open();
     for (auto _ : state) {
+        state.PauseTiming();
+        page.open();
+        state.ResumeTiming();
         page.panel->showGrid(true);
         page.settle();
         state.PauseTiming();
-        page.panel->showGrid(false);
-        page.settle();
+        page.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
@@ -113,6 +119,16 @@ void BM_HistorySearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond);
 
+// The list's summaries over the whole record, unfiltered.
+void BM_HistoryRows(benchmark::State& state) {
+    const AppConfig& c = document();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(homeworkHistory(c.homework, c.students, c.studentJoined, c.attendance,
+                                                 HistoryFilter::all, std::nullopt, QString()));
+    }
+}
+BENCHMARK(BM_HistoryRows)->Unit(benchmark::kMillisecond);
+
 // The grid's rows over the whole record: a mark per student and item.
 void BM_HistoryGridRows(benchmark::State& state) {
     const AppConfig& c = document();
@@ -131,6 +147,7 @@ int main(int argc, char** argv) {
     AppPaths::setDataDir(folder.path());
     AppPaths::setTempDir(folder.path());
     (void)registerBuiltInFonts();
+    (void)document(); // made once, before anything is timed
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -121,8 +121,8 @@ protected:
             const int dayHeight = QFontMetrics(dayFont).height() + 6;
             painter->setFont(dayFont);
             painter->setPen(palette.mutedInk);
-            painter->drawText(QRect(rect.left(), rect.top() + 4, rect.width(), dayHeight), Qt::AlignHCenter | Qt::AlignTop,
-                              text);
+            painter->drawText(QRect(rect.left(), rect.top() + 4, rect.width(), dayHeight),
+                              Qt::AlignHCenter | Qt::AlignTop, text);
             // The title reads top to bottom in the free height under the day.
             const QRect free(rect.left(), rect.top() + 4 + dayHeight, rect.width(), rect.height() - dayHeight - 10);
             const QFont titleFont = theme.textFont(scaledPx(kGridTitleSize, theme));
@@ -317,8 +317,8 @@ void HistoryGridView::fillLegend() {
         label->setColor(homeworkMarkColor(mark, palette));
         flow->addWidget(label);
     }
-    auto* note = new BoardLabel(u"회색 칸은 대상이 아니었던 숙제 · 낸 수에 결석과 아직은 안 셈 · 위 제목을 누르면 자세히"_s,
-                                kGridLegendSize);
+    auto* note = new BoardLabel(
+        u"회색 칸은 대상이 아니었던 숙제 · 낸 수에 결석과 아직은 안 셈 · 위 제목을 누르면 자세히"_s, kGridLegendSize);
     note->setTone(BoardLabel::Tone::mutedInk);
     flow->addWidget(note);
     m_look = BoardTheme::of(this).madeLook();

@@ -41,59 +41,60 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-namespace history_panel_detail {
+namespace {
 
-constexpr int kRowsAtOnce = 40;
-constexpr int kSearchWidth = 260;
-constexpr int kFilterGap = 16;
-constexpr int kPaneGap = 24;
-constexpr int kRowGap = 6;
-constexpr int kCardGap = 10;
-constexpr int kTagGap = 6;
-constexpr qreal kChipSize = 14.4;
-constexpr qreal kChipOpacity = 0.14;
-constexpr qreal kTagOpacity = 0.12;
-constexpr qreal kSegmentSize = 16;
-constexpr qreal kSearchSize = 18;
-constexpr qreal kEmptySize = 20;
-constexpr qreal kHeadingSize = 18;
-constexpr qreal kRowDaySize = 16;
-constexpr qreal kRowDayWidth = 83.2;
-constexpr qreal kRowTitleSize = 18;
-constexpr qreal kRowCountSize = 16;
-constexpr qreal kRowCountWidth = 54.4;
-constexpr qreal kRowRadius = 12;
-constexpr qreal kRowInset = 14;
-constexpr qreal kRowPad = 10;
-constexpr qreal kRowItemGap = 10;
-constexpr qreal kRowMinTitle = 96; // the least room a row's title keeps before chips give way
-constexpr qreal kDetailRadius = 16;
-constexpr qreal kDetailTitleSize = 24;
-constexpr qreal kMetaSize = 16;
-constexpr qreal kTodoLineSize = 18;
-constexpr qreal kAllDoneSize = 24;
-constexpr qreal kTodoNameSize = 22.4;
-constexpr qreal kTodoButtonSize = 16.8;
-constexpr qreal kOthersSize = 16;
-constexpr qreal kGroupLineSize = 16;
-constexpr qreal kTagNameSize = 16.8;
-constexpr qreal kTagDaySize = 12.8;
-constexpr qreal kHintSize = 15.2;
-constexpr qreal kOpenButtonSize = 16.8;
-constexpr qreal kPrintButtonSize = 16;
-constexpr int kMenuHeadHeight = 32;
-constexpr int kMenuHeadSize = 16;
-constexpr int kMenuEntryHeight = 48;
-constexpr int kMenuDividerHeight = 16;
-const QColor kLateInk = homework_colors::makeup;
+constexpr int kHistoryRowsAtOnce = 40;
+constexpr int kHistorySearchWidth = 260;
+constexpr int kHistoryFilterGap = 16;
+constexpr int kHistoryPaneGap = 24;
+constexpr int kHistoryRowGap = 6;
+constexpr int kHistoryCardGap = 10;
+constexpr int kHistoryTagGap = 6;
+constexpr qreal kHistoryChipSize = 14.4;
+constexpr qreal kHistoryChipOpacity = 0.14;
+constexpr qreal kHistoryTagOpacity = 0.12;
+constexpr qreal kHistorySegmentSize = 16;
+constexpr qreal kHistorySearchSize = 18;
+constexpr qreal kHistoryEmptySize = 20;
+constexpr qreal kHistoryHeadingSize = 18;
+constexpr qreal kHistoryRowDaySize = 16;
+constexpr qreal kHistoryRowDayWidth = 83.2;
+constexpr qreal kHistoryRowTitleSize = 18;
+constexpr qreal kHistoryRowCountSize = 16;
+constexpr qreal kHistoryRowCountWidth = 54.4;
+constexpr qreal kHistoryRowRadius = 12;
+constexpr qreal kHistoryRowInset = 14;
+constexpr qreal kHistoryRowPad = 10;
+constexpr qreal kHistoryRowItemGap = 10;
+constexpr qreal kHistoryRowMinTitle = 96; // the least room a row's title keeps before chips give way
+constexpr qreal kHistoryDetailRadius = 16;
+constexpr qreal kHistoryDetailTitleSize = 24;
+constexpr qreal kHistoryMetaSize = 16;
+constexpr qreal kHistoryTodoLineSize = 18;
+constexpr qreal kHistoryAllDoneSize = 24;
+constexpr qreal kHistoryTodoNameSize = 22.4;
+constexpr qreal kHistoryTodoButtonSize = 16.8;
+constexpr qreal kHistoryOthersSize = 16;
+constexpr qreal kHistoryGroupLineSize = 16;
+constexpr qreal kHistoryTagNameSize = 16.8;
+constexpr qreal kHistoryTagDaySize = 12.8;
+constexpr qreal kHistoryHintSize = 15.2;
+constexpr qreal kHistoryOpenButtonSize = 16.8;
+constexpr qreal kHistoryPrintButtonSize = 16;
+constexpr int kHistoryMenuHeadHeight = 32;
+constexpr int kHistoryMenuHeadSize = 16;
+constexpr int kHistoryMenuEntryHeight = 48;
+constexpr int kHistoryMenuDividerHeight = 16;
+const QColor kHistoryLateInk = homework_colors::makeup;
 
 // The marks the detail shows folded away, in their order.
-constexpr std::array<HomeworkMark, 4> kOtherMarks{HomeworkMark::done, HomeworkMark::madeUp, HomeworkMark::pass,
-                                                  HomeworkMark::absent};
+constexpr std::array<HomeworkMark, 4> kHistoryOtherMarks{HomeworkMark::done, HomeworkMark::madeUp, HomeworkMark::pass,
+                                                         HomeworkMark::absent};
 
 // The order the correction menu offers the marks in.
-constexpr std::array<HomeworkMark, 6> kMenuMarks{HomeworkMark::pass,   HomeworkMark::madeUp,  HomeworkMark::done,
-                                                 HomeworkMark::absent, HomeworkMark::missing, HomeworkMark::waiting};
+constexpr std::array<HomeworkMark, 6> kHistoryMenuMarks{HomeworkMark::pass,    HomeworkMark::madeUp,
+                                                        HomeworkMark::done,    HomeworkMark::absent,
+                                                        HomeworkMark::missing, HomeworkMark::waiting};
 
 QString historyFilterKey(HistoryFilter filter) {
     switch (filter) {
@@ -131,7 +132,7 @@ HistoryStatus historyStatusOf(const HistorySummary& summary, const Palette& pale
 }
 
 HomeworkChip::Look historyChipLook(const QColor& color) {
-    return {.fill = withOpacity(color, kChipOpacity), .ink = color, .pixelSize = kChipSize};
+    return {.fill = withOpacity(color, kHistoryChipOpacity), .ink = color, .pixelSize = kHistoryChipSize};
 }
 
 QFont historyFont(const BoardTheme& theme, qreal size) {
@@ -141,7 +142,7 @@ QFont historyFont(const BoardTheme& theme, qreal size) {
 // A chip painted in place, as the detail's chips look; answers its width.
 qreal historyPaintChip(QPainter& painter, qreal x, qreal centreY, const QString& text, const QColor& color,
                        const BoardTheme& theme) {
-    const QFont font = historyFont(theme, kChipSize);
+    const QFont font = historyFont(theme, kHistoryChipSize);
     const QFontMetricsF metrics(font);
     const HomeworkChip::Look look = historyChipLook(color);
     const qreal width = metrics.horizontalAdvance(text) + look.inset.left() + look.inset.right();
@@ -158,7 +159,7 @@ qreal historyPaintChip(QPainter& painter, qreal x, qreal centreY, const QString&
 
 qreal historyChipWidth(const QString& text, const BoardTheme& theme) {
     const HomeworkChip::Look look = historyChipLook(QColor());
-    return QFontMetricsF(historyFont(theme, kChipSize)).horizontalAdvance(text) + look.inset.left() +
+    return QFontMetricsF(historyFont(theme, kHistoryChipSize)).horizontalAdvance(text) + look.inset.left() +
            look.inset.right();
 }
 
@@ -230,8 +231,8 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF name(historyFont(theme, kTagNameSize));
-        const QFontMetricsF day(historyFont(theme, kTagDaySize));
+        const QFontMetricsF name(historyFont(theme, kHistoryTagNameSize));
+        const QFontMetricsF day(historyFont(theme, kHistoryTagDaySize));
         qreal width = name.horizontalAdvance(m_name);
         qreal height = name.height();
         if (m_day) {
@@ -247,9 +248,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(m_color, kTagOpacity));
+        painter.setBrush(withOpacity(m_color, kHistoryTagOpacity));
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        const QFont nameFont = historyFont(theme, kTagNameSize);
+        const QFont nameFont = historyFont(theme, kHistoryTagNameSize);
         const qreal nameHeight = QFontMetricsF(nameFont).height();
         const QRectF inner = QRectF(rect()).adjusted(12 * theme.scale, 6 * theme.scale, -12 * theme.scale, 0);
         painter.setFont(nameFont);
@@ -257,8 +258,8 @@ protected:
         painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          m_name);
         if (m_day) {
-            painter.setFont(historyFont(theme, kTagDaySize));
-            painter.setPen(m_day->late ? kLateInk : theme.palette.mutedInk);
+            painter.setFont(historyFont(theme, kHistoryTagDaySize));
+            painter.setPen(m_day->late ? kHistoryLateInk : theme.palette.mutedInk);
             painter.drawText(QRectF(inner.left(), inner.top() + nameHeight, inner.width(), inner.height() - nameHeight),
                              Qt::AlignLeft | Qt::AlignTop, dayText());
         }
@@ -293,9 +294,9 @@ private:
     bool m_missing;
 };
 
-HomeworkChip* historyTodoButton(const QString& text, const QColor& color, const QString& key,
-                                std::function<void()> act, const Palette& palette) {
-    HomeworkChip::Look look{.fill = color, .ink = Qt::white, .pixelSize = kTodoButtonSize, .radius = 10};
+HomeworkChip* historyTodoButton(const QString& text, const QColor& color, const QString& key, std::function<void()> act,
+                                const Palette& palette) {
+    HomeworkChip::Look look{.fill = color, .ink = Qt::white, .pixelSize = kHistoryTodoButtonSize, .radius = 10};
     look.inset = {12, 6, 12, 6};
     if (!act) {
         look.fill = palette.surface;
@@ -309,9 +310,7 @@ HomeworkChip* historyTodoButton(const QString& text, const QColor& color, const 
     return button;
 }
 
-} // namespace history_panel_detail
-
-using namespace history_panel_detail;
+} // namespace
 
 // One line of the list, painted: day, kind, title, make-up count, outcome and done out of total.
 class HistoryListRow final : public QWidget {
@@ -335,8 +334,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal title = QFontMetricsF(historyFont(theme, kRowTitleSize)).height();
-        return {200, int(std::ceil(title + 2 * kRowPad * theme.scale))};
+        const qreal title = QFontMetricsF(historyFont(theme, kHistoryRowTitleSize)).height();
+        return {200, int(std::ceil(title + 2 * kHistoryRowPad * theme.scale))};
     }
 
 protected:
@@ -349,33 +348,34 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(m_selected ? QPen(palette.accent, 2) : QPen(Qt::NoPen));
         painter.setBrush(m_selected ? palette.softAccent : palette.surface);
-        painter.drawRoundedRect(box, kRowRadius, kRowRadius);
+        painter.drawRoundedRect(box, kHistoryRowRadius, kHistoryRowRadius);
 
         const qreal s = theme.scale;
         const qreal mid = box.center().y();
-        qreal x = box.left() + kRowInset * s;
+        qreal x = box.left() + kHistoryRowInset * s;
         painter.setPen(palette.mutedInk);
-        drawDigitCellsIn(painter, QRectF(x, box.top(), kRowDayWidth * s, box.height()), Qt::AlignLeft,
-                         historyDayLabel(homeworkYmd(item)), historyFont(theme, kRowDaySize));
-        x += kRowDayWidth * s;
+        drawDigitCellsIn(painter, QRectF(x, box.top(), kHistoryRowDayWidth * s, box.height()), Qt::AlignLeft,
+                         historyDayLabel(homeworkYmd(item)), historyFont(theme, kHistoryRowDaySize));
+        x += kHistoryRowDayWidth * s;
         x += historyPaintChip(painter, x, mid, homeworkKindLabel(item.kind), kindColorsOf(item.kind, palette).strong,
                               theme) +
-             kRowItemGap * s;
+             kHistoryRowItemGap * s;
 
         // From the right: done out of total, the outcome, the make-up count.
-        qreal right = box.right() - kRowInset * s;
+        qreal right = box.right() - kHistoryRowInset * s;
         painter.setPen(palette.ink);
-        drawDigitCellsIn(painter, QRectF(right - kRowCountWidth * s, box.top(), kRowCountWidth * s, box.height()),
+        drawDigitCellsIn(painter,
+                         QRectF(right - kHistoryRowCountWidth * s, box.top(), kHistoryRowCountWidth * s, box.height()),
                          Qt::AlignRight, QString::number(m_summary.done()) + u'/' + QString::number(m_summary.total()),
-                         historyFont(theme, kRowCountSize));
-        right -= kRowCountWidth * s + kRowItemGap * s;
+                         historyFont(theme, kHistoryRowCountSize));
+        right -= kHistoryRowCountWidth * s + kHistoryRowItemGap * s;
         // On a narrow list the title keeps some room: the outcome goes first, then the make-up count (the
         // detail shows both).
         const HistoryStatus status = historyStatusOf(m_summary, palette);
         const QString owing = u"보강 "_s + QString::number(m_summary.owing.size());
         const qreal statusWidth = historyChipWidth(status.text, theme);
         const qreal owingWidth = m_summary.owing.isEmpty() ? 0 : historyChipWidth(owing, theme) + 6 * s;
-        const qreal titleRoom = kRowMinTitle * s;
+        const qreal titleRoom = kHistoryRowMinTitle * s;
         const bool showStatus = right - statusWidth - owingWidth - x >= titleRoom;
         const bool showOwing = owingWidth > 0 && right - owingWidth - (showStatus ? statusWidth : 0) - x >= titleRoom;
         if (showStatus) {
@@ -386,9 +386,9 @@ protected:
             right -= owingWidth;
             historyPaintChip(painter, right, mid, owing, homework_colors::makeup, theme);
         }
-        right -= kRowItemGap * s;
+        right -= kHistoryRowItemGap * s;
 
-        const QFont titleFont = historyFont(theme, kRowTitleSize);
+        const QFont titleFont = historyFont(theme, kHistoryRowTitleSize);
         painter.setFont(titleFont);
         painter.setPen(palette.ink);
         const QRectF title(x, box.top(), std::max<qreal>(0, right - x), box.height());
@@ -407,12 +407,13 @@ private:
 };
 
 HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& inputs, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_inputs(inputs), m_shell(new ToolShell(u"숙제 기록"_s, this)),
-      m_view(new PillChoice), m_filters(new PillChoice), m_kinds(new PillChoice),
-      m_search(new QLineEdit), m_empty(new BoardLabel(QString(), kEmptySize)), m_listView(new QWidget),
-      m_listScroll(nullptr), m_listContent(new QWidget), m_listColumn(new QVBoxLayout(m_listContent)),
-      m_detailHost(new QWidget), m_detailColumn(new QVBoxLayout(m_detailHost)),
-      m_hint(new BoardLabel(u"왼쪽에서 숙제를 누르면 누가 언제 냈는지 펼쳐져요."_s, kHeadingSize)),
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_inputs(inputs),
+      m_shell(new ToolShell(u"숙제 기록"_s, this)), m_view(new PillChoice), m_filters(new PillChoice),
+      m_kinds(new PillChoice), m_search(new QLineEdit), m_empty(new BoardLabel(QString(), kHistoryEmptySize)),
+      m_listView(new QWidget), m_listScroll(nullptr), m_listContent(new QWidget),
+      m_listColumn(new QVBoxLayout(m_listContent)), m_detailHost(new QWidget),
+      m_detailColumn(new QVBoxLayout(m_detailHost)),
+      m_hint(new BoardLabel(u"왼쪽에서 숙제를 누르면 누가 언제 냈는지 펼쳐져요."_s, kHistoryHeadingSize)),
       m_gridView(new HistoryGridView([this](const QString& id) {
           m_grid = false;
           m_selectedId = id;
@@ -428,10 +429,10 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& in
     });
 
     m_view->setOptions({{u"list"_s, u"목록"_s}, {u"grid"_s, u"한눈에 표"_s}}, u"history-view-"_s);
-    m_view->setPixelSize(kSegmentSize);
+    m_view->setPixelSize(kHistorySegmentSize);
     m_view->setSelected(u"list"_s);
     connect(m_view, &PillChoice::picked, this, [this](const QString& key) { showGrid(key == u"grid"_s); });
-    auto* print = new HistoryOutlinedButton(u"표 인쇄"_s, u"print"_s, kPrintButtonSize, u"history-print"_s);
+    auto* print = new HistoryOutlinedButton(u"표 인쇄"_s, u"print"_s, kHistoryPrintButtonSize, u"history-print"_s);
     connect(print, &QAbstractButton::clicked, this, [this] { printGrid(); });
     m_printButton = print;
     m_shell->setActions({m_view, print});
@@ -457,9 +458,9 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& in
 
     auto* panes = new QHBoxLayout(m_listView);
     panes->setContentsMargins(0, 0, 0, 0);
-    panes->setSpacing(kPaneGap);
+    panes->setSpacing(kHistoryPaneGap);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(kRowGap);
+    m_listColumn->setSpacing(kHistoryRowGap);
     m_listScroll = plainScrollArea(m_listContent);
     m_listScroll->setObjectName(u"history-list"_s);
     panes->addWidget(m_listScroll, 2);
@@ -485,12 +486,12 @@ QWidget* HomeworkHistoryPanel::makeFilters() {
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(kFilterGap);
+    line->setSpacing(kHistoryFilterGap);
     QList<PillChoice::Option> filters;
     for (HistoryFilter filter : kHistoryFilters)
         filters.append({historyFilterKey(filter), historyFilterLabel(filter)});
     m_filters->setOptions(filters, u"history-filter-"_s);
-    m_filters->setPixelSize(kSegmentSize);
+    m_filters->setPixelSize(kHistorySegmentSize);
     m_filters->setSelected(u"all"_s);
     connect(m_filters, &PillChoice::picked, this, [this](const QString& key) {
         for (HistoryFilter filter : kHistoryFilters)
@@ -500,7 +501,7 @@ QWidget* HomeworkHistoryPanel::makeFilters() {
     });
     m_kinds->setOptions({{u"all"_s, u"숙제·제출"_s}, {u"homework"_s, u"숙제"_s}, {u"submit"_s, u"제출"_s}},
                         u"history-kind-"_s);
-    m_kinds->setPixelSize(kSegmentSize);
+    m_kinds->setPixelSize(kHistorySegmentSize);
     m_kinds->setSelected(u"all"_s);
     connect(m_kinds, &PillChoice::picked, this, [this](const QString& key) {
         m_kind = key == u"all"_s ? std::nullopt : std::optional(parseHomeworkKind(key));
@@ -508,7 +509,7 @@ QWidget* HomeworkHistoryPanel::makeFilters() {
     });
     m_search->setObjectName(u"history-search"_s);
     m_search->setPlaceholderText(u"제목으로 찾기"_s);
-    m_search->setFixedWidth(kSearchWidth);
+    m_search->setFixedWidth(kHistorySearchWidth);
     m_search->addAction(QIcon(iconPath(u"search"_s)), QLineEdit::LeadingPosition);
     QAction* clear = m_search->addAction(QIcon(iconPath(u"close"_s)), QLineEdit::TrailingPosition);
     clear->setObjectName(u"history-search-clear"_s);
@@ -569,11 +570,10 @@ void HomeworkHistoryPanel::select(const QString& id) {
 
 void HomeworkHistoryPanel::refreshRows() {
     const QString search = m_search->text();
-    const bool same = m_rowsFrom && m_rowsFrom->homework == m_inputs.homework &&
-                      m_rowsFrom->students == m_inputs.students &&
-                      m_rowsFrom->studentJoined == m_inputs.studentJoined &&
-                      m_rowsFrom->attendance == m_inputs.attendance && m_rowsFilter == m_filter &&
-                      m_rowsKind == m_kind && m_rowsSearch == search;
+    const bool same =
+        m_rowsFrom && m_rowsFrom->homework == m_inputs.homework && m_rowsFrom->students == m_inputs.students &&
+        m_rowsFrom->studentJoined == m_inputs.studentJoined && m_rowsFrom->attendance == m_inputs.attendance &&
+        m_rowsFilter == m_filter && m_rowsKind == m_kind && m_rowsSearch == search;
     if (same)
         return;
     m_rows = homeworkHistory(m_inputs.homework, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance,
@@ -624,7 +624,7 @@ void HomeworkHistoryPanel::refreshList() {
         }
         m_entries.append({m_rows[i].homework.id, i, {}});
     }
-    qsizetype made = std::max<qsizetype>(m_madeEntries, kRowsAtOnce);
+    qsizetype made = std::max<qsizetype>(m_madeEntries, kHistoryRowsAtOnce);
     // The selected row is made even when it lies further down than the list has come (chosen in the grid).
     if (m_selectedId) {
         for (qsizetype i = 0; i < m_entries.size(); ++i)
@@ -641,7 +641,7 @@ void HomeworkHistoryPanel::refreshList() {
         QWidget* widget = old.take(entry.key);
         if (entry.row < 0) {
             if (!widget) {
-                auto* label = new BoardLabel(entry.heading, kHeadingSize);
+                auto* label = new BoardLabel(entry.heading, kHistoryHeadingSize);
                 label->setTone(BoardLabel::Tone::mutedInk);
                 label->setContentsMargins(4, 8, 0, 0);
                 widget = label;
@@ -668,7 +668,7 @@ void HomeworkHistoryPanel::makeMoreRows() {
     if (m_makingMore || m_grid || m_madeEntries >= m_entries.size() || bar->value() < bar->maximum() - bar->pageStep())
         return;
     m_makingMore = true;
-    m_madeEntries += kRowsAtOnce;
+    m_madeEntries += kHistoryRowsAtOnce;
     refreshList();
     m_makingMore = false;
 }
@@ -719,14 +719,14 @@ void HomeworkHistoryPanel::refreshDetail() {
 QWidget* HomeworkHistoryPanel::makeDetail(const HistorySummary& summary) {
     const Homework& item = summary.homework;
     const Palette palette = BoardTheme::of(this).palette;
-    auto* panel = new RoundedPanel(kDetailRadius, {22, 20, 22, 20}, RoundedPanel::Fill::surface);
+    auto* panel = new RoundedPanel(kHistoryDetailRadius, {22, 20, 22, 20}, RoundedPanel::Fill::surface);
     panel->setObjectName(u"history-detail"_s);
     QVBoxLayout* column = panel->column();
     column->setSpacing(10);
 
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    auto* title = new BoardLabel(item.text, kDetailTitleSize);
+    auto* title = new BoardLabel(item.text, kHistoryDetailTitleSize);
     title->setMaxLines(2);
     title->setObjectName(u"history-detail-title"_s);
     head->addWidget(title, 1);
@@ -748,7 +748,7 @@ QWidget* HomeworkHistoryPanel::makeDetail(const HistorySummary& summary) {
     if (!summary.owing.isEmpty())
         if (const std::optional<QString> makeup = makeupDueLabel(item))
             meta << u"보강 "_s + *makeup;
-    auto* metaLine = new BoardLabel(meta.join(u" · "_s), kMetaSize);
+    auto* metaLine = new BoardLabel(meta.join(u" · "_s), kHistoryMetaSize);
     metaLine->setTone(BoardLabel::Tone::mutedInk);
     metaLine->setMaxLines(3);
     metaLine->setObjectName(u"history-detail-meta"_s);
@@ -761,13 +761,13 @@ QWidget* HomeworkHistoryPanel::makeDetail(const HistorySummary& summary) {
     innerColumn->addWidget(makeTodo(summary));
 
     QStringList counts;
-    for (HomeworkMark mark : kOtherMarks) {
+    for (HomeworkMark mark : kHistoryOtherMarks) {
         const qsizetype n = summary.studentsByMark.value(mark).size();
         if (n > 0)
             counts << homeworkMarkLabel(mark) + u' ' + QString::number(n);
     }
     const bool open = m_openId == item.id;
-    HomeworkChip::Look othersLook{.ink = palette.mutedInk, .pixelSize = kOthersSize};
+    HomeworkChip::Look othersLook{.ink = palette.mutedInk, .pixelSize = kHistoryOthersSize};
     othersLook.inset = {0, 4, 0, 4};
     QString othersText = QString(open ? u"▾"_s : u"▸"_s) + u" 나머지 보기"_s;
     if (!counts.isEmpty())
@@ -789,7 +789,7 @@ QWidget* HomeworkHistoryPanel::makeDetail(const HistorySummary& summary) {
     m_detailScroll->setObjectName(u"history-detail-scroll"_s);
     column->addWidget(m_detailScroll, 1);
 
-    auto* openButton = new HistoryOutlinedButton(u"체크 창 열기"_s, u"check-circle"_s, kOpenButtonSize,
+    auto* openButton = new HistoryOutlinedButton(u"체크 창 열기"_s, u"check-circle"_s, kHistoryOpenButtonSize,
                                                  u"history-open-drawer"_s);
     connect(openButton, &QAbstractButton::clicked, this, [this, id = item.id] {
         if (m_callbacks.onOpenHomework)
@@ -809,18 +809,18 @@ QWidget* HomeworkHistoryPanel::makeTodo(const HistorySummary& summary) {
     const QStringList missing = summary.studentsByMark.value(HomeworkMark::missing);
     const QStringList waiting = summary.studentsByMark.value(HomeworkMark::waiting);
     if (missing.isEmpty() && waiting.isEmpty()) {
-        auto* done = new BoardLabel(u"모두 냈어요 🎉"_s, kAllDoneSize);
+        auto* done = new BoardLabel(u"모두 냈어요 🎉"_s, kHistoryAllDoneSize);
         done->setColor(homework_colors::done);
         done->setObjectName(u"history-all-done"_s);
         column->addWidget(done);
         return box;
     }
     auto* count = new BoardLabel(u"안 낸 아이 "_s + QString::number(missing.size() + waiting.size()) + u"명"_s,
-                                 kTodoLineSize);
+                                 kHistoryTodoLineSize);
     count->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(count);
     auto* cards = new QWidget;
-    auto* flow = new FlowLayout(cards, kCardGap, kCardGap);
+    auto* flow = new FlowLayout(cards, kHistoryCardGap, kHistoryCardGap);
     flow->setContentsMargins(0, 0, 0, 0);
     const bool passes = !passKindsOf(item).isEmpty();
     for (const QStringList* names : {&missing, &waiting}) {
@@ -832,7 +832,7 @@ QWidget* HomeworkHistoryPanel::makeTodo(const HistorySummary& summary) {
             auto* cardColumn = new QVBoxLayout(card);
             cardColumn->setContentsMargins(12, 8, 12, 10);
             cardColumn->setSpacing(6);
-            cardColumn->addWidget(new BoardLabel(name, kTodoNameSize));
+            cardColumn->addWidget(new BoardLabel(name, kHistoryTodoNameSize));
             auto* buttons = new QHBoxLayout;
             buttons->setSpacing(6);
             buttons->addWidget(historyTodoButton(
@@ -846,8 +846,8 @@ QWidget* HomeworkHistoryPanel::makeTodo(const HistorySummary& summary) {
                 std::function<void()> act;
                 if (!leftOf(item, name).isEmpty())
                     act = [this, item, name, mark] { usePass(item, name, mark); };
-                buttons->addWidget(
-                    historyTodoButton(u"면제"_s, student_colors::pass, u"todo-pass-"_s + name, std::move(act), palette));
+                buttons->addWidget(historyTodoButton(u"면제"_s, student_colors::pass, u"todo-pass-"_s + name,
+                                                     std::move(act), palette));
             }
             buttons->addStretch(1);
             cardColumn->addLayout(buttons);
@@ -867,7 +867,7 @@ QWidget* HomeworkHistoryPanel::makeGroups(const HistorySummary& summary) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     bool undated = false;
-    for (HomeworkMark mark : kOtherMarks) {
+    for (HomeworkMark mark : kHistoryOtherMarks) {
         const QStringList names = summary.studentsByMark.value(mark);
         if (names.isEmpty())
             continue;
@@ -875,28 +875,27 @@ QWidget* HomeworkHistoryPanel::makeGroups(const HistorySummary& summary) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         line->addWidget(new HomeworkChip(homeworkMarkLabel(mark), historyChipLook(color)));
-        auto* count = new BoardLabel(QString::number(names.size()) + u"명"_s, kGroupLineSize);
+        auto* count = new BoardLabel(QString::number(names.size()) + u"명"_s, kHistoryGroupLineSize);
         count->setTone(BoardLabel::Tone::mutedInk);
         line->addWidget(count);
         line->addStretch(1);
         column->addLayout(line);
         auto* tags = new QWidget;
-        auto* flow = new FlowLayout(tags, kTagGap, kTagGap);
+        auto* flow = new FlowLayout(tags, kHistoryTagGap, kHistoryTagGap);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString& name : names) {
             const std::optional<DoneDay> day = doneDayOf(item, name);
             if (!day && mark != HomeworkMark::absent)
                 undated = true;
-            flow->addWidget(new HistoryNameTag(name, color, day, [this, item, name, mark](QPoint at) {
-                openMenu(item, name, mark, at);
-            }));
+            flow->addWidget(new HistoryNameTag(
+                name, color, day, [this, item, name, mark](QPoint at) { openMenu(item, name, mark, at); }));
         }
         column->addWidget(tags);
     }
     QString hint = u"이름을 누르면 바로 고칠 수 있어요."_s;
     if (undated)
         hint += u" 날짜가 없는 이름은 낸 날을 적기 전에 체크한 아이예요. 「낸 날 고치기」로 적을 수 있어요."_s;
-    auto* hintLabel = new BoardLabel(hint, kHintSize);
+    auto* hintLabel = new BoardLabel(hint, kHistoryHintSize);
     hintLabel->setTone(BoardLabel::Tone::mutedInk);
     hintLabel->setMaxLines(4);
     hintLabel->setObjectName(u"history-groups-hint"_s);
@@ -927,10 +926,10 @@ void HomeworkHistoryPanel::openMenu(const Homework& item, const QString& name, H
     auto* menu = new QMenu(this);
     menu->setObjectName(u"history-mark-menu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu::item { min-height: %1px; padding: 0 24px; }"_s.arg(kMenuEntryHeight - 4));
+    menu->setStyleSheet(u"QMenu::item { min-height: %1px; padding: 0 24px; }"_s.arg(kHistoryMenuEntryHeight - 4));
     auto* header = new QWidgetAction(menu);
-    auto* title = new BoardLabel(name + u" — 지금 「"_s + homeworkMarkLabel(mark) + u"」"_s, kMenuHeadSize);
-    title->setFixedHeight(kMenuHeadHeight);
+    auto* title = new BoardLabel(name + u" — 지금 「"_s + homeworkMarkLabel(mark) + u"」"_s, kHistoryMenuHeadSize);
+    title->setFixedHeight(kHistoryMenuHeadHeight);
     title->setContentsMargins(12, 0, 12, 0);
     header->setDefaultWidget(title);
     header->setEnabled(false);
@@ -947,7 +946,7 @@ void HomeworkHistoryPanel::openMenu(const Homework& item, const QString& name, H
         });
     };
     const QString giveBack = mark == HomeworkMark::pass ? u" · 쿠폰 돌려주기"_s : QString();
-    for (HomeworkMark entry : kMenuMarks) {
+    for (HomeworkMark entry : kHistoryMenuMarks) {
         if (entry == mark || (entry == HomeworkMark::pass && !passes))
             continue;
         const QString key = u"mark-"_s + homeworkMarkKey(entry);
@@ -964,7 +963,7 @@ void HomeworkHistoryPanel::openMenu(const Homework& item, const QString& name, H
     if (item.completedBy.contains(name)) {
         auto* divider = new QWidgetAction(menu);
         auto* gap = new QWidget;
-        gap->setFixedHeight(kMenuDividerHeight);
+        gap->setFixedHeight(kHistoryMenuDividerHeight);
         divider->setDefaultWidget(gap);
         divider->setEnabled(false);
         menu->addAction(divider);
@@ -1028,7 +1027,7 @@ void HomeworkHistoryPanel::printGrid() {
 
 void HomeworkHistoryPanel::styleSearch() {
     const BoardTheme theme = BoardTheme::of(m_search);
-    const QFont font = historyFont(theme, kSearchSize);
+    const QFont font = historyFont(theme, kHistorySearchSize);
     m_search->setFont(font);
     const int height = int(std::ceil(QFontMetricsF(font).height() + 16 * theme.scale));
     m_search->setFixedHeight(height);

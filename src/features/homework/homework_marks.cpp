@@ -39,16 +39,14 @@ QString homeworkMarkMenuText(HomeworkMark mark, qint64 passesLeft) {
                               : u"쿠폰으로 면제 · "_s + QString::number(passesLeft) + u"장 남음"_s;
     case HomeworkMark::madeUp:
         return u"늦게 냄 (마감 뒤 보강)"_s;
-    case HomeworkMark::done:
-        return u"냈음"_s;
-    case HomeworkMark::absent:
-        return u"결석"_s;
-    case HomeworkMark::missing:
-        return u"안 냄"_s;
     case HomeworkMark::waiting:
         return u"아직 (체크 지우기)"_s;
+    case HomeworkMark::done:
+    case HomeworkMark::absent:
+    case HomeworkMark::missing:
+        break;
     }
-    return {};
+    return homeworkMarkLabel(mark);
 }
 
 } // namespace veltro

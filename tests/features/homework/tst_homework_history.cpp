@@ -77,15 +77,9 @@ AppConfig classFixture() {
 }
 
 HomeworkHistoryPanel::Inputs inputsOf(const AppConfig& c) {
-    return {c.homework,
-            c.students,
-            c.studentJoined,
-            c.attendance,
-            u"3학년 2반"_s,
-            u"2025년 3월 12일 수요일"_s,
-            u"20250312"_s,
-            c.passes,
-            allPassKinds(c.passTerm, c.passKinds, {})};
+    return {c.homework,    c.students,     c.studentJoined,
+            c.attendance,  u"3학년 2반"_s, u"2025년 3월 12일 수요일"_s,
+            u"20250312"_s, c.passes,       allPassKinds(c.passTerm, c.passKinds, {})};
 }
 
 QStringList idsOf(const QList<HistorySummary>& rows) {
@@ -109,8 +103,10 @@ struct Panel {
         panel = new HomeworkHistoryPanel(
             {.onOpenHomework = [this](const QString& id) { calls << u"open "_s + id; },
              .onClose = [this] { calls << u"close"_s; },
-             .setStudentMark = [this](const QString& id, const QString& name,
-                                      HomeworkMark mark) { calls << u"mark %1 %2 %3"_s.arg(id, name, homeworkMarkKey(mark)); },
+             .setStudentMark =
+                 [this](const QString& id, const QString& name, HomeworkMark mark) {
+                     calls << u"mark %1 %2 %3"_s.arg(id, name, homeworkMarkKey(mark));
+                 },
              .setStudentDoneDay = [this](const QString& id, const QString& name,
                                          const QString& day) { calls << u"day %1 %2 %3"_s.arg(id, name, day); },
              .toggleHomeworkPass = [this](const QString& id, const QString& name,
@@ -121,9 +117,7 @@ struct Panel {
         root.show();
         QCoreApplication::processEvents();
     }
-    template <class T = QWidget> [[nodiscard]] T* named(const QString& key) const {
-        return panel->findChild<T*>(key);
-    }
+    template <class T = QWidget> [[nodiscard]] T* named(const QString& key) const { return panel->findChild<T*>(key); }
     void click(const QString& key) {
         QWidget* widget = named(key);
         QVERIFY2(widget && widget->isVisible(), qPrintable(key));
@@ -141,6 +135,14 @@ struct Panel {
         return panel->findChild<QMenu*>(u"history-mark-menu"_s);
     }
 };
+
+// The month headings of the list, top to bottom.
+QStringList headingsOf(const HomeworkHistoryPanel* panel) {
+    QStringList out;
+    for (const BoardLabel* label : panel->findChild<QWidget*>(u"history-list"_s)->findChildren<BoardLabel*>())
+        out << label->text();
+    return out;
+}
 
 QStringList menuEntries(const QMenu* menu) {
     QStringList out;
@@ -216,11 +218,7 @@ private Q_SLOTS:
     void order() {
         Panel p;
         QCOMPARE(idsOf(p.panel->rows()), (QStringList{u"c"_s, u"d"_s, u"b"_s, u"a"_s, u"e"_s}));
-        const QList<BoardLabel*> labels = p.named<QWidget>(u"history-list"_s)->findChildren<BoardLabel*>();
-        QStringList headings;
-        for (const BoardLabel* label : labels)
-            headings << label->text();
-        QCOMPARE(headings, (QStringList{u"2025년 3월"_s, u"날짜 없음"_s}));
+        QCOMPARE(headingsOf(p.panel), (QStringList{u"2025년 3월"_s, u"날짜 없음"_s}));
         QVERIFY(p.named(u"history-row-e"_s));
     }
 
@@ -234,15 +232,14 @@ private Q_SLOTS:
                              << QString();
         QTest::newRow("open") << QStringList{u"history-filter-open"_s} << QString()
                               << QStringList{u"c"_s, u"b"_s, u"e"_s} << QString();
-        QTest::newRow("makeup") << QStringList{u"history-filter-makeup"_s} << QString()
-                                << QStringList{u"d"_s, u"a"_s} << QString();
+        QTest::newRow("makeup") << QStringList{u"history-filter-makeup"_s} << QString() << QStringList{u"d"_s, u"a"_s}
+                                << QString();
         QTest::newRow("settled: none") << QStringList{u"history-filter-settled"_s} << QString() << QStringList{}
                                        << none;
         QTest::newRow("submissions") << QStringList{u"history-kind-submit"_s} << QString() << QStringList{u"b"_s}
                                      << QString();
-        QTest::newRow("homework, open")
-            << QStringList{u"history-kind-homework"_s, u"history-filter-open"_s} << QString()
-            << QStringList{u"c"_s, u"e"_s} << QString();
+        QTest::newRow("homework, open") << QStringList{u"history-kind-homework"_s, u"history-filter-open"_s}
+                                        << QString() << QStringList{u"c"_s, u"e"_s} << QString();
         QTest::newRow("spaces inside") << QStringList{} << u" 수 학익 힘"_s << QStringList{u"a"_s} << QString();
         QTest::newRow("latin case") << QStringList{} << u"readingLOG"_s << QStringList{u"b"_s} << QString();
         QTest::newRow("search and kind miss")
@@ -369,6 +366,7 @@ private Q_SLOTS:
         AppConfig config = classFixture();
         config.homework[0].due = u"2025-3-4"_s;
         Panel p(config);
+        QCOMPARE(headingsOf(p.panel), (QStringList{u"2025년 3월"_s, u"날짜 없음"_s}));
         p.click(u"history-row-a"_s);
         QVERIFY(p.named<BoardLabel>(u"history-detail-meta"_s)->text().startsWith(u"숙제 · — 마감"_s));
         p.panel->showGrid(true);

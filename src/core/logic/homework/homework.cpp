@@ -199,15 +199,29 @@ std::optional<QString> makeupDueLabel(const Homework& homework) {
     }
 }
 
-HomeworkMark homeworkMarkOf(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
+namespace {
+
+// The mark, asking about the student's absence only when nothing recorded on the item decides it.
+template <class AbsentFn>
+HomeworkMark homeworkMarkWith(const Homework& homework, const QString& name, AbsentFn isAbsent) {
     if (homework.passUsedBy.contains(name))
         return HomeworkMark::pass;
     const bool late = homework.lateBy.contains(name);
     if (homework.completedBy.contains(name))
         return late ? HomeworkMark::madeUp : HomeworkMark::done;
-    if (isAbsentFor(homework, attendance, name))
+    if (isAbsent())
         return HomeworkMark::absent;
     return late ? HomeworkMark::missing : HomeworkMark::waiting;
+}
+
+} // namespace
+
+HomeworkMark homeworkMarkOf(const Homework& homework, const QList<AttendanceEntry>& attendance, const QString& name) {
+    return homeworkMarkWith(homework, name, [&] { return isAbsentFor(homework, attendance, name); });
+}
+
+HomeworkMark homeworkMarkAmong(const Homework& homework, const QStringList& absent, const QString& name) {
+    return homeworkMarkWith(homework, name, [&] { return absent.contains(name); });
 }
 
 } // namespace veltro

@@ -68,5 +68,7 @@ enum class HomeworkOutcome { success, fail };
 // The mark of one target student.
 [[nodiscard]] HomeworkMark homeworkMarkOf(const Homework& homework, const QList<AttendanceEntry>& attendance,
                                           const QString& name);
+// The same, with the item's absent students (absentStudents) worked out once for many students.
+[[nodiscard]] HomeworkMark homeworkMarkAmong(const Homework& homework, const QStringList& absent, const QString& name);
 
 } // namespace veltro

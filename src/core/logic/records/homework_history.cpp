@@ -1,6 +1,7 @@
 #include "core/logic/records/homework_history.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/homework_absence.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -9,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 namespace {
-
-constexpr qsizetype kDayTextLength = 8;
 
 QString normalizedSearch(const QString& text) {
     static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
@@ -105,15 +104,21 @@ HistorySummary summarizeHomework(const Homework& homework, const QStringList& li
 
 QList<HistoryGridRow> historyGrid(const QList<Homework>& homework, const QStringList& lines, const JoinDays& joined,
                                   const QList<AttendanceEntry>& attendance) {
+    // Each item's targets and absent students once, not once per cell: the attendance is long.
     QList<QStringList> targets;
+    QList<QStringList> absent;
     targets.reserve(homework.size());
-    for (const Homework& h : homework)
+    absent.reserve(homework.size());
+    for (const Homework& h : homework) {
         targets.append(targetStudents(h, lines, joined));
+        absent.append(absentStudents(h, attendance));
+    }
     QList<HistoryGridRow> rows;
     for (const QString& name : namesOf(lines)) {
         HistoryGridRow row{.name = name};
+        row.marks.reserve(homework.size());
         for (qsizetype i = 0; i < homework.size(); ++i) {
-            row.marks.append(targets[i].contains(name) ? std::optional(homeworkMarkOf(homework[i], attendance, name))
+            row.marks.append(targets[i].contains(name) ? std::optional(homeworkMarkAmong(homework[i], absent[i], name))
                                                        : std::nullopt);
         }
         rows.append(std::move(row));
@@ -123,7 +128,7 @@ QList<HistoryGridRow> historyGrid(const QList<Homework>& homework, const QString
 
 QString historyMonthOf(const Homework& homework) {
     const std::optional<QString> ymd = homeworkYmd(homework);
-    if (!ymd || ymd->size() != kDayTextLength)
+    if (!ymd || !isDayText(*ymd))
         return u"날짜 없음"_s;
     return ymd->left(4) + u"년 "_s + QString::number(ymd->mid(4, 2).toInt()) + u"월"_s;
 }

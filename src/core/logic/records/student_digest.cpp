@@ -51,8 +51,10 @@ QString HomeworkLog::ymd() const {
 MarkNames markedStudents(const Homework& homework, const QList<AttendanceEntry>& attendance, const QStringList& lines,
                          const JoinDays& joined) {
     MarkNames byMark = everyMark<QStringList>();
+    // The absent students once for the item, not once per student: the attendance is long.
+    const QStringList absent = absentStudents(homework, attendance);
     for (const QString& name : targetStudents(homework, lines, joined))
-        byMark[homeworkMarkOf(homework, attendance, name)].append(name);
+        byMark[homeworkMarkAmong(homework, absent, name)].append(name);
     return byMark;
 }
 
