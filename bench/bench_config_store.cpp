@@ -101,7 +101,7 @@ void settle(const QFuture<void>& saved) {
 void BM_SaveThroughStore(benchmark::State& state) {
     QTemporaryDir dir;
     AppPaths::setDataDir(dir.path());
-    ConfigStore store(nullptr);
+    ConfigStore store(nullptr, Clock::system());
     store.load();
     settle(store.replaceAndSave(threeYears()));
     qint64 size = 40;
@@ -125,13 +125,13 @@ void BM_LoadThroughStore(benchmark::State& state) {
     QTemporaryDir dir;
     AppPaths::setDataDir(dir.path());
     {
-        ConfigStore writer(nullptr);
+        ConfigStore writer(nullptr, Clock::system());
         writer.load();
         settle(writer.replaceAndSave(threeYears()));
         writer.dispose();
     }
     for (auto _ : state) {
-        auto store = std::make_unique<ConfigStore>(nullptr);
+        auto store = std::make_unique<ConfigStore>(nullptr, Clock::system());
         store->load();
         if (store->config().students.isEmpty())
             state.SkipWithError("nothing loaded");

@@ -71,11 +71,12 @@ int main(int argc, char* argv[]) {
 
     QApplication::setApplicationName(u"Veltro"_s);
     veltro::registerBuiltInFonts();
-    veltro::ConfigStore config(nullptr);
+    const veltro::Clock& clock = veltro::Clock::system();
+    veltro::ConfigStore config(nullptr, clock);
     config.load();
-    veltro::BoardDataStore data;
+    veltro::BoardDataStore data(clock);
     data.load();
-    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr}, veltro::BoardController::Services{});
+    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr}, veltro::BoardController::Services{&clock});
     root.resize(1024, 640);
     root.page()->installEventFilter(&watcher);
     root.show();

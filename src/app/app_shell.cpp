@@ -34,9 +34,9 @@ AppStores AppShell::stores() const {
 }
 
 void AppShell::start() {
-    m_usage = std::make_unique<UsageStatsStore>();
+    m_usage = std::make_unique<UsageStatsStore>(m_clock);
     m_usage->load();
-    m_config = std::make_unique<ConfigStore>(m_usage.get());
+    m_config = std::make_unique<ConfigStore>(m_usage.get(), m_clock);
     m_config->load();
 
     // The window closes the shared HTTP client last, after the document is safely on disk.
@@ -47,9 +47,9 @@ void AppShell::start() {
     });
     showFirstTime();
 
-    m_secrets = std::make_unique<SecretStore>(m_vault);
+    m_secrets = std::make_unique<SecretStore>(m_vault, &SecretStore::installationNeisKey, m_clock);
     m_secrets->load();
-    m_boardData = std::make_unique<BoardDataStore>();
+    m_boardData = std::make_unique<BoardDataStore>(m_clock);
     m_boardData->load();
     // The start-at-login entry follows the program when it was moved or updated; it never holds up
     // the board, and a failure leaves the entry as it was.
@@ -58,12 +58,13 @@ void AppShell::start() {
             repairStartup(*entry);
     });
     // Pages printed in an earlier run may hold pupils' records; they are not kept past their time.
-    QTimer::singleShot(0, this, [] { removeOldPrintPages(Clock::system()); });
+    QTimer::singleShot(0, this, [this] { removeOldPrintPages(m_clock); });
 
-    m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork());
+    m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork(), m_clock);
     m_weather = std::make_unique<WeatherStore>(*m_weatherClient);
     new FullScreenShortcut(m_window.get());
     BoardController::Services services;
+    services.clock = &m_clock;
     services.sound = m_sound;
     services.sync = BoardSync::stores(stores());
     m_root = new VeltroApp(stores(), std::move(services), m_window.get());

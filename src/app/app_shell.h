@@ -41,6 +41,8 @@ private:
     void showFirstTime();
 
     KeyVault& m_vault;
+    // The one real clock of the run: every store, client and screen below reads the time from it.
+    const Clock& m_clock = Clock::system();
     BoardSound m_sound = BoardSound::player();
     BoardWindow::ExitFunction m_exit;
     std::unique_ptr<UsageStatsStore> m_usage;

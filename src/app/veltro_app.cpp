@@ -12,19 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace veltro {
 
-namespace {
-
-BoardController::Services programServices(AppStores stores) {
-    BoardController::Services services;
-    services.sound = BoardSound::player();
-    services.sync = BoardSync::stores(stores);
-    return services;
-}
-
-} // namespace
-
-VeltroApp::VeltroApp(AppStores stores, QWidget* parent) : VeltroApp(stores, programServices(stores), parent) {}
-
 VeltroApp::VeltroApp(AppStores stores, BoardController::Services services, QWidget* parent)
     : QWidget(parent), m_stores(stores) {
     setObjectName(u"veltro-app"_s);

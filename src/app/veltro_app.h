@@ -21,9 +21,8 @@ class VeltroApp final : public QWidget {
     Q_DISABLE_COPY_MOVE(VeltroApp)
 
 public:
-    // The board ticks on the system clock, rings through the sound player and keeps the stores current.
-    explicit VeltroApp(AppStores stores, QWidget* parent = nullptr);
-    // The same with other services: a fixed clock and silent sound for pictures and tests.
+    // The board on the given services: the program's clock, sound and syncing, or a fixed clock and
+    // silent sound for pictures and tests.
     VeltroApp(AppStores stores, BoardController::Services services, QWidget* parent = nullptr);
     ~VeltroApp() override;
 

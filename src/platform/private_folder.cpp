@@ -1,7 +1,5 @@
 #include "platform/private_folder.h"
 
-#include "core/store/app_paths.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -51,10 +49,9 @@ std::optional<QString> privateFolderIn(const QString& parent, const QString& nam
     return fresh.path();
 }
 
-std::optional<QString> privateTempFolder() {
+std::optional<QString> privateTempFolder(const QString& parent) {
     static QString madeIn;
     static QString made;
-    const QString parent = AppPaths::tempDir();
     if (parent == madeIn && !made.isEmpty() && ownedFolder(made))
         return made;
     const std::optional<QString> folder = privateFolderIn(parent, QStringLiteral("veltro"));

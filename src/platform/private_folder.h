@@ -13,9 +13,9 @@ namespace veltro {
 // Nothing when no such folder can be made.
 [[nodiscard]] std::optional<QString> privateFolderIn(const QString& parent, const QString& name);
 
-// The program's private folder in the temporary folder (AppPaths::tempDir), made once per run and
-// made again when something removed it.
-[[nodiscard]] std::optional<QString> privateTempFolder();
+// The program's private folder in `parent` (the temporary folder), made once per run and made again
+// when something removed it.
+[[nodiscard]] std::optional<QString> privateTempFolder(const QString& parent);
 
 // Where generated files go; nothing when no folder can be made. Tests hand in their own folder.
 using FolderSource = std::function<std::optional<QString>()>;

@@ -1,7 +1,6 @@
 #include "platform/startup_entry.h"
 
 #ifdef Q_OS_WIN
-#include "core/system/startup.h"
 #include "platform/win/run_key.h"
 
 #include <QFileInfo>
@@ -40,6 +39,12 @@ public:
 
 } // namespace
 #endif
+
+std::optional<QString> installedExePath(const QString& localAppData) {
+    if (localAppData.isEmpty())
+        return std::nullopt;
+    return localAppData + QStringLiteral("\\Programs\\Veltro\\veltro.exe");
+}
 
 std::unique_ptr<StartupEntry> StartupEntry::forThisSystem() {
 #ifdef Q_OS_WIN

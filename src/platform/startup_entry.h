@@ -31,4 +31,7 @@ public:
     [[nodiscard]] static std::unique_ptr<StartupEntry> forThisSystem();
 };
 
+// Where the installer puts the program, given the LOCALAPPDATA folder; nothing when that is unset.
+[[nodiscard]] std::optional<QString> installedExePath(const QString& localAppData);
+
 } // namespace veltro

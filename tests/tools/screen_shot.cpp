@@ -252,7 +252,7 @@ int main(int argc, char* argv[]) {
     secrets.load();
     // The weather store never fetches here: it only shows the given weather.
     QNetworkAccessManager network;
-    WeatherClient weatherClient(network, u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s);
+    WeatherClient weatherClient(network, clock, u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s);
     WeatherStore weatherStore(weatherClient);
     if (weather)
         weatherStore.show(*weather);

@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
         return failWith(u"LAT and LON must be numbers"_s, kUsage);
 
     QNetworkAccessManager network;
-    const veltro::WeatherClient client(network, args[0], args[1]);
+    const veltro::WeatherClient client(network, veltro::Clock::system(), args[0], args[1]);
     int exitCode = kFetchFailed;
     client.fetchWeather(veltro::Coords{lat, lon, QString()}, [&](veltro::Result<veltro::WeatherInfo> result) {
         exitCode =

@@ -208,7 +208,7 @@ class BoardController final : public QObject {
 
 public:
     struct Services {
-        const Clock* clock = &Clock::system();
+        const Clock* clock = nullptr; // required: the program's clock, or a test's
         Timers* timers = &Timers::system();
         BoardSound sound;
         BoardSync sync;

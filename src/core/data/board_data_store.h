@@ -29,7 +29,7 @@ public:
     static constexpr int kSaveDelayMs = 300;
     static constexpr qint64 kMaxCacheBytes = 32 * 1024 * 1024;
 
-    explicit BoardDataStore(const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    explicit BoardDataStore(const Clock& clock, QObject* parent = nullptr);
     ~BoardDataStore() override;
 
     // Reads the cache file; a missing or damaged file leaves the store empty. Does not notify.

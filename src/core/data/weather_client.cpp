@@ -165,8 +165,8 @@ QString WeatherClient::defaultAirBase() {
     return u"https://air-quality-api.open-meteo.com"_s;
 }
 
-WeatherClient::WeatherClient(QNetworkAccessManager& network, QString forecastBase, QString airBase,
-                             std::chrono::milliseconds timeout, const Clock& clock)
+WeatherClient::WeatherClient(QNetworkAccessManager& network, const Clock& clock, QString forecastBase, QString airBase,
+                             std::chrono::milliseconds timeout)
     : m_network(network), m_forecastBase(std::move(forecastBase)), m_airBase(std::move(airBase)), m_timeout(timeout),
       m_clock(clock) {}
 

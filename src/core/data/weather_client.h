@@ -26,9 +26,8 @@ public:
     static QString defaultForecastBase();
     static QString defaultAirBase();
 
-    explicit WeatherClient(QNetworkAccessManager& network, QString forecastBase = defaultForecastBase(),
-                           QString airBase = defaultAirBase(), std::chrono::milliseconds timeout = kDefaultTimeout,
-                           const Clock& clock = Clock::system());
+    WeatherClient(QNetworkAccessManager& network, const Clock& clock, QString forecastBase = defaultForecastBase(),
+                  QString airBase = defaultAirBase(), std::chrono::milliseconds timeout = kDefaultTimeout);
 
     // `done` runs once, from the event loop, with the weather or the reason it could not be read.
     void fetchWeather(const Coords& coords, Done done) const;

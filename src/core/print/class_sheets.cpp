@@ -176,8 +176,9 @@ QString rosterPrintHtml(const QString& classLabel, const QString& todayLabel, co
                        table + footerHtml(u"이름 뒤 네모에 표시하며 씁니다."_s, classLabel)});
 }
 
-Result<QString> printRoster(const QString& classLabel, const QString& todayLabel, const QStringList& lines) {
-    return printHtml(rosterPrintHtml(classLabel, todayLabel, lines), classLabel + u" 명단"_s);
+Result<QString> printRoster(const QString& classLabel, const QString& todayLabel, const QStringList& lines,
+                            const Clock& clock) {
+    return printHtml(rosterPrintHtml(classLabel, todayLabel, lines), classLabel + u" 명단"_s, clock);
 }
 
 QString seatSheetsPrintHtml(const QString& classLabel, const QList<SeatSheet>& sheets) {
@@ -191,8 +192,8 @@ QString seatSheetsFileTitle(const QString& classLabel, const QList<SeatSheet>& s
     return severalSheetsTitle(classLabel + u" 자리표 "_s, sheets);
 }
 
-Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet>& sheets) {
-    return printHtml(seatSheetsPrintHtml(classLabel, sheets), seatSheetsFileTitle(classLabel, sheets));
+Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet>& sheets, const Clock& clock) {
+    return printHtml(seatSheetsPrintHtml(classLabel, sheets), seatSheetsFileTitle(classLabel, sheets), clock);
 }
 
 QString groupSheetsPrintHtml(const QString& classLabel, const QList<GroupSheet>& sheets) {
@@ -209,8 +210,8 @@ QString groupSheetsFileTitle(const QString& classLabel, const QList<GroupSheet>&
     return severalSheetsTitle(classLabel + u" 모둠 "_s, sheets);
 }
 
-Result<QString> printGroupSheets(const QString& classLabel, const QList<GroupSheet>& sheets) {
-    return printHtml(groupSheetsPrintHtml(classLabel, sheets), groupSheetsFileTitle(classLabel, sheets));
+Result<QString> printGroupSheets(const QString& classLabel, const QList<GroupSheet>& sheets, const Clock& clock) {
+    return printHtml(groupSheetsPrintHtml(classLabel, sheets), groupSheetsFileTitle(classLabel, sheets), clock);
 }
 
 QString rolesPrintHtml(const QString& classLabel, const QString& todayLabel, const QList<Assignment>& assignments,
@@ -243,8 +244,8 @@ QString rolesPrintHtml(const QString& classLabel, const QString& todayLabel, con
 }
 
 Result<QString> printRoles(const QString& classLabel, const QString& todayLabel, const QList<Assignment>& assignments,
-                           const QString& title) {
-    return printHtml(rolesPrintHtml(classLabel, todayLabel, assignments, title), classLabel + u' ' + title);
+                           const QString& title, const Clock& clock) {
+    return printHtml(rolesPrintHtml(classLabel, todayLabel, assignments, title), classLabel + u' ' + title, clock);
 }
 
 } // namespace veltro

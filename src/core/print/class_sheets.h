@@ -2,6 +2,7 @@
 
 #include "core/model/result.h"
 #include "core/model/roles.h"
+#include "core/store/clock.h"
 
 #include <QList>
 #include <QMap>
@@ -34,19 +35,22 @@ struct GroupSheet {
 
 [[nodiscard]] QString rosterPrintHtml(const QString& classLabel, const QString& todayLabel, const QStringList& lines);
 [[nodiscard]] Result<QString> printRoster(const QString& classLabel, const QString& todayLabel,
-                                          const QStringList& lines);
+                                          const QStringList& lines, const Clock& clock);
 
 [[nodiscard]] QString seatSheetsPrintHtml(const QString& classLabel, const QList<SeatSheet>& sheets);
-[[nodiscard]] Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet>& sheets);
+[[nodiscard]] Result<QString> printSeatSheets(const QString& classLabel, const QList<SeatSheet>& sheets,
+                                              const Clock& clock);
 
 [[nodiscard]] QString groupSheetsPrintHtml(const QString& classLabel, const QList<GroupSheet>& sheets);
-[[nodiscard]] Result<QString> printGroupSheets(const QString& classLabel, const QList<GroupSheet>& sheets);
+[[nodiscard]] Result<QString> printGroupSheets(const QString& classLabel, const QList<GroupSheet>& sheets,
+                                               const Clock& clock);
 
 // title: "1인 1역" for the roles, "동아리" for the clubs.
 [[nodiscard]] QString rolesPrintHtml(const QString& classLabel, const QString& todayLabel,
                                      const QList<Assignment>& assignments, const QString& title);
 [[nodiscard]] Result<QString> printRoles(const QString& classLabel, const QString& todayLabel,
-                                         const QList<Assignment>& assignments, const QString& title);
+                                         const QList<Assignment>& assignments, const QString& title,
+                                         const Clock& clock);
 
 // The file titles of the seat and group prints: the one sheet's label, or how many sheets.
 [[nodiscard]] QString seatSheetsFileTitle(const QString& classLabel, const QList<SeatSheet>& sheets);

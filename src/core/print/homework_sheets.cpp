@@ -87,8 +87,9 @@ QString homeworkGridPrintHtml(const QString& classLabel, const QList<HomeworkGri
 }
 
 Result<QString> printHomeworkGrid(const QString& classLabel, const QList<HomeworkGridColumn>& columns,
-                                  const QString& todayLabel, const QList<HomeworkGridRow>& rows) {
-    return printHtml(homeworkGridPrintHtml(classLabel, columns, todayLabel, rows), classLabel + u" 숙제 기록표"_s);
+                                  const QString& todayLabel, const QList<HomeworkGridRow>& rows, const Clock& clock) {
+    return printHtml(homeworkGridPrintHtml(classLabel, columns, todayLabel, rows), classLabel + u" 숙제 기록표"_s,
+                     clock);
 }
 
 QString homeworkPrintHtml(const QString& classLabel, const QString& todayLabel, const QList<HomeworkPrintGroup>& groups,
@@ -117,8 +118,10 @@ QString homeworkPrintHtml(const QString& classLabel, const QString& todayLabel, 
 }
 
 Result<QString> printHomework(const QString& classLabel, const QString& todayLabel,
-                              const QList<HomeworkPrintGroup>& groups, const QString& subtitle, const QString& title) {
-    return printHtml(homeworkPrintHtml(classLabel, todayLabel, groups, subtitle, title), classLabel + u' ' + title);
+                              const QList<HomeworkPrintGroup>& groups, const QString& subtitle, const QString& title,
+                              const Clock& clock) {
+    return printHtml(homeworkPrintHtml(classLabel, todayLabel, groups, subtitle, title), classLabel + u' ' + title,
+                     clock);
 }
 
 } // namespace veltro

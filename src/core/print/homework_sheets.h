@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/result.h"
+#include "core/store/clock.h"
 
 #include <QList>
 #include <QString>
@@ -41,13 +42,14 @@ struct HomeworkPrintGroup {
 [[nodiscard]] QString homeworkGridPrintHtml(const QString& classLabel, const QList<HomeworkGridColumn>& columns,
                                             const QString& todayLabel, const QList<HomeworkGridRow>& rows);
 [[nodiscard]] Result<QString> printHomeworkGrid(const QString& classLabel, const QList<HomeworkGridColumn>& columns,
-                                                const QString& todayLabel, const QList<HomeworkGridRow>& rows);
+                                                const QString& todayLabel, const QList<HomeworkGridRow>& rows,
+                                                const Clock& clock);
 
 [[nodiscard]] QString homeworkPrintHtml(const QString& classLabel, const QString& todayLabel,
                                         const QList<HomeworkPrintGroup>& groups, const QString& subtitle,
                                         const QString& title);
 [[nodiscard]] Result<QString> printHomework(const QString& classLabel, const QString& todayLabel,
                                             const QList<HomeworkPrintGroup>& groups, const QString& subtitle,
-                                            const QString& title);
+                                            const QString& title, const Clock& clock);
 
 } // namespace veltro

@@ -43,7 +43,7 @@ void removeOldPrintPages(const Clock& clock);
 // Writes the page and asks the launcher to open it. The result is the written file's path, or the
 // Korean sentence to show the teacher. A name the file system refuses is replaced by a time-stamped
 // one before giving up.
-[[nodiscard]] Result<QString> printHtml(const QString& html, const QString& title, const Clock& clock = Clock::system(),
+[[nodiscard]] Result<QString> printHtml(const QString& html, const QString& title, const Clock& clock,
                                         const FileWriter& writer = FileWriter::disk());
 
 } // namespace veltro

@@ -1,8 +1,8 @@
 #include "core/sound/sound_player.h"
 
 #include "core/sound/chime.h"
+#include "core/sound/sound_folder.h"
 #include "core/sound/sound_files.h"
-#include "platform/private_folder.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -43,7 +43,7 @@ SoundPlayer& SoundPlayer::instance() {
         .chime = AudioChannel::system(),
         .music = AudioChannel::system(),
         .voice = SpeechVoice::forThisSystem(),
-        .chimeFolder = &privateTempFolder,
+        .chimeFolder = &soundFolder,
         .timers = &Timers::system(),
     });
     return *player;

@@ -4,8 +4,8 @@
 #include "core/sound/audio_channel.h"
 #include "core/sound/chime_files.h"
 #include "core/sound/speech.h"
+#include "core/sound/speech_voice.h"
 #include "core/store/timers.h"
-#include "platform/speech_voice.h"
 
 #include <QHash>
 #include <QList>

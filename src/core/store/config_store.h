@@ -36,7 +36,7 @@ public:
     static constexpr int kRetryDelayMs = 3000;
 
     // stats may be null (nothing is counted); the clock stamps saves and names the automatic copies.
-    explicit ConfigStore(UsageStatsStore* stats, const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ConfigStore(UsageStatsStore* stats, const Clock& clock, QObject* parent = nullptr);
     // Waits for a write in progress, so the file is never left to a thread that outlives the store.
     ~ConfigStore() override;
 

@@ -23,8 +23,7 @@ public:
     // Reads the delivered key; called once, at its first use.
     using DeliveredKey = std::function<QString()>;
 
-    explicit SecretStore(KeyVault& vault, DeliveredKey delivered = installationNeisKey,
-                         const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    SecretStore(KeyVault& vault, DeliveredKey delivered, const Clock& clock, QObject* parent = nullptr);
     ~SecretStore() override;
 
     [[nodiscard]] QString neisKey() const;

@@ -39,7 +39,7 @@ public:
     static constexpr int kFlushDelayMs = 300;
     static constexpr qint64 kMaxFileBytes = qint64(4) * 1024 * 1024;
 
-    explicit UsageStatsStore(const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    explicit UsageStatsStore(const Clock& clock, QObject* parent = nullptr);
 
     // Reads usage-stats.json; a missing, unreadable or malformed file leaves the store empty and is
     // written anew at the next flush. Does not notify.

@@ -41,12 +41,6 @@ bool startupNeedsFix(const QString& stored, const QString& installed) {
     return !stored.isEmpty() && !samePath(stored, installed);
 }
 
-std::optional<QString> installedExePath(const QString& localAppData) {
-    if (localAppData.isEmpty())
-        return std::nullopt;
-    return localAppData + QStringLiteral("\\Programs\\Veltro\\veltro.exe");
-}
-
 QString startupTarget(const std::optional<QString>& installed, const QString& running) {
     if (installed && QFileInfo(*installed).isFile())
         return *installed;

@@ -19,8 +19,6 @@ namespace veltro {
 [[nodiscard]] bool samePath(const QString& a, const QString& b);
 // An entry needs re-pointing when it names a program other than the installed one.
 [[nodiscard]] bool startupNeedsFix(const QString& stored, const QString& installed);
-// Where the installer puts the program, given the LOCALAPPDATA folder; nothing when that is unset.
-[[nodiscard]] std::optional<QString> installedExePath(const QString& localAppData);
 // The program a new entry starts: the installed one when it exists, else the one running now.
 [[nodiscard]] QString startupTarget(const std::optional<QString>& installed, const QString& running);
 // The program path of a stored entry, quotes and spaces removed.

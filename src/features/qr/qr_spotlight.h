@@ -33,7 +33,7 @@ public:
         std::function<void(const QrLink& link)> onSwitch;
     };
 
-    explicit QrSpotlight(Callbacks callbacks, QWidget* parent = nullptr, const Clock& clock = Clock::system());
+    QrSpotlight(Callbacks callbacks, QWidget* parent, const Clock& clock);
 
     void setInputs(const Inputs& inputs);
 

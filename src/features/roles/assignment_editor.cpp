@@ -9,6 +9,7 @@
 #include "core/theme/pill.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/tools/tool_shell.h"
 
 #include <QBoxLayout>
@@ -282,8 +283,8 @@ void AssignmentEditor::toggleOpen(const QString& id) {
 }
 
 void AssignmentEditor::print() {
-    const Result<QString> printed =
-        printRoles(m_inputs.classLabel, m_inputs.todayLabel, m_inputs.assignments, m_labels.printTitle);
+    const Result<QString> printed = printRoles(m_inputs.classLabel, m_inputs.todayLabel, m_inputs.assignments,
+                                               m_labels.printTitle, *ScreenServices::of(this).clock);
     if (!printed && m_callbacks.onSay)
         m_callbacks.onSay(printed.error());
 }

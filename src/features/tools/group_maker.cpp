@@ -9,6 +9,7 @@
 #include "features/common/bottom_message.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/tools/group_board.h"
 #include "features/tools/past_plans.h"
 #include "features/tools/tool_shell.h"
@@ -232,7 +233,7 @@ void GroupMaker::print() {
         }
         sheets.append(sheet);
     }
-    const Result<QString> printed = printGroupSheets(m_inputs.classLabel, sheets);
+    const Result<QString> printed = printGroupSheets(m_inputs.classLabel, sheets, *ScreenServices::of(this).clock);
     if (!printed)
         m_message->show(printed.error());
 }

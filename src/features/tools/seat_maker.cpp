@@ -13,6 +13,7 @@
 #include "features/common/bottom_message.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/tools/past_plans.h"
 #include "features/tools/seat_grid.h"
 #include "features/tools/tool_shell.h"
@@ -489,7 +490,7 @@ void SeatMaker::print() {
         sheet.blocked = QSet<qint64>(blockedSeats.begin(), blockedSeats.end());
         sheets.append(sheet);
     }
-    const Result<QString> printed = printSeatSheets(m_inputs.classLabel, sheets);
+    const Result<QString> printed = printSeatSheets(m_inputs.classLabel, sheets, *ScreenServices::of(this).clock);
     if (!printed)
         m_message->show(printed.error());
 }

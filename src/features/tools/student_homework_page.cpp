@@ -13,6 +13,7 @@
 #include "features/common/choice_dialog.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/tools/student_manager.h"
 #include "features/tools/student_manager_parts.h"
 #include "features/tools/student_roster_page.h"
@@ -426,7 +427,8 @@ void StudentHomeworkPage::printSheet(const Homework& homework, const MarkNames& 
     }
     const QString subtitle = homeworkKindLabel(homework.kind) + u" · "_s + dayText(homework);
     const StudentManager::Inputs& in = m_manager.inputs();
-    const Result<QString> printed = printHomework(in.classLabel, in.todayLabel, groups, subtitle, homework.text);
+    const Result<QString> printed =
+        printHomework(in.classLabel, in.todayLabel, groups, subtitle, homework.text, *ScreenServices::of(this).clock);
     if (!printed)
         m_manager.say(printed.error());
 }

@@ -11,6 +11,7 @@
 #include "core/theme/scaled_px.h"
 #include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/tools/student_child_page.h"
 #include "features/tools/student_coupons_page.h"
 #include "features/tools/student_homework_page.h"
@@ -498,7 +499,8 @@ void StudentManager::readImport(const QString& path) {
 void StudentManager::printRosterSheet() {
     if (m_lines.isEmpty())
         return;
-    const Result<QString> printed = printRoster(m_in.classLabel, m_in.todayLabel, m_lines);
+    const Result<QString> printed =
+        printRoster(m_in.classLabel, m_in.todayLabel, m_lines, *ScreenServices::of(this).clock);
     if (!printed)
         say(printed.error());
 }

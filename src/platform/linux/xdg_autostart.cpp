@@ -1,9 +1,8 @@
 #include "platform/linux/xdg_autostart.h"
 
-#include "core/store/atomic_file.h"
-
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace veltro {
@@ -120,11 +119,15 @@ std::optional<QString> XdgAutostartEntry::programOfExec(const QString& value) {
 }
 
 std::optional<StartupValue> XdgAutostartEntry::read() {
-    const FileRead file = readFileCapped(filePath(), kMaxEntryBytes);
-    if (file.status != FileRead::Status::ok)
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // A file larger than any entry the program writes is not read at all.
+    const QByteArray bytes = file.read(kMaxEntryBytes + 1);
+    if (bytes.size() > kMaxEntryBytes)
         return std::nullopt;
     std::optional<QString> program;
-    for (const QString& raw : QString::fromUtf8(file.bytes).split(QLatin1Char('\n'))) {
+    for (const QString& raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line == QStringLiteral("Hidden=true"))
             return std::nullopt; // switched off by the desktop's own start-up settings
@@ -143,7 +146,12 @@ bool XdgAutostartEntry::write(const QString& executable) {
                                         "Type=Application\n"
                                         "Name=Veltro\n") +
                          kExecKey + execValue(executable) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
-    return writeFileAtomically(filePath(), text.toUtf8()).ok();
+    // Written beside the entry and renamed over it, so a failed write leaves the old entry whole.
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool XdgAutostartEntry::remove() {

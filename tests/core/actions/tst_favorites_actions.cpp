@@ -48,7 +48,7 @@ private Q_SLOTS:
     }
 
     void renameAndRemove() {
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         seed(store, {{.id = u"a"_s, .path = u"C:\\a"_s, .name = u"가"_s}, {.id = u"b"_s, .path = u"C:\\b"_s}});
         FavoritesActions::renameFavorite(store, u"a"_s, QString());
         QCOMPARE(store.config().favorites.at(0).name, QString());
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(qint64, offset);
         QFETCH(QStringList, order);
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         seed(store, {{.id = u"a"_s}, {.id = u"b"_s}, {.id = u"c"_s}});
         QSignalSpy changed(&store, &ConfigStore::changed);
         FavoritesActions::moveFavorite(store, id, offset);
@@ -85,7 +85,7 @@ private Q_SLOTS:
     }
 
     void moveOfTheOnlyFavoriteChangesNothing() {
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         seed(store, {{.id = u"a"_s}});
         QSignalSpy changed(&store, &ConfigStore::changed);
         FavoritesActions::moveFavorite(store, u"a"_s, 1);

@@ -12,7 +12,7 @@ class TestLessonPlanActions : public QObject {
 
 private Q_SLOTS:
     void saveCreatesAndRemovesSlots() {
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         QSignalSpy changed(&store, &ConfigStore::changed);
         const LessonSlot slot{3, u"20250602"_s};
         const LessonPlan plan{.subject = u"국어"_s, .goal = u"시 읽기"_s, .activities = {u"낭독"_s}};
@@ -32,7 +32,7 @@ private Q_SLOTS:
     }
 
     void saveDropsDaysOlderThanTheKeep() {
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         LessonPlans old;
         old.insert(u"20240101"_s, DayLessonPlans{{1, LessonPlan{.subject = {}, .goal = u"옛 계획"_s}}});
         store.update([&](const AppConfig& c) { return std::optional<AppConfig>(c.copyWith({.lessonPlans = old})); });
@@ -44,7 +44,7 @@ private Q_SLOTS:
     }
 
     void swapOfEmptySlotsChangesNothing() {
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         LessonPlans old;
         old.insert(u"20240101"_s, DayLessonPlans{{1, LessonPlan{.subject = {}, .goal = u"옛 계획"_s}}});
         store.update([&](const AppConfig& c) { return std::optional<AppConfig>(c.copyWith({.lessonPlans = old})); });

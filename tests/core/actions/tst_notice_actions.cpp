@@ -63,7 +63,7 @@ private Q_SLOTS:
     void fontSizeIsClamped() {
         QFETCH(qint64, size);
         QFETCH(qint64, stored);
-        ConfigStore store(nullptr);
+        ConfigStore store(nullptr, Clock::system());
         NoticeActions::setNoticeFontSize(store, size);
         QCOMPARE(store.config().noticeFontSize, stored);
     }

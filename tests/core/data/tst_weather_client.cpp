@@ -135,7 +135,7 @@ private Q_SLOTS:
         test::FloodServer flood(qint64(2) * 1024 * 1024 * 1024);
         WeatherServices services;
         services.answerWell();
-        WeatherClient client(services.network, flood.baseUrl().toString(), services.base());
+        WeatherClient client(services.network, Clock::system(), flood.baseUrl().toString(), services.base());
         std::optional<Result<WeatherInfo>> outcome;
         client.fetchWeather({37.5665, 126.978, u"서울"_s}, [&](Result<WeatherInfo> result) { outcome = std::move(result); });
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 30'000));

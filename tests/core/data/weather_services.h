@@ -23,7 +23,7 @@ struct WeatherServices {
     WeatherClient client;
 
     explicit WeatherServices(std::chrono::milliseconds timeout = WeatherClient::kDefaultTimeout)
-        : client(network, base(), base() + QLatin1Char('/'), timeout) {}
+        : client(network, Clock::system(), base(), base() + QLatin1Char('/'), timeout) {}
 
     QString base() {
         if (server.port() == 0 && !server.listen())

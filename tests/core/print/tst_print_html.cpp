@@ -74,7 +74,8 @@ private Q_SLOTS:
     void writesThePageIntoAPrivateFolderAndOpensIt() {
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
-        const Result<QString> printed = printHtml(u"<!doctype html><p>가나</p>"_s, u"3학년 1반: 명단?"_s);
+        const Result<QString> printed =
+            printHtml(u"<!doctype html><p>가나</p>"_s, u"3학년 1반: 명단?"_s, Clock::system());
         QVERIFY2(printed.ok(), qPrintable(printed.error()));
         const QFileInfo file(printed.value());
         QCOMPARE(file.fileName(), u"3학년 1반_ 명단_.html"_s);
@@ -90,8 +91,8 @@ private Q_SLOTS:
     void printingTheSameTitleAgainReplacesThePage() {
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
-        const Result<QString> first = printHtml(u"first, and longer"_s, u"명단"_s);
-        const Result<QString> second = printHtml(u"second"_s, u"명단"_s);
+        const Result<QString> first = printHtml(u"first, and longer"_s, u"명단"_s, Clock::system());
+        const Result<QString> second = printHtml(u"second"_s, u"명단"_s, Clock::system());
         QVERIFY(first.ok() && second.ok());
         QCOMPARE(second.value(), first.value());
         QCOMPARE(test::readFile(second.value()), QByteArray("second"));
@@ -127,7 +128,7 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
         launcher.succeeds = false;
-        const Result<QString> printed = printHtml(u"page"_s, u"명단"_s);
+        const Result<QString> printed = printHtml(u"page"_s, u"명단"_s, Clock::system());
         QVERIFY(!printed.ok());
         QVERIFY(printed.error().contains(u"브라우저"_s));
         QVERIFY(printed.error().contains(u"명단.html"_s));
@@ -143,7 +144,7 @@ private Q_SLOTS:
         const QString elsewhere = QDir(folder.path()).filePath(u"elsewhere"_s);
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QFile::link(elsewhere, dir.value()));
-        const Result<QString> printed = printHtml(u"page"_s, u"명단"_s);
+        const Result<QString> printed = printHtml(u"page"_s, u"명단"_s, Clock::system());
         QVERIFY(!printed.ok());
         QVERIFY(printed.error().contains(u"임시 폴더"_s));
         QVERIFY(QDir(elsewhere).isEmpty());

@@ -425,15 +425,17 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
         const auto name = [](const Result<QString>& r) { return r.ok() ? QFileInfo(r.value()).fileName() : r.error(); };
-        QCOMPARE(name(printHomeworkGrid(kClass, {}, kToday, {})), u"3학년 1반 숙제 기록표.html"_s);
-        QCOMPARE(name(printHomework(kClass, kToday, {}, QString(), u"독서록 1/2"_s)), u"3학년 1반 독서록 1_2.html"_s);
+        QCOMPARE(name(printHomeworkGrid(kClass, {}, kToday, {}, Clock::system())), u"3학년 1반 숙제 기록표.html"_s);
+        QCOMPARE(name(printHomework(kClass, kToday, {}, QString(), u"독서록 1/2"_s, Clock::system())),
+                 u"3학년 1반 독서록 1_2.html"_s);
         const test::FakeClock clock(QDateTime(QDate(2025, 3, 6), QTime(9, 5, 7)));
         QCOMPARE(name(printStudentSheet(kClass, kToday, false, QString(), smallReport(), clock)),
                  u"기록-20250306-090507.html"_s);
-        QCOMPARE(name(printRoster(kClass, kToday, {})), u"3학년 1반 명단.html"_s);
-        QCOMPARE(name(printSeatSheets(kClass, {{}, {}})), u"3학년 1반 자리표 2장.html"_s);
-        QCOMPARE(name(printGroupSheets(kClass, {{{}, u"3/6(금)"_s, {}}})), u"3학년 1반 모둠 3_6_금_.html"_s);
-        QCOMPARE(name(printRoles(kClass, kToday, {}, u"동아리"_s)), u"3학년 1반 동아리.html"_s);
+        QCOMPARE(name(printRoster(kClass, kToday, {}, Clock::system())), u"3학년 1반 명단.html"_s);
+        QCOMPARE(name(printSeatSheets(kClass, {{}, {}}, Clock::system())), u"3학년 1반 자리표 2장.html"_s);
+        QCOMPARE(name(printGroupSheets(kClass, {{{}, u"3/6(금)"_s, {}}}, Clock::system())),
+                 u"3학년 1반 모둠 3_6_금_.html"_s);
+        QCOMPARE(name(printRoles(kClass, kToday, {}, u"동아리"_s, Clock::system())), u"3학년 1반 동아리.html"_s);
         QCOMPARE(launcher.opened.size(), 7);
     }
 

@@ -1,5 +1,5 @@
 #include "core/sound/speech.h"
-#include "platform/speech_voice.h"
+#include "core/sound/speech_voice.h"
 
 #include <QDir>
 #include <QFile>

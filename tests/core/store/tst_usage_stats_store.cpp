@@ -47,7 +47,7 @@ private Q_SLOTS:
 
     void disposeDropsThePendingFlush() {
         test::TempAppFolder folder;
-        UsageStatsStore store;
+        UsageStatsStore store(Clock::system());
         store.record({.localReads = 1});
         QVERIFY(store.hasPendingFlush());
         store.dispose();
@@ -78,7 +78,7 @@ private Q_SLOTS:
         test::TempAppFolder folder;
         const QString path = folder.file(u"usage-stats.json"_s);
         QVERIFY(test::writeFile(path, "{ not json"));
-        UsageStatsStore store;
+        UsageStatsStore store(Clock::system());
         store.load();
         QVERIFY(store.recentDays().isEmpty());
         store.record({.localWrites = 1});

@@ -1,6 +1,6 @@
-#include "platform/speech_voice.h"
+#include "core/sound/speech_voice.h"
 
-#include "platform/private_folder.h"
+#include "core/sound/sound_folder.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -22,7 +22,7 @@ constexpr double kRateFactorAtLimit = 3.0; // a rate of ±10 is three times fast
 
 std::unique_ptr<SpeechVoice> SpeechVoice::forThisSystem() {
 #ifdef Q_OS_WIN
-    return std::make_unique<ScriptHostVoice>(&privateTempFolder, detachedProcessStarter());
+    return std::make_unique<ScriptHostVoice>(&soundFolder, detachedProcessStarter());
 #else
     return std::make_unique<EspeakVoice>(detachedProcessStarter());
 #endif
