@@ -17,6 +17,7 @@
 #include "features/common/date_picker.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/screen_services.h"
 #include "features/homework/homework_chip.h"
 #include "features/homework/homework_history_grid.h"
 #include "features/homework/homework_marks.h"
@@ -1020,7 +1021,8 @@ void HomeworkHistoryPanel::printGrid() {
     const HistoryPrintout printout =
         historyPrintout(m_rows, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
     const Result<QString> printed =
-        printHomeworkGrid(m_inputs.classLabel, printout.columns, m_inputs.todayLabel, printout.rows);
+        printHomeworkGrid(m_inputs.classLabel, printout.columns, m_inputs.todayLabel, printout.rows,
+                          *ScreenServices::of(this).clock);
     if (!printed)
         sayAtBottom(this, printed.error());
 }
