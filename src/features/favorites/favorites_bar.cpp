@@ -28,7 +28,7 @@ namespace favorites_bar_detail {
 constexpr qreal kChipPadH = 12;
 constexpr qreal kChipPadV = 5;
 constexpr qreal kIconGap = 6;
-constexpr qreal kMessagePx = 15.2;
+constexpr qreal kBarMessagePx = 15.2;
 constexpr int kMessageGap = 8;
 
 QFont chipFont(const BoardTheme& theme) {
@@ -261,7 +261,7 @@ FavoritesBar::FavoritesBar(Callbacks callbacks, Timers& timers, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_timers(timers),
       m_empty(new FavoriteChip(u"star-outline"_s, u"즐겨찾기 걸기"_s, false, this)),
       m_strip(new FavoritesStrip([this](const Favorite& favorite) { open(favorite); }, this)),
-      m_add(new FavoriteChip({}, u"＋"_s, true, this)), m_messageLabel(new BoardLabel(QString(), kMessagePx, this)) {
+      m_add(new FavoriteChip({}, u"＋"_s, true, this)), m_messageLabel(new BoardLabel(QString(), kBarMessagePx, this)) {
     setObjectName(u"favorites-bar"_s);
     m_empty->setObjectName(u"favorites-empty-add"_s);
     m_empty->setToolTip(u"자주 쓰는 수업 자료와 주소를 걸어 둡니다"_s);
