@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -502,6 +503,63 @@ private Q_SLOTS:
         QVERIFY(!b.named(u"favorites-empty-add"_s)->isVisible());
         b.click(b.named(u"favorites-add-more"_s));
         QCOMPARE(b.board().view().overlay, Overlay::favorites);
+    }
+
+    // Each way in from the board's header, its week card and the focus screen opens a real screen: the
+    // screen its key names, and nowhere a screen that only says it is coming.
+    void everyEntryOpensItsScreen() {
+        Board b;
+        const auto noComingSoon = [&] {
+            for (const QLabel* label : b.root->findChildren<QLabel*>())
+                QVERIFY2(!label->isVisible() || !label->text().contains(u"준비 중"_s), qPrintable(label->text()));
+            for (const QAbstractButton* button : b.root->findChildren<QAbstractButton*>())
+                QVERIFY2(!button->isVisible() || !button->text().contains(u"준비 중"_s), qPrintable(button->text()));
+        };
+        const auto opened = [&](Overlay overlay) {
+            QCOMPARE(b.board().view().overlay, overlay);
+            QWidget* screen = b.page().layer(overlayKey(overlay));
+            QVERIFY2(screen && screen->isVisible(), qPrintable(overlayKey(overlay)));
+            noComingSoon();
+            b.board().closeOverlay();
+            b.settle();
+        };
+
+        b.click(b.named(u"students-button"_s));
+        opened(Overlay::students);
+        b.click(b.named(u"settings-button"_s));
+        opened(Overlay::settings);
+        for (qsizetype i = 0; i < BoardHeader::toolMenuEntries().size(); ++i) {
+            b.click(b.named(u"tools-button"_s));
+            auto* menu = b.named<QMenu>(u"tools-menu"_s);
+            QVERIFY(menu);
+            menu->actions().at(i)->trigger();
+            menu->close();
+            b.settle();
+            opened(BoardHeader::toolMenuEntries().at(i).overlay);
+        }
+        b.click(b.named(u"events-repeats"_s));
+        opened(Overlay::homeworkRepeats);
+        b.click(b.named(u"events-history"_s));
+        opened(Overlay::homeworkHistory);
+
+        b.click(b.named(u"coupon-battery"_s));
+        opened(Overlay::coupons);
+
+        // From the focus screen: the coupons drawer over it, the group maker that goes back to it, and the
+        // QR tool while no link is starred.
+        b.board().openOverlay(Overlay::focus);
+        b.settle();
+        b.click(b.named(u"panel-coupons"_s));
+        QVERIFY(b.page().layer(u"couponDrawer"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::focus);
+        b.board().setSidePanel(std::nullopt);
+        b.settle();
+        b.click(b.named(u"panel-groups"_s));
+        QVERIFY(b.page().layer(u"groups"_s));
+        b.click(b.page().layer(u"groups"_s)->findChild<QWidget*>(u"tool-shell-close"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::focus);
+        b.click(b.named(u"panel-qr"_s));
+        opened(Overlay::qr);
     }
 
     void pictures() {
