@@ -1,10 +1,13 @@
 #include "app/board/board_grid.h"
 #include "app/board/board_header.h"
 #include "app/board/board_page.h"
+#include "app/board/homework_panels_wiring.h"
 #include "app/veltro_app.h"
 #include "core/actions/classroom_actions.h"
+#include "core/actions/pass_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/logic/classroom/board_layout.h"
+#include "core/logic/homework/passes.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -560,6 +564,24 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().overlay, Overlay::focus);
         b.click(b.named(u"panel-qr"_s));
         opened(Overlay::qr);
+    }
+
+    // The coupon drawer takes a pass back only from students who still hold one of the kind; when nobody
+    // does, the document is not written at all.
+    void couponDrawerTakesPassesOnlyFromHolders() {
+        Board b([](AppConfig c) { return c.copyWith({.students = QStringList{u"1 가온"_s, u"2 나래"_s}}); });
+        const QString kind = kHomeworkPassId.toString();
+        PassActions::grantPassToAll(b.store, {u"1 가온"_s}, u"선생님이 줌"_s, kind, b.clock);
+        const CouponDrawer::Callbacks drawer = couponDrawerCallbacks(StoreEdits(&b.store, b.clock), {});
+        drawer.revokePass({u"1 가온"_s, u"2 나래"_s}, kind);
+        const QList<PassTxn> afterOne = b.store.config().passes;
+        QCOMPARE(afterOne.size(), 2);
+        QCOMPARE(balanceOf(afterOne, u"가온"_s, kind), 0);
+        QCOMPARE(balanceOf(afterOne, u"나래"_s, kind), 0);
+        QSignalSpy written(&b.store, &ConfigStore::changed);
+        drawer.revokePass({u"1 가온"_s, u"2 나래"_s}, kind);
+        QCOMPARE(b.store.config().passes, afterOne);
+        QCOMPARE(written.count(), 0);
     }
 
     void pictures() {
