@@ -1,6 +1,4 @@
 #include "app/board/board_page.h"
-#include "app/veltro_app.h"
-#include "core/data/board_data_store.h"
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/passes.h"
 #include "core/store/config_store.h"
@@ -12,7 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/recording_page_launcher.h"
-#include "support/temp_app_folder.h"
+#include "support/ui_board.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -155,33 +153,17 @@ QStringList menuEntries(const QMenu* menu) {
 
 // The whole board over a temporary folder, the record open from the week card.
 struct Board {
-    test::TempAppFolder folder;
-    test::FakeClock clock{kToday};
-    test::FakeTimers timers{&clock};
-    ConfigStore store{nullptr, clock};
-    BoardDataStore data{clock};
-    std::unique_ptr<VeltroApp> root;
+    test::BoardOnDisk disk{kToday, [](const AppConfig&) { return classFixture(); }};
+    ConfigStore& store = disk.store;
+    test::FakeTimers& timers = disk.timers;
 
-    Board() {
-        QFile file(folder.file(u"config.json"_s));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(json::dump(classFixture().toJson()));
-        file.close();
-        store.load();
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr},
-                                           BoardController::Services{&clock, &timers, {}, {}});
-        root->resize(1920, 1080);
-        root->show();
-        timers.advance(0);
-    }
-    [[nodiscard]] BoardController& board() const { return root->page()->controller(); }
+    [[nodiscard]] BoardController& board() const { return disk.board(); }
     [[nodiscard]] HomeworkHistoryPanel* panel() const {
-        return qobject_cast<HomeworkHistoryPanel*>(root->page()->layer(u"homeworkHistory"_s));
+        return qobject_cast<HomeworkHistoryPanel*>(disk.page().layer(u"homeworkHistory"_s));
     }
     void click(QWidget* widget) {
         QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        timers.advance(0);
+        disk.click(widget);
     }
     [[nodiscard]] Homework homework(const QString& id) const {
         for (const Homework& hw : store.config().homework)
@@ -189,20 +171,7 @@ struct Board {
                 return hw;
         return {};
     }
-    // The document as config.json holds it once the save is done.
-    [[nodiscard]] AppConfig saved() {
-        QFuture<void> done = store.save();
-        if (!QTest::qWaitFor([&] { return done.isFinished(); }, 30000))
-            return {};
-        QFile file(folder.file(u"config.json"_s));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const Result<Json> parsed = json::parse(file.readAll());
-        if (!parsed.ok())
-            return {};
-        const Json& doc = parsed.value();
-        return AppConfig::fromJson(doc.is_object() && doc.contains("config") ? doc["config"] : doc);
-    }
+    [[nodiscard]] AppConfig saved() { return disk.saved(); }
 };
 
 } // namespace
@@ -483,7 +452,7 @@ private Q_SLOTS:
     // record, and closing goes back to the board.
     void onTheBoard() {
         Board b;
-        auto* history = b.root->findChild<QAbstractButton*>(u"events-history"_s);
+        auto* history = b.disk.window()->findChild<QAbstractButton*>(u"events-history"_s);
         b.click(history);
         HomeworkHistoryPanel* panel = b.panel();
         QVERIFY(panel && panel->isVisible());
@@ -504,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         menu->findChild<QAction*>(u"done-day"_s)->trigger();
         menu->close();
-        auto* dialog = b.root->findChild<QDialog*>(u"date-picker"_s);
+        auto* dialog = b.disk.window()->findChild<QDialog*>(u"date-picker"_s);
         QVERIFY(dialog);
         dialog->findChild<QCalendarWidget*>(u"date-picker-calendar"_s)->setSelectedDate(QDate(2025, 3, 3));
         QTest::mouseClick(dialog->findChild<QWidget*>(u"date-picker-confirm"_s), Qt::LeftButton);
@@ -520,10 +489,10 @@ private Q_SLOTS:
 
         // The drawer opens over the record, which stays.
         b.click(panel->findChild<QWidget*>(u"history-open-drawer"_s));
-        QWidget* drawer = b.root->page()->layer(u"homeworkDrawer"_s);
+        QWidget* drawer = b.disk.page().layer(u"homeworkDrawer"_s);
         QVERIFY(drawer && drawer->isVisible());
         QCOMPARE(b.panel(), panel);
-        const QObjectList& layers = b.root->page()->children();
+        const QObjectList& layers = b.disk.page().children();
         QVERIFY(layers.indexOf(drawer) > layers.indexOf(panel));
 
         b.board().setDrawerHomework(std::nullopt);
