@@ -3,11 +3,10 @@
 // any photo: pictures are decoded on workers only.
 #include "core/model/school_settings.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/fonts.h"
 #include "features/favorites/favorite_thumbnails.h"
 #include "features/favorites/favorites_panel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,14 +96,3 @@ void BM_AllThumbnails(benchmark::State& state) {
 BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
