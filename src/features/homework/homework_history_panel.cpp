@@ -998,7 +998,8 @@ void HomeworkHistoryPanel::usePass(const Homework& item, const QString& name, Ho
 }
 
 void HomeworkHistoryPanel::pickDoneDay(const Homework& item, const QString& name) {
-    const QDate today = isDayText(m_inputs.today) ? dateOfYmdDate(m_inputs.today) : QDate::currentDate();
+    const QDate today =
+        isDayText(m_inputs.today) ? dateOfYmdDate(m_inputs.today) : ScreenServices::of(this).clock->now().date();
     QDate initial = today;
     if (const std::optional<DoneDay> done = doneDayOf(item, name))
         initial = dateOfYmdDate(done->ymd);
