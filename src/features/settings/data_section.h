@@ -15,9 +15,9 @@ class BoardLabel;
 class SettingsTile;
 class SoftButton;
 
-// The class document as a whole: how much is stored and where, a backup out, a backup back in, how to
-// remove the program, and emptying the class for a new school year. The work itself is the store's; the
-// section chooses the files, asks first, and reports each outcome in its one message line.
+// Everything that treats the class file as one piece lives here, so a teacher finds backups, restores and
+// the new-year clearing in one place. The store does the work and keeps the file safe; this section only
+// picks files, asks before anything is replaced, and says in one line how it went.
 class DataSection final : public SettingsSection {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DataSection)

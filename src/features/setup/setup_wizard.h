@@ -43,9 +43,9 @@ private:
     BoardLabel* m_status;
 };
 
-// The first setup, over the board on a first start: the school, the roster, then the display and start at
-// login, each step editing the class at once through the settings' own sections. Its buttons only move
-// between the steps or close it; closing early keeps what was entered.
+// Shown once over a fresh board. It reuses the settings' sections rather than copies of them, so a step
+// stores what the teacher types as the settings would; leaving early therefore loses nothing already given,
+// and the buttons need only move between steps.
 class SetupWizard final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SetupWizard)

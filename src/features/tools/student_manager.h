@@ -29,10 +29,9 @@ class StudentRosterPage;
 class ToolPill;
 class ToolShell;
 
-// The teacher's tool for everything that hangs on a student: the roster (cards or text, files, print),
-// one student's page, the homework check, the pass kinds with their ledger, the students who joined during
-// the year, and the locked behaviour records. It edits nothing itself: every change goes out through its
-// callbacks, and the board hands the stored result back in.
+// One place for what concerns the students as people rather than lessons. It holds no copy of the class:
+// each change leaves through a callback and comes back as new inputs, so what it shows is always what was
+// stored, even when a save is refused.
 class StudentManager final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StudentManager)

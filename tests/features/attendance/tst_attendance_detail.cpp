@@ -343,8 +343,7 @@ private Q_SLOTS:
         QVERIFY(late && early);
     }
 
-    // Several students in one go, in the order they were picked; afterwards nobody is picked, the note
-    // is empty and the span is the same.
+    // A whole group is written as picked, and the form is ready for the next group on the same days.
     void severalStudentsInPickingOrder() {
         Tool t;
         QTest::mousePress(t.calendar(), Qt::LeftButton, {}, t.cell(u"20250310"_s));

@@ -212,12 +212,12 @@ private Q_SLOTS:
         QVERIFY(room.tool->grid()->justShown().isEmpty());
         room.click(u"seats-one-by-one"_s);
         QCOMPARE(room.tool->revealed(), 1);
-        // All at once during a reveal replaces the plan with a fully shown one.
+        // Drawing in the middle of a reveal shows the new chart whole at once.
         room.click(u"seats-draw"_s);
         QCOMPARE(room.tool->revealed(), 5);
     }
 
-    // Pinned students stay through any number of draws, and keep-apart repairs never move them.
+    // A pinned seat outranks chance and the keep-apart rules alike.
     void pinsHoldThroughDraws() {
         AppConfig c = classOf(rosterOf(20), 6);
         c.seatApart = {SeatApart{u"a1"_s, u"학생3"_s, u"학생5"_s, ApartHow::far},

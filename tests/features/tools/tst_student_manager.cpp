@@ -226,7 +226,7 @@ private Q_SLOTS:
         room.click(u"student-card-1-m"_s);
         QCOMPARE(room.stored().students.first(), u"1 가 남"_s);
 
-        // Removing a student before the open one keeps the same student open; removing the open one closes it.
+        // The open page follows its student, not a position in the list, and goes with them.
         room.manager->openStudent(2);
         room.manager->removeStudent(0);
         QCOMPARE(room.manager->selectedIndex(), std::optional<qsizetype>(1));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         field->setText(u"   "_s);
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(room.saved().students.size(), 1);
-        // A roster line added elsewhere while the tool is open is not picked up.
+        // Spaces alone add nobody; one student is enough for a roster to print.
         QVERIFY(room.find(u"student-print"_s)->isEnabled());
     }
 
