@@ -52,6 +52,7 @@ function(veltro_add_test name)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
     set(program_sources ${sources})
     list(FILTER program_sources INCLUDE REGEX "\\.cpp$")
+    veltro_moc_test_sources(${exe} ${program_sources})
     set_property(SOURCE ${program_sources} APPEND PROPERTY COMPILE_DEFINITIONS main=veltro_test_${name} ${ARG_DEFINES})
     if(ARG_DEPENDS)
         add_dependencies(${exe} ${ARG_DEPENDS})
@@ -67,6 +68,28 @@ function(veltro_add_test name)
         ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;QT_FONT_DPI=set:96;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED veltro_test_homes)
     set_property(GLOBAL APPEND PROPERTY VELTRO_TEST_NAMES ${name})
+endfunction()
+
+# A test program declares its test class in its own .cpp and includes "<file>.moc" at the end. Its
+# moc output depends on that file alone, so moc is run on it without the include path: with it, moc
+# read every header the test includes (the JSON library, most of Qt) only to write the same output,
+# 2-3 s of processor time per test program. Other sources are left to AUTOMOC.
+function(veltro_moc_test_sources exe)
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+    foreach(src IN LISTS ARGN)
+        get_filename_component(base ${src} NAME_WE)
+        file(STRINGS ${src} moc_include REGEX "^#include \"${base}\\.moc\"")
+        if(NOT moc_include)
+            continue()
+        endif()
+        add_custom_command(OUTPUT ${moc_dir}/${base}.moc
+            COMMAND Qt6::moc -o ${moc_dir}/${base}.moc ${src}
+            DEPENDS ${src} Qt6::moc
+            COMMENT "moc ${base}.cpp" VERBATIM)
+        target_sources(${exe} PRIVATE ${moc_dir}/${base}.moc)
+        set_source_files_properties(${src} PROPERTIES SKIP_AUTOMOC ON)
+    endforeach()
+    target_include_directories(${exe} PRIVATE ${moc_dir})
 endfunction()
 
 # Call once, after every test is added: writes each executable's main() and adds the fixture that
