@@ -56,6 +56,9 @@ AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entr
 
 QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
     const std::optional<QString> day = homeworkYmd(homework);
+    // A day written otherwise (a hand-edited "2025-3-1") is compared as text with every entry.
+    if (day && !attendance_by_day_detail::byDayDateOf(*day))
+        return m_entries;
     const QList<qsizetype> onDay = day ? m_byDay.value(*day) : QList<qsizetype>();
     QList<qsizetype> positions;
     positions.reserve(onDay.size() + m_everyDay.size());
