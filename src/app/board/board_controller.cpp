@@ -191,6 +191,28 @@ struct BoardController::DayValues {
     std::optional<QString> firstPending;
 };
 
+// Values worked out from the homework, the roster and the attendance: kept while none of the parts they
+// read changes, so an edit elsewhere in the document (a notice, a setting) does not work them out again.
+// The parts are implicitly shared lists, so keeping and comparing them costs next to nothing.
+struct BoardController::HomeworkValues {
+    QList<Homework> homework;
+    QStringList students;
+    JoinDays joined;
+    QList<AttendanceEntry> attendance;
+    QList<ClassEvent> classEvents;
+    QList<CouponTxn> couponTxns;
+    QString today;
+
+    QList<Homework> pending;
+    QList<FocusDeadline> deadlines;
+    qint64 couponCount = 0;
+
+    [[nodiscard]] bool readFrom(const AppConfig& c, const QString& day) const {
+        return today == day && homework == c.homework && students == c.students && joined == c.studentJoined &&
+               attendance == c.attendance && classEvents == c.classEvents && couponTxns == c.couponTxns;
+    }
+};
+
 BoardController::BoardController(AppStores stores, Services services, QObject* parent)
     : QObject(parent), m_stores(stores), m_services(std::move(services)) {
     if (!m_services.timers)
@@ -279,6 +301,20 @@ void BoardController::tick() {
     rebuild();
 }
 
+const BoardController::HomeworkValues& BoardController::homeworkValues(const QString& today) {
+    const AppConfig& c = config();
+    if (m_homework && m_homework->readFrom(c, today))
+        return *m_homework;
+    auto values = std::make_unique<HomeworkValues>(HomeworkValues{
+        c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
+    values->pending = pendingHomework(c);
+    values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
+    values->couponCount = couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
+    m_drawerItems.reset(); // it points into the values it was worked out from
+    m_homework = std::move(values);
+    return *m_homework;
+}
+
 const BoardController::DayValues& BoardController::dayValues() {
     const std::shared_ptr<const AppConfig> configPtr =
         m_stores.config ? m_stores.config->configPtr() : std::shared_ptr<const AppConfig>();
@@ -325,9 +361,10 @@ const BoardController::DayValues& BoardController::dayValues() {
     const QList<qint64> absent = absentNumbersOn(c.attendance, c.students, today, c.absences.value(today));
     day->absentNames = absentNamesOf(c.students, absent);
     day->presenters = pickablePool(boardPresenterNumbers(c), absent, c.presenter.pickedByDate.value(today));
-    day->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
-    if (const QList<Homework> pending = pendingHomework(c); !pending.isEmpty())
-        day->firstPending = pending.first().id;
+    const HomeworkValues& homework = homeworkValues(today);
+    day->deadlines = homework.deadlines;
+    if (!homework.pending.isEmpty())
+        day->firstPending = homework.pending.first().id;
 
     HeaderView& h = day->header;
     h.dateText = formatKoreanDate(m_now.date());
@@ -339,7 +376,7 @@ const BoardController::DayValues& BoardController::dayValues() {
     h.showCoupons = cardShown(c.hiddenCards, BoardCardId::coupons);
     h.showWeather = cardShown(c.hiddenCards, BoardCardId::weather);
     if (h.showCoupons)
-        h.couponCount = couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
+        h.couponCount = homework.couponCount;
     h.couponTerm = c.couponTerm;
     h.couponGoal = c.couponGoal.target;
     day->showFavorites = cardShown(c.hiddenCards, BoardCardId::favorites);
@@ -388,11 +425,10 @@ void BoardController::rebuild() {
     // A drawer whose homework was deleted meanwhile simply goes; the id stays.
     v.homeworkDrawerShown = m_drawerHomeworkId && homeworkById(config(), *m_drawerHomeworkId);
     if (v.homeworkDrawerShown) {
-        const std::shared_ptr<const AppConfig> configPtr =
-            m_stores.config ? m_stores.config->configPtr() : std::shared_ptr<const AppConfig>();
-        if (!configPtr || !m_drawerItems || m_drawerItems->config != configPtr ||
-            m_drawerItems->id != *m_drawerHomeworkId)
-            m_drawerItems = DrawerItems{configPtr, *m_drawerHomeworkId, drawerItems(config(), *m_drawerHomeworkId)};
+        const HomeworkValues& homework = homeworkValues(day.today);
+        if (!m_drawerItems || m_drawerItems->from != &homework || m_drawerItems->id != *m_drawerHomeworkId)
+            m_drawerItems = DrawerItems{&homework, *m_drawerHomeworkId,
+                                        drawerItemsAmong(homework.pending, config().homework, *m_drawerHomeworkId)};
         v.drawerItems = m_drawerItems->items;
     }
     v.qrShown = m_qrShown;

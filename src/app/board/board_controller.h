@@ -283,6 +283,7 @@ Q_SIGNALS:
 
 private:
     struct DayValues;
+    struct HomeworkValues;
     struct MonthAsk {
         int failures = 0;
         std::optional<QDateTime> retryAt; // set while the month waits after a failure
@@ -293,6 +294,7 @@ private:
     void storeChanged();
     void rebuild();
     const DayValues& dayValues();
+    const HomeworkValues& homeworkValues(const QString& today);
     void maybeRing(const NowStatus& status);
     void maybeWarn(const NowStatus& status);
     void maybeMusic(const QList<TimeBlock>& blocks, const NowStatus& status, const QString& today);
@@ -314,9 +316,10 @@ private:
     BoardData m_emptyData;
     BoardView m_view;
     std::unique_ptr<DayValues> m_day;
-    // The homework drawer's list, worked out again only when the document or the selection changes.
+    std::unique_ptr<HomeworkValues> m_homework;
+    // The homework drawer's list, worked out again only when the pending homework or the selection changes.
     struct DrawerItems {
-        std::shared_ptr<const AppConfig> config;
+        const HomeworkValues* from = nullptr;
         QString id;
         QList<Homework> items;
     };

@@ -1037,7 +1037,18 @@ void BoardPage::placeLayers() {
     const int drawerWidth = std::min(560, std::max(360, width() * 2 / 5));
     const QRect side(width() - drawerWidth, 0, drawerWidth, height());
     // From the bottom: body, overlay, QR spotlight, homework drawer, side drawers, music, message.
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer}) {
+    const std::initializer_list<QWidget*> layers{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer};
+    QList<QWidget*> stack;
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer, m_music,
+                                                           m_message}) {
+        if (layer)
+            stack.append(layer);
+    }
+    // Raising a layer repaints all of it (a drawer's scrim is the whole board): only when the order is off.
+    const QObjectList& children = this->children();
+    const bool stacked = children.size() >= stack.size() &&
+                         std::equal(stack.cbegin(), stack.cend(), children.cend() - stack.size());
+    for (QWidget* layer : layers) {
         if (!layer)
             continue;
         // A side drawer of our own covers the page with its scrim; the stand-ins keep to the side.
@@ -1046,8 +1057,11 @@ void BoardPage::placeLayers() {
         // A sliding drawer covers the whole board and places its own panel.
         const bool sliding = qobject_cast<SideDrawer*>(layer) != nullptr;
         layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !sliding ? side : all);
-        layer->raise();
+        if (!stacked)
+            layer->raise();
     }
+    if (stacked)
+        return;
     if (m_music)
         m_music->raise();
     m_message->raise();

@@ -202,6 +202,7 @@ BuddyCard::BuddyCard(Callbacks callbacks, QWidget* parent)
         },
         m_row);
     m_frame->setContent(m_row);
+    refreshAhead();
     refreshLines();
     refreshArt();
 }
@@ -216,27 +217,34 @@ void BuddyCard::setInputs(const Inputs& inputs) {
     const Inputs old = std::exchange(m_inputs, inputs);
     const bool artChanged = old.character != inputs.character || old.customImage != inputs.customImage ||
                             old.customName != inputs.customName;
-    // Only the seed moves on most seconds; the lines themselves change with the status and the data.
-    Inputs withOldSeed = inputs;
-    withOldSeed.seed = old.seed;
-    if (!(withOldSeed == old))
+    // The status moves on every second too (its countdown), but the week's lines follow the data and the
+    // day alone: they are worked out again only when those change.
+    const bool aheadChanged = old.today != inputs.today || old.events != inputs.events ||
+                              old.homework != inputs.homework || old.students != inputs.students ||
+                              old.studentJoined != inputs.studentJoined || old.attendance != inputs.attendance;
+    if (aheadChanged)
+        refreshAhead();
+    if (aheadChanged || old.status != inputs.status || old.lunchDish != inputs.lunchDish)
         refreshLines();
-    refreshLine();
+    else
+        refreshLine();
     if (artChanged)
         refreshArt();
 }
 
-void BuddyCard::refreshLines() {
+void BuddyCard::refreshAhead() {
     AppConfig roster;
     roster.students = m_inputs.students;
     roster.studentJoined = m_inputs.studentJoined;
     roster.attendance = m_inputs.attendance;
     // Before the board has a day (a card just built), only the lines of the moment can be said.
-    const QStringList ahead = isDayText(m_inputs.today)
-                                  ? weekAheadLines(m_inputs.events, m_inputs.homework, m_inputs.students,
-                                                   homeworkProgressOf(roster), m_inputs.today)
-                                  : QStringList();
-    m_lines = mixLines(baseLines(m_inputs.status, m_inputs.lunchDish), ahead);
+    m_ahead = isDayText(m_inputs.today) ? weekAheadLines(m_inputs.events, m_inputs.homework, m_inputs.students,
+                                                         homeworkProgressOf(roster), m_inputs.today)
+                                        : QStringList();
+}
+
+void BuddyCard::refreshLines() {
+    m_lines = mixLines(baseLines(m_inputs.status, m_inputs.lunchDish), m_ahead);
     refreshLine();
 }
 

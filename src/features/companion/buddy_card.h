@@ -61,6 +61,7 @@ protected:
 
 private:
     class Bubble;
+    void refreshAhead();
     void refreshLines();
     void refreshLine();
     void refreshArt();
@@ -68,6 +69,7 @@ private:
 
     Callbacks m_callbacks;
     Inputs m_inputs;
+    QStringList m_ahead; // the week's lines, kept until the data or the day changes
     QStringList m_lines;
     QString m_line;
     int m_taps = 0;

@@ -3,6 +3,8 @@
 #include "core/data/weather_info.h"
 #include "core/logic/board/board_values.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/coupons.h"
+#include "core/logic/homework/homework_progress.h"
 #include "core/logic/school_day/timeline.h"
 #include "core/store/config_store.h"
 #include "support/fake_clock.h"
@@ -501,6 +503,65 @@ private Q_SLOTS:
         QVERIFY(b.board->view().focus.presenterRoundDone);
         b.board->forgetPresenterPick();
         QVERIFY(!b.board->view().focus.presenterName);
+    }
+
+    // What the board works out from the homework is kept across other edits, and follows an edit of each
+    // part of the document it reads: the homework, the roster, join days, attendance, class events, coupons.
+    void homeworkValuesFollowEachPartTheyRead() {
+        const QString tomorrow = ymdOf(kTuesday.addDays(1));
+        Board b([&](AppConfig c) {
+            return c.copyWith(
+                {.students = QStringList{u"1 가온"_s, u"2 나래"_s},
+                 .homework = QList<Homework>{
+                     Homework{.id = u"h1"_s, .text = u"받아쓰기"_s, .due = tomorrow, .completedBy = {u"가온"_s}},
+                     Homework{.id = u"h2"_s, .text = u"독서록"_s, .due = ymdOf(kTuesday), .completedBy = {}}}});
+        });
+        b.make();
+        b.board->setDrawerHomework(u"h2"_s);
+        QStringList seen;
+        const auto check = [&](const std::function<AppConfig(const AppConfig&)>& edit) {
+            b.store.update([&](const AppConfig& c) { return edit(c); });
+            b.timers.advance(1000);
+            const AppConfig& c = b.store.config();
+            const BoardView& v = b.board->view();
+            const QList<Homework> pending = pendingHomework(c);
+            QCOMPARE(v.focus.firstPending, pending.isEmpty() ? std::nullopt : std::optional(pending.first().id));
+            QCOMPARE(v.focus.deadlines, nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), v.today));
+            QCOMPARE(v.header.couponCount,
+                     couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance));
+            QCOMPARE(v.drawerItems, drawerItems(c, u"h2"_s));
+            QString shown = v.focus.firstPending.value_or(u"-"_s) + u' ' + QString::number(v.header.couponCount);
+            for (const Homework& h : v.drawerItems)
+                shown += u' ' + h.id;
+            for (const FocusDeadline& d : v.focus.deadlines)
+                shown += u' ' + d.text;
+            seen << shown;
+        };
+        check([](const AppConfig& c) { return c.copyWith({.noticeFontSize = 30}); });
+        check([](const AppConfig& c) {
+            QList<Homework> homework = c.homework;
+            homework[1].completedBy = {u"가온"_s, u"나래"_s};
+            homework[1].completedAt = QDateTime(kTuesday, QTime(8, 0)).toMSecsSinceEpoch();
+            return c.copyWith({.homework = homework});
+        });
+        check([&](const AppConfig& c) {
+            return c.copyWith({.attendance = QList<AttendanceEntry>{{.id = u"a1"_s, .student = u"나래"_s,
+                                                                     .kind = u"absent"_s, .from = tomorrow,
+                                                                     .to = tomorrow}}});
+        });
+        check([](const AppConfig& c) { return c.copyWith({.students = c.students + QStringList{u"3 다솜"_s}}); });
+        check([&](const AppConfig& c) {
+            return c.copyWith({.studentJoined = OrderedMap<QString, QString>{{u"다솜"_s, tomorrow}}});
+        });
+        check([&](const AppConfig& c) {
+            return c.copyWith({.classEvents = QList<ClassEvent>{{.id = u"e1"_s, .date = tomorrow, .text = u"현장 학습"_s}}});
+        });
+        check([](const AppConfig& c) {
+            return c.copyWith({.couponTxns = QList<CouponTxn>{{.id = u"t1"_s, .delta = 3, .reason = u"칭찬"_s}}});
+        });
+        // Each edit of a part the values read showed on the board.
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            QVERIFY2(seen.at(i) != seen.at(i - 1), qPrintable(seen.at(i)));
     }
 
     // The timetable card's lessons follow the day it shows, trimmed after the day's last lesson.

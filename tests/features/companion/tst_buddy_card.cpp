@@ -193,6 +193,33 @@ private Q_SLOTS:
         QCOMPARE(board.card->line(), lines[3 % lines.size()]);
     }
 
+    // The week's lines stay put while only the clock runs, and follow every change of the data or the day.
+    void weekLinesFollowTheDataAsTheClockRuns() {
+        Board board;
+        BuddyCard::Inputs in = morning();
+        board.show(in, {464, 204});
+        const auto check = [&] {
+            const QStringList lines = linesOf(in);
+            for (qint64 seed = 0; seed < 20 * (lines.size() + 1); seed += 20) {
+                in.seed = seed;
+                board.card->setInputs(in);
+                QCOMPARE(board.card->line(), lines[(seed / 20) % lines.size()]);
+            }
+        };
+        check();
+        std::get<ClassStatus>(in.status).minutesLeft = 19;
+        std::get<ClassStatus>(in.status).progress = 0.52;
+        check();
+        in.events.append(SchoolEvent{.date = u"20260310"_s, .name = u"현장 체험 학습"_s});
+        check();
+        in.homework = {Homework{.id = u"h1"_s, .text = u"받아쓰기 연습"_s, .due = u"20260310"_s}};
+        check();
+        in.today = u"20260310"_s;
+        check();
+        in.lunchDish = std::nullopt;
+        check();
+    }
+
     // A card built before the board knows its day, or handed a damaged day text, still speaks.
     void dayTextThatIsNoDayKeepsTheLinesOfTheMoment() {
         for (const QString& today : {u""_s, u"2026-3-9"_s}) {

@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/logic/classroom/presenter.h"
 #include "core/logic/classroom/roster.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/links/qr_links.h"
 #include "core/logic/school_day/timeline.h"
@@ -33,10 +34,12 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
 }
 
 QList<Homework> pendingHomework(const AppConfig& config) {
+    const AttendanceByDay attendance(config.attendance);
     QList<Homework> out;
     for (const Homework& hw : config.homework) {
-        if (!isSettled(hw, config.students, config.studentJoined, config.attendance) ||
-            !owingStudents(hw, config.students, config.studentJoined, config.attendance).isEmpty())
+        const QList<AttendanceEntry> around = attendance.of(hw);
+        if (!isSettled(hw, config.students, config.studentJoined, around) ||
+            !owingStudents(hw, config.students, config.studentJoined, around).isEmpty())
             out.append(hw);
     }
     std::stable_sort(out.begin(), out.end(), [](const Homework& a, const Homework& b) {
@@ -50,10 +53,14 @@ QString classLabelOf(const AppConfig& config) {
 }
 
 QList<Homework> drawerItems(const AppConfig& config, const QString& id) {
-    QList<Homework> out = pendingHomework(config);
+    return drawerItemsAmong(pendingHomework(config), config.homework, id);
+}
+
+QList<Homework> drawerItemsAmong(const QList<Homework>& pending, const QList<Homework>& homework, const QString& id) {
+    QList<Homework> out = pending;
     const auto sameId = [&id](const Homework& hw) { return hw.id == id; };
-    const auto selected = std::find_if(config.homework.cbegin(), config.homework.cend(), sameId);
-    if (selected == config.homework.cend() || std::any_of(out.cbegin(), out.cend(), sameId))
+    const auto selected = std::find_if(homework.cbegin(), homework.cend(), sameId);
+    if (selected == homework.cend() || std::any_of(out.cbegin(), out.cend(), sameId))
         return out;
     out.prepend(*selected);
     return out;

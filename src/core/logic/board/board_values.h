@@ -30,6 +30,9 @@ namespace veltro {
 // What the homework drawer lists while the homework `id` is selected: the pending homework, with the
 // selected one put in front when it is not among them; the pending homework alone when no item has the id.
 [[nodiscard]] QList<Homework> drawerItems(const AppConfig& config, const QString& id);
+// The same list from the pending homework already worked out and the whole homework list.
+[[nodiscard]] QList<Homework> drawerItemsAmong(const QList<Homework>& pending, const QList<Homework>& homework,
+                                               const QString& id);
 
 // The names of the absent roster numbers, in their order; numbers past the roster and blank lines give none.
 [[nodiscard]] QStringList absentNamesOf(const QStringList& students, const QList<qint64>& absentNumbers);

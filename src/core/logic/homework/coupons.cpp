@@ -1,6 +1,7 @@
 #include "core/logic/homework/coupons.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 
 #include <QDateTime>
@@ -28,9 +29,10 @@ bool earnedOnTime(const Homework& h, const QStringList& students, const JoinDays
 
 QList<Homework> earnedCoupons(const QList<Homework>& homework, const QStringList& students, const JoinDays& joined,
                               const QList<AttendanceEntry>& attendance) {
+    const AttendanceByDay byDay(attendance);
     QList<Homework> out;
     for (const Homework& h : homework) {
-        if (coupons_detail::earnedOnTime(h, students, joined, attendance))
+        if (coupons_detail::earnedOnTime(h, students, joined, byDay.of(h)))
             out.append(h);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "core/logic/homework/week_events_rows.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 
 #include <algorithm>
@@ -35,13 +36,21 @@ QString WeekEventsRow::identity() const {
     return {};
 }
 
-QList<Homework> openHomeworkOf(const WeekEventsSource& s) {
+namespace {
+
+QList<Homework> openHomeworkAmong(const WeekEventsSource& s, const AttendanceByDay& attendance) {
     QList<Homework> open;
     for (const Homework& h : s.homework) {
-        if (!isSettled(h, s.students, s.studentJoined, s.attendance))
+        if (!isSettled(h, s.students, s.studentJoined, attendance.of(h)))
             open.append(h);
     }
     return open;
+}
+
+} // namespace
+
+QList<Homework> openHomeworkOf(const WeekEventsSource& s) {
+    return openHomeworkAmong(s, AttendanceByDay(s.attendance));
 }
 
 QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
@@ -64,7 +73,8 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             continue;
         rows.append({.key = e.date, .kind = WeekEventsRowKind::classEvent, .classEvent = e});
     }
-    for (const Homework& h : openHomeworkOf(s)) {
+    const AttendanceByDay attendance(s.attendance);
+    for (const Homework& h : openHomeworkAmong(s, attendance)) {
         const QString due = nonEmpty(h.due);
         // This week lists everything still open, overdue and undated included; other weeks only what is due then.
         if (!thisWeek && !within(due, s.weekStart, weekEnd))
@@ -82,7 +92,7 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             thisWeek ? (day < s.today || within(day, s.today, weekEnd)) : within(day, s.weekStart, weekEnd);
         if (!keep)
             continue;
-        const QStringList owing = owingStudents(h, s.students, s.studentJoined, s.attendance);
+        const QStringList owing = owingStudents(h, s.students, s.studentJoined, attendance.of(h));
         if (owing.isEmpty())
             continue;
         rows.append({.key = day, .kind = WeekEventsRowKind::makeup, .homework = h, .owing = owing});

@@ -1,4 +1,6 @@
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
+#include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/homework_progress.h"
 
 #include <QTest>
@@ -25,8 +27,20 @@ private Q_SLOTS:
         handEdited.student = u"가온"_s;
         handEdited.from = u"20250228"_s;
         handEdited.to = u"20250230"_s;
-        c.attendance = {away, handEdited};
-        for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250304"_s, u"20250306"_s}) {
+        AttendanceEntry longAway; // longer than the days an entry is spread over
+        longAway.student = u"다솜"_s;
+        longAway.kind = u"field"_s;
+        longAway.from = u"20241201"_s;
+        longAway.to = u"20250303"_s;
+        AttendanceEntry sickFirst; // two entries of one student on one day: the later one's label stands
+        sickFirst.student = u"가 남"_s;
+        sickFirst.reason = u"sick"_s;
+        sickFirst.from = sickFirst.to = u"20250304"_s;
+        AttendanceEntry unexcusedLater = sickFirst;
+        unexcusedLater.reason = u"unexcused"_s;
+        c.attendance = {sickFirst, away, longAway, handEdited, unexcusedLater};
+        for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250304"_s, u"20250306"_s,
+                                   u"2025-3-1"_s}) {
             Homework h;
             h.id = due;
             h.due = due;
@@ -35,7 +49,9 @@ private Q_SLOTS:
             c.homework.append(h);
         }
         const HomeworkProgress bound = homeworkProgressOf(c);
+        const AttendanceByDay byDay(c.attendance);
         for (const Homework& h : c.homework) {
+            QCOMPARE(absenceNotes(h, byDay.of(h)), absenceNotes(h, c.attendance));
             QCOMPARE(bound.owingStudents(h), owingStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
