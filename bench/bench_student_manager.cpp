@@ -181,8 +181,11 @@ void BM_ChildPage(benchmark::State& state) {
     Manager m(document());
     m.open();
     m.paint();
+    const qsizetype students = m.manager->lines().size();
+    qsizetype next = 0;
     for (auto _ : state) {
-        m.manager->openStudent(0);
+        // Another student each time, as a teacher taps one card after another: the page is made anew.
+        m.manager->openStudent(next++ % students);
         m.paint();
         state.PauseTiming();
         m.manager->closeStudent();

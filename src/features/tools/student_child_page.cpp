@@ -9,6 +9,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
@@ -17,8 +18,11 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +92,94 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+};
+
+// The ledger, painted row by row as it scrolls: a student gathers hundreds of entries over the years.
+// A row: the entry's kind as a chip, what it was, the amount in the chip's colour and the time.
+class ChildLedger final : public QWidget {
+public:
+    struct Row {
+        QString kind;
+        bool given = false; // passes in: the pass colour, else muted
+        QString what;
+        QString amount;
+        QString time;
+    };
+
+    ChildLedger() {
+        setObjectName(u"child-ledger"_s);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setRows(QList<Row> rows) {
+        m_rows = std::move(rows);
+        updateGeometry();
+        update();
+    }
+    [[nodiscard]] const QList<Row>& rows() const { return m_rows; }
+
+    [[nodiscard]] QSize sizeHint() const override {
+        const auto n = static_cast<qreal>(m_rows.size());
+        return {0, qCeil(n * rowHeight() + std::max<qreal>(0, n - 1) * kRowGap)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (isBoardThemeChange(event)) {
+            updateGeometry();
+            update();
+        }
+        return QWidget::event(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        const BoardTheme theme = BoardTheme::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont textFont = theme.textFont(scaledPx(kTextPx, theme));
+        const QFont smallFont = theme.textFont(scaledPx(kSmallPx, theme));
+        const QFontMetricsF text(textFont);
+        const QFontMetricsF small(smallFont);
+        const qreal h = rowHeight();
+        const qreal step = h + kRowGap;
+        const auto first = static_cast<qsizetype>(std::max<qreal>(0, event->rect().top() / step));
+        for (qsizetype i = first; i < m_rows.size() && i * step <= event->rect().bottom(); ++i) {
+            const Row& row = m_rows.at(i);
+            const qreal y = i * step;
+            const QColor tone = row.given ? student_colors::pass : theme.palette.mutedInk;
+            const QSizeF chip = manager::chipSize(row.kind, theme);
+            manager::paintChip(painter, QRectF(0, y + (h - chip.height()) / 2, qCeil(chip.width()), qCeil(chip.height())),
+                               row.kind, tone, theme);
+            const qreal timeW = qCeil(small.horizontalAdvance(row.time));
+            const qreal amountW = qCeil(text.horizontalAdvance(row.amount));
+            const qreal timeX = width() - timeW;
+            const qreal amountX = timeX - kRowGap - amountW;
+            const qreal whatX = qCeil(chip.width()) + kRowGap;
+            painter.setFont(smallFont);
+            painter.setPen(theme.palette.mutedInk);
+            painter.drawText(QRectF(timeX, y, timeW, h), Qt::AlignLeft | Qt::AlignVCenter, row.time);
+            painter.setFont(textFont);
+            painter.setPen(tone);
+            painter.drawText(QRectF(amountX, y, amountW, h), Qt::AlignLeft | Qt::AlignVCenter, row.amount);
+            const qreal whatW = std::max<qreal>(0, amountX - kRowGap - whatX);
+            painter.setPen(theme.palette.ink);
+            painter.drawText(QRectF(whatX, y, whatW, h), Qt::AlignLeft | Qt::AlignVCenter,
+                             text.elidedText(row.what, Qt::ElideRight, whatW));
+        }
+    }
+
+private:
+    static constexpr qreal kRowGap = 8;
+
+    [[nodiscard]] qreal rowHeight() const {
+        const BoardTheme theme = BoardTheme::of(this);
+        return std::max({qCeil(manager::chipSize(QString(), theme).height()),
+                         qCeil(QFontMetricsF(theme.textFont(scaledPx(kTextPx, theme))).lineSpacing()),
+                         qCeil(QFontMetricsF(theme.textFont(scaledPx(kSmallPx, theme))).lineSpacing())});
+    }
+
+    QList<Row> m_rows;
 };
 
 } // namespace student_child_detail
@@ -165,6 +257,7 @@ void StudentChildPage::refresh(qsizetype index) {
         return;
     m_shownKey = key;
     m_shownInputs = in;
+    m_ledger = nullptr;
     discardItems(m_left);
     discardItems(m_right);
     fillCoupons(name);
@@ -174,7 +267,6 @@ void StudentChildPage::refresh(qsizetype index) {
 void StudentChildPage::fillCoupons(const QString& name) {
     const StudentManager::Inputs& in = m_manager.inputs();
     const QList<PassKind>& kinds = m_manager.kinds();
-    const Palette palette = BoardTheme::of(this).palette;
     m_left->addWidget(manager::makePanelTitle(u"개인 쿠폰"_s));
     for (const PassKind& kind : kinds) {
         const qint64 n = balanceOf(in.passes, name, kind.id);
@@ -226,23 +318,24 @@ void StudentChildPage::fillCoupons(const QString& name) {
         m_left->addWidget(empty);
     }
     const bool withKind = kinds.size() >= 2;
+    QList<ChildLedger::Row> rows;
+    rows.reserve(log.size());
     for (const PassTxn& txn : log) {
-        auto* row = new QHBoxLayout;
-        const QColor tone = txn.delta > 0 ? student_colors::pass : palette.mutedInk;
-        row->addWidget(new manager::Chip(manager::txnKindLabel(txn.kind), tone));
         QStringList parts;
         if (withKind)
             parts.append(passKindName(txn.type, kinds));
         if (!txn.reason.trimmed().isEmpty())
             parts.append(txn.reason.trimmed());
-        auto* what = label(parts.join(u" · "_s), kTextPx);
-        what->setObjectName(u"child-ledger-row"_s);
-        row->addWidget(what, 1);
-        auto* amount = label(manager::amountText(txn.delta), kTextPx);
-        amount->setColor(tone);
-        row->addWidget(amount);
-        row->addWidget(label(txnTime(txn.at), kSmallPx, true));
-        m_left->addLayout(row);
+        rows.append({.kind = manager::txnKindLabel(txn.kind),
+                     .given = txn.delta > 0,
+                     .what = parts.join(u" · "_s),
+                     .amount = manager::amountText(txn.delta),
+                     .time = txnTime(txn.at)});
+    }
+    if (!rows.isEmpty()) {
+        m_ledger = new ChildLedger;
+        m_ledger->setRows(std::move(rows));
+        m_left->addWidget(m_ledger);
     }
     m_left->addStretch(1);
 }
@@ -358,6 +451,15 @@ void StudentChildPage::fillRecord(const QString& name) {
     m_right->addSpacing(8);
     m_right->addLayout(lockRow);
     m_right->addStretch(1);
+}
+
+QStringList StudentChildPage::ledgerRows() const {
+    QStringList out;
+    if (m_ledger) {
+        for (const ChildLedger::Row& row : m_ledger->rows())
+            out.append(row.what);
+    }
+    return out;
 }
 
 } // namespace veltro

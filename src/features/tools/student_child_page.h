@@ -13,6 +13,9 @@ namespace veltro {
 
 class BoardLabel;
 class ToolPill;
+namespace student_child_detail {
+class ChildLedger;
+} // namespace student_child_detail
 
 // One student's page in the student manager, opened in front of the class: the student's coupons with give
 // and take and their ledger, the homework record and the praise notes. Quarrels and scoldings never show.
@@ -25,6 +28,8 @@ public:
 
     // Shows roster line `index`; made again only when something it shows changed.
     void refresh(qsizetype index);
+    // What each ledger row says after its chip, newest first, for tests.
+    [[nodiscard]] QStringList ledgerRows() const;
 
 private:
     void fillCoupons(const QString& name);
@@ -38,6 +43,7 @@ private:
     BoardLabel* m_joined;
     QVBoxLayout* m_left;
     QVBoxLayout* m_right;
+    student_child_detail::ChildLedger* m_ledger = nullptr;
     QString m_shownKey;
     StudentManager::Inputs m_shownInputs;
 };

@@ -24,7 +24,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -77,11 +79,23 @@ public:
     void setItems(QList<Homework> items, const std::optional<QString>& open, bool rosterChanged) {
         if (rosterChanged)
             m_counts.clear();
+        const bool sameRows = !rosterChanged && items.size() == m_items.size() &&
+                              std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
+                                         [](const Homework& a, const Homework& b) { return a.id == b.id; });
+        if (sameRows) {
+            // Only the rows whose item or highlight changed are painted again.
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString& id = items.at(i).id;
+                if (items.at(i) != m_items.at(i) || (open != m_open && (open == id || m_open == id)))
+                    update(rowRect(i));
+            }
+        } else {
+            setMinimumHeight(qCeil(items.size() * (rowHeight() + kRowGap)));
+            updateGeometry();
+            update();
+        }
         m_items = std::move(items);
         m_open = open;
-        setMinimumHeight(qCeil(m_items.size() * (rowHeight() + kRowGap)));
-        updateGeometry();
-        update();
     }
 
     [[nodiscard]] const Count& countOf(const Homework& homework) const {
@@ -171,6 +185,10 @@ protected:
 
 private:
     [[nodiscard]] qreal rowHeight() const { return kRowHeight * BoardTheme::of(this).scale; }
+    [[nodiscard]] QRect rowRect(qsizetype row) const {
+        const qreal step = rowHeight() + kRowGap;
+        return QRect(0, qFloor(row * step), width(), qCeil(step) + 1);
+    }
 
     StudentManager& m_manager;
     QList<Homework> m_items;
@@ -235,6 +253,29 @@ StudentHomeworkPage::StudentHomeworkPage(StudentManager& manager, QWidget* paren
     groups->setLayout(m_groups);
     m_groups->setContentsMargins(0, 0, 0, 0);
     m_groups->setSpacing(8);
+    for (const HomeworkMark mark : kHomeworkMarks) {
+        MarkGroup group;
+        group.head = new QWidget;
+        auto* title = new QHBoxLayout(group.head);
+        title->setContentsMargins(0, 0, 0, 0);
+        title->setSpacing(8);
+        group.chip = new manager::Chip(homeworkMarkLabel(mark), QColor());
+        group.chip->setObjectName(u"hw-mark-"_s + homeworkMarkKey(mark));
+        title->addWidget(group.chip);
+        group.count = new BoardLabel(QString(), kRowSubPx);
+        group.count->setTone(BoardLabel::Tone::mutedInk);
+        title->addWidget(group.count);
+        title->addStretch(1);
+        group.tags = new QWidget;
+        group.flow = new FlowLayout(group.tags, kTagGap, kTagGap);
+        group.flow->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* part : {group.head, group.tags}) {
+            part->hide();
+            m_groups->addWidget(part);
+        }
+        m_markGroups.append(group);
+    }
+    m_groups->addStretch(1);
     panel->addWidget(plainScrollArea(groups), 1);
     auto* print = new ToolPill(u"이 숙제 확인표 인쇄"_s);
     print->setObjectName(u"hw-print"_s);
@@ -288,7 +329,7 @@ void StudentHomeworkPage::refresh() {
     m_countedJoined = in.studentJoined;
     m_noHomework->setVisible(in.homework.isEmpty());
     m_list->parentWidget()->parentWidget()->setVisible(!in.homework.isEmpty());
-    m_list->setItems(recentHomework(in.homework), m_manager.homeworkId(), rosterChanged);
+    m_list->setItems(newestFirst(in.homework), m_manager.homeworkId(), rosterChanged);
 
     const Homework* open = nullptr;
     for (const Homework& h : in.homework) {
@@ -300,6 +341,33 @@ void StudentHomeworkPage::refresh() {
     m_prompt->setVisible(!open);
     m_panel->setVisible(open);
     refreshPanel(open);
+}
+
+QList<Homework> StudentHomeworkPage::newestFirst(const QList<Homework>& homework) {
+    // The order rests on the id, the due day and the creation time alone (and on the place, among equals).
+    const auto sameKeys = [](const Homework& a, const Homework& b) {
+        return a.id == b.id && a.due == b.due && a.createdAt == b.createdAt;
+    };
+    const bool sameOrder = homework.size() == m_sortedFrom.size() && m_sortOrder.size() == homework.size() &&
+                           std::equal(homework.cbegin(), homework.cend(), m_sortedFrom.cbegin(), sameKeys);
+    m_sortedFrom = homework;
+    if (sameOrder) {
+        QList<Homework> out;
+        out.reserve(homework.size());
+        for (const qsizetype at : std::as_const(m_sortOrder))
+            out.append(homework.at(at));
+        return out;
+    }
+    QList<Homework> sorted = recentHomework(homework);
+    QHash<QString, qsizetype> placeOf;
+    for (qsizetype i = 0; i < homework.size(); ++i)
+        placeOf.insert(homework.at(i).id, i);
+    m_sortOrder.clear();
+    if (placeOf.size() == homework.size()) { // ids told apart: the order can be kept
+        for (const Homework& h : sorted)
+            m_sortOrder.append(placeOf.value(h.id));
+    }
+    return sorted;
 }
 
 void StudentHomeworkPage::refreshPanel(const Homework* open) {
@@ -331,70 +399,79 @@ void StudentHomeworkPage::refreshPanel(const Homework* open) {
         parts.append(QString::number(open->excluded.size()) + u"명 빼고"_s);
     m_sub->setText(parts.join(u" · "_s));
 
-    // The tags are made again only when what they show changed.
+    // The tags change in place, keyed by name: a pass spent moves one tag and changes its chip.
     const QList<PassKind> usable = passKindsForHomework(*open, m_manager.kinds());
-    QString shown = open->id + u'|' + palette.id;
-    for (const HomeworkMark mark : kHomeworkMarks)
-        shown += u'|' + marks.value(mark).join(u',');
+    QList<std::pair<PassKind, OrderedMap<QString, qint64>>> balances;
     for (const PassKind& k : usable)
-        shown += u'|' + k.id + u'=' + k.name;
-    shown +=
-        u'|' + QString::number(reinterpret_cast<quintptr>(in.passes.constData())) + QString::number(in.passes.size());
-    if (shown == m_panelShown)
-        return;
-    m_panelShown = shown;
-    discardItems(m_groups);
-    for (const HomeworkMark mark : kHomeworkMarks) {
+        balances.append({k, passBalances(in.passes, k.id)});
+    // A group whose names changed lets go of its tags first, so that each tag moves in one step.
+    for (qsizetype i = 0; i < m_markGroups.size(); ++i) {
+        if (m_markGroups.at(i).names != marks.value(kHomeworkMarks.at(static_cast<std::size_t>(i)))) {
+            while (QLayoutItem* item = m_markGroups.at(i).flow->takeAt(0))
+                delete item;
+        }
+    }
+    QSet<QString> shown;
+    for (qsizetype i = 0; i < m_markGroups.size(); ++i) {
+        MarkGroup& group = m_markGroups[i];
+        const HomeworkMark mark = kHomeworkMarks.at(static_cast<std::size_t>(i));
         const QStringList names = marks.value(mark);
-        if (names.isEmpty())
-            continue;
         const QColor color = manager::markColor(mark, palette);
-        auto* title = new QHBoxLayout;
-        auto* chip = new manager::Chip(homeworkMarkLabel(mark), color);
-        chip->setObjectName(u"hw-mark-"_s + homeworkMarkKey(mark));
-        title->addWidget(chip);
-        auto* count = new BoardLabel(QString::number(names.size()) + u"명"_s, kRowSubPx);
-        count->setTone(BoardLabel::Tone::mutedInk);
-        title->addWidget(count);
-        title->addStretch(1);
-        m_groups->addLayout(title);
-        auto* tags = new QWidget;
-        auto* flow = new FlowLayout(tags, kTagGap, kTagGap);
-        flow->setContentsMargins(0, 0, 0, 0);
+        group.chip->setColor(color);
+        group.count->setText(QString::number(names.size()) + u"명"_s);
+        group.head->setVisible(!names.isEmpty());
+        group.tags->setVisible(!names.isEmpty());
+        const bool relaid = group.names != names;
         for (const QString& name : names) {
+            shown.insert(name);
+            manager::NameTag*& tag = m_tags[name];
+            if (!tag)
+                tag = new manager::NameTag(name, color);
+            tag->setColor(color);
             const QString key = u"hw-pass-"_s + name;
-            manager::NameTag* tag = nullptr;
             if (!usable.isEmpty() && mark == HomeworkMark::pass) {
-                tag = new manager::NameTag(
-                    name, color, u"되돌리기"_s,
+                tag->setAction(
+                    u"되돌리기"_s,
                     [this, id = open->id, name] {
                         if (m_manager.callbacks().toggleHomeworkPass)
                             m_manager.callbacks().toggleHomeworkPass(id, name, std::nullopt);
                     },
                     key);
-            } else if (!usable.isEmpty() && (mark == HomeworkMark::missing || mark == HomeworkMark::waiting)) {
+            } else if (mark == HomeworkMark::missing || mark == HomeworkMark::waiting) {
                 QList<std::pair<PassKind, qint64>> options;
                 qint64 total = 0;
-                for (const PassKind& k : usable) {
-                    const qint64 n = balanceOf(in.passes, name, k.id);
-                    if (n >= 1) {
+                for (const auto& [k, byName] : balances) {
+                    if (const qint64 n = byName.value(name); n >= 1) {
                         options.append({k, n});
                         total += n;
                     }
                 }
-                if (total > 0) {
-                    tag = new manager::NameTag(
-                        name, color, u"면제권 "_s + QString::number(total) + u"장"_s,
+                if (total > 0)
+                    tag->setAction(
+                        u"면제권 "_s + QString::number(total) + u"장"_s,
                         [this, h = *open, name, options] { spendPass(h, name, options); }, key);
-                }
+                else
+                    tag->setAction({}, {}, {});
+            } else {
+                tag->setAction({}, {}, {});
             }
-            if (!tag)
-                tag = new manager::NameTag(name, color);
-            flow->addWidget(tag);
+            if (relaid) {
+                group.flow->addWidget(tag);
+                tag->show();
+            }
         }
-        m_groups->addWidget(tags);
+        group.names = names;
     }
-    m_groups->addStretch(1);
+    // The tags of students no longer shown go.
+    for (auto it = m_tags.begin(); it != m_tags.end();) {
+        if (shown.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_tags.erase(it);
+    }
 }
 
 void StudentHomeworkPage::spendPass(const Homework& homework, const QString& name,

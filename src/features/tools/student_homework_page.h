@@ -13,7 +13,13 @@ class QVBoxLayout;
 
 namespace veltro {
 
+namespace manager {
+class Chip;
+class NameTag;
+} // namespace manager
+
 class BoardLabel;
+class FlowLayout;
 class StudentHomeworkList;
 class StudentKindPicker;
 class StudentManager;
@@ -36,6 +42,8 @@ public:
 
 private:
     void refreshPanel(const Homework* open);
+    // The items newest first, sorted again only when one came, went or moved in time.
+    [[nodiscard]] QList<Homework> newestFirst(const QList<Homework>& homework);
     void printSheet(const Homework& homework, const MarkNames& marks);
     void spendPass(const Homework& homework, const QString& name, const QList<std::pair<PassKind, qint64>>& options);
 
@@ -50,7 +58,20 @@ private:
     StudentKindPicker* m_picker;
     ToolPill* m_grant;
     BoardLabel* m_notice;
-    QString m_panelShown;
+    // One group of name tags per mark, in mark order, hidden while it has nobody.
+    struct MarkGroup {
+        QWidget* head = nullptr;
+        manager::Chip* chip = nullptr;
+        BoardLabel* count = nullptr;
+        QWidget* tags = nullptr;
+        FlowLayout* flow = nullptr;
+        QStringList names;
+    };
+    QList<MarkGroup> m_markGroups;
+    // The tags by name: they stay while the open item does and change in place.
+    QHash<QString, manager::NameTag*> m_tags;
+    QList<Homework> m_sortedFrom;
+    QList<qsizetype> m_sortOrder; // the place in m_sortedFrom of each item of the newest-first order
     QStringList m_countedLines;
     QList<AttendanceEntry> m_countedAttendance;
     JoinDays m_countedJoined;

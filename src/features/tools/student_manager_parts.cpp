@@ -116,24 +116,31 @@ void Chip::setColor(const QColor& color) {
     update();
 }
 
-QSize Chip::sizeHint() const {
-    const BoardTheme theme = BoardTheme::of(this);
+QSizeF chipSize(const QString& text, const BoardTheme& theme) {
     const QFontMetricsF metrics(theme.textFont(scaledPx(kChipTextPx, theme)));
-    return {qCeil(metrics.horizontalAdvance(m_text) + 2 * scaledPx(kChipPadH, theme)),
-            qCeil(metrics.height() + 2 * scaledPx(kChipPadV, theme))};
+    return {metrics.horizontalAdvance(text) + 2 * scaledPx(kChipPadH, theme),
+            metrics.height() + 2 * scaledPx(kChipPadV, theme)};
+}
+
+void paintChip(QPainter& painter, const QRectF& box, const QString& text, const QColor& color,
+               const BoardTheme& theme) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(color, kChipTint));
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setPen(color);
+    painter.setFont(theme.textFont(scaledPx(kChipTextPx, theme)));
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+QSize Chip::sizeHint() const {
+    const QSizeF size = chipSize(m_text, BoardTheme::of(this));
+    return {qCeil(size.width()), qCeil(size.height())};
 }
 
 void Chip::paintEvent(QPaintEvent*) {
-    const BoardTheme theme = BoardTheme::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(m_color, kChipTint));
-    const QRectF box(rect());
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setPen(m_color);
-    painter.setFont(theme.textFont(scaledPx(kChipTextPx, theme)));
-    painter.drawText(box, Qt::AlignCenter, m_text);
+    paintChip(painter, QRectF(rect()), m_text, m_color, BoardTheme::of(this));
 }
 
 PassStep::PassStep(const QString& icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
@@ -225,11 +232,36 @@ NameTag::NameTag(const QString& name, const QColor& color, const QString& action
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(4);
     column->addWidget(new BoardLabel(name, kTagNamePx), 0, Qt::AlignHCenter);
-    if (action && !actionText.isEmpty()) {
-        auto* chip = new NameTagAction(actionText, this);
-        chip->setObjectName(actionKey);
-        connect(chip, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-        column->addWidget(chip, 0, Qt::AlignHCenter);
+    setAction(actionText, std::move(action), actionKey);
+}
+
+void NameTag::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void NameTag::setAction(const QString& text, std::function<void()> action, const QString& key) {
+    m_action = std::move(action);
+    if (m_action && !text.isEmpty()) {
+        if (!m_chip) {
+            m_chip = new NameTagAction(text, this);
+            // A copy runs: the action may well replace this tag's action while it runs.
+            connect(m_chip, &QAbstractButton::clicked, this, [this] {
+                if (const std::function<void()> run = m_action)
+                    run();
+            });
+            static_cast<QVBoxLayout*>(layout())->addWidget(m_chip, 0, Qt::AlignHCenter);
+        }
+        m_chip->setText(text);
+        m_chip->setObjectName(key);
+    } else if (m_chip) {
+        // The chip may be what was just tapped: it goes after the tap.
+        m_chip->hide();
+        m_chip->setObjectName(QString());
+        m_chip->deleteLater();
+        m_chip = nullptr;
     }
 }
 

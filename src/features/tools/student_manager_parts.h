@@ -12,11 +12,13 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QVBoxLayout;
 
 namespace veltro {
 
 class BoardLabel;
+struct BoardTheme;
 
 // Small pieces the student manager's pages share: section titles, rounded boxes, coloured chips and the
 // round give and take steps of a pass.
@@ -58,6 +60,12 @@ private:
     std::optional<QColor> m_color;
     QVBoxLayout* m_column;
 };
+
+// The size of a chip reading `text`, and a chip painted in `box`: the text in its colour on the same
+// colour at 15 % opacity. Chip draws itself with these, and so do lists that paint their own rows.
+[[nodiscard]] QSizeF chipSize(const QString& text, const BoardTheme& theme);
+void paintChip(QPainter& painter, const QRectF& box, const QString& text, const QColor& color,
+               const BoardTheme& theme);
 
 // A pill-shaped label: the text in its colour on the same colour at 15 % opacity.
 class Chip final : public QWidget {
@@ -108,7 +116,10 @@ private:
     std::function<void()> m_action;
 };
 
+class NameTagAction;
+
 // A student's name on a tint of a colour; with an action, a small white chip under the name runs it.
+// Colour and action change in place, so a tag can stay while what it offers changes.
 class NameTag final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NameTag)
@@ -117,11 +128,17 @@ public:
     NameTag(const QString& name, const QColor& color, const QString& actionText = {}, std::function<void()> action = {},
             const QString& actionKey = {}, QWidget* parent = nullptr);
 
+    void setColor(const QColor& color);
+    // The chip under the name: shown with an action and a text, gone without.
+    void setAction(const QString& text, std::function<void()> action, const QString& key);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_color;
+    std::function<void()> m_action;
+    NameTagAction* m_chip = nullptr;
 };
 
 // A one-line field that takes the focus when shown and hands its text over on Enter or on a tap anywhere

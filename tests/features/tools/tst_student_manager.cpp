@@ -11,6 +11,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/fonts.h"
+#include "features/tools/student_child_page.h"
 #include "features/tools/student_coupons_page.h"
 #include "features/tools/student_homework_page.h"
 #include "features/tools/student_manager_parts.h"
@@ -568,7 +569,8 @@ private Q_SLOTS:
         room.click(u"child-give-k1"_s);
         QCOMPARE(room.find<BoardLabel>(u"child-balance-k1"_s)->text(), u"1장"_s);
         QCOMPARE(room.find<BoardLabel>(u"child-ledger-count"_s)->text(), u"1번 오갔어요"_s);
-        QCOMPARE(room.find<BoardLabel>(u"child-ledger-row"_s)->text(), u"자리 선택권 · 선생님이 줌"_s);
+        QCOMPARE(room.manager->findChild<StudentChildPage*>()->ledgerRows(),
+                 QStringList{u"자리 선택권 · 선생님이 줌"_s});
         room.click(u"child-take-k1"_s);
         QCOMPARE(room.saved().passes.size(), 2);
         room.click(u"student-child-back"_s);
@@ -591,7 +593,7 @@ private Q_SLOTS:
         Room room(c);
         room.manager->openStudent(0);
         room.settle();
-        QCOMPARE(room.find<BoardLabel>(u"child-ledger-row"_s)->text(), expected);
+        QCOMPARE(room.manager->findChild<StudentChildPage*>()->ledgerRows(), QStringList{expected});
     }
 
     // 12 homework and 7 praise notes: 10 and 6 rows with a line for the rest; quarrels never show or count;
@@ -801,6 +803,37 @@ private Q_SLOTS:
         // Folding the panel returns to the prompt.
         room.click(u"hw-fold"_s);
         QVERIFY(room.find(u"hw-prompt"_s));
+    }
+
+    // A change made elsewhere shows at once: the list's order and chips, and what the name tags offer.
+    void homeworkFollowsChangesMadeElsewhere() {
+        AppConfig c = classOf({u"1 가"_s, u"2 나"_s});
+        c.homework = {Homework{.id = u"new"_s,
+                               .text = u"일기"_s,
+                               .due = u"20250311"_s,
+                               .completedBy = {u"가"_s},
+                               .lateBy = {u"나"_s}},
+                      Homework{.id = u"old"_s, .text = u"독서"_s, .due = u"20250305"_s}};
+        Room room(c);
+        room.manager->openHomework(u"new"_s);
+        room.settle();
+        auto* page = room.manager->findChild<StudentHomeworkPage*>();
+        QCOMPARE(page->chipOf(u"old"_s), u"0/2"_s);
+        QVERIFY(!room.find(u"hw-pass-나"_s));
+        room.store.update([](const AppConfig& now) {
+            AppConfig next = now;
+            next.homework[1].due = u"20250312"_s;
+            next.homework[1].completedBy = {u"가"_s, u"나"_s};
+            next.passes.append(txn(u"나"_s, 1, u"grant"_s, u"homework"_s, msAt(kToday, 8)));
+            return next;
+        });
+        room.settle();
+        QCOMPARE(room.find<QAbstractButton>(u"hw-pass-나"_s)->text(), u"면제권 1장"_s);
+        QCOMPARE(page->chipOf(u"old"_s), u"2/2"_s);
+        // The item moved to the later day is now the top row.
+        QWidget* list = room.find(u"hw-list"_s);
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(room.manager->homeworkId(), std::optional(u"old"_s));
     }
 
     void choiceAfterCloseChangesNothing() {

@@ -61,14 +61,22 @@ MarkNames markedStudents(const Homework& homework, const QList<AttendanceEntry>&
 QList<HomeworkLog> homeworkLogOf(const QList<Homework>& homework, const QList<AttendanceEntry>& attendance,
                                  const QStringList& lines, const JoinDays& joined, const QString& name) {
     QList<HomeworkLog> log;
+    // Only the student's own attendance can make them absent, and whether they are on the roster is the
+    // same for every item: both are worked out once, not once per item of a long year.
+    if (name.isEmpty() || !namesOf(lines).contains(name))
+        return log;
+    QList<AttendanceEntry> own;
+    std::copy_if(attendance.cbegin(), attendance.cend(), std::back_inserter(own),
+                 [&](const AttendanceEntry& e) { return e.student == name; });
     for (const Homework& h : homework) {
-        if (!targetStudents(h, lines, joined).contains(name))
+        // The test targetStudents makes for one name.
+        if (h.excluded.contains(name) || !inClassOn(joined, name, homeworkYmd(h).value_or(QString())))
             continue;
-        const HomeworkMark mark = homeworkMarkOf(h, attendance, name);
+        const HomeworkMark mark = homeworkMarkOf(h, own, name);
         log.append(HomeworkLog{
             .homework = h,
             .mark = mark,
-            .absenceLabel = mark == HomeworkMark::absent ? absenceLabelOf(h, attendance, name) : QString(),
+            .absenceLabel = mark == HomeworkMark::absent ? absenceLabelOf(h, own, name) : QString(),
         });
     }
     sortNewestFirst(log, [](const HomeworkLog& entry) -> const Homework& { return entry.homework; });
