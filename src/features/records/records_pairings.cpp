@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -149,11 +150,15 @@ ChipRow::ChipRow(const QStringList& chips, QWidget* parent) : QWidget(parent), m
 
 QList<QRectF> ChipRow::placements(qreal width) const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(theme.textFont(rpd::kChipTextPx * theme.scale));
-    QList<qreal> widths;
-    for (const QString& chip : m_chips)
-        widths.append(metrics.horizontalAdvance(chip) + 2 * rpd::kChipPadH * theme.scale);
-    return wrapChips(widths, width, metrics.height() + 2 * rpd::kChipPadV * theme.scale, rpd::kChipGap);
+    const QFont font = theme.textFont(rpd::kChipTextPx * theme.scale);
+    if (!m_measured || m_measured->font != font || m_measured->scale != theme.scale) {
+        const QFontMetricsF metrics(font);
+        Measured measured{font, theme.scale, {}, metrics.height() + 2 * rpd::kChipPadV * theme.scale};
+        for (const QString& chip : m_chips)
+            measured.widths.append(metrics.horizontalAdvance(chip) + 2 * rpd::kChipPadH * theme.scale);
+        m_measured = std::move(measured);
+    }
+    return wrapChips(m_measured->widths, width, m_measured->height, rpd::kChipGap);
 }
 
 QSize ChipRow::sizeHint() const {
@@ -218,6 +223,9 @@ PairingsView::PairingsView(Callbacks callbacks, QWidget* parent)
     layout->addWidget(m_empty, 0, Qt::AlignTop);
     m_scroll = plainScrollArea(m_list);
     layout->addWidget(m_scroll, 1);
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { makeMoreCards(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { makeMoreCards(); });
 }
 
 QWidget* PairingsView::makeCard(const PairingLog& log) {
@@ -259,12 +267,21 @@ void PairingsView::setPairings(const QList<PairingLog>& pairings) {
     m_pairings = pairings;
     m_empty->setVisible(pairings.isEmpty());
     m_scroll->setVisible(!pairings.isEmpty());
+    refreshCards();
+}
+
+void PairingsView::refreshCards() {
     while (QLayoutItem* item = m_cards->takeAt(0))
         delete item;
     QHash<QString, QWidget*> kept;
-    for (auto it = pairings.crbegin(); it != pairings.crend(); ++it) {
+    m_moreToMake = false;
+    for (auto it = m_pairings.crbegin(); it != m_pairings.crend(); ++it) {
         if (kept.contains(it->id))
             continue;
+        if (kept.size() == m_cardsWanted) {
+            m_moreToMake = true;
+            break;
+        }
         QWidget* card = m_byId.take(it->id);
         if (!card)
             card = makeCard(*it);
@@ -276,6 +293,16 @@ void PairingsView::setPairings(const QList<PairingLog>& pairings) {
         gone->deleteLater();
     }
     m_byId = kept;
+}
+
+void PairingsView::makeMoreCards() {
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (m_makingMore || !m_moreToMake || bar->value() < bar->maximum() - bar->pageStep())
+        return;
+    m_makingMore = true;
+    m_cardsWanted += cardsAtOnce;
+    refreshCards();
+    m_makingMore = false;
 }
 
 QStringList PairingsView::shownIds() const {

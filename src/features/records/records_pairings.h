@@ -3,12 +3,14 @@
 #include "core/model/behaviour_records.h"
 #include "core/model/classroom.h"
 
+#include <QFont>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace veltro {
@@ -71,9 +73,18 @@ private:
     [[nodiscard]] QList<QRectF> placements(qreal width) const;
 
     QStringList m_chips;
+    // The chips' widths and height, measured again only when the font or the scale changes.
+    struct Measured {
+        QFont font;
+        qreal scale = 0;
+        QList<qreal> widths;
+        qreal height = 0;
+    };
+    mutable std::optional<Measured> m_measured;
 };
 
 // Every confirmed seat plan and grouping, the last stored first, each with its pairs or groups and a delete pill.
+// Cards are made a screenful or so at a time, more as the list is scrolled towards its end.
 class PairingsView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PairingsView)
@@ -85,20 +96,28 @@ public:
 
     explicit PairingsView(Callbacks callbacks, QWidget* parent = nullptr);
 
+    static constexpr qsizetype cardsAtOnce = 20;
+
     // Cards are kept by log id.
     void setPairings(const QList<PairingLog>& pairings);
+    // The ids of the cards made so far, top first.
     [[nodiscard]] QStringList shownIds() const;
 
 private:
     QWidget* makeCard(const PairingLog& log);
+    void refreshCards();
+    void makeMoreCards();
 
     Callbacks m_callbacks;
     QList<PairingLog> m_pairings;
     bool m_filled = false;
+    qsizetype m_cardsWanted = cardsAtOnce;
+    bool m_moreToMake = false;
+    bool m_makingMore = false;
     QVBoxLayout* m_cards;
     BoardLabel* m_empty;
     QWidget* m_list;
-    QWidget* m_scroll;
+    QScrollArea* m_scroll;
     QHash<QString, QWidget*> m_byId;
 };
 

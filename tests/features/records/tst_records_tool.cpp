@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,16 @@ AppConfig smallClass() {
                                                    .blocked = {},
                                                    .places = {{u"사아자"_s, 0}, {u"차카타"_s, 1}, {u"파하가"_s, 2}}}}};
     return c;
+}
+
+// A grouping of the small class, stored at `at`.
+PairingLog groupLog(const QString& id, qint64 at) {
+    return PairingLog{.id = id,
+                      .kind = PairingKind::group,
+                      .ymd = u"20250301"_s,
+                      .at = at,
+                      .groups = {{u"사아자"_s, u"파하가"_s}, {u"차카타"_s}},
+                      .seats = std::nullopt};
 }
 
 // The student manager around the records page: the stored document, the real edit actions bound as the
@@ -416,12 +428,7 @@ private Q_SLOTS:
 
     void pairingLogsShowNewestStoredFirstAndGoAtOnce() {
         AppConfig c = smallClass();
-        c.pairings.append(PairingLog{.id = u"g1"_s,
-                                     .kind = PairingKind::group,
-                                     .ymd = u"20250301"_s,
-                                     .at = 2,
-                                     .groups = {{u"사아자"_s, u"파하가"_s}, {u"차카타"_s}},
-                                     .seats = std::nullopt});
+        c.pairings.append(groupLog(u"g1"_s, 2));
         Manager m(c);
         m.open();
         m.tap(u"records-view-pairings"_s);
@@ -435,6 +442,46 @@ private Q_SLOTS:
         QCOMPARE(m.saved().pairings.size(), 1);
         QCOMPARE(m.saved().pairings[0].id, u"g1"_s);
         QCOMPARE(view->shownIds(), QStringList{u"g1"_s});
+    }
+
+    // A long history makes its cards as the list is scrolled; a removed log's place is taken by the next.
+    void longPairingHistoryIsMadeAsItIsScrolled() {
+        AppConfig c = smallClass();
+        c.pairings.clear();
+        for (int i = 0; i < 45; ++i)
+            c.pairings.append(groupLog(u"g"_s + QString::number(i), i));
+        Manager m(c);
+        m.open();
+        m.tap(u"records-view-pairings"_s);
+        auto* view = m.find<PairingsView>(u"records-pairings"_s);
+        const auto scrollToEnd = [&] {
+            QScrollBar* bar = view->findChild<QScrollArea*>()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            Manager::settle();
+        };
+        QCOMPARE(view->shownIds().size(), PairingsView::cardsAtOnce);
+        QCOMPARE(view->shownIds().first(), u"g44"_s);
+        scrollToEnd();
+        QCOMPARE(view->shownIds().size(), 2 * PairingsView::cardsAtOnce);
+        m.tap(u"pairing-remove-g44"_s);
+        QCOMPARE(m.saved().pairings.size(), 44);
+        QCOMPARE(view->shownIds().size(), 2 * PairingsView::cardsAtOnce);
+        QCOMPARE(view->shownIds().first(), u"g43"_s);
+        QCOMPARE(view->shownIds().last(), u"g4"_s);
+        scrollToEnd();
+        QCOMPARE(view->shownIds().size(), 44);
+        QCOMPARE(view->shownIds().last(), u"g0"_s);
+    }
+
+    // Chips are measured once, and again when the theme's size changes.
+    void chipsFollowTheThemeSize() {
+        QWidget root;
+        BoardTheme::place(&root, BoardTheme{paletteOf(u"mint"_s), u"jua"_s, 1.0});
+        auto* chips = new ChipRow({u"1모둠 사아자 · 파하가"_s, u"2모둠 차카타"_s}, &root);
+        const int small = chips->heightForWidth(600);
+        QVERIFY(small > 0);
+        BoardTheme::place(&root, BoardTheme{paletteOf(u"mint"_s), u"jua"_s, 1.5});
+        QVERIFY(chips->heightForWidth(600) > small);
     }
 
     void seatMapDrawsOnlyWhatTheSnapshotHolds_data() {

@@ -4,6 +4,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -31,14 +33,47 @@ void addPairs(OrderedMap<QString, PairCount>& counts, const QList<MeetingPair>& 
     }
 }
 
-QList<MeetingPair> groupPairs(const QList<QStringList>& groups) {
-    QList<MeetingPair> out;
-    for (const auto& group : groups) {
-        for (qsizetype i = 0; i < group.size(); ++i) {
-            for (qsizetype j = i + 1; j < group.size(); ++j)
-                out.append({group.at(i), group.at(j)});
+// Calls met(i, j) for every two members i < j of one group.
+template <class Met>
+void forEachGroupPair(const QStringList& group, Met met) {
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        for (qsizetype j = i + 1; j < group.size(); ++j)
+            met(i, j);
+    }
+}
+
+// Calls met(i, j) for every two named places i < j of a seat plan that sat at one desk (partner) or next
+// to each other in any direction.
+template <class Met>
+void forEachSeatMeeting(const SeatSnapshot& seats, bool partner, Met met) {
+    const auto& places = seats.places;
+    QList<SeatPosition> positions;
+    positions.reserve(places.size());
+    for (const SeatPlace& place : places)
+        positions.append(seatPositionOf(place.seat, seats.cols));
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const SeatPlace& a = places.at(i);
+        if (a.name.isEmpty())
+            continue;
+        const SeatPosition sa = positions.at(i);
+        for (qsizetype j = i + 1; j < places.size(); ++j) {
+            const SeatPlace& b = places.at(j);
+            if (b.name.isEmpty())
+                continue;
+            const SeatPosition sb = positions.at(j);
+            const bool together = partner ? sa.row == sb.row && sa.col / 2 == sb.col / 2
+                                          : a.seat != b.seat && std::abs(sa.col - sb.col) <= 1 &&
+                                                std::abs(sa.row - sb.row) <= 1;
+            if (together)
+                met(i, j);
         }
     }
+}
+
+QList<MeetingPair> groupPairs(const QList<QStringList>& groups) {
+    QList<MeetingPair> out;
+    for (const auto& group : groups)
+        forEachGroupPair(group, [&](qsizetype i, qsizetype j) { out.append({group.at(i), group.at(j)}); });
     return out;
 }
 
@@ -138,11 +173,91 @@ QString metHowAllLabel() {
     return u"전체"_s;
 }
 
+namespace {
+
+// Each roster name's notes counted by kind in one pass over the notes. The notes are taken newest written
+// first, as notesOf gives them, so kinds of no row follow the five kinds in the same order as there.
+QHash<QString, KindCounts> kindCountsByName(const QStringList& students, const QList<StudentNote>& notes) {
+    QHash<QString, KindCounts> counts;
+    const KindCounts none = countByKind({});
+    for (const QString& name : students)
+        counts.insert(name, none);
+    QList<qsizetype> order(notes.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return notes[a].at > notes[b].at; });
+    for (const qsizetype i : std::as_const(order)) {
+        const StudentNote& note = notes[i];
+        const auto count = [&](const QString& name) {
+            const auto it = counts.find(name);
+            if (it != counts.end())
+                it->insert(note.kind, it->value(note.kind, 0) + 1);
+        };
+        // A note counts once for each student in it, however often a name is listed.
+        count(note.student);
+        for (qsizetype k = 0; k < note.withStudents.size(); ++k) {
+            const QString& other = note.withStudents[k];
+            if (other != note.student && !note.withStudents.first(k).contains(other))
+                count(other);
+        }
+    }
+    return counts;
+}
+
+// How many different classmates each name met in any way, in one pass over the logs.
+QHash<QString, qint64> partnersMetByName(const QList<PairingLog>& logs) {
+    QHash<QString, int> ids;
+    const auto idOf = [&](const QString& name) {
+        const auto it = ids.constFind(name);
+        if (it != ids.cend())
+            return *it;
+        const int id = int(ids.size());
+        ids.insert(name, id);
+        return id;
+    };
+    std::vector<std::pair<int, int>> met;
+    QList<int> at; // the id of each place or member of the log in hand
+    const auto meet = [&](qsizetype i, qsizetype j) { met.push_back(std::minmax(at[i], at[j])); };
+    const auto idsOf = [&](const auto& list, auto nameOf) {
+        at.clear();
+        for (const auto& item : list)
+            at.append(idOf(nameOf(item)));
+    };
+    for (const auto& log : logs) {
+        // As in seatMeetings: a seat log without a plan is read by its pairs.
+        if (log.kind == PairingKind::seat && log.seats && !log.seats->places.isEmpty()) {
+            idsOf(log.seats->places, [](const SeatPlace& place) -> const QString& { return place.name; });
+            forEachSeatMeeting(*log.seats, false, meet);
+        } else {
+            for (const QStringList& group : log.groups) {
+                idsOf(group, [](const QString& name) -> const QString& { return name; });
+                forEachGroupPair(group, meet);
+            }
+        }
+    }
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    std::vector<qint64> counts(ids.size(), 0);
+    for (const auto& [a, b] : met) {
+        ++counts[a];
+        if (a != b)
+            ++counts[b];
+    }
+    QHash<QString, qint64> out;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        out.insert(it.key(), counts[it.value()]);
+    return out;
+}
+
+} // namespace
+
 QList<StudentSummary> classSummary(const QStringList& students, const QList<StudentNote>& notes,
                                    const QList<PairingLog>& logs) {
+    const QHash<QString, KindCounts> kinds = kindCountsByName(students, notes);
+    const QHash<QString, qint64> partners = partnersMetByName(logs);
     QList<StudentSummary> out;
+    out.reserve(students.size());
     for (const QString& name : students) {
-        StudentSummary line{name, countByKind(notesOf(notes, name))};
+        StudentSummary line{name, kinds.value(name)};
         for (const auto& [kind, count] : line.byKind) {
             const QString tone = noteKind(kind).tone;
             // A kind of no row reads as "etc", which is neither good nor bad.
@@ -151,9 +266,7 @@ QList<StudentSummary> classSummary(const QStringList& students, const QList<Stud
             else if (tone == u"bad"_s)
                 line.bad += count;
         }
-        const auto partners = partnersOf(logs, name);
-        line.partnersMet =
-            std::count_if(partners.cbegin(), partners.cend(), [](const PartnerEntry& p) { return p.count > 0; });
+        line.partnersMet = partners.value(name, 0);
         out.append(line);
     }
     return out;
@@ -199,22 +312,8 @@ QList<MeetingPair> seatMeetings(const PairingLog& log, std::optional<MetHow> how
         return groupPairs(log.groups);
     QList<MeetingPair> out;
     const auto& places = log.seats->places;
-    const qint64 cols = log.seats->cols;
-    for (qsizetype i = 0; i < places.size(); ++i) {
-        for (qsizetype j = i + 1; j < places.size(); ++j) {
-            const SeatPlace& a = places.at(i);
-            const SeatPlace& b = places.at(j);
-            if (a.name.isEmpty() || b.name.isEmpty())
-                continue;
-            const SeatPosition sa = seatPositionOf(a.seat, cols);
-            const SeatPosition sb = seatPositionOf(b.seat, cols);
-            const bool met = how == MetHow::partner
-                                 ? sa.row == sb.row && sa.col / 2 == sb.col / 2
-                                 : a.seat != b.seat && std::abs(sa.col - sb.col) <= 1 && std::abs(sa.row - sb.row) <= 1;
-            if (met)
-                out.append({a.name, b.name});
-        }
-    }
+    forEachSeatMeeting(*log.seats, how == MetHow::partner,
+                       [&](qsizetype i, qsizetype j) { out.append({places[i].name, places[j].name}); });
     return out;
 }
 

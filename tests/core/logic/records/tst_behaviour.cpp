@@ -54,6 +54,39 @@ private Q_SLOTS:
         QCOMPARE(summary.at(2).partnersMet, 0);
     }
 
+    // The class overview's line for a student holds the same figures as that student's own notes and
+    // partners: kinds of no row in the order they were written, names listed twice or beside the note's own
+    // student, classmates no longer on the roster, empty seats and a seat log without a plan.
+    void summaryAgreesWithEachStudent() {
+        const QList<StudentNote> notes{
+            note(u"가"_s, u"odd"_s, u"20250301"_s, 3),
+            note(u"나"_s, u"later"_s, u"20250302"_s, 7, {u"가"_s, u"가"_s, u"나"_s}),
+            note(u"다"_s, u"conflict"_s, u"20250303"_s, 5, {u"떠난"_s, u"나"_s}),
+            note(u"가"_s, u"praise"_s, u"20250304"_s, 5),
+            note(u"라"_s, QString(), u"20250305"_s, 1),
+        };
+        PairingLog noPlan = groupLog(u"20250303"_s, 2, {{u"라"_s, u"다"_s}});
+        noPlan.kind = PairingKind::seat;
+        const QList<PairingLog> logs{
+            seatLog(u"20250301"_s, 4, {{u"가"_s, 0}, {u"나"_s, 1}, {QString(), 2}, {u"떠난"_s, 5}}),
+            seatLog(u"20250302"_s, 4, {{u"나"_s, 0}, {u"가"_s, 1}, {u"다"_s, 4}}),
+            groupLog(u"20250304"_s, 1, {{u"가"_s, u"라"_s, QString()}, {u"다"_s}}),
+            noPlan,
+        };
+        const QStringList roster{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"가"_s};
+        const QList<StudentSummary> summary = classSummary(roster, notes, logs);
+        QCOMPARE(summary.size(), roster.size());
+        for (qsizetype i = 0; i < roster.size(); ++i) {
+            const QString& name = roster[i];
+            QCOMPARE(summary[i].name, name);
+            QCOMPARE(summary[i].byKind, countByKind(notesOf(notes, name)));
+            const QList<PartnerEntry> partners = partnersOf(logs, name);
+            QCOMPARE(summary[i].partnersMet, partners.size());
+        }
+        QCOMPARE(summary[0].byKind.keys().mid(5), (QStringList{u"later"_s, u"odd"_s}));
+        QCOMPARE(summary[0].partnersMet, 5); // 나, 다, 떠난, 라 and the empty place in the group
+    }
+
     void months() {
         QCOMPARE(recentMonths(u"20250215"_s),
                  (QStringList{u"202409"_s, u"202410"_s, u"202411"_s, u"202412"_s, u"202501"_s, u"202502"_s}));
