@@ -25,6 +25,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/attendance.h"
 #include "core/logic/homework/passes.h"
+#include "core/logic/notices/notice_planning.h"
 #include "core/logic/school_day/bells.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
@@ -465,14 +466,17 @@ QWidget* BoardPage::makeNoticeSpotlight() {
         {.onOpenBoard =
              [this](const QString& day) {
                  m_noticePageDay = day;
+                 m_noticeFromSpotlight = true;
                  m_controller->openOverlay(Overlay::notice);
              },
          .onClose = [this] { m_controller->closeOverlay(); },
          .onSave = m_edits([](ConfigStore& store, const Clock& clock, const QString& day, const QString& text) {
              NoticeActions::setNotice(store, day, text, clock.now(), clock);
          }),
-         .onEditing = {}},
+         // While the teacher writes on the chalkboard no bell screen takes it away.
+         .onEditing = [this](bool editing) { m_controller->setNoticeEditing(editing); }},
         noticeSpotlightInputs(), this);
+    m_controller->setNoticeEditing(false);
     m_noticeStartEditing = false;
     return spotlight;
 }
@@ -492,7 +496,17 @@ QWidget* BoardPage::makeNoticePage() {
          }),
          .onRemoveRepeat = m_edits(
              [](ConfigStore& store, const Clock&, const QString& id) { NoticeActions::removeNoticeRepeat(store, id); }),
-         .onClose = [this] { m_controller->closeOverlay(); }},
+         .onClose =
+             [this] {
+                 // Back to the chalkboard it was opened from, while today has a notice to show there.
+                 const bool back =
+                     m_noticeFromSpotlight && !plainFirstLine(m_controller->view().noticeText).isEmpty();
+                 m_noticeFromSpotlight = false;
+                 if (back)
+                     m_controller->openOverlay(Overlay::noticeBig);
+                 else
+                     m_controller->closeOverlay();
+             }},
         noticePageInputs(), this);
     m_noticePageDay.reset();
     return page;
@@ -531,7 +545,11 @@ QWidget* BoardPage::makeQrTool() {
              m_edits([](ConfigStore& store, const Clock&, const QString& id) { QrActions::removeQr(store, id); }),
          .restoreQr =
              m_edits([](ConfigStore& store, const Clock&, const QrLink& link) { QrActions::restoreQr(store, link); }),
-         .onShow = [this](const QrLink& link) { m_controller->setQrShown(link); },
+         .onShow =
+             [this](const QrLink& link) {
+                 m_controller->touched();
+                 m_controller->setQrShown(link);
+             },
          .onClose = [this] { m_controller->closeTool(); },
          .readClipboard = readClipboardText},
         this);
@@ -866,7 +884,11 @@ void BoardPage::applyLayers(const BoardView& v) {
         retire(m_qr);
         if (v.qrShown) {
             auto* spotlight =
-                new QrSpotlight({.onClose = [this] { m_controller->setQrShown(std::nullopt); },
+                new QrSpotlight({.onClose =
+                                     [this] {
+                                         m_controller->touched();
+                                         m_controller->setQrShown(std::nullopt);
+                                     },
                                  .onSwitch = [this](const QrLink& link) { m_controller->switchQr(link); }},
                                 this, m_controller->clock());
             m_qr = spotlight;

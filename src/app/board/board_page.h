@@ -136,6 +136,7 @@ private:
     bool m_timetableFolded = false;         // the focus screen's timetable column
     bool m_noticeStartEditing = false;      // the notice card's edit mark opens the chalkboard writing
     std::optional<QString> m_noticePageDay; // the day the notice page opens at, from the chalkboard
+    bool m_noticeFromSpotlight = false;     // the notice page closes back to the chalkboard
     QPointer<QWidget> m_qr;
     QPointer<QWidget> m_homeworkDrawer;
     QPointer<QWidget> m_sideDrawer;

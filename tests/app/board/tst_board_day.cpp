@@ -2,10 +2,14 @@
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
 #include "core/data/neis_test_answers.h"
+#include "app/board/board_header.h"
 #include "core/logic/school_day/timeline.h"
+#include "core/model/json.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "features/attendance/attendance_card.h"
 #include "features/events/month_events_card.h"
+#include "features/homework/coupon_battery.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/fixtures.h"
@@ -14,8 +18,10 @@
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <memory>
 
@@ -120,8 +126,18 @@ struct Day {
     [[nodiscard]] QString stamp() const { return clock.now().time().toString(u"HH:mm:ss"_s); }
     template <class T = QWidget> [[nodiscard]] T* named(const QString& name) const { return root->findChild<T*>(name); }
     void settle() { timers.advance(0); }
+    // The shown widget of that name: a screen that has just gone may still be waiting to be deleted.
+    template <class T = QWidget> [[nodiscard]] T* shown(const QString& name) const {
+        for (T* widget : root->findChildren<T*>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
     void click(const QString& name) {
-        QWidget* widget = named(name);
+        QWidget* widget = shown(name);
+        if (!widget)
+            widget = named(name);
         QVERIFY2(widget, qPrintable(name));
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         settle();
@@ -132,6 +148,43 @@ struct Day {
         return qobject_cast<FocusView*>(root->page()->layer(u"focus"_s));
     }
     void runTo(QTime t) { timers.advance(clock.now().msecsTo(QDateTime(clock.now().date(), t))); }
+    // The clock jumps to `t` (as after a sleeping computer wakes) and the board ticks once; the screen
+    // used before has been closed.
+    void jumpTo(QTime t) {
+        QCOMPARE(board().view().overlay, Overlay::none);
+        clock.set(QDateTime(clock.now().date(), t));
+        timers.advance(1000);
+        settle();
+    }
+    void openTool(Overlay overlay) {
+        click(u"tools-button"_s);
+        auto* menu = named<QMenu>(u"tools-menu"_s);
+        QVERIFY(menu);
+        const auto& entries = BoardHeader::toolMenuEntries();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).overlay == overlay)
+                menu->actions().at(i)->trigger();
+        }
+        menu->close();
+        settle();
+        QCOMPARE(board().view().overlay, overlay);
+    }
+    void type(const QString& name, const QString& text) {
+        auto* field = shown<QLineEdit>(name);
+        if (!field)
+            field = named<QLineEdit>(name);
+        QVERIFY2(field, qPrintable(name));
+        field->setFocus();
+        test::typeText(field, text);
+    }
+    // The class's document as config.json holds it once the pending save is written.
+    [[nodiscard]] AppConfig saved() {
+        const QFuture<void> written = store.save();
+        [&] { QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); })); }();
+        const Result<Json> doc = json::parse(savedDocument());
+        const Json* config = doc ? json::member(*doc, "config") : nullptr;
+        return config ? AppConfig::fromJson(*config) : AppConfig{};
+    }
     [[nodiscard]] QByteArray savedDocument() const {
         QFile file(folder.file(u"config.json"_s));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -147,9 +200,10 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(registerBuiltInFonts()); }
 
     // From before school to after it: the fetched meal and subjects reach the cards, every bell rings
-    // once with its period, and the board's own screens come and go with the bells.
+    // once with its period, and the board's own screens come and go with the bells. Every second of the
+    // day is ticked, so the day starts shortly before school and ends with the board's last screen.
     void aSchoolDay() {
-        Day day(QDateTime(kTuesday, QTime(8, 0)));
+        Day day(QDateTime(kTuesday, QTime(8, 45)));
         QCOMPARE(day.board().view().today, u"20250304"_s);
         QVERIFY(day.board().data().mealsOn(u"20250304"_s).value(0).dishes.size() > 1);
 
@@ -160,7 +214,7 @@ private Q_SLOTS:
         const auto* lunch = std::get_if<BreakStatus>(&day.board().view().status);
         QVERIFY(lunch);
         QCOMPARE(lunch->kind, u"lunch"_s);
-        day.runTo(QTime(16, 0));
+        day.runTo(QTime(15, 0, 5));
         QVERIFY(std::holds_alternative<AfterStatus>(day.board().view().status));
 
         QStringList classBells;
@@ -172,8 +226,158 @@ private Q_SLOTS:
         QVERIFY(day.sounds.filter(u" lunch "_s).size() == 1);
         // Idle before school, the meal at lunch, the focus screen back for class, the notice after school,
         // and the idle focus screen again once the room has been quiet for ten minutes.
-        QCOMPARE(day.overlays, (QStringList{u"08:10:00 focus"_s, u"12:10:01 mealBig"_s, u"13:00:01 focus"_s,
+        QCOMPARE(day.overlays, (QStringList{u"08:55:00 focus"_s, u"12:10:01 mealBig"_s, u"13:00:01 focus"_s,
                                             u"14:30:01 noticeBig"_s, u"15:00:01 focus"_s}));
+    }
+
+    // A day of use: from the morning to the end of school the teacher works every tool on the board by
+    // its buttons. Each change is in config.json after the save, and the board behind shows it.
+    void aDayOfUse() {
+        Day day(QDateTime(kTuesday, QTime(8, 30)));
+        day.store.update([](const AppConfig& c) -> std::optional<AppConfig> {
+            // The board's own screens are the school day's above; here only the teacher opens screens.
+            return c.copyWith({
+                .autoFocus = AutoFocusConfig{.enabled = false, .afterMin = 10, .atBells = false},
+                .homework = QList<Homework>{{.id = u"hw1"_s, .text = u"수학 익힘"_s, .due = u"20250304"_s}},
+                .roles = QList<Assignment>{{.id = u"r1"_s, .name = u"칠판 지킴이"_s, .members = {u"이나래"_s}}},
+            });
+        });
+        day.settle();
+
+        // 08:30 a pass for the first student in the student manager.
+        day.click(u"students-button"_s);
+        day.click(u"student-card-1-give"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 08:50 the seating chart for the term.
+        day.jumpTo(QTime(8, 50));
+        day.openTool(Overlay::seats);
+        day.click(u"seats-draw"_s);
+        day.click(u"seats-confirm"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 09:20 groups from the focus screen, which comes back when the group maker closes.
+        day.jumpTo(QTime(9, 20));
+        day.click(u"now-card-face"_s);
+        QCOMPARE(day.board().view().overlay, Overlay::focus);
+        day.click(u"panel-groups"_s);
+        QCOMPARE(day.board().view().overlay, Overlay::groups);
+        day.click(u"groups-draw"_s);
+        day.click(u"groups-confirm"_s);
+        day.click(u"tool-shell-close"_s);
+        QCOMPARE(day.board().view().overlay, Overlay::focus);
+
+        // 09:30, still on the focus screen: a tick in the homework drawer, a role checked in the role
+        // drawer and a class coupon from the coupon drawer.
+        day.click(u"panel-homework"_s);
+        QCOMPARE(day.board().view().drawerHomeworkId, std::optional(u"hw1"_s));
+        day.click(u"student-card-김가람"_s);
+        day.board().setDrawerHomework(std::nullopt);
+        day.settle();
+        day.click(u"panel-roles"_s);
+        day.click(u"role-card-r1"_s);
+        day.board().setSidePanel(std::nullopt);
+        day.settle();
+        day.click(u"panel-coupons"_s);
+        day.click(u"coupon-grant"_s);
+        day.board().setSidePanel(std::nullopt);
+        day.settle();
+        day.click(u"focus-close"_s);
+
+        // 10:40 a presenter from the tools menu.
+        day.jumpTo(QTime(10, 40));
+        day.openTool(Overlay::presenter);
+        day.click(u"presenter-pick-button"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 11:00 an absence from the attendance card.
+        day.jumpTo(QTime(11, 0));
+        auto* card = day.named<AttendanceCard>(u"attendance-card"_s);
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+        day.settle();
+        QCOMPARE(day.board().view().overlay, Overlay::attendance);
+        day.click(u"attendance-student-이나래"_s);
+        day.click(u"attendance-add"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 12:45 a favourite from the footer.
+        day.jumpTo(QTime(12, 45));
+        day.click(u"favorites-empty-add"_s);
+        day.type(u"favorite-address-field"_s, u"www.school.kr"_s);
+        day.click(u"favorite-address-add"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 14:40 a note behind the records lock in the student manager.
+        day.jumpTo(QTime(14, 40));
+        day.click(u"students-button"_s);
+        day.click(u"student-menu-records"_s);
+        day.click(u"records-open"_s);
+        day.click(u"records-add"_s);
+        day.click(u"composer-student-최라온"_s);
+        day.type(u"composer-text"_s, u"친구를 도움"_s);
+        day.click(u"composer-save"_s);
+        day.click(u"tool-shell-close"_s);
+
+        // 16:00 next term's grade in the settings.
+        day.jumpTo(QTime(16, 0));
+        day.click(u"settings-button"_s);
+        auto* grade = day.shown<QComboBox>(u"class-grade"_s);
+        QVERIFY(grade);
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Down);
+        day.click(u"tool-shell-close"_s);
+        day.settle();
+        QCOMPARE(day.board().view().overlay, Overlay::none);
+
+        const AppConfig saved = day.saved();
+        const QString today = u"20250304"_s;
+        QCOMPARE(saved.passes.size(), 1);
+        QCOMPARE(saved.passes.first().student, u"김가람"_s);
+        QStringList logs;
+        for (const PairingLog& log : saved.pairings)
+            logs << (log.kind == PairingKind::seat ? u"seat "_s : u"group "_s) + log.ymd;
+        QCOMPARE(logs, (QStringList{u"seat 20250304"_s, u"group 20250304"_s}));
+        QCOMPARE(saved.presenter.pickedByDate.value(today).size(), 1);
+        QCOMPARE(saved.homework.value(0).completedBy, QStringList{u"김가람"_s});
+        QCOMPARE(saved.roleChecks.value(today), QStringList{u"r1"_s});
+        QCOMPARE(saved.couponTxns.size(), 1);
+        QCOMPARE(saved.couponTxns.first().reason, u"선생님이 줌"_s);
+        QCOMPARE(saved.attendance.size(), 1);
+        QCOMPARE(saved.attendance.first().student, u"이나래"_s);
+        QCOMPARE(saved.attendance.first().from, today);
+        QCOMPARE(saved.favorites.size(), 1);
+        QCOMPARE(saved.favorites.first().path, u"https://www.school.kr"_s);
+        QCOMPARE(saved.notes.size(), 1);
+        QCOMPARE(saved.notes.first().student, u"최라온"_s);
+        QCOMPARE(saved.notes.first().text, u"친구를 도움"_s);
+        QCOMPARE(saved.grade, 6);
+
+        // The board behind: the class line, the coupon battery, the week's homework row, today's absence
+        // and the favourites bar.
+        QCOMPARE(day.board().view().header.classLine, u"서울한빛초등학교 6학년 2반"_s);
+        QCOMPARE(day.named<CouponBattery>(u"coupon-battery"_s)->inputs().count, 1);
+        QCOMPARE(day.root->findChild<MonthEventsCard*>()->inputs().homework.value(0).completedBy,
+                 QStringList{u"김가람"_s});
+        QCOMPARE(card->inputs().attendance, saved.attendance);
+        QVERIFY(!day.named(u"favorites-empty-add"_s)->isVisible());
+        QVERIFY(day.named(u"favorites-add-more"_s)->isVisible());
+    }
+
+    // The board's after-school notice is not taken away by the next bell while the teacher writes on it;
+    // the bell puts it away once the writing is done.
+    void writingOnTheChalkboardHoldsTheNextBell() {
+        Day day(QDateTime(kTuesday, QTime(14, 29)));
+        day.runTo(QTime(14, 30, 3));
+        QCOMPARE(day.board().view().overlay, Overlay::noticeBig);
+        day.click(u"notice-spotlight-edit"_s);
+        day.clock.set(QDateTime(kTuesday, QTime(15, 0)));
+        day.timers.advance(2000);
+        QCOMPARE(day.board().view().overlay, Overlay::noticeBig);
+        day.click(u"notice-spotlight-done"_s);
+        QCOMPARE(day.store.config().notices.value(u"20250304"_s), u"우유 급식 확인"_s);
+        day.timers.advance(1000);
+        QCOMPARE(day.board().view().overlay, Overlay::none);
     }
 
     // A subject changed on today's card by a long press is in the class file once the save is done.

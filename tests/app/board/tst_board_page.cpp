@@ -38,6 +38,7 @@ using namespace Qt::StringLiterals;
 using namespace veltro;
 
 Q_DECLARE_METATYPE(veltro::board_grid::Edge)
+Q_DECLARE_METATYPE(veltro::Overlay)
 
 namespace {
 
@@ -564,6 +565,40 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().overlay, Overlay::focus);
         b.click(b.named(u"panel-qr"_s));
         opened(Overlay::qr);
+    }
+
+    // The notice page opened from the chalkboard closes back to it while today has a notice to show,
+    // and to the board when it has none.
+    void noticePageClosesBackToTheChalkboard_data() {
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<Overlay>("after");
+        QTest::newRow("today's notice") << u"우유 급식 확인"_s << Overlay::noticeBig;
+        QTest::newRow("no notice today") << QString() << Overlay::none;
+    }
+    void noticePageClosesBackToTheChalkboard() {
+        QFETCH(QString, notice);
+        QFETCH(Overlay, after);
+        Board b([&](AppConfig c) {
+            OrderedMap<QString, QString> notices;
+            if (!notice.isEmpty())
+                notices.insert(u"20250304"_s, notice);
+            return c.copyWith({.notices = notices});
+        });
+        b.board().openOverlay(Overlay::noticeBig);
+        b.settle();
+        QWidget* spotlight = b.page().layer(u"noticeBig"_s);
+        b.click(spotlight->findChild<QWidget*>(u"notice-spotlight-edit"_s));
+        QWidget* page = spotlight->findChild<QWidget*>(u"notice-spotlight-page"_s);
+        QVERIFY(page);
+        b.click(page);
+        QCOMPARE(b.board().view().overlay, Overlay::notice);
+        b.click(b.page().layer(u"notice"_s)->findChild<QWidget*>(u"notice-page-close"_s));
+        QCOMPARE(b.board().view().overlay, after);
+        // Once back on the board, the page opened some other way closes to the board.
+        b.board().openOverlay(Overlay::notice);
+        b.settle();
+        b.click(b.page().layer(u"notice"_s)->findChild<QWidget*>(u"notice-page-close"_s));
+        QCOMPARE(b.board().view().overlay, Overlay::none);
     }
 
     // The coupon drawer takes a pass back only from students who still hold one of the kind; when nobody
