@@ -35,7 +35,7 @@ struct Screen {
     QAbstractButton* drawAll;
     QAbstractButton* oneByOne;
 
-    Screen() : tool(new SeatMaker({})) {
+    Screen() : tool(new SeatMaker({}, nullptr, Timers::system())) {
         BoardTheme::place(&root, BoardTheme{});
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
     config.load();
     veltro::BoardDataStore data(clock);
     data.load();
-    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr}, veltro::BoardController::Services{&clock});
+    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr},
+                           veltro::BoardController::Services{&clock, &veltro::Timers::system()});
     root.resize(1024, 640);
     root.page()->installEventFilter(&watcher);
     root.show();

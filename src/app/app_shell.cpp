@@ -65,6 +65,7 @@ void AppShell::start() {
     new FullScreenShortcut(m_window.get());
     BoardController::Services services;
     services.clock = &m_clock;
+    services.timers = &m_timers;
     services.sound = m_sound;
     services.sync = BoardSync::stores(stores());
     m_root = new VeltroApp(stores(), std::move(services), m_window.get());

@@ -41,8 +41,9 @@ private:
     void showFirstTime();
 
     KeyVault& m_vault;
-    // The one real clock of the run: every store, client and screen below reads the time from it.
+    // The one real clock and timers of the run: every store, client and screen below reads the time from them.
     const Clock& m_clock = Clock::system();
+    Timers& m_timers = Timers::system();
     BoardSound m_sound = BoardSound::player();
     BoardWindow::ExitFunction m_exit;
     std::unique_ptr<UsageStatsStore> m_usage;

@@ -215,8 +215,6 @@ struct BoardController::HomeworkValues {
 
 BoardController::BoardController(AppStores stores, Services services, QObject* parent)
     : QObject(parent), m_stores(stores), m_services(std::move(services)) {
-    if (!m_services.timers)
-        m_services.timers = &Timers::system();
     m_now = clock().now();
     m_lastTouch = m_now;
     if (m_stores.config)

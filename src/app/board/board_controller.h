@@ -209,7 +209,7 @@ class BoardController final : public QObject {
 public:
     struct Services {
         const Clock* clock = nullptr; // required: the program's clock, or a test's
-        Timers* timers = &Timers::system();
+        Timers* timers = nullptr;     // required: the program's timers, or a test's
         BoardSound sound;
         BoardSync sync;
     };

@@ -251,7 +251,7 @@ void BoardPage::makeCards() {
 void BoardPage::makeLayers() {
     if (SoundPlayer* player = m_controller->sound().nowPlaying)
         m_music = new MusicWindow(*player, this);
-    m_message = new BottomMessage(this);
+    m_message = new BottomMessage(this, m_controller->timers());
     m_tapOutside = new TapOutsideWatcher(this, [this] {
         // Only while the board is the topmost page: a tap on an overlay belongs to that overlay.
         if (m_controller->view().editing && m_controller->view().overlay == Overlay::none)
@@ -552,7 +552,7 @@ QWidget* BoardPage::makeQrTool() {
              },
          .onClose = [this] { m_controller->closeTool(); },
          .readClipboard = readClipboardText},
-        this);
+        this, m_controller->timers());
     tool->setInputs({m_controller->config().qrLinks});
     return tool;
 }

@@ -7,6 +7,8 @@ namespace veltro {
 // The one red of the board, the same in every palette: warnings, refused moves, holidays and Sundays,
 // the lesson being swapped, the last minute of a timer.
 inline constexpr QRgb kWarningRed = 0xFFD64545;
+// Its pale tint, the fill behind what still waits or cannot be placed.
+inline constexpr QRgb kPaleWarningRed = 0xFFF7DCDC;
 
 // `c` with its opacity set to `opacity` (0 … 1).
 [[nodiscard]] inline QColor withOpacity(QColor c, qreal opacity) {

@@ -41,7 +41,7 @@ void RoundIconButton::setIconColor(std::optional<QColor> color) {
 }
 
 int RoundIconButton::side() const {
-    return qCeil(m_iconSize * BoardTheme::of(this).scale + 2 * padding);
+    return qCeil(scaledPx(m_iconSize, BoardTheme::of(this)) + 2 * padding);
 }
 
 void RoundIconButton::paintEvent(QPaintEvent*) {

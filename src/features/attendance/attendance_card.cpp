@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/flow_layout.h"
 
 #include <QBoxLayout>
@@ -93,7 +94,7 @@ const QColor& white() {
 
 QFont fontAt(const QWidget* widget, qreal pixelsAtScaleOne) {
     const BoardTheme theme = BoardTheme::of(widget);
-    return theme.textFont(pixelsAtScaleOne * theme.scale);
+    return theme.textFont(scaledPx(pixelsAtScaleOne, theme));
 }
 
 QString headLabel(const QString& day) {
@@ -146,7 +147,7 @@ public:
         repaintOnThemeChange(this);
     }
     [[nodiscard]] QSize sizeHint() const override {
-        const int side = qCeil(expandSize * BoardTheme::of(this).scale);
+        const int side = qCeil(scaledPx(expandSize, BoardTheme::of(this)));
         return {side, side};
     }
 
@@ -501,7 +502,7 @@ protected:
                 p.drawEllipse(QRectF(0, top + (rowHeight - dotSize) / 2, dotSize, dotSize));
                 x = dotSize + dotGap;
             }
-            const QFont font = theme.textFont(row.size * theme.scale);
+            const QFont font = theme.textFont(scaledPx(row.size, theme));
             p.setFont(font);
             p.setPen(row.muted ? theme.palette.mutedInk : theme.palette.ink);
             const qreal room = std::max(0.0, width() - x);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/soft_button.h"
+#include "features/common/screen_services.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void sayAtBottom(QWidget* from, const QString& text) {
             return;
         }
     }
-    (new BottomMessage(from->window()))->show(text);
+    (new BottomMessage(from->window(), *ScreenServices::of(from).timers))->show(text);
 }
 
 } // namespace veltro

@@ -31,7 +31,7 @@ public:
 
     // Lies over the bottom of `host`, following its size; hidden until the first message. A plain
     // message's time runs on `timers`.
-    explicit BottomMessage(QWidget* host, Timers& timers = Timers::system());
+    BottomMessage(QWidget* host, Timers& timers);
     ~BottomMessage() override;
 
     void show(const QString& text, int durationMs = kDefaultMs);

@@ -29,6 +29,7 @@ InstalledFontCatalog& ScreenServices::fontCatalog() const {
 }
 
 void ScreenServices::place(QWidget* host, const ScreenServices& services) {
+    Q_ASSERT(services.clock);
     QHash<const QWidget*, ScreenServices>& placed = placedServices();
     if (!placed.contains(host))
         QObject::connect(host, &QObject::destroyed, [host] { placedServices().remove(host); });

@@ -31,7 +31,7 @@ struct WindowOps {
 // take them from here instead of having them handed down.
 struct ScreenServices {
     AppStores stores;
-    const Clock* clock = &Clock::system();
+    const Clock* clock = nullptr; // required in every placement: the board's clock, or a test's
     Timers* timers = &Timers::system();
     SoundPlayer* sound = nullptr;
     QUrl neisBase; // empty: the school-data hub itself
@@ -47,7 +47,7 @@ struct ScreenServices {
     // Places `services` on `host` for its whole subtree; a later placement on the same host replaces it.
     static void place(QWidget* host, const ScreenServices& services);
     // The services seen by `widget`: the nearest placement on it or above it. Outside every placement
-    // there are no stores, and the screens show nothing that needs them.
+    // there are no stores and no clock, and the screens show nothing that needs them.
     [[nodiscard]] static ScreenServices of(const QWidget* widget);
 };
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/flow_layout.h"
 #include "core/theme/pill.h"
@@ -361,7 +362,7 @@ FocusNoticeBand::FocusNoticeBand(const QString& notice, qreal fontSize, std::fun
 }
 
 int FocusNoticeBand::noticePixelSize() const {
-    return std::max(1, qRound(m_fontSize * BoardTheme::of(this).scale));
+    return std::max(1, qRound(scaledPx(m_fontSize, BoardTheme::of(this))));
 }
 
 void FocusNoticeBand::applySize() {

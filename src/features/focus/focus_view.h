@@ -86,7 +86,7 @@ public:
     // The clock column is laid out at least this wide, then shrunk to the room it has.
     static constexpr int columnWidth = 1100;
 
-    FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, Timers& timers = Timers::system());
+    FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, Timers& timers);
     // Tells the board at once that a busy timer is gone, so its automatic screens may run again.
     ~FocusView() override;
 

@@ -59,7 +59,7 @@ qreal HomeworkChip::iconSide() const {
         return 0;
     if (m_look.iconSize <= 0)
         return QFontMetricsF(currentFont()).height();
-    return m_look.iconScaled ? m_look.iconSize * BoardTheme::of(this).scale : m_look.iconSize;
+    return m_look.iconScaled ? scaledPx(m_look.iconSize, BoardTheme::of(this)) : m_look.iconSize;
 }
 
 QSize HomeworkChip::sizeHint() const {

@@ -66,7 +66,7 @@ public:
         std::function<void()> onClose; // after the closing slide
     };
 
-    HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timers = Timers::system());
+    HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timers);
 
     // Called on every board build; shows nothing new while the inputs are the same.
     void setInputs(const Inputs& inputs);

@@ -70,7 +70,7 @@ void MealFlatButton::setAvailable(bool available) {
 }
 
 qreal MealFlatButton::pixels() const {
-    return m_pixelSize * BoardTheme::of(this).scale;
+    return scaledPx(m_pixelSize, BoardTheme::of(this));
 }
 
 QSize MealFlatButton::sizeHint() const {
@@ -135,7 +135,7 @@ void TodayPill::setPixelSize(qreal pixelSize) {
 }
 
 QSize TodayPill::sizeHint() const {
-    const qreal px = m_pixelSize * BoardTheme::of(this).scale;
+    const qreal px = scaledPx(m_pixelSize, BoardTheme::of(this));
     const QFontMetricsF metrics(mealFont(BoardTheme::of(this), px));
     return QSizeF(metrics.horizontalAdvance(text()) + 2 * pillPadH * px, metrics.height() + 2 * pillPadV * px).toSize();
 }

@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/scaled_px.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -155,7 +156,7 @@ int NoticeCalendar::heightForWidth(int width) const {
 }
 
 QSize NoticeCalendar::sizeHint() const {
-    const int width = 400 * BoardTheme::of(this).scale;
+    const int width = scaledPx(400, BoardTheme::of(this));
     return {width, heightForWidth(width)};
 }
 

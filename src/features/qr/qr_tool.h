@@ -48,7 +48,7 @@ public:
         std::function<void(const ClipboardTextReply& reply)> readClipboard;
     };
 
-    explicit QrTool(Callbacks callbacks, QWidget* parent = nullptr, Timers& timers = Timers::system());
+    QrTool(Callbacks callbacks, QWidget* parent, Timers& timers);
     ~QrTool() override;
 
     void setInputs(const Inputs& inputs);

@@ -53,7 +53,7 @@ void QrIconButton::setColor(std::optional<QColor> color) {
 }
 
 QSize QrIconButton::sizeHint() const {
-    const int side = qCeil(glyphBox * BoardTheme::of(this).scale);
+    const int side = qCeil(scaledPx(glyphBox, BoardTheme::of(this)));
     return {side, side};
 }
 

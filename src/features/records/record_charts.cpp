@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,10 +94,6 @@ constexpr qreal kShadeFloor = 0.2;
 constexpr qreal kShadeSpan = 0.7;
 constexpr qreal kWhiteAbove = 0.5;
 constexpr qreal kCountOpacity = 0.7;
-
-qreal px(qreal atScaleOne, const BoardTheme& theme) {
-    return atScaleOne * theme.scale;
-}
 
 } // namespace record_charts_plots
 
@@ -191,7 +188,7 @@ void KindBars::setCounts(const KindCounts& counts, qint64 total) {
 
 qreal KindBars::lineHeight() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const qreal text = QFontMetricsF(theme.textFont(rcp::px(rcp::kKindTextPx, theme))).height();
+    const qreal text = QFontMetricsF(theme.textFont(scaledPx(rcp::kKindTextPx, theme))).height();
     return std::max(text, rcp::kKindBarHeight) + 2 * rcp::kKindLineSpace;
 }
 
@@ -201,7 +198,7 @@ QRect KindBars::lineRect(int index) const {
 
 QSize KindBars::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const qreal total = QFontMetricsF(theme.textFont(rcp::px(rcp::kKindTextPx, theme))).height();
+    const qreal total = QFontMetricsF(theme.textFont(scaledPx(rcp::kKindTextPx, theme))).height();
     return {rcp::kMinWidth, qCeil(qreal(noteKinds().size()) * lineHeight() + rcp::kKindTotalGap + total)};
 }
 
@@ -209,14 +206,14 @@ void KindBars::paintEvent(QPaintEvent*) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont font = theme.textFont(rcp::px(rcp::kKindTextPx, theme));
+    const QFont font = theme.textFont(scaledPx(rcp::kKindTextPx, theme));
     const QFontMetricsF metrics(font);
     p.setFont(font);
     qint64 top = 1;
     for (const NoteKindInfo& kind : noteKinds())
         top = std::max(top, m_counts.value(kind.id));
-    const qreal labelWidth = rcp::px(rcp::kKindLabelWidth, theme);
-    const qreal countWidth = rcp::px(rcp::kKindCountWidth, theme);
+    const qreal labelWidth = scaledPx(rcp::kKindLabelWidth, theme);
+    const qreal countWidth = scaledPx(rcp::kKindCountWidth, theme);
     const QList<NoteKindInfo>& kinds = noteKinds();
     for (int i = 0; i < kinds.size(); ++i) {
         const QRectF line = QRectF(lineRect(i)).adjusted(0, rcp::kKindLineSpace, 0, -rcp::kKindLineSpace);
@@ -294,12 +291,12 @@ QColor PartnerChips::nameColourOf(int index) const {
 
 QList<QRectF> PartnerChips::placements(qreal width) const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(theme.textFont(rcp::px(rcp::kChipTextPx, theme)));
+    const QFontMetricsF metrics(theme.textFont(scaledPx(rcp::kChipTextPx, theme)));
     QList<qreal> widths;
     for (const PartnerEntry& partner : m_shown)
         widths.append(metrics.horizontalAdvance(partner.name) + rcp::kChipNameGap +
-                      metrics.horizontalAdvance(QString::number(partner.count)) + 2 * rcp::px(rcp::kChipPadH, theme));
-    return wrapChips(widths, width, metrics.height() + 2 * rcp::px(rcp::kChipPadV, theme), rcp::kChipGap);
+                      metrics.horizontalAdvance(QString::number(partner.count)) + 2 * scaledPx(rcp::kChipPadH, theme));
+    return wrapChips(widths, width, metrics.height() + 2 * scaledPx(rcp::kChipPadV, theme), rcp::kChipGap);
 }
 
 QSize PartnerChips::sizeHint() const {
@@ -315,7 +312,7 @@ void PartnerChips::paintEvent(QPaintEvent*) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont font = theme.textFont(rcp::px(rcp::kChipTextPx, theme));
+    const QFont font = theme.textFont(scaledPx(rcp::kChipTextPx, theme));
     const QFontMetricsF metrics(font);
     p.setFont(font);
     const QList<QRectF> rects = placements(width());
@@ -326,7 +323,7 @@ void PartnerChips::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(chip, rcp::kChipRadius, rcp::kChipRadius);
         const QString count = QString::number(m_shown[i].count);
         const qreal countWidth = metrics.horizontalAdvance(count);
-        const QRectF inner = chip.adjusted(rcp::px(rcp::kChipPadH, theme), 0, -rcp::px(rcp::kChipPadH, theme), 0);
+        const QRectF inner = chip.adjusted(scaledPx(rcp::kChipPadH, theme), 0, -scaledPx(rcp::kChipPadH, theme), 0);
         const qreal nameWidth = std::max<qreal>(0, inner.width() - countWidth - rcp::kChipNameGap);
         p.setPen(nameColourOf(i));
         p.drawText(QRectF(inner.left(), inner.top(), nameWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -6,6 +6,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
 #include "core/theme/pill.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/flow_layout.h"
 #include "features/tools/tool_shell.h"
 
@@ -83,7 +84,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF m(theme.textFont(smallSize * theme.scale));
+        const QFontMetricsF m(theme.textFont(scaledPx(smallSize, theme)));
         return QSizeF(m.horizontalAdvance(m_text) + 18, m.height() + 4).toSize();
     }
 
@@ -95,7 +96,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(m_full ? theme.palette.accent : theme.palette.surface);
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setFont(theme.textFont(smallSize * theme.scale));
+        p.setFont(theme.textFont(scaledPx(smallSize, theme)));
         p.setPen(m_full ? QColor(Qt::white) : theme.palette.mutedInk);
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
@@ -131,7 +132,7 @@ bool InlineField::event(QEvent* event) {
         if (look == m_look)
             return QLineEdit::event(event);
         m_look = look;
-        setFont(theme.textFont(fieldSize * theme.scale));
+        setFont(theme.textFont(scaledPx(fieldSize, theme)));
         setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: %2px; padding: 6px 10px; color: %3; }"_s
                           .arg(theme.palette.surface.name(), QString::number(fieldRadius), theme.palette.ink.name()));
     }
@@ -243,7 +244,7 @@ void MemberChip::setMarks(bool member, bool elsewhere, bool hadBefore) {
 
 QSize MemberChip::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF m(theme.textFont(chipSize * theme.scale));
+    const QFontMetricsF m(theme.textFont(scaledPx(chipSize, theme)));
     return QSizeF(m.horizontalAdvance(text()) + 24, m.height() + 10).toSize();
 }
 
@@ -256,7 +257,7 @@ void MemberChip::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(m_member ? theme.palette.accent : theme.palette.surface);
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.setFont(theme.textFont(chipSize * theme.scale));
+    p.setFont(theme.textFont(scaledPx(chipSize, theme)));
     p.setPen(m_member ? QColor(Qt::white) : theme.palette.ink);
     p.drawText(rect(), Qt::AlignCenter, text());
 }

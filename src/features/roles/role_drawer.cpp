@@ -29,7 +29,6 @@ namespace role_drawer_detail {
 // The drawer's own colours, the same in every palette.
 constexpr QRgb doneGreen = 0xFF3B9E5B;
 constexpr QRgb doneFill = 0xFFD6EEDD;
-constexpr QRgb restFill = 0xFFF7DCDC;
 
 constexpr int drawerPad = 20;
 constexpr int sectionGap = 12;
@@ -232,7 +231,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(restFill));
+        p.setBrush(QColor::fromRgba(kPaleWarningRed));
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         p.setFont(tagFont());
         p.setPen(QColor::fromRgba(kWarningRed));

@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/board_progress_bar.h"
 #include "features/common/choice_dialog.h"
@@ -55,7 +56,7 @@ constexpr qreal noteSize = 15;
 
 QFont scaledFont(const QWidget* widget, qreal size) {
     const BoardTheme theme = BoardTheme::of(widget);
-    return theme.textFont(size * theme.scale);
+    return theme.textFont(scaledPx(size, theme));
 }
 
 } // namespace role_panel_detail

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/shrink.h"
 #include "core/theme/student_colors.h"
 #include "features/common/rounded_panel.h"
@@ -90,17 +91,17 @@ void GroupCard::resizeEvent(QResizeEvent*) {
 
 void GroupCard::layOut() {
     const BoardTheme theme = BoardTheme::of(this);
-    const qreal titleHeight = QFontMetricsF(theme.textFont(kTitleSize * theme.scale)).height();
+    const qreal titleHeight = QFontMetricsF(theme.textFont(scaledPx(kTitleSize, theme))).height();
     const QRect area = rect().adjusted(kCardInset, kCardInset + qCeil(titleHeight) + kTitleGap, -kCardInset,
                                        -kCardInset);
-    m_fit = groupNameFit(m_largest, m_longest, area.height(), kMaxLine * theme.scale, kMinLine * theme.scale,
+    m_fit = groupNameFit(m_largest, m_longest, area.height(), scaledPx(kMaxLine, theme), scaledPx(kMinLine, theme),
                          area.width());
     m_scroll->setObjectName(u"group-"_s + QString::number(m_no) + u"-names-"_s + QString::number(m_fit.perLine));
     m_scroll->setGeometry(area);
     m_scroll->setVerticalScrollBarPolicy(m_fit.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int width = area.width() - (m_fit.scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0);
     const qreal cell = (width - qreal(m_fit.perLine - 1) * kNameGap) / qreal(m_fit.perLine);
-    const qreal font = std::max(kLeastFont * theme.scale, m_fit.font);
+    const qreal font = std::max(scaledPx(kLeastFont, theme), m_fit.font);
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const qint64 line = i / m_fit.perLine;
         const qint64 column = i % m_fit.perLine;
@@ -120,7 +121,7 @@ void GroupCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.palette.surface);
     painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
-    const QFont title = theme.textFont(kTitleSize * theme.scale);
+    const QFont title = theme.textFont(scaledPx(kTitleSize, theme));
     painter.setFont(title);
     painter.setPen(theme.palette.accent);
     painter.drawText(QRectF(kCardInset, kCardInset, width() - 2 * kCardInset, QFontMetricsF(title).height()),

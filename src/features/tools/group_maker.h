@@ -47,7 +47,7 @@ public:
     };
     enum class Split { byGroups, bySize };
 
-    GroupMaker(Callbacks callbacks, QWidget* parent = nullptr, Timers& timers = Timers::system());
+    GroupMaker(Callbacks callbacks, QWidget* parent, Timers& timers);
     ~GroupMaker() override;
 
     void setInputs(const Inputs& inputs);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/shrink.h"
 #include "features/common/rounded_panel.h"
 #include "features/tools/tool_shell.h"
@@ -85,7 +86,7 @@ void NumberCell::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(QRectF(rect()), kCellRadius, kCellRadius);
     }
-    QFont font = theme.textFont(kCellTextSize * theme.scale);
+    QFont font = theme.textFont(scaledPx(kCellTextSize, theme));
     font.setStrikeOut(m_look.absent);
     painter.setFont(font);
     painter.setPen(m_look.absent || m_look.picked ? QColor(Qt::white) : theme.palette.ink);
@@ -119,7 +120,7 @@ public:
         if (m_lines.size() < 2)
             return 1;
         const BoardTheme theme = BoardTheme::of(this);
-        return shrinkFactor(QFontMetricsF(theme.textFont(kNameSize * theme.scale)).horizontalAdvance(m_lines.at(1)),
+        return shrinkFactor(QFontMetricsF(theme.textFont(scaledPx(kNameSize, theme))).horizontalAdvance(m_lines.at(1)),
                             width());
     }
 
@@ -135,7 +136,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (m_lines.size() < 2) {
-            painter.setFont(theme.textFont(kPromptSize * theme.scale));
+            painter.setFont(theme.textFont(scaledPx(kPromptSize, theme)));
             painter.setPen(theme.palette.mutedInk);
             painter.drawText(QRectF(rect()), Qt::AlignCenter, m_lines.value(0));
             return;
@@ -185,7 +186,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(theme.textFont(kButtonLabelSize * theme.scale));
+        const QFontMetricsF metrics(theme.textFont(scaledPx(kButtonLabelSize, theme)));
         return QSizeF(metrics.horizontalAdvance(text()) + 2 * kButtonAcross * theme.scale,
                       metrics.height() + 2 * kButtonDown * theme.scale)
             .toSize();
@@ -199,7 +200,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(isDown() ? mixed(theme.palette.accent, Qt::black, 0.15) : theme.palette.accent);
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setFont(theme.textFont(kButtonLabelSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(kButtonLabelSize, theme)));
         painter.setPen(Qt::white);
         painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }

@@ -44,7 +44,6 @@ constexpr int kPastListed = 20;
 constexpr int kPastColumn = 150;
 constexpr qreal kPastNamesSize = 16;
 constexpr QRgb kCheckGreen = 0xFF2E8B57;
-constexpr QRgb kPaleRed = 0xFFF7DCDC;
 constexpr QRgb kConfirmGreen = 0xFF2F6B4F;
 // The history search runs on the UI thread: long enough for a good chart, short enough to feel instant.
 constexpr int kSearchMs = 150;
@@ -718,7 +717,7 @@ void SeatMaker::refreshSettings() {
             lines << wrappedLine(rule.a + u" · "_s + rule.b +
                                      (rule.how == ApartHow::far ? u" (멀리 떨어뜨리기)"_s : u" (가까이만 아니게)"_s),
                                  QColor(kWarningRed));
-        QWidget* box = tintedBox(QColor(kPaleRed), lines);
+        QWidget* box = tintedBox(QColor(kPaleWarningRed), lines);
         box->setObjectName(u"seats-apart-broken"_s);
         parts << box;
     }
@@ -779,7 +778,7 @@ QWidget* SeatMaker::historyCheck() {
             lines << wrappedLine(u"직전과 같은 자리: "_s + same.join(u", "_s), QColor(kWarningRed));
         for (const NamePair& pair : repeated)
             lines << wrappedLine(u"또 같은 짝: "_s + pair.first + u" · "_s + pair.second, QColor(kWarningRed));
-        out = tintedBox(QColor(kPaleRed), lines);
+        out = tintedBox(QColor(kPaleWarningRed), lines);
     }
     out->setObjectName(u"seats-history-check"_s);
     return out;

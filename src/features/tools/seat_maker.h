@@ -63,7 +63,7 @@ public:
     };
     enum class Seating { pairs, single };
 
-    SeatMaker(Callbacks callbacks, QWidget* parent = nullptr, Timers& timers = Timers::system());
+    SeatMaker(Callbacks callbacks, QWidget* parent, Timers& timers);
     ~SeatMaker() override;
 
     void setInputs(const Inputs& inputs);

@@ -75,7 +75,7 @@ public:
             recordsPage;
     };
 
-    explicit StudentManager(Callbacks callbacks, QWidget* parent = nullptr, Timers& timers = Timers::system());
+    StudentManager(Callbacks callbacks, QWidget* parent, Timers& timers);
     ~StudentManager() override;
 
     // A tick with the same document changes nothing.

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 
 #include <QHash>
 #include <QImage>
@@ -102,7 +103,7 @@ EmojiIcon::EmojiIcon(const QString& emoji, qreal pixelSize, QWidget* parent)
 }
 
 QFont EmojiIcon::currentFont() const {
-    return emojiFont(m_pixelSize * BoardTheme::of(this).scale);
+    return emojiFont(scaledPx(m_pixelSize, BoardTheme::of(this)));
 }
 
 QSize EmojiIcon::sizeHint() const {

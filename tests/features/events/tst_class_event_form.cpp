@@ -4,6 +4,7 @@
 #include "core/theme/fonts.h"
 #include "features/common/bottom_message.h"
 #include "features/common/date_picker.h"
+#include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 // A screen with its message bar and one form on it, and what the form handed back.
 struct Screen {
+    test::FakeTimers timers;
     QWidget root;
     BottomMessage* message = nullptr;
     std::shared_ptr<ClassEventDraft> draft;
@@ -40,7 +42,7 @@ struct Screen {
         auto* layout = new QVBoxLayout(&root);
         layout->addWidget(form);
         layout->addStretch();
-        message = new BottomMessage(&root);
+        message = new BottomMessage(&root, timers);
         (void)test::renderWidget(root, {1200, 300});
     }
     QString said() const { return message->isVisible() ? message->text() : QString(); }

@@ -13,6 +13,7 @@
 #include "features/homework/homework_draft.h"
 #include "features/homework/homework_form.h"
 #include "support/fake_clock.h"
+#include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
@@ -46,6 +47,7 @@ Homework homework(const QString& id, std::optional<QString> due, const QString& 
 // card asked the board to open.
 struct Board {
     test::FakeClock clock{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
+    test::FakeTimers timers{&clock};
     ConfigStore store{nullptr, clock};
     QWidget root;
     MonthEventsCard* card = nullptr;
@@ -64,7 +66,7 @@ struct Board {
         overlay = new QWidget(&root);
         overlay->setObjectName(u"overlay"_s);
         overlay->hide();
-        message = new BottomMessage(&root);
+        message = new BottomMessage(&root, timers);
         QObject::connect(&store, &ConfigStore::changed, card, [this] { rebuild(); });
         rebuild();
         show(first);

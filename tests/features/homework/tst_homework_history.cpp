@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "features/common/bottom_message.h"
+#include "features/common/screen_services.h"
 #include "features/homework/homework_history_grid.h"
 #include "features/homework/homework_history_panel.h"
 #include "support/fake_clock.h"
@@ -90,12 +91,14 @@ QStringList idsOf(const QList<HistorySummary>& rows) {
 // The panel alone, its callbacks written down as "mark a 라온 madeUp" and so on.
 struct Panel {
     test::TempAppFolder folder;
+    test::FakeClock clock{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
     QWidget root;
     HomeworkHistoryPanel* panel;
     QStringList calls;
 
     explicit Panel(const AppConfig& config = classFixture()) {
         BoardTheme::place(&root, BoardTheme{paletteOf(u"cream"_s), u"jua"_s, 1.0});
+        ScreenServices::place(&root, {.clock = &clock}); // printing reads the board's clock
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
         panel = new HomeworkHistoryPanel(

@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "features/common/long_press.h"
+#include "features/common/screen_services.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/recording_page_launcher.h"
@@ -101,6 +102,7 @@ struct Tool {
     explicit Tool(const AppConfig& config, AssignKind which = AssignKind::roles) : kind(which) {
         store.update([&](const AppConfig&) { return config; });
         BoardTheme::place(&root, BoardTheme{});
+        ScreenServices::place(&root, {.clock = &clock}); // printing reads the board's clock
         auto* column = new QVBoxLayout(&root);
         column->setContentsMargins(0, 0, 0, 0);
         const bool roles = which == AssignKind::roles;

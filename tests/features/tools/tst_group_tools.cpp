@@ -1,4 +1,5 @@
 #include "features/tools/group_maker.h"
+#include "features/common/screen_services.h"
 #include "features/tools/presenter_picker.h"
 
 #include "core/actions/classroom_actions.h"
@@ -55,6 +56,7 @@ struct Folder {
         store.load();
         store.update([&](const AppConfig&) { return config; });
         BoardTheme::place(&root, BoardTheme{paletteOf(palette), u"jua"_s, 1.0});
+        ScreenServices::place(&root, {.clock = &clock, .timers = &timers}); // printing reads the board's clock
         new QVBoxLayout(&root);
         root.layout()->setContentsMargins(0, 0, 0, 0);
     }

@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
+#include "features/common/screen_services.h"
 #include "features/tools/seat_grid.h"
 #include "features/tools/tool_shell.h"
 #include "support/fake_clock.h"
@@ -60,6 +61,7 @@ struct Room {
         store.load();
         store.update([&](const AppConfig&) { return config; });
         BoardTheme::place(&root, BoardTheme{paletteOf(palette), u"jua"_s, 1.0});
+        ScreenServices::place(&root, {.clock = &clock, .timers = &timers}); // printing reads the board's clock
         tool = new SeatMaker(callbacks(), &root, timers);
         tool->setRandom([this]() -> RandomSource& { return random; });
         auto* page = new QVBoxLayout(&root);

@@ -12,6 +12,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/fonts.h"
 #include "features/tools/student_child_page.h"
+#include "features/common/screen_services.h"
 #include "features/tools/student_coupons_page.h"
 #include "features/tools/student_homework_page.h"
 #include "features/tools/student_manager_parts.h"
@@ -79,6 +80,7 @@ struct Room {
         store.load();
         store.update([&](const AppConfig&) { return config; });
         BoardTheme::place(&root, BoardTheme{paletteOf(u"mint"_s), u"jua"_s, 1.0});
+        ScreenServices::place(&root, {.clock = &clock, .timers = &timers}); // printing reads the board's clock
         auto* column = new QVBoxLayout(&root);
         column->setContentsMargins(0, 0, 0, 0);
         open();
