@@ -1,0 +1,72 @@
+#include "core/logic/homework/attendance_by_day.h"
+
+#include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance.h"
+#include "core/logic/homework/homework.h"
+
+#include <QDate>
+#include <optional>
+
+namespace veltro {
+namespace attendance_by_day_detail {
+
+// Entries longer than this are not spread over their days but checked for every day.
+constexpr qint64 kMaxSpreadDays = 62;
+
+// The day number of a text that is a calendar day written the usual way (eight digits). Among such
+// texts the text order is the calendar's; any other text (20250230, a hand-edited value) is compared as
+// text by `covers`, so it is never looked up by its day.
+std::optional<qint64> calendarDayOf(const QString& ymd) {
+    if (!isDayText(ymd))
+        return std::nullopt;
+    const QDate date(ymd.first(4).toInt(), ymd.sliced(4, 2).toInt(), ymd.sliced(6, 2).toInt());
+    return date.isValid() ? std::optional(date.toJulianDay()) : std::nullopt;
+}
+
+} // namespace attendance_by_day_detail
+
+using namespace attendance_by_day_detail;
+
+AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entries(entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const AttendanceEntry& e = entries.at(i);
+        const std::optional<qint64> from = calendarDayOf(e.from);
+        const std::optional<qint64> to = calendarDayOf(e.to);
+        if (!from || !to || *to - *from > kMaxSpreadDays) {
+            m_unspread.append(i);
+            continue;
+        }
+        for (qint64 day = *from; day <= *to; ++day)
+            m_byDay[day].append(i);
+    }
+}
+
+QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
+    QList<AttendanceEntry> out;
+    const std::optional<qint64> day = calendarDayOf(ymd);
+    if (!day) {
+        for (const AttendanceEntry& e : m_entries) {
+            if (covers(e, ymd))
+                out.append(e);
+        }
+        return out;
+    }
+    // Both position lists ascend: merged, they keep the list's order.
+    const QList<qsizetype> spread = m_byDay.value(*day);
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < spread.size() || b < m_unspread.size()) {
+        const bool takeSpread = b == m_unspread.size() || (a < spread.size() && spread.at(a) < m_unspread.at(b));
+        const AttendanceEntry& e = m_entries.at(takeSpread ? spread.at(a++) : m_unspread.at(b++));
+        if (takeSpread || covers(e, ymd))
+            out.append(e);
+    }
+    return out;
+}
+
+QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
+    const std::optional<QString> day = homeworkYmd(homework);
+    return day ? on(*day) : QList<AttendanceEntry>();
+}
+
+} // namespace veltro
