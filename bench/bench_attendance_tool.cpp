@@ -104,6 +104,7 @@ void BM_AddWholeClass(benchmark::State& state) {
     Stage s;
     AttendanceDetail* tool = s.open();
     QObject::connect(&s.store, &ConfigStore::changed, tool, [&] { tool->setInputs(s.inputs()); });
+    QApplication::processEvents(); // the window's first frame is on screen before the teacher taps
     const QStringList names = namesOf(s.store.config().students);
     for (auto _ : state) {
         state.PauseTiming();

@@ -56,6 +56,7 @@ void BM_DrawAllToPaintedGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.tool->grid()->grab());
     }
     state.counters["horizon"] = double(screen.tool->horizon().value_or(-1));
+    state.counters["draws"] = double(screen.tool->draws());
 }
 BENCHMARK(BM_DrawAllToPaintedGrid)->Unit(benchmark::kMillisecond);
 
@@ -75,14 +76,14 @@ void BM_RevealNext(benchmark::State& state) {
 }
 BENCHMARK(BM_RevealNext)->Unit(benchmark::kMillisecond);
 
-// The board hands the same document again every second.
+// The board hands the same document again every second, making the tool's inputs from it afresh each time.
 void BM_TickWithPlan(benchmark::State& state) {
     Screen screen;
     screen.drawAll->click();
-    const SeatMaker::Inputs same = inputsOf(test::makeThreeYearConfig());
-    screen.tool->setInputs(same);
+    const AppConfig document = test::makeThreeYearConfig(); // an equal document, not the one on screen
+    screen.tool->setInputs(inputsOf(document));             // told equal by value, once
     for (auto _ : state)
-        screen.tool->setInputs(same);
+        screen.tool->setInputs(inputsOf(document));
 }
 BENCHMARK(BM_TickWithPlan)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "core/logic/classroom/roster.h"
 #include "core/actions/homework_actions.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/store/record_id.h"
 
 #include <functional>
@@ -9,15 +10,20 @@
 namespace veltro::AttendanceActions {
 namespace {
 
-// Applies the change and re-derives every homework item against the new absences, in one update.
+// Applies the change and re-derives every homework item against the new absences, in one update. Each
+// item is handed the entries of its own day, looked up in an index of each side rather than searched for.
 void updateWithHomework(ConfigStore& store, const std::function<AppConfig(const AppConfig&)>& change,
                         const Clock& clock) {
     const qint64 now = clock.nowMs();
     store.update([&](const AppConfig& before) {
         const AppConfig after = change(before);
+        const AttendanceByDay daysBefore(before.attendance);
+        const AttendanceByDay daysAfter(after.attendance);
         QList<Homework> list = after.homework;
-        for (qsizetype i = 0; i < list.size(); ++i)
-            list[i] = afterAbsenceChange(after.homework.at(i), after.homework.at(i), before, after, now);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const Homework& item = after.homework.at(i);
+            list[i] = afterAbsenceChange(item, item, before, daysBefore.of(item), after, daysAfter.of(item), now);
+        }
         return after.copyWith({.homework = list});
     });
 }

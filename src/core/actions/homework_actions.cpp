@@ -79,12 +79,22 @@ std::optional<Homework> homeworkById(const AppConfig& config, const QString& id)
 
 Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
                             const AppConfig& after, qint64 nowMs) {
+    return afterAbsenceChange(item, changed, before, before.attendance, after, after.attendance, nowMs);
+}
+
+Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
+                            const QList<AttendanceEntry>& attendanceBefore, const AppConfig& after,
+                            const QList<AttendanceEntry>& attendanceAfter, qint64 nowMs) {
     // An item whose completion an earlier edit left unstamped is stamped now, as it stands; only a
     // completion that this change brings about may count from the due day.
-    const Homework settled = withCompletion(item, before.students, before.studentJoined, before.attendance, nowMs);
+    const Homework settled = withCompletion(item, before.students, before.studentJoined, attendanceBefore, nowMs);
+    // Nothing the rules read for this item changed: working it out again would give `settled` back.
+    if (changed == item && after.students == before.students && after.studentJoined == before.studentJoined &&
+        attendanceAfter == attendanceBefore)
+        return settled;
     Homework start = changed;
     start.completedAt = settled.completedAt;
-    const Homework derived = withCompletion(start, after.students, after.studentJoined, after.attendance, nowMs);
+    const Homework derived = withCompletion(start, after.students, after.studentJoined, attendanceAfter, nowMs);
     return backdateAbsenceCompletion(settled, derived);
 }
 

@@ -24,6 +24,11 @@ namespace veltro {
 // document already implied is first stamped as it stands, so it is never back-dated by a later change.
 [[nodiscard]] Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
                                           const AppConfig& after, qint64 nowMs);
+// The same with each side's attendance handed apart: the document's list, or just the entries of the
+// item's day (`AttendanceByDay::of`), which give the same answers.
+[[nodiscard]] Homework afterAbsenceChange(const Homework& item, const Homework& changed, const AppConfig& before,
+                                          const QList<AttendanceEntry>& attendanceBefore, const AppConfig& after,
+                                          const QList<AttendanceEntry>& attendanceAfter, qint64 nowMs);
 
 using HomeworkEdit = std::function<Homework(const Homework&)>;
 

@@ -76,11 +76,22 @@ AttendanceCalendar::AttendanceCalendar(Callbacks callbacks, QWidget* parent)
 void AttendanceCalendar::setInputs(const Inputs& inputs) {
     if (inputs == m_inputs && !m_days.isEmpty())
         return;
+    const bool sameMonth = !m_days.isEmpty() && inputs.month == m_inputs.month && inputs.today == m_inputs.today;
     if (inputs.month != m_inputs.month)
         m_cellScroll.clear();
     m_inputs = inputs;
+    const QList<Cell> before = m_cells;
     rebuildCells();
-    update();
+    if (!sameMonth) {
+        update();
+        return;
+    }
+    // Within the month only the days whose content changed are painted again: an entry for the whole
+    // class touches the days of its span alone.
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (m_cells.at(i) != before.at(i))
+            update(cellRectAt(i).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
 }
 
 void AttendanceCalendar::rebuildCells() {

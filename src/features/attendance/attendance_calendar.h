@@ -68,6 +68,7 @@ private:
         bool weekend = false;
         DayMarks marks;
         QList<AttendanceEntry> entries;
+        friend bool operator==(const Cell&, const Cell&) = default;
     };
 
     void rebuildCells();

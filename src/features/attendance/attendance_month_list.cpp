@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -100,16 +101,33 @@ void AttendanceMonthList::setInputs(const QList<AttendanceEntry>& attendance, co
     if (!m_built || entries != m_entries) {
         m_built = true;
         m_entries = entries;
+        // A row whose entry is unchanged stays as it is: adding for the whole class makes and lays out
+        // only the added rows.
+        QHash<QString, QList<AttendanceEntryRow*>> unused;
         for (AttendanceEntryRow* row : std::as_const(m_rowWidgets)) {
             m_rows->removeWidget(row);
-            row->hide();
-            row->deleteLater(); // the tap on its remove button may still be running
+            unused[row->entry().id].append(row);
         }
         m_rowWidgets.clear();
         for (const AttendanceEntry& entry : entries) {
-            auto* row = new AttendanceEntryRow(entry, m_callbacks, this);
+            QList<AttendanceEntryRow*>& sameId = unused[entry.id];
+            const auto same = std::find_if(sameId.begin(), sameId.end(),
+                                           [&](const AttendanceEntryRow* row) { return row->entry() == entry; });
+            AttendanceEntryRow* row = nullptr;
+            if (same != sameId.end()) {
+                row = *same;
+                sameId.erase(same);
+            } else {
+                row = new AttendanceEntryRow(entry, m_callbacks, this);
+            }
             m_rows->addWidget(row);
             m_rowWidgets.append(row);
+        }
+        for (const QList<AttendanceEntryRow*>& rows : std::as_const(unused)) {
+            for (AttendanceEntryRow* row : rows) {
+                row->hide();
+                row->deleteLater(); // the tap on its remove button may still be running
+            }
         }
         m_title->setText(entries.isEmpty() ? u"이 달 적어 둔 것"_s
                                            : u"이 달 적어 둔 것 "_s + QString::number(entries.size()));

@@ -208,8 +208,12 @@ SeatMaker::SeatMaker(Callbacks callbacks, QWidget* parent, Timers& timers)
 SeatMaker::~SeatMaker() = default;
 
 void SeatMaker::setInputs(const Inputs& inputs) {
-    if (m_hasInputs && inputs == m_inputs)
+    if (m_hasInputs && inputs == m_inputs) {
+        // Keep the caller's lists, which share their data with the document: the next tick's equal
+        // inputs are then told by identity at once instead of element by element.
+        m_inputs = inputs;
         return;
+    }
     if (!m_hasInputs || inputs.pairings != m_inputs.pairings)
         m_history = SeatHistory::of(inputs.pairings);
     m_inputs = inputs;
@@ -284,7 +288,9 @@ void SeatMaker::draw(bool oneByOne) {
     const bool paired = pairMode();
     const bool genderKept = paired || m_fill == SeatFill::alternate;
     RandomSource& random = m_random.next();
+    m_draws = 0;
     const SeatDrawFunction drawOnce = [&] {
+        ++m_draws;
         SeatPlan plan =
             paired ? planSeats(students, rowCount, cols(), m_pairing, blockedSeats, fixed, order, random)
                    : fillSeats(students, rowCount, cols(), m_fill, blockedSeats, fixed, order, random);

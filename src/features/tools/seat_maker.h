@@ -78,6 +78,8 @@ public:
     [[nodiscard]] qint64 rows() const;
     [[nodiscard]] const QSet<QString>& printPicks() const;
     [[nodiscard]] std::optional<qint64> horizon() const { return m_horizon; }
+    // How many plans the last draw tried before it chose one.
+    [[nodiscard]] qint64 draws() const { return m_draws; }
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QString message() const;
     [[nodiscard]] SeatGrid* grid() const { return m_grid; }
@@ -144,6 +146,7 @@ private:
     std::optional<qint64> m_rowsOverride;
     QStringList m_missing;
     std::optional<qint64> m_horizon;
+    qint64 m_draws = 0;
 
     ToolShell* m_shell;
     ToolPill* m_historyPill;

@@ -409,6 +409,35 @@ private Q_SLOTS:
         QVERIFY(!t.tool->draft().editingId);
     }
 
+    // The list keeps the rows of unchanged entries when the document changes: an entry corrected or
+    // removed elsewhere still shows as it now stands, in the month's order.
+    void theListFollowsTheDocument() {
+        Tool t;
+        addStored(t, entry(u"김가람"_s, u"absent"_s, u"20250312"_s, u"20250312"_s));
+        addStored(t, entry(u"이나래"_s, u"absent"_s, u"20250303"_s, u"20250303"_s));
+        addStored(t, entry(u"최라온"_s, u"absent"_s, u"20250306"_s, u"20250306"_s));
+        const auto shown = [&] {
+            t.show();
+            QList<AttendanceEntryRow*> rows;
+            for (AttendanceEntryRow* row : t.root.findChildren<AttendanceEntryRow*>())
+                if (row->isVisible())
+                    rows << row;
+            std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+            QStringList out;
+            for (const AttendanceEntryRow* row : rows)
+                out << row->findChild<BoardLabel*>()->text() + u' ' +
+                           row->findChild<BoardLabel*>(u"attendance-entry-details"_s)->text();
+            return out;
+        };
+        QCOMPARE(shown(), (QStringList{u"이나래 3월 3일"_s, u"최라온 3월 6일"_s, u"김가람 3월 12일"_s}));
+        const QList<AttendanceEntry> stored = t.store.config().attendance;
+        AttendanceActions::updateAttendance(
+            t.store, stored.at(0).id, {u"박다온"_s, u"absent"_s, u"20250304"_s, u"20250305"_s, {}, {}, {}}, t.clock);
+        AttendanceActions::removeAttendance(t.store, stored.at(2).id, t.clock);
+        Tool::settle();
+        QCOMPARE(shown(), (QStringList{u"이나래 3월 3일"_s, u"박다온 3월 4일~5일"_s}));
+    }
+
     // Removing the entry being corrected leaves correction mode with the choices kept, so "＋ 적기" writes
     // them as a new entry instead of correcting one that is gone.
     void removingTheEntryBeingCorrected() {

@@ -574,6 +574,28 @@ private Q_SLOTS:
         QVERIFY(second.cell(2)->look().occupant.has_value());
     }
 
+    // The board's tick hands equal inputs made afresh: the draft stays as it is, and a change made
+    // elsewhere afterwards still reaches the tool.
+    void ticksKeepTheDraftAndChangesStillShow() {
+        Room room(classOf(rosterOf(6), 2));
+        room.click(u"seats-one-by-one"_s);
+        QVERIFY(room.tool->draws() >= 1);
+        const SeatPlan plan = room.tool->plan();
+        for (int tick = 0; tick < 3; ++tick)
+            room.push();
+        QCOMPARE(room.tool->plan(), plan);
+        QCOMPARE(room.tool->revealed(), 1);
+        QVERIFY(!room.shown(u"seats-history"_s));
+
+        const QList<QStringList> pairs{QStringList{u"학생1"_s, u"학생2"_s}};
+        RecordsActions::recordPairing(room.store, PairingKind::seat, kToday, pairs,
+                                      SeatSnapshot{2, 3, {}, {{u"학생1"_s, 0}, {u"학생2"_s, 1}}}, room.clock);
+        room.settle();
+        QVERIFY(room.shown(u"seats-history"_s));
+        QCOMPARE(room.label(u"seats-history"_s), u"지난 자리 1"_s);
+        QCOMPARE(room.tool->plan(), plan);
+    }
+
     void numbersAreLineNumbers() {
         Room room(classOf({u"1 가나다라마바사아자차카타파하 남"_s, u""_s, u"3 다 여"_s}, 8), u"mint"_s, {1100, 700});
         room.click(u"seats-one-by-one"_s);

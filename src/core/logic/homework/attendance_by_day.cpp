@@ -1,73 +1,72 @@
 #include "core/logic/homework/attendance_by_day.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance.h"
 #include "core/logic/homework/homework.h"
 
-#include <algorithm>
-#include <iterator>
+#include <QDate>
 #include <optional>
 
 namespace veltro {
 namespace attendance_by_day_detail {
 
 // Entries longer than this are not spread over their days but checked for every day.
-constexpr int kByDaySpreadDays = 62;
-constexpr qsizetype kByDayYmdLength = 8;
+constexpr qint64 kMaxSpreadDays = 62;
 
-// The calendar day a day text names when it is written the way the board writes days ("20250301"):
-// eight digits of a real day of a four-digit year. Anything else is compared as text by the rules.
-std::optional<QDate> byDayDateOf(const QString& ymd) {
-    if (ymd.size() != kByDayYmdLength)
+// The day number of a text that is a calendar day written the usual way (eight digits). Among such
+// texts the text order is the calendar's; any other text (20250230, a hand-edited value) is compared as
+// text by `covers`, so it is never looked up by its day.
+std::optional<qint64> calendarDayOf(const QString& ymd) {
+    if (!isDayText(ymd))
         return std::nullopt;
-    int digits[kByDayYmdLength] = {};
-    for (qsizetype i = 0; i < kByDayYmdLength; ++i) {
-        const char16_t c = ymd.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        digits[i] = c - u'0';
-    }
-    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    const QDate date(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
-    if (year < 1000 || !date.isValid())
-        return std::nullopt;
-    return date;
+    const QDate date(ymd.first(4).toInt(), ymd.sliced(4, 2).toInt(), ymd.sliced(6, 2).toInt());
+    return date.isValid() ? std::optional(date.toJulianDay()) : std::nullopt;
 }
 
 } // namespace attendance_by_day_detail
 
+using namespace attendance_by_day_detail;
+
 AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entries(entries) {
-    using namespace attendance_by_day_detail;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const AttendanceEntry& e = entries.at(i);
-        const std::optional<QDate> from = byDayDateOf(e.from);
-        const std::optional<QDate> to = byDayDateOf(e.to);
-        if (!from || !to || from->daysTo(*to) > kByDaySpreadDays) {
-            m_everyDay.append(i);
+        const std::optional<qint64> from = calendarDayOf(e.from);
+        const std::optional<qint64> to = calendarDayOf(e.to);
+        if (!from || !to || *to - *from > kMaxSpreadDays) {
+            m_unspread.append(i);
             continue;
         }
-        if (e.from == e.to) {
-            m_byDay[e.from].append(i); // most entries are one day long
-            continue;
-        }
-        for (QDate d = *from; d <= *to; d = d.addDays(1))
-            m_byDay[ymdOf(d)].append(i);
+        for (qint64 day = *from; day <= *to; ++day)
+            m_byDay[day].append(i);
     }
+}
+
+QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
+    QList<AttendanceEntry> out;
+    const std::optional<qint64> day = calendarDayOf(ymd);
+    if (!day) {
+        for (const AttendanceEntry& e : m_entries) {
+            if (covers(e, ymd))
+                out.append(e);
+        }
+        return out;
+    }
+    // Both position lists ascend: merged, they keep the list's order.
+    const QList<qsizetype> spread = m_byDay.value(*day);
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < spread.size() || b < m_unspread.size()) {
+        const bool takeSpread = b == m_unspread.size() || (a < spread.size() && spread.at(a) < m_unspread.at(b));
+        const AttendanceEntry& e = m_entries.at(takeSpread ? spread.at(a++) : m_unspread.at(b++));
+        if (takeSpread || covers(e, ymd))
+            out.append(e);
+    }
+    return out;
 }
 
 QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
     const std::optional<QString> day = homeworkYmd(homework);
-    // A day written otherwise (a hand-edited "2025-3-1") is compared as text with every entry.
-    if (day && !attendance_by_day_detail::byDayDateOf(*day))
-        return m_entries;
-    const QList<qsizetype> onDay = day ? m_byDay.value(*day) : QList<qsizetype>();
-    QList<qsizetype> positions;
-    positions.reserve(onDay.size() + m_everyDay.size());
-    std::merge(onDay.cbegin(), onDay.cend(), m_everyDay.cbegin(), m_everyDay.cend(), std::back_inserter(positions));
-    QList<AttendanceEntry> out;
-    out.reserve(positions.size());
-    for (const qsizetype at : std::as_const(positions))
-        out.append(m_entries.at(at));
-    return out;
+    return day ? on(*day) : QList<AttendanceEntry>();
 }
 
 } // namespace veltro

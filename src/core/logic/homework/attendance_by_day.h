@@ -9,20 +9,22 @@
 
 namespace veltro {
 
-// The attendance entries that may touch each day. The homework rules look at the entries of an item's
-// own day only, so handing them just those gives the same answers as the whole list, without walking
-// all of it for every item of a long-kept class.
+// An attendance list indexed by the days its entries cover, for work that asks about many days of one
+// list: the homework rules look at the entries of an item's own day only, so handing them just those
+// gives the same answers without walking the whole list for every item of the document.
 class AttendanceByDay {
 public:
     explicit AttendanceByDay(const QList<AttendanceEntry>& entries);
 
-    // The entries that may cover the item's day, in the order of the whole list.
+    // The entries covering the day (`covers`), in the list's order.
+    [[nodiscard]] QList<AttendanceEntry> on(const QString& ymd) const;
+    // Those of the item's day; none for an item without a day.
     [[nodiscard]] QList<AttendanceEntry> of(const Homework& homework) const;
 
 private:
     QList<AttendanceEntry> m_entries;
-    QHash<QString, QList<qsizetype>> m_byDay; // positions in m_entries
-    QList<qsizetype> m_everyDay;              // entries checked for every day
+    QHash<qint64, QList<qsizetype>> m_byDay; // by day number: positions in m_entries, ascending
+    QList<qsizetype> m_unspread;             // entries judged by their text on every asking
 };
 
 } // namespace veltro

@@ -1,3 +1,4 @@
+#include "core/logic/homework/attendance.h"
 #include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/homework/homework_absence.h"
@@ -56,6 +57,39 @@ private Q_SLOTS:
             QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
         }
+    }
+
+    // The day index hands out exactly the entries a walk over the list finds covering the day, in the
+    // list's order, whatever the day texts look like.
+    void dayIndexMatchesAWalk() {
+        const auto make = [](const QString& student, const QString& from, const QString& to) {
+            AttendanceEntry e;
+            e.id = student + from + to;
+            e.student = student;
+            e.from = from;
+            e.to = to;
+            return e;
+        };
+        const QList<AttendanceEntry> list = {
+            make(u"가온"_s, u"20250303"_s, u"20250305"_s),
+            make(u"나래"_s, u"20250228"_s, u"20250230"_s), // not on the calendar: compared as text
+            make(u"가온"_s, u"20250304"_s, u"20250304"_s), // the same student again, after the text one
+            make(u"다솜"_s, u"20250101"_s, u"20250601"_s), // longer than any spreading
+            make(u"라온"_s, u"20250306"_s, u"20250303"_s), // backwards: covers nothing
+            make(u"마루"_s, u"20250304"_s, QString()),
+            make(u"바다"_s, u"2025034"_s, u"20250310"_s),
+        };
+        const AttendanceByDay index(list);
+        for (const QString& day : {u"20250228"_s, u"20250229"_s, u"20250230"_s, u"20250303"_s, u"20250304"_s,
+                                   u"20250305"_s, u"20250306"_s, u"20250401"_s, u"2025034"_s, QString()}) {
+            QList<AttendanceEntry> walked;
+            for (const AttendanceEntry& e : list)
+                if (covers(e, day))
+                    walked << e;
+            QCOMPARE(index.on(day), walked);
+        }
+        Homework none; // no due day and no creation time
+        QVERIFY(index.of(none).isEmpty());
     }
 };
 
