@@ -3,6 +3,7 @@
 #include "core/logic/calendar/time.h"
 #include "core/logic/classroom/presenter.h"
 #include "core/logic/classroom/roster.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/links/qr_links.h"
 #include "core/logic/school_day/timeline.h"
@@ -34,9 +35,11 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
 
 QList<Homework> pendingHomework(const AppConfig& config) {
     QList<Homework> out;
+    const AttendanceByDay attendance(config.attendance);
     for (const Homework& hw : config.homework) {
-        if (!isSettled(hw, config.students, config.studentJoined, config.attendance) ||
-            !owingStudents(hw, config.students, config.studentJoined, config.attendance).isEmpty())
+        const QList<AttendanceEntry> entries = attendance.of(hw);
+        if (!isSettled(hw, config.students, config.studentJoined, entries) ||
+            !owingStudents(hw, config.students, config.studentJoined, entries).isEmpty())
             out.append(hw);
     }
     std::stable_sort(out.begin(), out.end(), [](const Homework& a, const Homework& b) {

@@ -1,6 +1,7 @@
 #include "core/logic/homework/week_events_rows.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 
 #include <algorithm>
@@ -35,13 +36,21 @@ QString WeekEventsRow::identity() const {
     return {};
 }
 
-QList<Homework> openHomeworkOf(const WeekEventsSource& s) {
+namespace {
+
+QList<Homework> openHomeworkIn(const WeekEventsSource& s, const AttendanceByDay& attendance) {
     QList<Homework> open;
     for (const Homework& h : s.homework) {
-        if (!isSettled(h, s.students, s.studentJoined, s.attendance))
+        if (!isSettled(h, s.students, s.studentJoined, attendance.of(h)))
             open.append(h);
     }
     return open;
+}
+
+} // namespace
+
+QList<Homework> openHomeworkOf(const WeekEventsSource& s) {
+    return openHomeworkIn(s, AttendanceByDay(s.attendance));
 }
 
 QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
@@ -51,6 +60,7 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
         return rows;
     const QString weekEnd = shiftYmd(s.weekStart, 6);
     const bool thisWeek = s.weekStart == weekRangeOf(s.today).from;
+    const AttendanceByDay attendance(s.attendance);
 
     for (const SchoolEvent& e : s.schoolEvents) {
         if (e.name.contains(kSaturdayRest) || !within(e.date, s.weekStart, weekEnd))
@@ -64,7 +74,7 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             continue;
         rows.append({.key = e.date, .kind = WeekEventsRowKind::classEvent, .classEvent = e});
     }
-    for (const Homework& h : openHomeworkOf(s)) {
+    for (const Homework& h : openHomeworkIn(s, attendance)) {
         const QString due = nonEmpty(h.due);
         // This week lists everything still open, overdue and undated included; other weeks only what is due then.
         if (!thisWeek && !within(due, s.weekStart, weekEnd))
@@ -82,7 +92,7 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             thisWeek ? (day < s.today || within(day, s.today, weekEnd)) : within(day, s.weekStart, weekEnd);
         if (!keep)
             continue;
-        const QStringList owing = owingStudents(h, s.students, s.studentJoined, s.attendance);
+        const QStringList owing = owingStudents(h, s.students, s.studentJoined, attendance.of(h));
         if (owing.isEmpty())
             continue;
         rows.append({.key = day, .kind = WeekEventsRowKind::makeup, .homework = h, .owing = owing});

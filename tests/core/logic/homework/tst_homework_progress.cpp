@@ -1,4 +1,6 @@
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
+#include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/homework_progress.h"
 
 #include <QTest>
@@ -25,7 +27,14 @@ private Q_SLOTS:
         handEdited.student = u"가온"_s;
         handEdited.from = u"20250228"_s;
         handEdited.to = u"20250230"_s;
-        c.attendance = {away, handEdited};
+        // The same student away for a whole term under another reason, listed first: a later entry of a
+        // student wins, so the index must hand the entries over in the list's order.
+        AttendanceEntry term;
+        term.student = u"나래"_s;
+        term.from = u"20250102"_s;
+        term.to = u"20250620"_s;
+        term.reason = u"excused"_s;
+        c.attendance = {term, away, handEdited};
         for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250304"_s, u"20250306"_s}) {
             Homework h;
             h.id = due;
@@ -40,6 +49,13 @@ private Q_SLOTS:
             QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
         }
+        const AttendanceByDay index(c.attendance);
+        for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250230"_s, u"2025-3-3"_s}) {
+            Homework h;
+            h.due = due;
+            QCOMPARE(absenceNotes(h, index.of(h)), absenceNotes(h, c.attendance));
+        }
+        QCOMPARE(absenceNotes(Homework{}, index.of(Homework{})), absenceNotes(Homework{}, c.attendance));
     }
 };
 
