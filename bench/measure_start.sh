@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Times start to first painted window of the program against a bare Qt Widgets window, alternating
-# the two so both see the same machine load, and reports the medians, their ratio and the peak
-# resident memory of each.
-#   bench/measure_start.sh build-bench/bench/start_window [runs]
+# Times start to first painted frame of the board against a bare Qt Widgets window, alternating the
+# runs so all see the same machine load, and reports the medians, each board's ratio to the bare window
+# and the peak resident memory of each.
+#   bench/measure_start.sh build-bench/bench [runs] [--empty-class]
+# The board starts on the three-year class; --empty-class also times it on an empty class.
 set -euo pipefail
-bin=${1:?usage: measure_start.sh path/to/start_window [runs]}
-runs=${2:-30}
+dir=${1:?usage: measure_start.sh path/to/build-bench/bench [runs] [--empty-class]}
+shift
+runs=30
+variants="bare board"
+for arg in "$@"; do
+    case $arg in
+    --empty-class) variants="$variants fresh" ;;
+    *[!0-9]* | '') echo "measure_start.sh: unknown argument $arg" >&2; exit 2 ;;
+    *) runs=$arg ;;
+    esac
+done
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$bin" empty >/dev/null 2>&1 && "$bin" >/dev/null 2>&1 # warm the file cache
+run() {
+    case $1 in
+    bare) "$dir/start_window" empty ;;
+    board) "$dir/start_board" ;;
+    fresh) "$dir/start_board" fresh ;;
+    esac
+}
+for variant in $variants; do run "$variant" >/dev/null 2>&1; done # warm the file cache, write the documents
 for ((i = 0; i < runs; ++i)); do
-    for variant in empty board; do
+    for variant in $variants; do
         start=$(date +%s%N)
-        peak=$("$bin" "$variant" 2>/dev/null)
+        peak=$(run "$variant" 2>/dev/null)
         end=$(date +%s%N)
         echo "$variant $(((end - start) / 1000)) $peak"
     done
-done | awk '
+done | awk -v variants="$variants" '
     { us[$1, ++n[$1]] = $2; kb[$1, n[$1]] = $3 }
     function median(v, k,   i, j, t, a) {
         for (i = 1; i <= n[v]; ++i) a[i] = (k ? kb[v, i] : us[v, i])
@@ -23,9 +40,13 @@ done | awk '
         return a[int((n[v] + 1) / 2)]
     }
     END {
-        e = median("empty", 0); b = median("board", 0); em = median("empty", 1); bm = median("board", 1)
-        printf "runs %d each\n", n["empty"]
-        printf "empty window: %.1f ms, peak %.1f MiB\n", e / 1000, em / 1024
-        printf "board start:  %.1f ms, peak %.1f MiB\n", b / 1000, bm / 1024
-        printf "ratio: time %.2fx, memory %.2fx\n", b / e, bm / em
+        label["bare"] = "bare window"; label["board"] = "three-year class"; label["fresh"] = "empty class"
+        e = median("bare", 0); em = median("bare", 1)
+        printf "runs %d each\n", n["bare"]
+        printf "%-17s %8.1f ms, peak %.1f MiB\n", label["bare"] ":", e / 1000, em / 1024
+        count = split(variants, v, " ")
+        for (i = 2; i <= count; ++i) {
+            b = median(v[i], 0); bm = median(v[i], 1)
+            printf "%-17s %8.1f ms, peak %.1f MiB; ratio: time %.2fx, memory %.2fx\n", label[v[i]] ":", b / 1000, bm / 1024, b / e, bm / em
+        }
     }'

@@ -1,7 +1,8 @@
 // Starts the board as the program does, on the three-year document, and quits as soon as its first
 // frame is painted, so bench/measure_start.sh can time start-up from the outside against a bare
-// window ("empty"). Nothing is fetched or played. The document is written once into
-// $VELTRO_BENCH_DIR (default: a folder in /tmp) before the first timed run. Prints the peak resident memory.
+// window ("empty"). "fresh" starts it on an empty class instead. Nothing is fetched or played. Each
+// document is written once into a folder of its own under $VELTRO_BENCH_DIR (default: a folder in
+// /tmp) before the first timed run. Prints the peak resident memory.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
@@ -55,8 +56,10 @@ int main(int argc, char* argv[]) {
         return result;
     }
 
-    const QString dir = qEnvironmentVariableIsEmpty("VELTRO_BENCH_DIR") ? QDir::tempPath() + u"/veltro-bench-start"_s
-                                                                        : qEnvironmentVariable("VELTRO_BENCH_DIR");
+    const bool fresh = argc > 1 && qstrcmp(argv[1], "fresh") == 0;
+    const QString base = qEnvironmentVariableIsEmpty("VELTRO_BENCH_DIR") ? QDir::tempPath() + u"/veltro-bench-start"_s
+                                                                         : qEnvironmentVariable("VELTRO_BENCH_DIR");
+    const QString dir = base + (fresh ? u"/empty-class"_s : u"/three-year"_s);
     QDir().mkpath(dir);
     veltro::AppPaths::setDataDir(dir);
     veltro::AppPaths::setTempDir(dir);
@@ -65,7 +68,7 @@ int main(int argc, char* argv[]) {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return 2;
-        veltro::Json json = veltro::test::makeThreeYearConfig().toJson();
+        veltro::Json json = (fresh ? veltro::AppConfig{} : veltro::test::makeThreeYearConfig()).toJson();
         out.write(veltro::encodeStoredDocument(json, 0));
     }
 

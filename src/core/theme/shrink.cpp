@@ -1,6 +1,7 @@
 #include "core/theme/shrink.h"
 
 #include <cmath>
+#include <optional>
 
 namespace veltro {
 
@@ -9,6 +10,10 @@ namespace {
 constexpr int kRounds = 3;
 constexpr qreal kTolerance = 0.005; // smaller moves would change nothing a person could see
 constexpr qreal kStep = 0.01;       // the least a correcting round shrinks
+// The least a fitting content grows by. Measured widths are whole pixels, so a content that just fits often
+// measures a pixel or two narrower than its factor says: growing by that little would overshoot, be shrunk
+// back in the next round, and the factor would then move on every fitting without anything having changed.
+constexpr qreal kGrowTolerance = 0.02;
 
 } // namespace
 
@@ -22,11 +27,28 @@ qreal fitThemeFactor(qreal current, int available, qreal least, const std::funct
         place(wanted);
         return true;
     };
-    moveTo(current * available / std::max(measure(), 1));
-    for (int round = 0; round < kRounds; ++round) {
-        const int need = measure();
-        if (need <= available || !moveTo(std::min(current * available / need, current - kStep)))
+    // The first guess takes the measure as scaling with the factor; the rounds correct it for the parts that
+    // do not, shrinking while the content is too wide and growing while a fitting one has room to spare. A
+    // growth that overshoots goes back to the factor that fitted.
+    std::optional<qreal> fitted;
+    int need = measure();
+    for (int round = 0; round <= kRounds; ++round) {
+        if (round > 0)
+            need = measure();
+        if (need <= available) {
+            const qreal wanted = current * available / std::max(need, 1);
+            if (wanted - current < kGrowTolerance || round == kRounds) // the last round only checks
+                break;
+            fitted = current;
+            if (!moveTo(wanted))
+                break;
+        } else if (fitted) {
+            moveTo(*fitted);
             break;
+        } else if (!moveTo(round == 0 ? current * available / need
+                                      : std::min(current * available / need, current - kStep))) {
+            break;
+        }
     }
     return current;
 }

@@ -1,6 +1,7 @@
 #include "features/events/month_events_card.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
@@ -536,10 +537,11 @@ int minWidthOf(const QLayout* layout) {
 } // namespace
 
 int MonthEventsCard::neededWidth() const {
+    // Only what the fit factor scales: the buttons keep the board's size whatever the factor and wrap
+    // instead, so counting them would make the factor creep up on every fitting.
     int need = minWidthOf(m_list->layout());
     // The scroll bar comes and goes with the rows: leave room for it always.
     need += m_scroll->verticalScrollBar()->sizeHint().width();
-    need = std::max(need, m_buttons->isVisible() ? minWidthOf(m_buttons) : 0);
     if (m_addForm)
         need = std::max(need, minWidthOf(m_addForm.data()));
     return need;
@@ -610,6 +612,7 @@ void MonthEventsCard::refreshList() {
         if (isEditing(m_rows.at(i)))
             m_madeRows = i + 1;
     }
+    const AttendanceByDay attendance(m_inputs.attendance);
     QHash<QString, QWidget*> widgets;
     QList<QWidget*> ordered;
     bool editShown = false;
@@ -631,7 +634,7 @@ void MonthEventsCard::refreshList() {
             if (widget && (m_rowShown.value(identity) != row || m_rowContext.value(identity) != m_context))
                 widget = nullptr;
             if (!widget) {
-                widget = makeRow(row);
+                widget = makeRow(row, attendance);
                 m_rowShown.insert(identity, row);
                 m_rowContext.insert(identity, m_context);
             }
@@ -722,7 +725,7 @@ void MonthEventsCard::refreshBottom() {
     m_buttons->setVisible(!m_addForm);
 }
 
-QWidget* MonthEventsCard::makeRow(const WeekEventsRow& row) {
+QWidget* MonthEventsCard::makeRow(const WeekEventsRow& row, const AttendanceByDay& attendance) {
     QWidget* widget = nullptr;
     switch (row.kind) {
     case WeekEventsRowKind::school:
@@ -732,7 +735,7 @@ QWidget* MonthEventsCard::makeRow(const WeekEventsRow& row) {
         widget = makeClassRow(row.classEvent);
         break;
     case WeekEventsRowKind::homework:
-        widget = makeHomeworkRow(row.homework);
+        widget = makeHomeworkRow(row.homework, attendance.of(row.homework));
         break;
     case WeekEventsRowKind::makeup:
         widget = makeMakeupRow(row.homework, row.owing);
@@ -808,7 +811,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
     return frame;
 }
 
-QWidget* MonthEventsCard::makeHomeworkRow(const Homework& homework) {
+QWidget* MonthEventsCard::makeHomeworkRow(const Homework& homework, const QList<AttendanceEntry>& attendance) {
     const QString id = homework.id;
     auto* row = new HomeworkRow({.onOpen =
                                      [this, id] {
@@ -836,7 +839,7 @@ QWidget* MonthEventsCard::makeHomeworkRow(const Homework& homework) {
                                          if (m_callbacks.onMarkLate)
                                              m_callbacks.onMarkLate(id);
                                      }});
-    row->setInputs({homework, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance, m_inputs.today});
+    row->setInputs({homework, m_inputs.students, m_inputs.studentJoined, attendance, m_inputs.today});
     auto* frame = new RowFrame(false);
     rowLayout(frame)->addWidget(row);
     return frame;

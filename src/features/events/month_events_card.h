@@ -25,6 +25,7 @@ class QVBoxLayout;
 
 namespace veltro {
 
+class AttendanceByDay;
 class BoardCard;
 class BoardLabel;
 class Pill;
@@ -109,11 +110,12 @@ private:
     void refreshBar();
     void refreshList();
     void refreshBottom();
-    QWidget* makeRow(const WeekEventsRow& row);
+    QWidget* makeRow(const WeekEventsRow& row, const AttendanceByDay& attendance);
     QWidget* makeEditForm(const WeekEventsRow& row);
     QWidget* makeSchoolRow(const SchoolEvent& event);
     QWidget* makeClassRow(const ClassEvent& event);
-    QWidget* makeHomeworkRow(const Homework& homework);
+    // `attendance`: the entries that may touch the item's day.
+    QWidget* makeHomeworkRow(const Homework& homework, const QList<AttendanceEntry>& attendance);
     QWidget* makeMakeupRow(const Homework& homework, const QStringList& owing);
     void retire(QWidget* widget);
     void fitWidth();

@@ -42,16 +42,21 @@ private Q_SLOTS:
         qreal placed = 1.0;
         int places = 0;
         const auto measure = [&] { return int(40 + 360 * placed); }; // 40 px of padding that never shrink
-        const qreal factor = veltro::fitThemeFactor(1.0, available, least, measure, [&](qreal f) {
+        const auto place = [&](qreal f) {
             placed = f;
             ++places;
-        });
+        };
+        const qreal factor = veltro::fitThemeFactor(1.0, available, least, measure, place);
         QCOMPARE(factor, placed);
         QVERIFY(factor >= least && factor <= 1.0);
         QCOMPARE(measure() <= available, fits);
         QVERIFY(places <= 4);
         if (available >= 400)
             QCOMPARE(places, 0);
+        // Fitting again what already fits, its measure rounded to whole pixels, leaves it where it is.
+        const int before = places;
+        QCOMPARE(veltro::fitThemeFactor(factor, available, least, measure, place), factor);
+        QCOMPARE(places, before);
     }
 };
 

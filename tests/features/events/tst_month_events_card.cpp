@@ -160,6 +160,16 @@ QSize eventsCardOn(QSize board) {
     return board_grid::cardRect({u"events"_s, 8, 8, 24, 4, 32}, board_grid::cellSizeFor(area)).size().toSize();
 }
 
+// Shows the card at its size and scale on a 1024 × 640 board, as the grid places it; returns the size.
+QSize showOnASmallBoard(Board& page) {
+    const QSize size = eventsCardOn({1024, 640});
+    BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
+    page.rebuild();
+    page.show(size);
+    QCoreApplication::processEvents();
+    return size;
+}
+
 QList<SchoolEvent> busySchoolEvents() {
     return {{kToday, u"학생 자치회 선거"_s, std::nullopt},
             {u"20250315"_s, u"토요휴업일"_s, u"휴업일"_s},
@@ -479,11 +489,8 @@ private Q_SLOTS:
         c.homework << checks << owed;
         Board page(c);
         page.schoolEvents = busySchoolEvents() << SchoolEvent{u"20250313"_s, u"입학식"_s, std::nullopt};
-        const QSize size = eventsCardOn({1024, 640});
-        BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
-        page.rebuild();
-        page.show(size);
-        QCoreApplication::processEvents(); // rows too narrow for their text move it down after the layout
+        // Rows too narrow for their text move it down after the layout.
+        const QSize size = showOnASmallBoard(page);
         (void)test::renderWidget(page.root, size);
         QCoreApplication::processEvents();
 
@@ -521,6 +528,31 @@ private Q_SLOTS:
         }
     }
 
+    void theFitEndsWhereverItStartsAndHowOftenItRuns() {
+        // The card fits its content again on every resize, show and theme change; where the factor ends must
+        // not depend on how many of those came, nor on the size the card had before.
+        Board page(busyClass());
+        page.schoolEvents = busySchoolEvents();
+        const QSize size = showOnASmallBoard(page);
+        const qreal fitted = page.card->fitFactor();
+        QVERIFY(fitted < 1);
+        for (int again = 0; again < 6; ++again) {
+            QEvent change(boardThemeChangeEvent());
+            QCoreApplication::sendEvent(page.card, &change);
+            QCoreApplication::processEvents();
+            QCOMPARE(page.card->fitFactor(), fitted);
+        }
+        // From a narrower and from a wider card the fit comes back to the same factor.
+        for (const int width : {size.width() - 120, size.width() + 200}) {
+            page.show({width, size.height()});
+            QCoreApplication::processEvents();
+            page.show(size);
+            QCoreApplication::processEvents();
+            QVERIFY2(qAbs(page.card->fitFactor() - fitted) < 0.02,
+                     qPrintable(u"%1 after %2 wide, %3 before"_s.arg(page.card->fitFactor()).arg(width).arg(fitted)));
+        }
+    }
+
     void everyTapTargetOfASmallBoardStaysTouchable() {
         // The card of a 1024 × 640 board shrinks its content to fit; what a finger taps never gets smaller
         // than 24 pixels either way, and the rows wrap instead.
@@ -534,11 +566,7 @@ private Q_SLOTS:
         c.homeworkRepeats = {HomeworkRepeat{.id = u"r1"_s}};
         Board page(c);
         page.schoolEvents = busySchoolEvents();
-        const QSize size = eventsCardOn({1024, 640});
-        BoardTheme::placeScaled(page.card, board_grid::cardScale(size));
-        page.rebuild();
-        page.show(size);
-        QCoreApplication::processEvents();
+        const QSize size = showOnASmallBoard(page);
         (void)test::renderWidget(page.root, size);
         QCoreApplication::processEvents();
         QVERIFY(page.card->fitFactor() < 1); // the content is shrunk here

@@ -34,8 +34,8 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
 }
 
 QList<Homework> pendingHomework(const AppConfig& config) {
-    const AttendanceByDay attendance(config.attendance);
     QList<Homework> out;
+    const AttendanceByDay attendance(config.attendance);
     for (const Homework& hw : config.homework) {
         const QList<AttendanceEntry> around = attendance.of(hw);
         if (!isSettled(hw, config.students, config.studentJoined, around) ||

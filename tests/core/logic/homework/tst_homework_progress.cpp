@@ -57,6 +57,13 @@ private Q_SLOTS:
             QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
         }
+        const AttendanceByDay index(c.attendance);
+        for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250230"_s, u"2025-3-3"_s}) {
+            Homework h;
+            h.due = due;
+            QCOMPARE(absenceNotes(h, index.of(h)), absenceNotes(h, c.attendance));
+        }
+        QCOMPARE(absenceNotes(Homework{}, index.of(Homework{})), absenceNotes(Homework{}, c.attendance));
     }
 
     // The day index hands out exactly the entries a walk over the list finds covering the day, in the
