@@ -10,9 +10,12 @@ QImage renderWidget(QWidget& widget, QSize size) {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.resize(size);
     widget.show();
-    // Let layouts, pending resizes and posted updates settle before painting.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    // Let layouts, pending resizes and posted updates settle before painting. A widget may answer its first
+    // resize by moving a child to another layout, whose new size comes with the next round of events.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1.0);
     image.fill(Qt::transparent);

@@ -35,6 +35,19 @@ void FlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
+namespace {
+
+// An item at its preferred width, as tall as it is at that width: a wrapping item's hint may carry the
+// height of its narrowest form.
+QSize flowItemHint(const QLayoutItem* item) {
+    QSize hint = item->sizeHint();
+    if (item->hasHeightForWidth())
+        hint.setHeight(item->heightForWidth(hint.width()));
+    return hint;
+}
+
+} // namespace
+
 QSize FlowLayout::sizeHint() const {
     // One row of everything: what the layout would like with room enough.
     int width = 0;
@@ -43,8 +56,9 @@ QSize FlowLayout::sizeHint() const {
         if (item->isEmpty()) {
             continue;
         }
-        width += item->sizeHint().width() + (width > 0 ? m_horizontalGap : 0);
-        height = std::max(height, item->sizeHint().height());
+        const QSize hint = flowItemHint(item);
+        width += hint.width() + (width > 0 ? m_horizontalGap : 0);
+        height = std::max(height, hint.height());
     }
     const QMargins margins = contentsMargins();
     return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
@@ -73,7 +87,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             if (item->isEmpty()) {
                 continue;
             }
-            const QSize hint = item->sizeHint();
+            const QSize hint = flowItemHint(item);
             const int next = x + (x > 0 ? m_horizontalGap : 0) + hint.width();
             if (next > area.width() && x > 0) {
                 break;
@@ -88,7 +102,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
                 if (item->isEmpty()) {
                     continue;
                 }
-                const QSize hint = item->sizeHint();
+                const QSize hint = flowItemHint(item);
                 item->setGeometry(QRect(QPoint(left, y + (rowHeight - hint.height()) / 2), hint));
                 left += hint.width() + m_horizontalGap;
             }

@@ -48,6 +48,8 @@ constexpr int kHistoryRowsAtOnce = 40;
 constexpr int kHistorySearchWidth = 260;
 constexpr int kHistoryFilterGap = 16;
 constexpr int kHistoryPaneGap = 24;
+// On a small board the list keeps room for a readable title; the detail beside it takes what is left.
+constexpr int kHistoryListLeastWidth = 460;
 constexpr int kHistoryRowGap = 6;
 constexpr int kHistoryCardGap = 10;
 constexpr int kHistoryTagGap = 6;
@@ -464,6 +466,7 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& in
     m_listColumn->setSpacing(kHistoryRowGap);
     m_listScroll = plainScrollArea(m_listContent);
     m_listScroll->setObjectName(u"history-list"_s);
+    m_listScroll->setMinimumWidth(kHistoryListLeastWidth);
     panes->addWidget(m_listScroll, 2);
     panes->addWidget(m_detailHost, 3);
     m_detailColumn->setContentsMargins(0, 0, 0, 0);

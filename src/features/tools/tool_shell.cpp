@@ -71,7 +71,8 @@ ToolShell::ToolShell(const QString& title, QWidget* parent)
     m_header->setSpacing(0);
     m_header->addLayout(m_titles, 1);
     m_header->addSpacing(actionsGap);
-    m_header->addWidget(m_actions);
+    // Centred on the header's line as the close button is, whatever the title's height.
+    m_header->addWidget(m_actions, 0, Qt::AlignVCenter);
     m_header->addItem(m_closeGap);
     m_header->addWidget(m_close, 0, Qt::AlignVCenter);
 
@@ -161,7 +162,7 @@ void ToolShell::fitActions() {
         m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         m_titles->removeWidget(m_actions);
         delete m_titles->takeAt(m_titles->count() - 1); // the spacing above the row
-        m_header->insertWidget(2, m_actions);           // after the title and its gap
+        m_header->insertWidget(2, m_actions, 0, Qt::AlignVCenter); // after the title and its gap
     }
 }
 

@@ -46,6 +46,17 @@ constexpr int loadIconGap = 8;
 constexpr qreal pressedInk = 0.06;
 
 const QColor rangeGrey(0x9E, 0x9E, 0x9E);
+
+// The big line of the place column: the temperature now and, when there is room, the sky in words (the icon
+// beside it shows the sky too).
+QString weatherCurrentText(const WeatherInfo& info, bool withSky) {
+    return QString::number(info.temp) + u'°' + (withSky ? u" · "_s + info.label : QString());
+}
+
+// How wide that line is drawn; nothing without weather.
+qreal weatherCurrentWidth(const BoardTheme& theme, const std::optional<WeatherInfo>& info, bool withSky) {
+    return info ? tabularWidth(theme.textFont(bigSize * theme.scale), weatherCurrentText(*info, withSky)) : 0;
+}
 constexpr QRgb lowColor = 0xFF3E8FD0;
 
 // "날씨 새로고침" before the first weather has come: the refresh icon and the text, or the spinner and
@@ -126,6 +137,7 @@ struct WeatherCard::Layout {
     QRectF range;
     QRectF chevron;
     QRect refresh;
+    bool skyInWords = true; // the temperature's line names the sky
 };
 
 WeatherCard::WeatherCard(Callbacks callbacks, QWidget* parent)
@@ -212,6 +224,12 @@ WeatherCard::Layout WeatherCard::layout() const {
     const qreal columnsRight = out.range.left() - rangeGap;
     const qreal free = std::max(0.0, columnsRight - columnsLeft - 2 * dividerGap - 1);
     const qreal placeWidth = free * placeShare / (placeShare + dustShare);
+    // On a crowded header the dust column goes first, then the sky in words, so the temperature keeps the room.
+    if (placeWidth < std::max<qreal>(leastColumn, weatherCurrentWidth(theme, m_inputs.info, true))) {
+        out.place = QRectF(columnsLeft, top, std::max(0.0, columnsRight - columnsLeft), inner);
+        out.skyInWords = out.place.width() >= weatherCurrentWidth(theme, m_inputs.info, true);
+        return out;
+    }
     out.place = QRectF(columnsLeft, top, placeWidth, inner);
     out.divider = QRectF(out.place.right() + dividerGap, mid - dividerHeight / 2.0, 1, dividerHeight);
     out.dust = QRectF(out.divider.right() + dividerGap, top, free - placeWidth, inner);
@@ -237,7 +255,7 @@ void WeatherCard::paintEvent(QPaintEvent*) {
     painter.setPen(palette.ink); // text drawn without a pen leaves no mark, emoji included
     painter.drawText(parts.icon, Qt::AlignCenter, info.icon);
     paintIcon(painter, parts.chevron, u"chevron-right"_s, palette.mutedInk);
-    if (parts.place.width() < leastColumn)
+    if (parts.place.width() < std::max<qreal>(leastColumn, weatherCurrentWidth(theme, m_inputs.info, false)))
         return; // a crowded header: the sky and the range only
 
     // Two lines in each column: a small one and a big one, the pair centred in the tile.
@@ -258,8 +276,10 @@ void WeatherCard::paintEvent(QPaintEvent*) {
     painter.setFont(big);
     painter.setPen(palette.ink);
     drawTabular(painter, line(parts.place, firstTop + smallHeight, bigHeight), Qt::AlignLeft,
-                QString::number(info.temp) + u"° · "_s + info.label);
+                weatherCurrentText(info, parts.skyInWords));
 
+    if (parts.dust.isEmpty())
+        return;
     painter.fillRect(parts.divider, palette.softAccent);
 
     painter.setFont(big);

@@ -408,6 +408,26 @@ private Q_SLOTS:
         QVERIFY(p.named(u"history-detail"_s)->isVisible());
     }
 
+    // On a small board the list keeps room for a title a teacher can read, the detail beside it stays inside
+    // the window, and the view choice stands on one line with "닫기".
+    void smallBoard() {
+        Panel p;
+        p.root.resize(1024, 640);
+        p.click(u"history-row-a"_s);
+        QCoreApplication::processEvents();
+        const QWidget* list = p.named(u"history-list"_s);
+        const QWidget* detail = p.named(u"history-detail"_s);
+        QVERIFY(list && detail && detail->isVisible());
+        QVERIFY2(list->width() >= 440, qPrintable(QString::number(list->width())));
+        const QRect detailBox(detail->mapTo(&p.root, QPoint()), detail->size());
+        QVERIFY2(p.root.rect().contains(detailBox), qPrintable(u"%1 %2"_s.arg(detailBox.right()).arg(detailBox.bottom())));
+        const auto middle = [&](const QString& key) {
+            const QWidget* widget = p.panel->findChild<QWidget*>(key);
+            return widget->mapTo(&p.root, QPointF(0, widget->height() / 2.0)).y();
+        };
+        QVERIFY(qAbs(middle(u"history-view-list"_s) - middle(u"tool-shell-close"_s)) <= 1);
+    }
+
     // The sheet holds the newest 24 listed items, oldest at the left, with the rates on paper; a failed
     // print says so at the bottom.
     void printing() {
