@@ -137,13 +137,19 @@ void BM_HistoryGridRows(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryGridRows)->Unit(benchmark::kMillisecond);
 
-// The record's folders and the document are made once, before anything is timed.
-[[maybe_unused]] const bool kPrepared = [] {
-    static QTemporaryDir folder;
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
     AppPaths::setDataDir(folder.path());
     AppPaths::setTempDir(folder.path());
-    (void)document();
-    return true;
-}();
-
-} // namespace
+    (void)registerBuiltInFonts();
+    (void)document(); // made once, before anything is timed
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
