@@ -21,6 +21,22 @@ QString localYmdOfMs(qint64 ms) {
     return ymdOf(QDateTime::fromMSecsSinceEpoch(ms));
 }
 
+// The names of the roster's lines, worked out once for a roster that the rules ask about for every item of
+// a long-kept class. The roster is kept alongside: while this copy shares its data, a change to either list
+// copies it first, so the same data means the same lines.
+const QStringList& namesOfLines(const QStringList& students) {
+    thread_local QStringList roster;
+    thread_local QStringList names;
+    if (roster.constData() != students.constData() || roster.size() != students.size()) {
+        roster = students;
+        names.clear();
+        names.reserve(students.size());
+        for (const QString& line : students)
+            names.append(studentName(line));
+    }
+    return names;
+}
+
 } // namespace
 
 QString homeworkOutcomeText(HomeworkOutcome outcome) {
@@ -39,10 +55,9 @@ QStringList targetStudents(const Homework& homework, const QStringList& students
     const QString day = homeworkYmd(homework).value_or(QString());
     const QSet<QString> excluded(homework.excluded.cbegin(), homework.excluded.cend());
     QStringList out;
-    for (const QString& line : students) {
-        QString name = studentName(line);
+    for (const QString& name : namesOfLines(students)) {
         if (!name.isEmpty() && !excluded.contains(name) && inClassOn(joined, name, day))
-            out.append(std::move(name));
+            out.append(name);
     }
     return out;
 }

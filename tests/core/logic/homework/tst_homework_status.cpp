@@ -81,6 +81,19 @@ private Q_SLOTS:
         QCOMPARE(requiredStudents(homework, kRoster, kJoined, attendance), required);
     }
 
+    // The roster's names are kept between calls: an edit of the roster, in place or in a copy, still shows.
+    void rosterEditsReachTheTargets() {
+        const Homework homework = dueOn(u"20250310"_s);
+        QStringList roster = kRoster;
+        QCOMPARE(targetStudents(homework, roster, kJoined), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
+        roster[1] = u"2 라"_s; // the caller's own list changed where it stands
+        QCOMPARE(targetStudents(homework, roster, kJoined), (QStringList{u"가"_s, u"라"_s, u"다"_s}));
+        QStringList longer = roster;
+        longer.append(u"4 마"_s);
+        QCOMPARE(targetStudents(homework, longer, kJoined), (QStringList{u"가"_s, u"라"_s, u"다"_s, u"마"_s}));
+        QCOMPARE(targetStudents(homework, kRoster, kJoined), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
+    }
+
     void completeness_data() {
         QTest::addColumn<QStringList>("roster");
         QTest::addColumn<bool>("done");
