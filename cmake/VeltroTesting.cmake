@@ -88,6 +88,8 @@ function(veltro_moc_test_sources exe)
             COMMENT "moc ${base}.cpp" VERBATIM)
         target_sources(${exe} PRIVATE ${moc_dir}/${base}.moc)
         set_source_files_properties(${src} PROPERTIES SKIP_AUTOMOC ON)
+        # A build folder from before this rule keeps AUTOMOC's old copy, which comes first on the include path.
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/include/${base}.moc)
     endforeach()
     target_include_directories(${exe} PRIVATE ${moc_dir})
 endfunction()

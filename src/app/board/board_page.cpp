@@ -1056,8 +1056,6 @@ QWidget* BoardPage::layer(const QString& key) const {
 void BoardPage::placeLayers() {
     const QRect all = rect();
     m_body->setGeometry(all);
-    const int drawerWidth = std::min(560, std::max(360, width() * 2 / 5));
-    const QRect side(width() - drawerWidth, 0, drawerWidth, height());
     // From the bottom: body, overlay, QR spotlight, homework drawer, side drawers, music, message.
     const std::initializer_list<QWidget*> layers{m_overlay, m_qr, m_homeworkDrawer, m_sideDrawer};
     QList<QWidget*> stack;
@@ -1073,12 +1071,8 @@ void BoardPage::placeLayers() {
     for (QWidget* layer : layers) {
         if (!layer)
             continue;
-        // A side drawer of our own covers the page with its scrim; the stand-ins keep to the side.
-        const bool ownScrim = qobject_cast<SideDrawer*>(layer) != nullptr;
-        layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !ownScrim ? side : all);
-        // A sliding drawer covers the whole board and places its own panel.
-        const bool sliding = qobject_cast<SideDrawer*>(layer) != nullptr;
-        layer->setGeometry((layer == m_homeworkDrawer || layer == m_sideDrawer) && !sliding ? side : all);
+        // Every layer covers the board; the drawers slide their panels in over their own scrim.
+        layer->setGeometry(all);
         if (!stacked)
             layer->raise();
     }

@@ -476,6 +476,23 @@ private Q_SLOTS:
         QCOMPARE(b.board().view().overlay, Overlay::focus);
     }
 
+    // The drawers slide over the whole board behind their own scrim, whatever holds the sliding frame.
+    void drawersCoverTheBoard() {
+        Board b([](AppConfig c) {
+            return c.copyWith({.students = QStringList{u"1 김가람"_s, u"2 이나래"_s},
+                               .homework = QList<Homework>{
+                                   Homework{.id = u"h1"_s, .text = u"일기"_s, .due = u"20250304"_s}}});
+        });
+        b.board().setDrawerHomework(u"h1"_s);
+        b.settle();
+        QVERIFY(b.page().layer(u"homeworkDrawer"_s));
+        QCOMPARE(b.page().layer(u"homeworkDrawer"_s)->geometry(), b.page().rect());
+        b.board().setDrawerHomework(std::nullopt);
+        b.board().setSidePanel(SidePanel::coupons);
+        b.settle();
+        QCOMPARE(b.page().layer(u"couponDrawer"_s)->geometry(), b.page().rect());
+    }
+
     // The attendance overlay writes through the attendance actions and closes back to the board.
     void attendanceTool() {
         Board b([](AppConfig c) { return c.copyWith({.students = QStringList{u"1 김가람"_s, u"2 이나래"_s}}); });
