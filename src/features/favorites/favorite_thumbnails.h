@@ -24,7 +24,8 @@ public:
     // Whether the path is a picture worth a thumbnail: a picture's extension, not on a network share.
     [[nodiscard]] static bool wantsThumbnail(const QString& path);
     // Looks at the file again on a worker: a new or changed picture is decoded, a gone or unreadable one
-    // loses its thumbnail. `ready` follows when what is shown changed.
+    // loses its thumbnail. `ready` follows when what is shown changed, before `refresh` returns if the look
+    // was already done.
     void refresh(const QString& path);
     // The thumbnail known now; a null image shows the type emoji.
     [[nodiscard]] QImage thumbnail(const QString& path) const;

@@ -433,7 +433,6 @@ void FavoritesPanel::setInputs(const Inputs& inputs) {
             tile->setFavorite(favorite);
         }
         tile->setThumbnail(m_thumbnails->thumbnail(favorite.path));
-        m_thumbnails->refresh(favorite.path);
         kept.insert(favorite.id, tile);
         ordered.append(tile);
     }
@@ -442,6 +441,9 @@ void FavoritesPanel::setInputs(const Inputs& inputs) {
         gone->deleteLater();
     }
     m_tiles = kept;
+    // Looked at only now that every tile is in place: a quick look reports back before `refresh` returns.
+    for (const Favorite& favorite : inputs.favorites)
+        m_thumbnails->refresh(favorite.path);
     m_grid->setTiles(ordered);
     const bool empty = inputs.favorites.isEmpty();
     m_empty->setVisible(empty);
