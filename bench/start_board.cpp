@@ -1,8 +1,8 @@
-// Starts the board as the program does, on the three-year document, and quits as soon as its first
-// frame is painted, so bench/measure_start.sh can time start-up from the outside against a bare
-// window ("empty"). "fresh" starts it on an empty class instead. Nothing is fetched or played. Each
-// document is written once into a folder of its own under $VELTRO_BENCH_DIR (default: a folder in
-// /tmp) before the first timed run. Prints the peak resident memory.
+// Starts the board as the program does, on the three-year document, and ends as soon as its first
+// frame is painted, so bench/measure_start.sh can time start-up from the outside against a bare window
+// ("empty"). "fresh" starts it on an empty class instead. Nothing is fetched or played. Each document is written
+// once into a folder of its own under $VELTRO_BENCH_DIR (default: a folder in /tmp) before the first
+// timed run. Prints the peak resident memory and ends without taking the board down.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -51,9 +50,7 @@ int main(int argc, char* argv[]) {
         window.resize(1024, 640);
         window.installEventFilter(&watcher);
         window.show();
-        const int result = QApplication::exec();
-        std::printf("%s\n", peakResidentKb().constData());
-        return result;
+        endWithPeakMemory(QApplication::exec());
     }
 
     const bool fresh = argc > 1 && qstrcmp(argv[1], "fresh") == 0;
@@ -84,7 +81,5 @@ int main(int argc, char* argv[]) {
     root.resize(1024, 640);
     root.page()->installEventFilter(&watcher);
     root.show();
-    const int result = QApplication::exec();
-    std::printf("%s\n", peakResidentKb().constData());
-    return result;
+    endWithPeakMemory(QApplication::exec());
 }

@@ -1,6 +1,6 @@
 // Starts like the program does and quits as soon as the first window has been painted, so a script
 // can time start-up from the outside. "empty" shows a bare Qt Widgets window instead: the yardstick
-// for what any Qt program costs on this machine. Before quitting it prints the peak resident memory.
+// for what any Qt program costs on this machine. It prints the peak resident memory and ends at once.
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +54,5 @@ int main(int argc, char* argv[]) {
         }
     }
     window.show();
-    const int result = QApplication::exec();
-    std::printf("%s\n", peakResidentKb().constData());
-    return result;
+    endWithPeakMemory(QApplication::exec());
 }
