@@ -1,5 +1,7 @@
 #include "core/model/json.h"
 
+#include "core/model/json_parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,6 +87,9 @@ void dumpInto(const Json& value, QByteArray& out) {
 
 namespace {
 
+// From this length on a text is read in pieces on several threads.
+constexpr qsizetype kPiecesFrom = 512 * 1024;
+
 // Thrown from inside the parser to stop it at once.
 struct TooManyObjects {};
 
@@ -104,6 +109,12 @@ template <class... Callback> Result<Json> parseWith(const QByteArray& text, Call
 } // namespace
 
 Result<Json> parse(const QByteArray& text) {
+    // A long-kept class's document is read on several threads; a fault found there is read again
+    // the ordinary way, which names it.
+    if (text.size() >= kPiecesFrom) {
+        if (std::optional<Json> value = parseInPieces(text, kMaxDepth))
+            return std::move(*value);
+    }
     return parseWith(text);
 }
 

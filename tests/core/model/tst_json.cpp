@@ -1,4 +1,5 @@
 #include "core/model/json.h"
+#include "core/model/json_parallel.h"
 
 #include <QTest>
 #include <limits>
@@ -47,6 +48,23 @@ Json parsed(const char* text) {
     if (!r.ok())
         qFatal("bad test JSON");
     return r.value();
+}
+
+// A list long enough to be read in several pieces, its texts holding brackets, commas and escaped quotes.
+QByteArray longList(int count) {
+    QByteArray list = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            list += ",\n  ";
+        list += "{\"id\": \"h" + QByteArray::number(i) + "\", \"text\": \"국어 [1], {2} \\\"따옴표\\\"\", \"n\": " +
+                QByteArray::number(i) + ", \"by\": [\"가\", \"나\"], \"at\": {\"가\": 1.5}}";
+    }
+    return list + "]";
+}
+
+// The value one reading of the whole text gives.
+Json readWhole(const QByteArray& text) {
+    return Json::parse(text.constData(), text.constData() + text.size());
 }
 
 } // namespace
@@ -174,6 +192,63 @@ private Q_SLOTS:
         // Brackets inside texts, escaped quotes included, are not nesting.
         const QByteArray quoted = "[\"" + QByteArray(1000, '[') + "\\\"\"]";
         QVERIFY(json::parse(quoted).ok());
+    }
+
+    void readingInPiecesGivesTheSameValue_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray list = longList(800);
+        QTest::newRow("stored shape") << "{\"config\": {\"a\": 1, \"homework\": " + list + ", \"notes\": " + list +
+                                             ", \"none\": [], \"nothing\": {}, \"z\": \"끝\"}, \"updatedAt\": 5}";
+        // A name given twice keeps its first place and its last value, across the pieces too.
+        QTest::newRow("names twice") << "{\"k\": 1, \"big\": " + list + ", \"k\": 2, \"big\": [1], \"x\": null}";
+        QTest::newRow("lists of lists") << "[" + list + ", " + list + ", 1, \"x\", []]";
+        QTest::newRow("deep inside") << "{\"a\": {\"b\": {\"c\": " + list + "}}}";
+        QTest::newRow("written out")
+            << json::dump(readWhole("{\"config\": {\"homework\": " + list + ", \"z\": [true, false]}}"));
+        QTest::newRow("spaces around") << "\n\t " + list + " \r\n";
+    }
+    void readingInPiecesGivesTheSameValue() {
+        QFETCH(QByteArray, text);
+        const std::optional<Json> pieces = json::parseInPieces(text, json::kMaxDepth);
+        QVERIFY(pieces.has_value());
+        const Json whole = readWhole(text);
+        QVERIFY(*pieces == whole);
+        QCOMPARE(json::dump(*pieces), json::dump(whole)); // the same order of members too
+    }
+
+    // A text that is not valid JSON is never taken from the pieces: the ordinary reading names its fault.
+    void faultsInALongTextAreReadTheOrdinaryWay_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray list = longList(800);
+        QByteArray late = list;
+        late.replace("\"n\": 400,", "\"n\": tru,");
+        QTest::newRow("comma at the end") << list.chopped(1) + ",]";
+        QTest::newRow("no colon") << "{\"config\" " + list + "}";
+        QTest::newRow("wrong bracket") << "{\"a\": " + list + "]";
+        QTest::newRow("text after") << list + " x";
+        QTest::newRow("open text") << list + " \"";
+        QTest::newRow("fault halfway") << late;
+        QTest::newRow("name not a text") << "{1: " + list + "}";
+        QTest::newRow("empty member") << "{\"a\": 1, , \"b\": " + list + "}";
+        QTest::newRow("too deep") << "[" + list + ", " + QByteArray(300, '[') + QByteArray(300, ']') + "]";
+    }
+    void faultsInALongTextAreReadTheOrdinaryWay() {
+        QFETCH(QByteArray, text);
+        QVERIFY(!json::parseInPieces(text, json::kMaxDepth).has_value());
+    }
+
+    // A document long enough to be read in pieces, with a fault, fails with the reason the library gives.
+    void aLongDocumentsFaultIsNamedAsUsual() {
+        QByteArray text = "{\"config\": {\"homework\": " + longList(800) + "}}" + QByteArray(600 * 1024, ' ');
+        text.replace("\"n\": 400,", "\"n\": 400 401,");
+        const Result<Json> read = json::parse(text);
+        QVERIFY(!read.ok());
+        try {
+            (void)readWhole(text);
+            QFAIL("the text reads as valid JSON");
+        } catch (const Json::parse_error& e) {
+            QCOMPARE(read.error(), QString::fromUtf8(e.what()));
+        }
     }
 
     void brokenUtf8IsReplacedOnWrite() {

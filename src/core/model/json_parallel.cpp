@@ -1,0 +1,336 @@
+#include "core/model/json_parallel.h"
+
+#include <QHash>
+#include <QList>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace veltro::json {
+
+namespace json_parallel_detail {
+
+// Containers this deep have their members or elements marked; deeper ones are read whole inside a piece.
+constexpr int kMarkedDepth = 3;
+// About the text one thread reads at a time.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+constexpr unsigned kMostThreads = 8;
+
+struct Container {
+    qsizetype open = 0;
+    qsizetype close = -1;
+    QList<qsizetype> commas; // the separators directly inside
+};
+
+struct Outline {
+    QList<Container> containers;
+    QHash<qsizetype, int> byOpen; // where a marked container opens → its index
+};
+
+// One pass over the text: strings stepped over, the depth followed, the outer containers marked.
+std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth) {
+    Outline outline;
+    std::vector<int> path; // the marked containers around the current place
+    int depth = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (text[i]) {
+        case '"':
+            for (++i; i < size && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+            if (i >= size)
+                return std::nullopt;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                return std::nullopt;
+            if (depth <= kMarkedDepth) {
+                path.push_back(int(outline.containers.size()));
+                outline.byOpen.insert(i, int(outline.containers.size()));
+                outline.containers.append(Container{i, -1, {}});
+            }
+            break;
+        case ']':
+        case '}':
+            if (depth == 0)
+                return std::nullopt;
+            if (depth <= kMarkedDepth) {
+                outline.containers[path.back()].close = i;
+                path.pop_back();
+            }
+            --depth;
+            break;
+        case ',':
+            if (depth >= 1 && depth <= kMarkedDepth)
+                outline.containers[path.back()].commas.append(i);
+            break;
+        default:
+            break;
+        }
+    }
+    if (depth != 0)
+        return std::nullopt;
+    return outline;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+struct Span {
+    qsizetype begin = 0;
+    qsizetype end = 0; // one past the last byte
+    [[nodiscard]] qsizetype size() const { return end - begin; }
+};
+
+Span trimmed(const char* text, Span span) {
+    while (span.begin < span.end && isSpace(text[span.begin]))
+        ++span.begin;
+    while (span.end > span.begin && isSpace(text[span.end - 1]))
+        --span.end;
+    return span;
+}
+
+// How a value is put together: read whole, read as a run of members or elements, or made of parts.
+struct Plan {
+    enum class Kind { whole, run, object, array };
+    Kind kind = Kind::whole;
+    Span text;               // whole and run: what is read
+    bool runOfMembers = false; // run: read between braces (members) or brackets (elements)
+    std::string key;          // a part of an object made of parts: its member's name
+    std::vector<Plan> parts;
+    Json value; // whole and run: what the reader made
+};
+
+class Planner {
+public:
+    Planner(const char* text, const Outline& outline) : m_text(text), m_outline(outline) {}
+
+    // False when the text is not built as JSON should be; the caller then reads it the ordinary way.
+    bool plan(Span value, Plan& into) {
+        const auto found = m_outline.byOpen.constFind(value.begin);
+        if (found == m_outline.byOpen.cend() || value.size() < kPieceBytes) {
+            into.kind = Plan::Kind::whole;
+            into.text = value;
+            return true;
+        }
+        const Container& container = m_outline.containers.at(*found);
+        const bool object = m_text[container.open] == '{';
+        if (container.close != value.end - 1 || m_text[container.close] != (object ? '}' : ']'))
+            return false;
+        into.kind = object ? Plan::Kind::object : Plan::Kind::array;
+        std::vector<Span> items;
+        qsizetype from = container.open + 1;
+        for (const qsizetype comma : container.commas) {
+            items.push_back(trimmed(m_text, {from, comma}));
+            from = comma + 1;
+        }
+        items.push_back(trimmed(m_text, {from, container.close}));
+        if (items.size() == 1 && items.front().size() == 0)
+            return true; // empty
+        std::optional<Span> run;
+        const auto closeRun = [&] {
+            if (run) {
+                Plan part;
+                part.kind = Plan::Kind::run;
+                part.text = *run;
+                part.runOfMembers = object;
+                into.parts.push_back(std::move(part));
+                run.reset();
+            }
+        };
+        for (const Span item : items) {
+            if (item.size() == 0)
+                return false;
+            const std::optional<Span> big = object ? bigMemberValue(item) : bigValue(item);
+            if (!big) {
+                run = run ? Span{run->begin, item.end} : item;
+                if (run->size() >= kPieceBytes)
+                    closeRun();
+                continue;
+            }
+            closeRun();
+            Plan part;
+            if (object && !readKey(item, part.key))
+                return false;
+            if (!plan(*big, part))
+                return false;
+            into.parts.push_back(std::move(part));
+        }
+        closeRun();
+        return true;
+    }
+
+private:
+    // The value itself when it is a marked container worth reading in parts.
+    [[nodiscard]] std::optional<Span> bigValue(Span value) const {
+        if (value.size() < kPieceBytes || !m_outline.byOpen.contains(value.begin))
+            return std::nullopt;
+        return value;
+    }
+
+    // The value of a member (`"name": value`) when it is worth reading in parts.
+    [[nodiscard]] std::optional<Span> bigMemberValue(Span member) const {
+        if (member.size() < kPieceBytes)
+            return std::nullopt;
+        const qsizetype colon = keyEnd(member);
+        if (colon < 0)
+            return std::nullopt; // read in a run, where the reader finds the fault
+        qsizetype at = colon;
+        while (at < member.end && isSpace(m_text[at]))
+            ++at;
+        if (at >= member.end || m_text[at] != ':')
+            return std::nullopt;
+        return bigValue(trimmed(m_text, {at + 1, member.end}));
+    }
+
+    // Where the member's name ends (one past its closing quote), or -1.
+    [[nodiscard]] qsizetype keyEnd(Span member) const {
+        if (m_text[member.begin] != '"')
+            return -1;
+        for (qsizetype i = member.begin + 1; i < member.end; ++i) {
+            if (m_text[i] == '\\')
+                ++i;
+            else if (m_text[i] == '"')
+                return i + 1;
+        }
+        return -1;
+    }
+
+    bool readKey(Span member, std::string& key) const {
+        const qsizetype end = keyEnd(member);
+        try {
+            const Json name = Json::parse(m_text + member.begin, m_text + end);
+            if (!name.is_string())
+                return false;
+            key = name.get<std::string>();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    const char* m_text;
+    const Outline& m_outline;
+};
+
+void collectReads(Plan& plan, std::vector<Plan*>& reads) {
+    if (plan.kind == Plan::Kind::whole || plan.kind == Plan::Kind::run) {
+        reads.push_back(&plan);
+        return;
+    }
+    for (Plan& part : plan.parts)
+        collectReads(part, reads);
+}
+
+void read(const char* text, Plan& plan) {
+    if (plan.kind == Plan::Kind::whole) {
+        plan.value = Json::parse(text + plan.text.begin, text + plan.text.end);
+        return;
+    }
+    std::string wrapped;
+    wrapped.reserve(size_t(plan.text.size()) + 2);
+    wrapped += plan.runOfMembers ? '{' : '[';
+    wrapped.append(text + plan.text.begin, size_t(plan.text.size()));
+    wrapped += plan.runOfMembers ? '}' : ']';
+    plan.value = Json::parse(wrapped);
+}
+
+// Reads every piece, the largest first, on as many threads as help; false when one is not valid JSON.
+bool readAll(const char* text, std::vector<Plan*>& reads) {
+    std::sort(reads.begin(), reads.end(), [](const Plan* a, const Plan* b) { return a->text.size() > b->text.size(); });
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (size_t i = next++; i < reads.size() && !failed; i = next++) {
+            try {
+                read(text, *reads[i]);
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        }
+    };
+    const unsigned helpers =
+        std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads, unsigned(reads.size())}) -
+        1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the reading.
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
+}
+
+Json assemble(Plan& plan) {
+    switch (plan.kind) {
+    case Plan::Kind::whole:
+    case Plan::Kind::run: // runs are taken apart by the container they are in
+        return std::move(plan.value);
+    case Plan::Kind::object: {
+        // Room for every member at once: the members' list would otherwise copy (not move) what it
+        // holds each time it grows, since the names it keeps are constant.
+        size_t members = 0;
+        for (const Plan& part : plan.parts)
+            members += part.kind == Plan::Kind::run ? part.value.size() : 1;
+        Json object = Json::object();
+        object.get_ref<Json::object_t&>().reserve(members);
+        for (Plan& part : plan.parts) {
+            if (part.kind == Plan::Kind::run) {
+                // Members in their order; a name given twice keeps its first place and its last value,
+                // as one reading does.
+                for (auto member = part.value.begin(); member != part.value.end(); ++member)
+                    object[member.key()] = std::move(*member);
+            } else {
+                object[part.key] = assemble(part);
+            }
+        }
+        return object;
+    }
+    case Plan::Kind::array: {
+        size_t elements = 0;
+        for (const Plan& part : plan.parts)
+            elements += part.kind == Plan::Kind::run ? part.value.size() : 1;
+        Json array = Json::array();
+        array.get_ref<Json::array_t&>().reserve(elements);
+        for (Plan& part : plan.parts) {
+            if (part.kind == Plan::Kind::run) {
+                for (Json& element : part.value)
+                    array.push_back(std::move(element));
+            } else {
+                array.push_back(assemble(part));
+            }
+        }
+        return array;
+    }
+    }
+    return {};
+}
+
+} // namespace json_parallel_detail
+
+std::optional<Json> parseInPieces(const QByteArray& text, int maxDepth) {
+    using namespace json_parallel_detail;
+    const char* data = text.constData();
+    const std::optional<Outline> outline = outlineOf(data, text.size(), maxDepth);
+    if (!outline)
+        return std::nullopt;
+    Plan plan;
+    if (!Planner(data, *outline).plan(trimmed(data, {0, text.size()}), plan))
+        return std::nullopt;
+    std::vector<Plan*> reads;
+    collectReads(plan, reads);
+    if (!readAll(data, reads))
+        return std::nullopt;
+    return assemble(plan);
+}
+
+} // namespace veltro::json
