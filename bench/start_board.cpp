@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -76,10 +77,15 @@ int main(int argc, char* argv[]) {
     config.load();
     veltro::BoardDataStore data(clock);
     data.load();
-    veltro::VeltroApp root({&config, nullptr, nullptr, &data, nullptr},
-                           veltro::BoardController::Services{&clock, &veltro::Timers::system()});
-    root.resize(1024, 640);
-    root.page()->installEventFilter(&watcher);
-    root.show();
+    // The window is shown before the board is put in it, as the program does.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(1024, 640);
+    window.show();
+    auto* root = new veltro::VeltroApp({&config, nullptr, nullptr, &data, nullptr},
+                                       veltro::BoardController::Services{&clock, &veltro::Timers::system()}, &window);
+    root->page()->installEventFilter(&watcher);
+    layout->addWidget(root);
     endWithPeakMemory(QApplication::exec());
 }

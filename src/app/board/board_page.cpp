@@ -100,8 +100,21 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     if (m_stores.weather)
         connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
     m_controller->openSetupIfFirstRun();
+    takeWindowSize();
     apply();
     m_controller->start();
+}
+
+void BoardPage::takeWindowSize() {
+    // Built inside a window that has its size already (as the program starts), the page lays itself out at
+    // that size before its cards are filled: each card is scaled once while still empty, instead of again,
+    // with all its rows, when the window first lays the page out.
+    const QWidget* top = window();
+    if (top == this || !top->testAttribute(Qt::WA_Resized))
+        return;
+    resize(top->size());
+    placeLayers();
+    m_body->layout()->activate();
 }
 
 void BoardPage::makeHeader() {

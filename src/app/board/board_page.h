@@ -68,6 +68,7 @@ private:
     void makeEditBar();
     void makeGrid();
     void layOutBody();
+    void takeWindowSize();
     void makeCards();
     void makeLayers();
 
