@@ -4,6 +4,7 @@
 #include <QList>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -35,14 +36,22 @@ std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth)
     int depth = 0;
     for (qsizetype i = 0; i < size; ++i) {
         switch (text[i]) {
-        case '"':
-            for (++i; i < size && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
+        case '"': {
+            // The closing quote is the first one after an even run of backslashes.
+            const qsizetype opening = i;
+            for (;;) {
+                const void* quote = std::memchr(text + i + 1, '"', size_t(size - i - 1));
+                if (quote == nullptr)
+                    return std::nullopt;
+                i = static_cast<const char*>(quote) - text;
+                qsizetype slashes = 0;
+                while (i - slashes - 1 > opening && text[i - slashes - 1] == '\\')
+                    ++slashes;
+                if (slashes % 2 == 0)
+                    break;
             }
-            if (i >= size)
-                return std::nullopt;
             break;
+        }
         case '[':
         case '{':
             if (++depth > maxDepth)

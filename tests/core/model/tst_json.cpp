@@ -50,13 +50,14 @@ Json parsed(const char* text) {
     return r.value();
 }
 
-// A list long enough to be read in several pieces, its texts holding brackets, commas and escaped quotes.
+// A list long enough to be read in several pieces, its texts holding brackets, commas, escaped quotes and a
+// backslash just before the closing quote.
 QByteArray longList(int count) {
     QByteArray list = "[";
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             list += ",\n  ";
-        list += "{\"id\": \"h" + QByteArray::number(i) + "\", \"text\": \"국어 [1], {2} \\\"따옴표\\\"\", \"n\": " +
+        list += "{\"id\": \"h" + QByteArray::number(i) + "\", \"text\": \"국어 [1], {2} \\\"따옴표\\\" \\\\\", \"n\": " +
                 QByteArray::number(i) + ", \"by\": [\"가\", \"나\"], \"at\": {\"가\": 1.5}}";
     }
     return list + "]";
