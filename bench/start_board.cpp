@@ -44,9 +44,9 @@ private:
 
 int main(int argc, char* argv[]) {
     const bool empty = argc > 1 && qstrcmp(argv[1], "empty") == 0;
-    QApplication app(argc, argv);
-    FirstFrame watcher;
     if (empty) {
+        QApplication app(argc, argv);
+        FirstFrame watcher;
         QWidget window;
         window.resize(1024, 640);
         window.installEventFilter(&watcher);
@@ -70,7 +70,11 @@ int main(int argc, char* argv[]) {
         out.write(veltro::encodeStoredDocument(json, 0));
     }
 
+    // As the program does: the class's file is read while the toolkit starts.
     QApplication::setApplicationName(u"Veltro"_s);
+    veltro::ConfigStore::readAhead();
+    QApplication app(argc, argv);
+    FirstFrame watcher;
     veltro::registerBuiltInFonts();
     const veltro::Clock& clock = veltro::Clock::system();
     veltro::ConfigStore config(nullptr, clock);

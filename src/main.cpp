@@ -1,6 +1,7 @@
 #include "app/app_shell.h"
 #include "app/window_ops.h"
 #include "core/data/os_key_vault.h"
+#include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "runner/single_instance.h"
 #include "runner/title_bar.h"
@@ -10,8 +11,10 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The class's file is read while the toolkit starts and the window is made.
     QApplication::setApplicationName(u"Veltro"_s);
+    veltro::ConfigStore::readAhead();
+    QApplication app(argc, argv);
 
     // A second start only brings the running board forward; it never shows a window of its own.
     veltro::SingleInstance instance;

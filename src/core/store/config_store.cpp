@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <future>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,29 @@ FileRead readWithRetries(const QString& file) {
         read = readFileCapped(file, kMaxConfigBytes);
     }
     return read;
+}
+
+// config.json as read and decoded ahead of `load`, on a worker.
+struct ReadAhead {
+    QString file;
+    FileRead read;
+    std::optional<StoredDocument> stored; // none when the text is no document: `load` reads it again to say why
+};
+
+std::future<ReadAhead>& readAheadSlot() {
+    static std::future<ReadAhead> slot;
+    return slot;
+}
+
+// What was read ahead, when it was of this file.
+std::optional<ReadAhead> takeReadAhead(const QString& file) {
+    std::future<ReadAhead>& slot = readAheadSlot();
+    if (!slot.valid())
+        return std::nullopt;
+    ReadAhead taken = slot.get();
+    if (taken.file != file)
+        return std::nullopt;
+    return taken;
 }
 
 // The copies a damaged config.json can be restored from, newest first.
@@ -164,10 +188,24 @@ void ConfigStore::setFileWriter(const FileWriter& writer) {
     m_fileWriter = &writer;
 }
 
+void ConfigStore::readAhead() {
+    readAheadSlot() = std::async(std::launch::async, [file = AppPaths::dataFile(kConfigFileName)] {
+        ReadAhead ahead{file, readWithRetries(file), std::nullopt};
+        if (ahead.read.status == FileRead::Status::ok) {
+            try {
+                ahead.stored = readStoredDocument(ahead.read.bytes);
+            } catch (const std::exception&) {
+            }
+        }
+        return ahead;
+    });
+}
+
 void ConfigStore::load() {
     const QString file = resolveFile();
     m_firstRun = true;
-    FileRead read = readWithRetries(file);
+    std::optional<ReadAhead> ahead = takeReadAhead(file);
+    FileRead read = ahead ? std::move(ahead->read) : readWithRetries(file);
     bool haveJson = false;
     switch (read.status) {
     case FileRead::Status::missing:
@@ -187,7 +225,8 @@ void ConfigStore::load() {
         break;
     case FileRead::Status::ok:
         try {
-            StoredDocument stored = readStoredDocument(read.bytes);
+            StoredDocument stored =
+                ahead && ahead->stored ? std::move(*ahead->stored) : readStoredDocument(read.bytes);
             m_config = std::make_shared<const AppConfig>(std::move(stored.config));
             // The file came from this program's writer, so its JSON stands for the document's own.
             m_lastWritten = std::move(stored.json);

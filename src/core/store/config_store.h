@@ -51,6 +51,9 @@ public:
     // Reads config.json, or recovers from a damaged one; called once before the first frame.
     // Notifies once at the end.
     void load();
+    // Starts reading and decoding config.json on a worker, before the toolkit and the window are made;
+    // the next `load` of that file takes what it read instead of reading it again.
+    static void readAhead();
 
     void update(const ConfigEdit& edit);
 

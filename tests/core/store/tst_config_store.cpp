@@ -113,6 +113,34 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.file + u".tmp"_s));
     }
 
+    // What was read ahead is what the load would have read; damage found ahead is handled as ever, and a
+    // file read ahead for another folder is not taken.
+    void aFileReadAheadLoadsAsUsual() {
+        {
+            Fixture f;
+            QVERIFY(test::writeFile(f.file, kValidDocument));
+            ConfigStore::readAhead();
+            f.store.load();
+            QCOMPARE(f.store.config().grade, 4);
+            QCOMPARE(f.stats.today().localReads, 1);
+        }
+        {
+            Fixture f;
+            QVERIFY(test::writeFile(f.file, kValidDocument.left(20)));
+            ConfigStore::readAhead();
+            f.store.load();
+            QVERIFY(f.store.config() == AppConfig{});
+            QCOMPARE(damagedCopies(f.folder.dataDir()).size(), 1);
+        }
+        Fixture before;
+        QVERIFY(test::writeFile(before.file, kValidDocument));
+        ConfigStore::readAhead();
+        Fixture f; // its own data folder from here on
+        QVERIFY(test::writeFile(f.file, QByteArray(kValidDocument).replace("\"grade\":4", "\"grade\":6")));
+        f.store.load();
+        QCOMPARE(f.store.config().grade, 6);
+    }
+
     void damagedFilesAreKeptAsideAndDefaultsUsed_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("truncated") << kValidDocument.left(20);
