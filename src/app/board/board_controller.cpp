@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -305,9 +306,15 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
         return *m_homework;
     auto values = std::make_unique<HomeworkValues>(HomeworkValues{
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
-    values->pending = pendingHomework(c);
+    // Each of the three walks every homework item of the document, so on a long-kept class they are worked
+    // out side by side; the document is not changed meanwhile.
+    std::future<QList<Homework>> pending = std::async(std::launch::async, [&c] { return pendingHomework(c); });
+    std::future<qint64> coupons = std::async(std::launch::async, [&c] {
+        return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
+    });
     values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
-    values->couponCount = couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
+    values->pending = pending.get();
+    values->couponCount = coupons.get();
     m_drawerItems.reset(); // it points into the values it was worked out from
     m_homework = std::move(values);
     return *m_homework;
