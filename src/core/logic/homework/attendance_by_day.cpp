@@ -19,7 +19,14 @@ constexpr qint64 kMaxSpreadDays = 62;
 std::optional<qint64> calendarDayOf(const QString& ymd) {
     if (!isDayText(ymd))
         return std::nullopt;
-    const QDate date(ymd.first(4).toInt(), ymd.sliced(4, 2).toInt(), ymd.sliced(6, 2).toInt());
+    // Eight digits, as just checked: read straight from the characters.
+    const auto number = [&ymd](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i)
+            value = value * 10 + (ymd.at(i).unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
     return date.isValid() ? std::optional(date.toJulianDay()) : std::nullopt;
 }
 
