@@ -113,11 +113,16 @@ QFont BoardLabel::currentFont() const {
 }
 
 QSize BoardLabel::sizeHint() const {
-    const QFontMetricsF metrics(currentFont());
+    // Layouts ask again and again; the text is measured once per text and font.
+    const QFont font = currentFont();
+    if (m_measured && m_measuredFont == font)
+        return *m_measured;
+    const QFontMetricsF metrics(font);
     QString oneLine = m_text;
     oneLine.replace(u'\n', u' ');
-    const int width = qCeil(metrics.horizontalAdvance(oneLine));
-    return {width, qCeil(metrics.lineSpacing())};
+    m_measured = QSize(qCeil(metrics.horizontalAdvance(oneLine)), qCeil(metrics.lineSpacing()));
+    m_measuredFont = font;
+    return *m_measured;
 }
 
 QSize BoardLabel::minimumSizeHint() const {
@@ -161,6 +166,7 @@ bool BoardLabel::event(QEvent* event) {
 }
 
 void BoardLabel::changed() {
+    m_measured.reset();
     updateGeometry();
     update();
 }

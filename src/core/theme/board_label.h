@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -50,6 +51,8 @@ private:
     std::optional<QColor> m_color;
     int m_maxLines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable std::optional<QSize> m_measured; // the one-line size in m_measuredFont
+    mutable QFont m_measuredFont;
 };
 
 } // namespace veltro
