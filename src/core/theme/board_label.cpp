@@ -113,16 +113,13 @@ QFont BoardLabel::currentFont() const {
 }
 
 QSize BoardLabel::sizeHint() const {
-    // Layouts ask again and again; the text is measured once per text and font.
     const QFont font = currentFont();
-    if (m_measured && m_measuredFont == font)
-        return *m_measured;
-    const QFontMetricsF metrics(font);
-    QString oneLine = m_text;
-    oneLine.replace(u'\n', u' ');
-    m_measured = QSize(qCeil(metrics.horizontalAdvance(oneLine)), qCeil(metrics.lineSpacing()));
-    m_measuredFont = font;
-    return *m_measured;
+    return m_size.get(std::tuple(m_text, font), [this, &font] {
+        const QFontMetricsF metrics(font);
+        QString oneLine = m_text;
+        oneLine.replace(u'\n', u' ');
+        return QSize(qCeil(metrics.horizontalAdvance(oneLine)), qCeil(metrics.lineSpacing()));
+    });
 }
 
 QSize BoardLabel::minimumSizeHint() const {
@@ -166,7 +163,6 @@ bool BoardLabel::event(QEvent* event) {
 }
 
 void BoardLabel::changed() {
-    m_measured.reset();
     updateGeometry();
     update();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/theme/measured_size.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <tuple>
 
 namespace veltro {
 
@@ -51,8 +54,7 @@ private:
     std::optional<QColor> m_color;
     int m_maxLines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    mutable std::optional<QSize> m_measured; // the one-line size in m_measuredFont
-    mutable QFont m_measuredFont;
+    MeasuredSize<std::tuple<QString, QFont>> m_size; // on one line, by text and font
 };
 
 } // namespace veltro
