@@ -301,6 +301,51 @@ private Q_SLOTS:
     // Passing: one kind spends at once, two kinds ask which, and a tap on the done chip gives back the
     // kind used. The menu's choosable entries for a present, an absent, a completed and a pass-using
     // student. An answer that comes after the drawer closed changes nothing.
+    // A tap changes only what it must on screen; what stays is kept, and must still follow any change that
+    // comes from elsewhere while the drawer is open: an absence recorded, the due day moved.
+    void keptPartsFollowChangesWhileOpen() {
+        Board b;
+        QWidget* naraeTile = b.named(u"student-card-나래"_s);
+        b.click(u"student-card-마루"_s);
+        QCOMPARE(b.named(u"student-card-나래"_s), naraeTile);
+        QCOMPARE(b.shown(u"done-chip-마루"_s), u"마루"_s);
+        QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
+        const auto edit = [&](const std::function<void(AppConfig&)>& change) {
+            b.store.update([&](const AppConfig& c) {
+                AppConfig next = c;
+                change(next);
+                return next;
+            });
+            b.settle();
+        };
+        edit([](AppConfig& c) {
+            c.attendance.append({.id = u"a2"_s, .student = u"라온"_s, .kind = u"absent"_s, .from = u"20250304"_s,
+                                 .to = u"20250304"_s});
+        });
+        const QList<std::pair<QString, QString>> absent{
+            {u"homework-summary"_s, u"2 / 3명"_s},
+            {u"homework-summary-missing"_s, u"아직 1명"_s},
+            {u"homework-summary-absent"_s, u"결석 2명 · 셈에서 뺌"_s},
+            {u"homework-todo-hint"_s, u"1명 · 누르면 「했어요」로"_s},
+            {u"homework-deadline-button"_s, u"마감 — 안 한 1명 표시"_s},
+            {u"student-card-라온"_s, u"-"_s},
+            {u"done-chip-라온"_s, u"라온 · 결석"_s},
+        };
+        for (const auto& [key, text] : absent)
+            QCOMPARE(b.shown(key), text);
+        edit([](AppConfig& c) { c.homework[0].due = u"20250310"_s; });
+        const QList<std::pair<QString, QString>> moved{
+            {u"homework-summary"_s, u"2 / 6명"_s},
+            {u"homework-summary-absent"_s, u"-"_s},
+            {u"homework-joined-later"_s, u"-"_s},
+            {u"student-card-라온"_s, u"라온"_s},
+            {u"student-card-바다"_s, u"바다"_s},
+            {u"done-chip-다온"_s, u"-"_s},
+        };
+        for (const auto& [key, text] : moved)
+            QCOMPARE(b.shown(key), text);
+    }
+
     void menusAndPasses() {
         Board b;
         b.click(u"pass-button-라온"_s);
