@@ -85,6 +85,15 @@ struct Board {
         return qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
     }
     void settle() { timers.advance(0); }
+    // A change made elsewhere (another screen) while the drawer is open.
+    void edit(const std::function<void(AppConfig&)>& change) {
+        store.update([&](const AppConfig& c) {
+            AppConfig next = c;
+            change(next);
+            return next;
+        });
+        settle();
+    }
     void open(const QString& id) {
         board().setDrawerHomework(id);
         settle();
@@ -106,6 +115,15 @@ struct Board {
         if (auto* label = qobject_cast<BoardLabel*>(widget))
             return label->text();
         return widget->accessibleName();
+    }
+    // The rows of a table of keyed parts and texts that the drawer does not show, as "key: shown".
+    [[nodiscard]] QStringList mismatches(const QList<std::pair<QString, QString>>& table) const {
+        QStringList out;
+        for (const auto& [key, text] : table) {
+            if (shown(key) != text)
+                out << key + u": "_s + shown(key);
+        }
+        return out;
     }
     void click(const QString& key) {
         QWidget* widget = named(key);
@@ -272,28 +290,20 @@ private Q_SLOTS:
     // and the pass buttons: nothing the drawer keeps between refreshes goes stale.
     void followsChangesMadeElsewhere() {
         Board b;
-        const auto edit = [&](const std::function<void(AppConfig&)>& change) {
-            b.store.update([&](const AppConfig& c) {
-                AppConfig next = c;
-                change(next);
-                return next;
-            });
-            b.settle();
-        };
-        edit([](AppConfig& c) { c.homework[1].completedBy = {u"가람"_s}; });
+        b.edit([](AppConfig& c) { c.homework[1].completedBy = {u"가람"_s}; });
         QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/5"_s);
-        edit([](AppConfig& c) {
+        b.edit([](AppConfig& c) {
             c.attendance.append({.id = u"a2"_s, .student = u"나래"_s, .kind = u"absent"_s, .from = u"20250305"_s, .to = u"20250305"_s});
         });
         QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/4"_s);
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  1/4"_s);
-        edit([](AppConfig& c) { c.homework[0].completedBy.append(u"마루"_s); });
+        b.edit([](AppConfig& c) { c.homework[0].completedBy.append(u"마루"_s); });
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  2/4"_s);
         QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
-        edit([](AppConfig& c) { c.passes.append(grantOf(u"라온"_s, u"k2"_s, u"p9"_s)); });
+        b.edit([](AppConfig& c) { c.passes.append(grantOf(u"라온"_s, u"k2"_s, u"p9"_s)); });
         QCOMPARE(b.shown(u"pass-button-라온"_s), u"면제권 2장"_s);
         b.click(u"homework-tab-sub1"_s);
-        edit([](AppConfig& c) { c.homework[0].text = u"수학 익힘 2"_s; });
+        b.edit([](AppConfig& c) { c.homework[0].text = u"수학 익힘 2"_s; });
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 2 · 3/4(화)  2/4"_s);
         QCOMPARE(b.drawer()->shownId(), u"sub1"_s);
     }
@@ -310,15 +320,7 @@ private Q_SLOTS:
         QCOMPARE(b.named(u"student-card-나래"_s), naraeTile);
         QCOMPARE(b.shown(u"done-chip-마루"_s), u"마루"_s);
         QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
-        const auto edit = [&](const std::function<void(AppConfig&)>& change) {
-            b.store.update([&](const AppConfig& c) {
-                AppConfig next = c;
-                change(next);
-                return next;
-            });
-            b.settle();
-        };
-        edit([](AppConfig& c) {
+        b.edit([](AppConfig& c) {
             c.attendance.append({.id = u"a2"_s, .student = u"라온"_s, .kind = u"absent"_s, .from = u"20250304"_s,
                                  .to = u"20250304"_s});
         });
@@ -331,9 +333,8 @@ private Q_SLOTS:
             {u"student-card-라온"_s, u"-"_s},
             {u"done-chip-라온"_s, u"라온 · 결석"_s},
         };
-        for (const auto& [key, text] : absent)
-            QCOMPARE(b.shown(key), text);
-        edit([](AppConfig& c) { c.homework[0].due = u"20250310"_s; });
+        QCOMPARE(b.mismatches(absent), QStringList());
+        b.edit([](AppConfig& c) { c.homework[0].due = u"20250310"_s; });
         const QList<std::pair<QString, QString>> moved{
             {u"homework-summary"_s, u"2 / 6명"_s},
             {u"homework-summary-absent"_s, u"-"_s},
@@ -342,8 +343,7 @@ private Q_SLOTS:
             {u"student-card-바다"_s, u"바다"_s},
             {u"done-chip-다온"_s, u"-"_s},
         };
-        for (const auto& [key, text] : moved)
-            QCOMPARE(b.shown(key), text);
+        QCOMPARE(b.mismatches(moved), QStringList());
     }
 
     void menusAndPasses() {
