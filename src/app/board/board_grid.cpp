@@ -456,10 +456,13 @@ public:
         m_opacity->setEnabled(false);
         setGraphicsEffect(m_opacity);
         m_layer->hide();
-        m_longPress = new LongPressFilter(this, [grid](QPoint) {
-            if (!grid->editing() && grid->m_callbacks.onLongPress)
-                grid->m_callbacks.onLongPress();
-        });
+        m_longPress = new LongPressFilter(
+            this,
+            [grid](QPoint) {
+                if (!grid->editing() && grid->m_callbacks.onLongPress)
+                    grid->m_callbacks.onLongPress();
+            },
+            grid->m_timers);
     }
 
     void setChild(QWidget* child) {
@@ -518,8 +521,8 @@ private:
     bool m_active = false;
 };
 
-BoardGrid::BoardGrid(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)),
+BoardGrid::BoardGrid(Callbacks callbacks, Timers& timers, QWidget* parent)
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_timers(timers),
       m_overlapText(new QLabel(u"카드가 판에서 겹치고 있어요."_s, this)),
       m_emptyArea(new EmptyArea(
           [this] {

@@ -19,6 +19,7 @@ class QLabel;
 namespace veltro {
 
 class LongPressFilter;
+class Timers;
 
 // ---- the grid's geometry: 32 × 16 cells with gaps of 8 and no margin
 
@@ -87,7 +88,8 @@ public:
     static constexpr int kGlideMs = 180;
     static constexpr int kDragGlideMs = 80;
 
-    explicit BoardGrid(Callbacks callbacks, QWidget* parent = nullptr);
+    // A long press on a card is timed on `timers`.
+    BoardGrid(Callbacks callbacks, Timers& timers, QWidget* parent = nullptr);
     ~BoardGrid() override;
 
     void setItems(const QList<Item>& items);
@@ -125,6 +127,7 @@ private:
     void updateStacking();
 
     Callbacks m_callbacks;
+    Timers& m_timers;
     QList<Item> m_items;
     QHash<QString, Slot*> m_slots;
     bool m_editing = false;

@@ -197,7 +197,7 @@ void BoardPage::makeGrid() {
             .onLongPress = [this] { startEditing(); },
             .onTapEmpty = [this] { m_controller->setEditing(false); },
         },
-        m_body);
+        m_controller->timers(), m_body);
 }
 
 void BoardPage::layOutBody() {
@@ -241,7 +241,7 @@ void BoardPage::makeCards() {
                                                        .onLockDays = [this](const LockedDays& days) { lockDays(days); },
                                                        .onUnlockDay = [this](const QString& day) { unlockDay(day); },
                                                        .lessons = lessonEdits()},
-                                                      m_body));
+                                                      m_controller->timers(), m_body));
     m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
                                                     [this] {
                                                         m_noticeStartEditing = true;

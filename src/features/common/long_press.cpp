@@ -1,6 +1,6 @@
 #include "features/common/long_press.h"
 
-#include <QApplication>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWidget>
@@ -27,14 +27,21 @@ std::optional<QPoint> globalPointOf(QEvent* event) {
 
 LongPressFilter::LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress, Timers& timers)
     : QObject(target), m_target(target), m_onLongPress(std::move(onLongPress)), m_timers(timers) {
-    // Presses reach the child under the pointer first, so the filter listens application-wide and keeps
-    // only those inside the target.
-    qApp->installEventFilter(this);
+    // Presses reach the child under the pointer first, so the filter sits on every widget inside the
+    // target and on each one that comes later; nothing outside the target passes through it.
+    watch(target);
 }
 
 LongPressFilter::~LongPressFilter() {
     stopTimer();
-    qApp->removeEventFilter(this);
+}
+
+void LongPressFilter::watch(QObject* object) {
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        watch(child);
 }
 
 void LongPressFilter::stopTimer() {
@@ -56,6 +63,12 @@ bool LongPressFilter::inside(QObject* object) const {
 }
 
 bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        // A widget moved out again keeps the filter, which lets its presses pass (they are not inside).
+        if (inside(watched))
+            watch(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
     if (!m_enabled)
         return false;
     switch (event->type()) {

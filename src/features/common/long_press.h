@@ -23,8 +23,8 @@ public:
     static constexpr int kSlopPx = 10;
 
     // Watches `target` and its children (present and future); `onLongPress` gets the press position
-    // in `target`'s coordinates. The hold is timed on `timers`.
-    LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress, Timers& timers = Timers::system());
+    // in `target`'s coordinates. The hold is timed on `timers`, the screen's own.
+    LongPressFilter(QWidget* target, std::function<void(QPoint)> onLongPress, Timers& timers);
     ~LongPressFilter() override;
 
     void setEnabled(bool enabled);
@@ -34,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watch(QObject* object);
     void fire();
     void stopTimer();
     [[nodiscard]] bool inside(QObject* object) const;

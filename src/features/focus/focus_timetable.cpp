@@ -184,20 +184,23 @@ private:
     RowLook m_look;
 };
 
-FocusTimetableTab::FocusTimetableTab(Callbacks callbacks, QWidget* parent)
+FocusTimetableTab::FocusTimetableTab(Callbacks callbacks, Timers& timers, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_editing(new DaySlotEditing(this)),
       m_fold(new FoldButton(this)), m_title(new Title(this)), m_lock(new LockMark(this)),
       m_swapBar(new SlotSwapBar([this] { m_editing->cancelSwap(); }, this)) {
     setObjectName(u"focus-timetable"_s);
     m_editing->setDialogOpener(showSlotDialog);
-    new LongPressFilter(this, [this](QPoint at) {
-        for (const Row* row : std::as_const(m_rows)) {
-            if (row->isVisible() && row->geometry().contains(at)) {
-                m_editing->editPeriod(row->look().period);
-                return;
+    new LongPressFilter(
+        this,
+        [this](QPoint at) {
+            for (const Row* row : std::as_const(m_rows)) {
+                if (row->isVisible() && row->geometry().contains(at)) {
+                    m_editing->editPeriod(row->look().period);
+                    return;
+                }
             }
-        }
-    });
+        },
+        timers);
     connect(m_fold, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onFold)
             m_callbacks.onFold();

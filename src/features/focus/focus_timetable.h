@@ -11,6 +11,7 @@
 namespace veltro {
 
 class SlotSwapBar;
+class Timers;
 
 // Today's periods in a column at the focus screen's left edge, editable in place like today's timetable card:
 // a long press opens a period's slot dialog, a tap completes a waiting swap. Taps that land on no row or
@@ -50,7 +51,8 @@ public:
         friend bool operator==(const RowLook&, const RowLook&) = default;
     };
 
-    explicit FocusTimetableTab(Callbacks callbacks, QWidget* parent = nullptr);
+    // A long press on a row is timed on `timers`.
+    FocusTimetableTab(Callbacks callbacks, Timers& timers, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
     [[nodiscard]] DaySlotEditing* slotEditing() const { return m_editing; }

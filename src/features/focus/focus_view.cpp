@@ -351,7 +351,7 @@ FocusView::FocusView(Callbacks callbacks, QWidget* parent, const Clock& clock, T
                                            m_callbacks.onUnlockDay(ymd);
                                    },
                                    m_callbacks.lessons},
-                                  this);
+                                  timers, this);
     m_handle = new FocusTimetableHandle(
         [this] {
             if (m_callbacks.onToggleTimetable)

@@ -83,6 +83,29 @@ HomeworkChip* makeButton(const QString& text, const HomeworkChip::Look& look, co
     return button;
 }
 
+// The outlined chip of a button that is not switched on.
+HomeworkChip::Look plainChipLook(const Palette& palette) {
+    return {.fill = std::nullopt, .border = palette.softAccent, .ink = palette.mutedInk, .pixelSize = chipTextSize};
+}
+
+// Shows or hides a chip kept across refreshes, with this text and look.
+void showChip(HomeworkChip* chip, bool shown, const QString& text, const HomeworkChip::Look& look) {
+    if (chip->text() != text)
+        chip->setText(text);
+    if (chip->look() != look)
+        chip->setLook(look);
+    chip->setVisible(shown);
+}
+
+// Empties a layout and keeps its widgets, to lay them out again.
+void takeItems(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->setAttribute(Qt::WA_LaidOut, false);
+        delete item;
+    }
+}
+
 BoardLabel* makeLabel(const QString& text, qreal size, std::optional<QColor> color, const QString& key = {}) {
     auto* label = new BoardLabel(text, size);
     label->setColor(color);
@@ -143,11 +166,20 @@ public:
         QColor color;
     };
 
-    TwoToneText(Run first, Run second, qreal pixelSize)
-        : m_first(std::move(first)), m_second(std::move(second)), m_pixelSize(pixelSize) {
+    explicit TwoToneText(qreal pixelSize) : m_pixelSize(pixelSize) {
         repaintOnThemeChange(this);
-        setAccessibleName(m_first.text + m_second.text);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setRuns(Run first, Run second) {
+        if (first.text == m_first.text && first.color == m_first.color && second.text == m_second.text &&
+            second.color == m_second.color)
+            return;
+        m_first = std::move(first);
+        m_second = std::move(second);
+        setAccessibleName(m_first.text + m_second.text);
+        updateGeometry();
+        update();
     }
 
     [[nodiscard]] QSize sizeHint() const override {
@@ -307,6 +339,7 @@ public:
         QString caption;
         QColor captionInk;
         qreal aspect = todoAspect;
+        bool operator==(const Look&) const = default;
     };
 
     Tile(const QString& name, Look look, QWidget* badge = nullptr) : m_look(std::move(look)), m_badge(badge) {
@@ -506,57 +539,154 @@ void HomeworkDrawer::refreshHeader(const Homework* item) {
     const KindColors colors = kindColorsOf(item->kind, palette);
     m_header->setTitle(item->text);
     m_header->setTitleColor(colors.strong);
-    HomeworkChip* kind =
-        makeChip(homeworkKindLabel(item->kind), chipLook(colors.soft, colors.strong), u"homework-drawer-kind"_s);
-    m_header->setLeading(kind);
-    kind->show();
+    const QString kindText = homeworkKindLabel(item->kind);
+    const HomeworkChip::Look kindLook = chipLook(colors.soft, colors.strong);
+    if (m_kindChip && m_kindChip->text() == kindText && m_kindChip->look() == kindLook)
+        return;
+    m_kindChip = makeChip(kindText, kindLook, u"homework-drawer-kind"_s);
+    m_header->setLeading(m_kindChip);
+    m_kindChip->show();
 }
 
+// ---- the body: built whole when its shape changes (another item, the roster, a mode), else filled in place,
+// so that a tap on a student changes only that student's tile or chip and the counts
+
+// What a to-do tile shows; another look or pass count makes a new tile.
+struct HomeworkDrawer::TodoLook {
+    Tile::Look look;
+    qint64 passesLeft = 0;
+    bool operator==(const TodoLook&) const = default;
+};
+
+// What a done chip shows, with its "＋1" in giving mode; any change makes a new chip.
+struct HomeworkDrawer::DoneLook {
+    QString text;
+    HomeworkChip::Look look;
+    bool give = false;
+    int given = 0;
+    bool operator==(const DoneLook&) const = default;
+};
+
+// What the body is built for: any change builds it again.
+struct HomeworkDrawer::BodyShape {
+    QString itemId;
+    QStringList students;
+    JoinDays joined;
+    bool picking = false;
+    bool giving = false;
+    bool allDone = false;
+    bool makeup = false;
+    QStringList excluded; // only while picking: the target grid is built whole
+    bool operator==(const BodyShape&) const = default;
+};
+
+// The body's widgets that a refresh fills in place.
+struct HomeworkDrawer::Body {
+    BodyShape shape;
+    QWidget* widget = nullptr;
+    TwoToneText* count = nullptr;
+    HomeworkChip* missing = nullptr;
+    HomeworkChip* absent = nullptr;
+    HomeworkChip* outcome = nullptr;
+    HomeworkChip* makeup = nullptr;
+    BoardLabel* joinedLine = nullptr;
+    HomeworkChip* target = nullptr;
+    HomeworkChip* deadline = nullptr; // not while picking
+    BoardLabel* todoHint = nullptr;
+    QGridLayout* todoCells = nullptr; // none once everyone is done
+    HomeworkChip* giveAll = nullptr;  // in giving mode
+    FlowLayout* doneFlow = nullptr;
+    QHash<QString, std::pair<Tile*, TodoLook>> tiles; // by name
+    QHash<QString, std::pair<QWidget*, DoneLook>> chips;
+};
+
+HomeworkDrawer::~HomeworkDrawer() = default;
+
 void HomeworkDrawer::refresh() {
-    m_todoColours.clear();
-    if (m_body) {
-        if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
-            m_doneScroll = done->verticalScrollBar()->value();
-        // The new tiles of the same item take their colours over from these.
-        for (const Tile* tile : m_body->findChildren<Tile*>()) {
-            if (tile->objectName().startsWith(u"student-card-"_s))
-                m_todoColours.insert(tile->text(), tile->shownColours());
-        }
-        discardWidget(m_body);
-        m_body = nullptr;
-    }
     const Homework* item = shownItem();
     refreshHeader(item);
     refreshTabs(item);
-    if (!item)
+    if (!item) {
+        dropBody();
         return;
+    }
+    const std::optional<Sets> sets = m_inputs.students.isEmpty() ? std::nullopt : std::optional(setsOf(*item));
+    const BodyShape shape{.itemId = item->id,
+                            .students = m_inputs.students,
+                            .joined = m_inputs.studentJoined,
+                            .picking = m_picking,
+                            .giving = m_giving,
+                            .allDone = sets && sets->notYet.isEmpty(),
+                            .makeup = item->makeupDue.has_value(),
+                            .excluded = m_picking ? item->excluded : QStringList()};
+    const bool fresh = !m_parts || m_parts->shape != shape;
+    if (fresh)
+        buildBody(*item, shape, sets ? &*sets : nullptr);
+    if (sets)
+        fillBody(*item, *sets);
+    if (!fresh)
+        return;
+    static_cast<QVBoxLayout*>(m_content->layout())->addWidget(m_parts->widget, 1);
+    m_parts->widget->show();
+    if (auto* done = m_parts->widget->findChild<QScrollArea*>(u"homework-done-area"_s))
+        done->verticalScrollBar()->setValue(m_doneScroll);
+}
 
-    if (item->id != m_bodyItemId)
+void HomeworkDrawer::dropBody() {
+    m_todoColours.clear();
+    if (!m_parts)
+        return;
+    if (auto* done = m_parts->widget->findChild<QScrollArea*>(u"homework-done-area"_s))
+        m_doneScroll = done->verticalScrollBar()->value();
+    // The new tiles of the same item take their colours over from these.
+    for (auto it = m_parts->tiles.cbegin(); it != m_parts->tiles.cend(); ++it)
+        m_todoColours.insert(it.key(), it->first->shownColours());
+    discardWidget(m_parts->widget);
+    m_parts.reset();
+}
+
+void HomeworkDrawer::buildBody(const Homework& item, const BodyShape& shape, const Sets* sets) {
+    dropBody();
+    if (item.id != m_bodyItemId)
         m_todoColours.clear();
-    m_bodyItemId = item->id;
-    m_body = new QWidget;
-    auto* column = new QVBoxLayout(m_body);
+    m_bodyItemId = item.id;
+    m_parts = std::make_unique<Body>();
+    m_parts->shape = shape;
+    m_parts->widget = new QWidget;
+    auto* column = new QVBoxLayout(m_parts->widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionGap);
-    if (m_inputs.students.isEmpty()) {
+    if (!sets) {
         auto* message =
             makeLabel(u"설정에서 학급 명단을 먼저 넣어 주세요."_s, noRosterSize, std::nullopt, u"homework-no-roster"_s);
         message->setTone(BoardLabel::Tone::mutedInk);
         column->addWidget(message);
         column->addStretch(1);
-    } else {
-        const Sets sets = setsOf(*item);
-        column->addWidget(makeSummary(*item, sets));
-        column->addWidget(makeActions(*item, sets));
-        if (m_picking)
-            column->addWidget(makeTargetGrid(sets), 1);
-        else
-            addCheckLists(column, *item, sets);
+        return;
     }
-    static_cast<QVBoxLayout*>(m_content->layout())->addWidget(m_body, 1);
-    m_body->show();
-    if (auto* done = m_body->findChild<QScrollArea*>(u"homework-done-area"_s))
-        done->verticalScrollBar()->setValue(m_doneScroll);
+    column->addWidget(makeSummary());
+    column->addWidget(makeActions(item));
+    if (m_picking)
+        column->addWidget(makeTargetGrid(*sets), 1);
+    else
+        addCheckLists(column, shape.allDone);
+}
+
+void HomeworkDrawer::fillBody(const Homework& item, const Sets& sets) {
+    fillSummary(item, sets);
+    fillActions(item, sets);
+    if (m_picking)
+        return;
+    Body& b = *m_parts;
+    b.todoHint->setText(QString::number(sets.notYet.size()) + u"명 · 누르면 「했어요」로"_s);
+    if (b.todoCells)
+        placeTiles(item, sets);
+    if (b.giveAll) {
+        const QStringList names = earned(item, sets);
+        b.giveAll->setText(u"낸 사람 "_s + QString::number(names.size()) + u"명 모두 한 장씩"_s);
+        b.giveAll->setVisible(!names.isEmpty());
+    }
+    placeChips(item, sets);
 }
 
 QString HomeworkDrawer::tabTextOf(const Homework& item) {
@@ -591,7 +721,8 @@ void HomeworkDrawer::refreshTabs(const Homework* shown) {
     QStringList ids;
     for (const Homework& item : std::as_const(m_inputs.items))
         ids << item.id;
-    if (ids != m_tabIds) {
+    bool changed = ids != m_tabIds;
+    if (changed) {
         discardItems(m_tabsRow->layout());
         m_tabChips.clear();
         for (const QString& id : std::as_const(ids)) {
@@ -618,17 +749,24 @@ void HomeworkDrawer::refreshTabs(const Homework* shown) {
                                       .ink = isShown ? palette.ink : palette.mutedInk,
                                       .pixelSize = chipTextSize,
                                       .borderWidth = 2};
-        if (tab->look() != look)
+        if (tab->look() != look) {
             tab->setLook(look);
+            changed = true;
+        }
         const QString text = tabTextOf(item);
-        if (tab->text() != text)
+        if (tab->text() != text) {
             tab->setText(text);
+            changed = true;
+        }
     }
+    if (!changed)
+        return;
     m_tabsRow->adjustSize();
     m_tabs->setFixedHeight(m_tabsRow->sizeHint().height() + m_tabs->horizontalScrollBar()->sizeHint().height());
 }
 
-QWidget* HomeworkDrawer::makeSummary(const Homework& item, const Sets& sets) {
+QWidget* HomeworkDrawer::makeSummary() {
+    Body& b = *m_parts;
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -636,90 +774,102 @@ QWidget* HomeworkDrawer::makeSummary(const Homework& item, const Sets& sets) {
     auto* row = new QWidget;
     auto* flow = new FlowLayout(row, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
+    b.count = new TwoToneText(countSize);
+    b.count->setObjectName(u"homework-summary"_s);
+    flow->addWidget(b.count);
+    // Every chip is there from the start; a fill shows those that say something.
+    const auto hiddenChip = [flow](const QString& key) {
+        HomeworkChip* chip = makeChip(QString(), {}, key);
+        chip->hide();
+        flow->addWidget(chip);
+        return chip;
+    };
+    b.missing = hiddenChip(u"homework-summary-missing"_s);
+    b.absent = hiddenChip(u"homework-summary-absent"_s);
+    b.outcome = hiddenChip(u"homework-summary-outcome"_s);
+    b.makeup = hiddenChip(u"homework-summary-makeup"_s);
+    column->addWidget(row);
+    b.joinedLine = makeLabel(QString(), joinedLineSize, std::nullopt, u"homework-joined-later"_s);
+    b.joinedLine->setTone(BoardLabel::Tone::mutedInk);
+    b.joinedLine->hide();
+    column->addWidget(b.joinedLine);
+    return box;
+}
 
+void HomeworkDrawer::fillSummary(const Homework& item, const Sets& sets) {
+    const Body& b = *m_parts;
     const Palette& palette = BoardTheme::of(this).palette;
     const qsizetype total = sets.targets.size() - sets.absentTargets.size();
-    auto* count = new TwoToneText({QString::number(sets.doneCount), homework_colors::done},
-                                  {u" / "_s + QString::number(total) + u'명', palette.mutedInk}, countSize);
-    count->setObjectName(u"homework-summary"_s);
-    flow->addWidget(count);
-
-    if (!sets.notYet.isEmpty()) {
-        flow->addWidget(makeChip(u"아직 "_s + QString::number(sets.notYet.size()) + u'명',
-                                 chipLook(homework_colors::missingSoft, homework_colors::missing),
-                                 u"homework-summary-missing"_s));
-    }
-    if (!sets.absentTargets.isEmpty()) {
-        flow->addWidget(makeChip(u"결석 "_s + QString::number(sets.absentTargets.size()) + u"명 · 셈에서 뺌"_s,
-                                 chipLook(homework_colors::absentSoft, homework_colors::absent),
-                                 u"homework-summary-absent"_s));
-    }
-    if (sets.outcome) {
-        const bool success = *sets.outcome == HomeworkOutcome::success;
-        flow->addWidget(makeChip(success ? u"성공"_s : u"실패"_s,
-                                 success ? chipLook(homework_colors::doneSoft, homework_colors::done)
-                                         : chipLook(homework_colors::missingSoft, homework_colors::missing),
-                                 u"homework-summary-outcome"_s));
-    }
+    b.count->setRuns({QString::number(sets.doneCount), homework_colors::done},
+                     {u" / "_s + QString::number(total) + u'명', palette.mutedInk});
+    showChip(b.missing, !sets.notYet.isEmpty(), u"아직 "_s + QString::number(sets.notYet.size()) + u'명',
+             chipLook(homework_colors::missingSoft, homework_colors::missing));
+    showChip(b.absent, !sets.absentTargets.isEmpty(),
+             u"결석 "_s + QString::number(sets.absentTargets.size()) + u"명 · 셈에서 뺌"_s,
+             chipLook(homework_colors::absentSoft, homework_colors::absent));
+    const bool success = sets.outcome == HomeworkOutcome::success;
+    showChip(b.outcome, sets.outcome.has_value(), success ? u"성공"_s : u"실패"_s,
+             success ? chipLook(homework_colors::doneSoft, homework_colors::done)
+                     : chipLook(homework_colors::missingSoft, homework_colors::missing));
+    QStringList parts;
     if (item.makeupDue) {
-        QStringList parts;
         if (!sets.lateNotYet.isEmpty())
             parts << u"보강 "_s + QString::number(sets.lateNotYet.size()) + u'명';
         if (const std::optional<QString> label = makeupDueLabel(item); label && !label->isEmpty())
             parts << *label;
         if (const qsizetype madeUp = sets.late.size() - sets.lateNotYet.size(); madeUp > 0)
             parts << u"보강 마침 "_s + QString::number(madeUp) + u'명';
-        flow->addWidget(makeChip(parts.join(u" · "_s), chipLook(homework_colors::makeupSoft, homework_colors::makeup),
-                                 u"homework-summary-makeup"_s));
     }
-    column->addWidget(row);
-    if (sets.inClass.size() < sets.roster.size()) {
-        auto* line =
-            makeLabel(u"이 숙제 후 전학 온 학생 "_s + QString::number(sets.roster.size() - sets.inClass.size()) +
-                          u"명은 대상이 아니에요"_s,
-                      joinedLineSize, std::nullopt, u"homework-joined-later"_s);
-        line->setTone(BoardLabel::Tone::mutedInk);
-        column->addWidget(line);
-    }
-    return box;
+    showChip(b.makeup, item.makeupDue.has_value(), parts.join(u" · "_s),
+             chipLook(homework_colors::makeupSoft, homework_colors::makeup));
+    const qsizetype later = sets.roster.size() - sets.inClass.size();
+    b.joinedLine->setText(u"이 숙제 후 전학 온 학생 "_s + QString::number(later) + u"명은 대상이 아니에요"_s);
+    b.joinedLine->setVisible(later > 0);
 }
 
-QWidget* HomeworkDrawer::makeActions(const Homework& item, const Sets& sets) {
-    const Palette& palette = BoardTheme::of(this).palette;
+QWidget* HomeworkDrawer::makeActions(const Homework& item) {
+    Body& b = *m_parts;
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const HomeworkChip::Look plain{
-        .fill = std::nullopt, .border = palette.softAccent, .ink = palette.mutedInk, .pixelSize = chipTextSize};
+    b.target = makeButton(QString(), {}, u"homework-target-button"_s, [this] {
+        m_picking = !m_picking;
+        refresh();
+    });
+    line->addWidget(b.target);
+    line->addStretch(1);
+    if (m_picking)
+        return row;
+    b.deadline = makeButton(QString(), chipLook(homework_colors::makeup, Qt::white), u"homework-deadline-button"_s,
+                            [this] { whileShown([this](const Homework& h) { m_callbacks.markHomeworkLate(h.id); }); });
+    b.deadline->hide();
+    line->addWidget(b.deadline);
+    if (item.makeupDue) {
+        line->addWidget(makeButton(u"마감 표시 지우기"_s, plainChipLook(BoardTheme::of(this).palette),
+                                   u"homework-clear-late"_s, [this] {
+                                       whileShown([this](const Homework& h) { m_callbacks.clearHomeworkLate(h.id); });
+                                   }));
+    }
+    return row;
+}
+
+void HomeworkDrawer::fillActions(const Homework& item, const Sets& sets) {
+    const Body& b = *m_parts;
+    const Palette& palette = BoardTheme::of(this).palette;
     QString targetText = u"대상 고르기"_s;
     if (m_picking)
         targetText = u"대상 고르기 마침"_s;
     else if (!item.excluded.isEmpty())
         targetText = u"대상 고르기 ("_s + QString::number(item.excluded.size()) + u"명 뺌)"_s;
-    line->addWidget(makeButton(targetText, m_picking ? chipLook(palette.accent, Qt::white) : plain,
-                               u"homework-target-button"_s, [this] {
-                                   m_picking = !m_picking;
-                                   refresh();
-                               }));
-    line->addStretch(1);
-    if (!m_picking) {
-        const bool someUnmarked = std::any_of(sets.notYet.cbegin(), sets.notYet.cend(),
-                                              [&](const QString& name) { return !sets.lateSet.contains(name); });
-        if (someUnmarked) {
-            const QString word = item.kind == HomeworkKind::submit ? u"안 낸"_s : u"안 한"_s;
-            line->addWidget(
-                makeButton(u"마감 — "_s + word + u' ' + QString::number(sets.notYet.size()) + u"명 표시"_s,
-                           chipLook(homework_colors::makeup, Qt::white), u"homework-deadline-button"_s,
-                           [this] { whileShown([this](const Homework& h) { m_callbacks.markHomeworkLate(h.id); }); }));
-        }
-        if (item.makeupDue) {
-            line->addWidget(makeButton(u"마감 표시 지우기"_s, plain, u"homework-clear-late"_s, [this] {
-                whileShown([this](const Homework& h) { m_callbacks.clearHomeworkLate(h.id); });
-            }));
-        }
-    }
-    return row;
+    showChip(b.target, true, targetText, m_picking ? chipLook(palette.accent, Qt::white) : plainChipLook(palette));
+    if (!b.deadline)
+        return;
+    const bool someUnmarked = std::any_of(sets.notYet.cbegin(), sets.notYet.cend(),
+                                          [&](const QString& name) { return !sets.lateSet.contains(name); });
+    const QString word = item.kind == HomeworkKind::submit ? u"안 낸"_s : u"안 한"_s;
+    showChip(b.deadline, someUnmarked, u"마감 — "_s + word + u' ' + QString::number(sets.notYet.size()) + u"명 표시"_s,
+             b.deadline->look());
 }
 
 QWidget* HomeworkDrawer::makeTargetGrid(const Sets& sets) {
@@ -756,13 +906,24 @@ QWidget* HomeworkDrawer::makeTargetGrid(const Sets& sets) {
     return scroll;
 }
 
-QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, const QString& name) {
+HomeworkDrawer::TodoLook HomeworkDrawer::todoLookOf(const Homework& item, const Sets& sets, const QString& name) const {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool late = sets.lateSet.contains(name);
-    const qint64 left = sets.passesLeft.value(name);
+    QString caption;
+    if (late)
+        caption = item.makeupDue ? u"보강"_s : item.kind == HomeworkKind::submit ? u"안 냄"_s : u"안 함"_s;
+    return {.look = {.fill = late ? homework_colors::missingSoft : palette.surface,
+                     .border = late ? homework_colors::missing : palette.accent,
+                     .nameInk = palette.ink,
+                     .caption = caption,
+                     .captionInk = homework_colors::missing},
+            .passesLeft = sets.passesLeft.value(name)};
+}
+
+HomeworkDrawer::Tile* HomeworkDrawer::makeTodoTile(const QString& name, const TodoLook& look) {
     HomeworkChip* passButton = nullptr;
-    if (left > 0) {
-        passButton = makeButton(u"면제권 "_s + QString::number(left) + u'장',
+    if (look.passesLeft > 0) {
+        passButton = makeButton(u"면제권 "_s + QString::number(look.passesLeft) + u'장',
                                 {.fill = student_colors::passSoft,
                                  .border = student_colors::pass,
                                  .ink = student_colors::pass,
@@ -771,18 +932,8 @@ QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, co
                                 u"pass-button-"_s + name,
                                 [this, name] { whileShown([this, name](const Homework& h) { usePass(h, name); }); });
     }
-    QString caption;
-    if (late)
-        caption = item.makeupDue ? u"보강"_s : item.kind == HomeworkKind::submit ? u"안 냄"_s : u"안 함"_s;
-    Tile::Look look{.fill = late ? homework_colors::missingSoft : palette.surface,
-                    .border = late ? homework_colors::missing : palette.accent,
-                    .nameInk = palette.ink,
-                    .caption = caption,
-                    .captionInk = homework_colors::missing};
-    auto* tile = new Tile(name, look, passButton);
+    auto* tile = new Tile(name, look.look, passButton);
     tile->setObjectName(u"student-card-"_s + name);
-    if (const auto was = m_todoColours.constFind(name); was != m_todoColours.cend())
-        tile->fadeFrom(*was);
     connect(tile, &QAbstractButton::clicked, tile, [this, name] {
         whileShown([this, name](const Homework& h) { m_callbacks.toggleStudentDone(h.id, name); });
     });
@@ -791,7 +942,7 @@ QWidget* HomeworkDrawer::makeTodoTile(const Homework& item, const Sets& sets, co
     return tile;
 }
 
-QWidget* HomeworkDrawer::makeDoneChip(const Homework& item, const Sets& sets, const QString& name) {
+HomeworkDrawer::DoneLook HomeworkDrawer::doneLookOf(const Homework& item, const Sets& sets, const QString& name) const {
     const Palette& palette = BoardTheme::of(this).palette;
     const bool absent = sets.absent.contains(name);
     const bool completed = sets.completed.contains(name);
@@ -817,7 +968,16 @@ QWidget* HomeworkDrawer::makeDoneChip(const Homework& item, const Sets& sets, co
     } else if (sets.lateSet.contains(name)) {
         note = u"보강"_s;
     }
-    auto* chip = new HomeworkChip(note.isEmpty() ? name : name + u" · "_s + note, look);
+    // In giving mode a student who did it gets a "＋1" just below the name.
+    const bool give = m_giving && !absent && !used;
+    return {.text = note.isEmpty() ? name : name + u" · "_s + note,
+            .look = look,
+            .give = give,
+            .given = give ? m_given.value(item.id).value(name) : 0};
+}
+
+QWidget* HomeworkDrawer::makeDoneChip(const QString& name, const DoneLook& look) {
+    auto* chip = new HomeworkChip(look.text, look.look);
     chip->setObjectName(u"done-chip-"_s + name);
     chip->setTappable(!m_giving);
     connect(chip, &QAbstractButton::clicked, chip, [this, name] {
@@ -832,12 +992,10 @@ QWidget* HomeworkDrawer::makeDoneChip(const Homework& item, const Sets& sets, co
     });
     new LongPressFilter(
         chip, [this, chip, name](QPoint at) { openMenu(name, chip->mapToGlobal(at)); }, m_timers);
-    if (!m_giving || absent || used)
+    if (!look.give)
         return chip;
 
-    // In giving mode a student who did it gets a "＋1" just below the name.
-    const int given = m_given.value(item.id).value(name);
-    auto* give = makeButton(given < 1 ? u"＋1"_s : u"＋1 (받음 "_s + QString::number(given) + u')',
+    auto* give = makeButton(look.given < 1 ? u"＋1"_s : u"＋1 (받음 "_s + QString::number(look.given) + u')',
                             chipLook(student_colors::pass, Qt::white, smallTextSize), u"give-pass-"_s + name,
                             [this, name] { whileShown([this, name](const Homework& h) { grant(h, {name}, false); }); });
     auto* pair = new QWidget;
@@ -849,27 +1007,86 @@ QWidget* HomeworkDrawer::makeDoneChip(const Homework& item, const Sets& sets, co
     return pair;
 }
 
-void HomeworkDrawer::addCheckLists(QVBoxLayout* column, const Homework& item, const Sets& sets) {
-    column->addWidget(sectionTitle(u"아직"_s, QString::number(sets.notYet.size()) + u"명 · 누르면 「했어요」로"_s,
-                                   u"homework-todo-hint"_s));
-    if (sets.notYet.isEmpty()) {
-        auto* allDone = new AllDoneBox;
-        allDone->setObjectName(u"homework-all-done"_s);
-        allDone->setAccessibleName(u"모두 했어요!"_s);
-        auto* inside = new QVBoxLayout(allDone);
+// Keeps the tile of each student still to do whose look is the same, makes the others, and lays them out in
+// order; a student's tile whose colours change fades from the old ones.
+void HomeworkDrawer::placeTiles(const Homework& item, const Sets& sets) {
+    Body& b = *m_parts;
+    QHash<QString, std::pair<Tile*, TodoLook>> placed;
+    for (const QString& name : sets.notYet) {
+        const TodoLook look = todoLookOf(item, sets, name);
+        const auto old = b.tiles.constFind(name);
+        if (old != b.tiles.cend() && old->second == look) {
+            placed.insert(name, *old);
+            b.tiles.remove(name);
+            continue;
+        }
+        Tile* tile = makeTodoTile(name, look);
+        if (old != b.tiles.cend())
+            tile->fadeFrom(old->first->shownColours());
+        else if (const auto was = m_todoColours.constFind(name); was != m_todoColours.cend())
+            tile->fadeFrom(*was);
+        placed.insert(name, {tile, look});
+    }
+    for (const auto& [tile, look] : std::as_const(b.tiles))
+        discardWidget(tile);
+    b.tiles = placed;
+
+    QGridLayout* cells = b.todoCells;
+    takeItems(cells);
+    for (int r = 0; r < cells->rowCount(); ++r)
+        cells->setRowStretch(r, 0);
+    for (qsizetype i = 0; i < sets.notYet.size(); ++i) {
+        Tile* tile = placed.value(sets.notYet.at(i)).first;
+        cells->addWidget(tile, int(i / tileColumns), int(i % tileColumns), Qt::AlignTop);
+        tile->show();
+    }
+    cells->setRowStretch(int((sets.notYet.size() + tileColumns - 1) / tileColumns), 1);
+}
+
+// The same for the chips of the students who did it.
+void HomeworkDrawer::placeChips(const Homework& item, const Sets& sets) {
+    Body& b = *m_parts;
+    QHash<QString, std::pair<QWidget*, DoneLook>> placed;
+    for (const QString& name : sets.doneSection) {
+        const DoneLook look = doneLookOf(item, sets, name);
+        if (const auto old = b.chips.constFind(name); old != b.chips.cend() && old->second == look) {
+            placed.insert(name, *old);
+            b.chips.remove(name);
+            continue;
+        }
+        placed.insert(name, {makeDoneChip(name, look), look});
+    }
+    for (const auto& [chip, look] : std::as_const(b.chips))
+        discardWidget(chip);
+    b.chips = placed;
+
+    takeItems(b.doneFlow);
+    for (const QString& name : sets.doneSection) {
+        QWidget* chip = placed.value(name).first;
+        b.doneFlow->addWidget(chip);
+        chip->show();
+    }
+}
+
+void HomeworkDrawer::addCheckLists(QVBoxLayout* column, bool allDone) {
+    Body& b = *m_parts;
+    QWidget* todoTitle = sectionTitle(u"아직"_s, QString(), u"homework-todo-hint"_s);
+    b.todoHint = todoTitle->findChild<BoardLabel*>(u"homework-todo-hint"_s);
+    column->addWidget(todoTitle);
+    if (allDone) {
+        auto* box = new AllDoneBox;
+        box->setObjectName(u"homework-all-done"_s);
+        box->setAccessibleName(u"모두 했어요!"_s);
+        auto* inside = new QVBoxLayout(box);
         inside->addWidget(makeLabel(u"모두 했어요!"_s, allDoneSize, homework_colors::done), 0, Qt::AlignCenter);
-        column->addWidget(allDone, 1);
+        column->addWidget(box, 1);
     } else {
         auto* grid = new QWidget;
-        auto* cells = new QGridLayout(grid);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(tileGap);
-        for (qsizetype i = 0; i < sets.notYet.size(); ++i)
-            cells->addWidget(makeTodoTile(item, sets, sets.notYet.at(i)), int(i / tileColumns), int(i % tileColumns),
-                             Qt::AlignTop);
+        b.todoCells = new QGridLayout(grid);
+        b.todoCells->setContentsMargins(0, 0, 0, 0);
+        b.todoCells->setSpacing(tileGap);
         for (int c = 0; c < tileColumns; ++c)
-            cells->setColumnStretch(c, 1);
-        cells->setRowStretch(int((sets.notYet.size() + tileColumns - 1) / tileColumns), 1);
+            b.todoCells->setColumnStretch(c, 1);
         QScrollArea* scroll = plainScrollArea(grid);
         scroll->setObjectName(u"homework-todo-grid"_s);
         column->addWidget(scroll, 1);
@@ -897,21 +1114,15 @@ void HomeworkDrawer::addCheckLists(QVBoxLayout* column, const Homework& item, co
     column->addWidget(doneRow);
 
     if (m_giving) {
-        const QStringList names = earned(item, sets);
-        if (!names.isEmpty()) {
-            column->addWidget(
-                makeButton(u"낸 사람 "_s + QString::number(names.size()) + u"명 모두 한 장씩"_s,
-                           chipLook(student_colors::passSoft, student_colors::pass), u"give-all"_s,
-                           [this] { whileShown([this](const Homework& h) { grant(h, earned(h, setsOf(h)), true); }); }),
-                0, Qt::AlignRight);
-        }
+        b.giveAll = makeButton(QString(), chipLook(student_colors::passSoft, student_colors::pass), u"give-all"_s,
+                               [this] { whileShown([this](const Homework& h) { grant(h, earned(h, setsOf(h)), true); }); });
+        b.giveAll->hide();
+        column->addWidget(b.giveAll, 0, Qt::AlignRight);
     }
 
     auto* chips = new QWidget;
-    auto* flow = new FlowLayout(chips, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& name : sets.doneSection)
-        flow->addWidget(makeDoneChip(item, sets, name));
+    b.doneFlow = new FlowLayout(chips, 8, 8);
+    b.doneFlow->setContentsMargins(0, 0, 0, 0);
     QScrollArea* scroll = plainScrollArea(chips);
     scroll->setObjectName(u"homework-done-area"_s);
     const int screenHeight = parentWidget() ? parentWidget()->height() : height();

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QScrollArea;
@@ -67,6 +68,7 @@ public:
     };
 
     HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timers);
+    ~HomeworkDrawer() override;
 
     // Called on every board build; shows nothing new while the inputs are the same.
     void setInputs(const Inputs& inputs);
@@ -78,6 +80,10 @@ public:
 private:
     struct Sets;
     class Tile;
+    struct TodoLook;
+    struct DoneLook;
+    struct BodyShape;
+    struct Body;
 
     [[nodiscard]] const Homework* shownItem() const;
     [[nodiscard]] Sets setsOf(const Homework& item) const;
@@ -88,12 +94,21 @@ private:
     void refreshHeader(const Homework* item);
     void refreshTabs(const Homework* shown);
     [[nodiscard]] QString tabTextOf(const Homework& item);
-    [[nodiscard]] QWidget* makeSummary(const Homework& item, const Sets& sets);
-    [[nodiscard]] QWidget* makeActions(const Homework& item, const Sets& sets);
+    void dropBody();
+    void buildBody(const Homework& item, const BodyShape& shape, const Sets* sets);
+    void fillBody(const Homework& item, const Sets& sets);
+    [[nodiscard]] QWidget* makeSummary();
+    void fillSummary(const Homework& item, const Sets& sets);
+    [[nodiscard]] QWidget* makeActions(const Homework& item);
+    void fillActions(const Homework& item, const Sets& sets);
     [[nodiscard]] QWidget* makeTargetGrid(const Sets& sets);
-    [[nodiscard]] QWidget* makeTodoTile(const Homework& item, const Sets& sets, const QString& name);
-    [[nodiscard]] QWidget* makeDoneChip(const Homework& item, const Sets& sets, const QString& name);
-    void addCheckLists(QVBoxLayout* column, const Homework& item, const Sets& sets);
+    void addCheckLists(QVBoxLayout* column, bool allDone);
+    [[nodiscard]] TodoLook todoLookOf(const Homework& item, const Sets& sets, const QString& name) const;
+    [[nodiscard]] Tile* makeTodoTile(const QString& name, const TodoLook& look);
+    [[nodiscard]] DoneLook doneLookOf(const Homework& item, const Sets& sets, const QString& name) const;
+    [[nodiscard]] QWidget* makeDoneChip(const QString& name, const DoneLook& look);
+    void placeTiles(const Homework& item, const Sets& sets);
+    void placeChips(const Homework& item, const Sets& sets);
     void openMenu(const QString& name, QPoint globalAt);
     void usePass(const Homework& item, const QString& name);
     void grant(const Homework& item, const QStringList& names, bool all);
@@ -118,7 +133,8 @@ private:
     QStringList m_tabStudents;
     JoinDays m_tabJoined;
     QList<AttendanceEntry> m_tabAttendance;
-    QWidget* m_body = nullptr;
+    QPointer<HomeworkChip> m_kindChip; // the header's, while it is there
+    std::unique_ptr<Body> m_parts;      // the body on screen
     Inputs m_inputs;
     bool m_built = false;
     std::optional<QString> m_id;

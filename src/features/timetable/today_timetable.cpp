@@ -243,7 +243,7 @@ QString TodayTimetable::dayTitle(const QString& shownYmd, const QString& todayYm
     return dateLabel(shownYmd);
 }
 
-TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
+TodayTimetable::TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_editing(new DaySlotEditing(this)), m_header(new QWidget),
       m_title(new TitleArea([this] {
           if (m_callbacks.onToday) {
@@ -308,14 +308,17 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     m_scroll->setWidget(m_rows);
-    new LongPressFilter(m_rows, [this](QPoint at) {
-        for (const PeriodRow* row : std::as_const(m_periodRows)) {
-            if (row->geometry().contains(at)) {
-                m_editing->editPeriod(row->look().period);
-                return;
+    new LongPressFilter(
+        m_rows,
+        [this](QPoint at) {
+            for (const PeriodRow* row : std::as_const(m_periodRows)) {
+                if (row->geometry().contains(at)) {
+                    m_editing->editPeriod(row->look().period);
+                    return;
+                }
             }
-        }
-    });
+        },
+        timers);
     m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 

@@ -12,6 +12,7 @@ class QScrollArea;
 namespace veltro {
 
 class BoardLabel;
+class Timers;
 
 // The periods of one school day on the board, normally today's: the one in progress filled, the ones over
 // faded, a mark where a lesson is planned. A long press edits a period; the arrows step through about three
@@ -52,7 +53,8 @@ public:
     // "시간표 (화)", "내일 (수)", "어제 (월)" or the day's date label.
     [[nodiscard]] static QString dayTitle(const QString& shownYmd, const QString& todayYmd);
 
-    explicit TodayTimetable(Callbacks callbacks, QWidget* parent = nullptr);
+    // A long press on a row is timed on `timers`.
+    TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
     [[nodiscard]] DaySlotEditing* slotEditing() const { return m_editing; }

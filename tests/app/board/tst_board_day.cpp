@@ -8,6 +8,7 @@
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
 #include "features/attendance/attendance_card.h"
+#include "features/common/long_press.h"
 #include "features/events/month_events_card.h"
 #include "features/homework/coupon_battery.h"
 #include "support/fake_clock.h"
@@ -386,6 +387,7 @@ private Q_SLOTS:
         QWidget* row = day.named(u"today-period-2"_s);
         QVERIFY(row);
         QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+        day.timers.advance(LongPressFilter::kHoldMs); // the hold is timed on the board's timers
         QVERIFY(QTest::qWaitFor([&] { return day.named(u"slot-dialog"_s) != nullptr; }));
         QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
         auto* field = day.named<QLineEdit>(u"timetable-subject-field"_s);

@@ -64,6 +64,8 @@ void dragOn(QWidget* widget, QPointF from, const QList<QPointF>& steps, bool rel
 
 // A grid of two cards that records what it reports.
 struct Grid {
+    test::FakeClock clock;
+    test::FakeTimers timers{&clock};
     QWidget window;
     QStringList calls;
     BoardGrid* grid;
@@ -83,7 +85,7 @@ struct Grid {
                 .onLongPress = [record] { record(u"long press"_s); },
                 .onTapEmpty = [record] { record(u"tap empty"_s); },
             },
-            &window);
+            timers, &window);
         grid->setGeometry(QRect(QPoint(0, 0), kGridArea));
         QList<BoardGrid::Item> items;
         for (const BoardCardLayout& layout : layouts)

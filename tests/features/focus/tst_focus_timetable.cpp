@@ -2,6 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
+#include "features/common/long_press.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
 #include <QTest>
@@ -17,6 +20,8 @@ namespace {
 const QString kToday = u"20250304"_s;
 
 struct Stage {
+    test::FakeClock clock;
+    test::FakeTimers timers{&clock};
     QWidget root;
     FocusTimetableTab* tab;
     QStringList calls;
@@ -30,7 +35,7 @@ struct Stage {
         box->setContentsMargins(0, 0, 0, 0);
         tab = new FocusTimetableTab({[this] { calls << u"fold"_s; }, [this](const LockedDays& days) { locked << days; },
                                      [this](const QString&) { calls << u"unlock"_s; }},
-                                    &root);
+                                    timers, &root);
         box->addWidget(tab);
         tab->slotEditing()->setDialogOpener(
             [this](QWidget*, const SlotDialog::Setup& setup, std::function<void(std::optional<SlotChoice>)> done) {
@@ -60,7 +65,8 @@ struct Stage {
         QWidget* r = row(p);
         QTest::mousePress(r, Qt::LeftButton, {}, r->rect().center());
         const qsizetype before = dialogs.size();
-        QVERIFY(QTest::qWaitFor([&] { return dialogs.size() > before; }));
+        timers.advance(LongPressFilter::kHoldMs);
+        QCOMPARE(dialogs.size(), before + 1);
         QTest::mouseRelease(r, Qt::LeftButton, {}, r->rect().center());
     }
 };

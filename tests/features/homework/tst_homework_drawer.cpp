@@ -85,6 +85,15 @@ struct Board {
         return qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
     }
     void settle() { timers.advance(0); }
+    // A change made elsewhere (another screen) while the drawer is open.
+    void edit(const std::function<void(AppConfig&)>& change) {
+        store.update([&](const AppConfig& c) {
+            AppConfig next = c;
+            change(next);
+            return next;
+        });
+        settle();
+    }
     void open(const QString& id) {
         board().setDrawerHomework(id);
         settle();
@@ -106,6 +115,15 @@ struct Board {
         if (auto* label = qobject_cast<BoardLabel*>(widget))
             return label->text();
         return widget->accessibleName();
+    }
+    // The rows of a table of keyed parts and texts that the drawer does not show, as "key: shown".
+    [[nodiscard]] QStringList mismatches(const QList<std::pair<QString, QString>>& table) const {
+        QStringList out;
+        for (const auto& [key, text] : table) {
+            if (shown(key) != text)
+                out << key + u": "_s + shown(key);
+        }
+        return out;
     }
     void click(const QString& key) {
         QWidget* widget = named(key);
@@ -272,28 +290,20 @@ private Q_SLOTS:
     // and the pass buttons: nothing the drawer keeps between refreshes goes stale.
     void followsChangesMadeElsewhere() {
         Board b;
-        const auto edit = [&](const std::function<void(AppConfig&)>& change) {
-            b.store.update([&](const AppConfig& c) {
-                AppConfig next = c;
-                change(next);
-                return next;
-            });
-            b.settle();
-        };
-        edit([](AppConfig& c) { c.homework[1].completedBy = {u"가람"_s}; });
+        b.edit([](AppConfig& c) { c.homework[1].completedBy = {u"가람"_s}; });
         QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/5"_s);
-        edit([](AppConfig& c) {
+        b.edit([](AppConfig& c) {
             c.attendance.append({.id = u"a2"_s, .student = u"나래"_s, .kind = u"absent"_s, .from = u"20250305"_s, .to = u"20250305"_s});
         });
         QCOMPARE(b.shown(u"homework-tab-sub1"_s), u"가정통신문 · 3/5(수)  1/4"_s);
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  1/4"_s);
-        edit([](AppConfig& c) { c.homework[0].completedBy.append(u"마루"_s); });
+        b.edit([](AppConfig& c) { c.homework[0].completedBy.append(u"마루"_s); });
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 · 3/4(화)  2/4"_s);
         QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
-        edit([](AppConfig& c) { c.passes.append(grantOf(u"라온"_s, u"k2"_s, u"p9"_s)); });
+        b.edit([](AppConfig& c) { c.passes.append(grantOf(u"라온"_s, u"k2"_s, u"p9"_s)); });
         QCOMPARE(b.shown(u"pass-button-라온"_s), u"면제권 2장"_s);
         b.click(u"homework-tab-sub1"_s);
-        edit([](AppConfig& c) { c.homework[0].text = u"수학 익힘 2"_s; });
+        b.edit([](AppConfig& c) { c.homework[0].text = u"수학 익힘 2"_s; });
         QCOMPARE(b.shown(u"homework-tab-hw1"_s), u"수학 익힘 2 · 3/4(화)  2/4"_s);
         QCOMPARE(b.drawer()->shownId(), u"sub1"_s);
     }
@@ -301,6 +311,41 @@ private Q_SLOTS:
     // Passing: one kind spends at once, two kinds ask which, and a tap on the done chip gives back the
     // kind used. The menu's choosable entries for a present, an absent, a completed and a pass-using
     // student. An answer that comes after the drawer closed changes nothing.
+    // A tap changes only what it must on screen; what stays is kept, and must still follow any change that
+    // comes from elsewhere while the drawer is open: an absence recorded, the due day moved.
+    void keptPartsFollowChangesWhileOpen() {
+        Board b;
+        QWidget* naraeTile = b.named(u"student-card-나래"_s);
+        b.click(u"student-card-마루"_s);
+        QCOMPARE(b.named(u"student-card-나래"_s), naraeTile);
+        QCOMPARE(b.shown(u"done-chip-마루"_s), u"마루"_s);
+        QCOMPARE(b.shown(u"homework-summary"_s), u"2 / 4명"_s);
+        b.edit([](AppConfig& c) {
+            c.attendance.append({.id = u"a2"_s, .student = u"라온"_s, .kind = u"absent"_s, .from = u"20250304"_s,
+                                 .to = u"20250304"_s});
+        });
+        const QList<std::pair<QString, QString>> absent{
+            {u"homework-summary"_s, u"2 / 3명"_s},
+            {u"homework-summary-missing"_s, u"아직 1명"_s},
+            {u"homework-summary-absent"_s, u"결석 2명 · 셈에서 뺌"_s},
+            {u"homework-todo-hint"_s, u"1명 · 누르면 「했어요」로"_s},
+            {u"homework-deadline-button"_s, u"마감 — 안 한 1명 표시"_s},
+            {u"student-card-라온"_s, u"-"_s},
+            {u"done-chip-라온"_s, u"라온 · 결석"_s},
+        };
+        QCOMPARE(b.mismatches(absent), QStringList());
+        b.edit([](AppConfig& c) { c.homework[0].due = u"20250310"_s; });
+        const QList<std::pair<QString, QString>> moved{
+            {u"homework-summary"_s, u"2 / 6명"_s},
+            {u"homework-summary-absent"_s, u"-"_s},
+            {u"homework-joined-later"_s, u"-"_s},
+            {u"student-card-라온"_s, u"라온"_s},
+            {u"student-card-바다"_s, u"바다"_s},
+            {u"done-chip-다온"_s, u"-"_s},
+        };
+        QCOMPARE(b.mismatches(moved), QStringList());
+    }
+
     void menusAndPasses() {
         Board b;
         b.click(u"pass-button-라온"_s);

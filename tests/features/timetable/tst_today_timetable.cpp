@@ -3,6 +3,8 @@
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
+#include "support/fake_clock.h"
+#include "support/fake_timers.h"
 #include "support/ui_screenshot.h"
 
 #include <QScrollArea>
@@ -39,6 +41,8 @@ TodayTimetable::Inputs day(int count = 6) {
 }
 
 struct Stage {
+    test::FakeClock clock;
+    test::FakeTimers timers{&clock};
     QWidget root;
     QStringList calls;
     TodayTimetable* card;
@@ -50,7 +54,8 @@ struct Stage {
         card = new TodayTimetable({[this] { calls << u"prev"_s; }, [this] { calls << u"next"_s; },
                                    [this] { calls << u"today"_s; }, [this] { calls << u"week"_s; },
                                    [this](const LockedDays&) { calls << u"lock"_s; },
-                                   [this](const QString&) { calls << u"unlock"_s; }});
+                                   [this](const QString&) { calls << u"unlock"_s; }},
+                                  timers);
         layout->addWidget(card);
     }
     void show(QSize size = {420, 640}) { (void)test::renderWidget(root, size); }
