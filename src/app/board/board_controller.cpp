@@ -426,9 +426,11 @@ void BoardController::rebuild() {
     v.overlay = m_overlay;
     v.editing = m_editing;
     v.sidePanel = m_sidePanel;
+    // A drawer whose homework was deleted meanwhile closes as if the teacher had closed it.
+    if (m_drawerHomeworkId && !homeworkById(config(), *m_drawerHomeworkId))
+        m_drawerHomeworkId.reset();
     v.drawerHomeworkId = m_drawerHomeworkId;
-    // A drawer whose homework was deleted meanwhile simply goes; the id stays.
-    v.homeworkDrawerShown = m_drawerHomeworkId && homeworkById(config(), *m_drawerHomeworkId);
+    v.homeworkDrawerShown = m_drawerHomeworkId.has_value();
     if (v.homeworkDrawerShown) {
         const HomeworkValues& homework = homeworkValues(day.today);
         if (!m_drawerItems || m_drawerItems->from != &homework || m_drawerItems->id != *m_drawerHomeworkId)

@@ -310,6 +310,8 @@ void AttendanceCalendar::endDrag() {
     if (!m_anchor)
         return;
     m_anchor.reset();
+    if (mouseGrabber() == this)
+        releaseMouse();
     // A day of a neighbouring month tapped alone turns the calendar to that month.
     if (m_from == m_to && !m_from.startsWith(m_inputs.month) && m_callbacks.onMonth)
         m_callbacks.onMonth(m_from.left(6));
@@ -321,7 +323,9 @@ void AttendanceCalendar::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    // The press holds the mouse (Qt's implicit grab) until it is let go, wherever the pointer goes.
+    // The press holds the mouse until it is let go, wherever the pointer goes; losing it to another
+    // grabber ends the drag.
+    grabMouse();
     event->accept();
 }
 

@@ -314,10 +314,17 @@ void StudentManager::pickMenu(Menu menu) {
         applyText();
     m_textMode = false;
     m_roster->setTextMode(false);
-    m_menu = menu;
+    leaveMenuFor(menu);
     m_selected.reset();
     m_renaming = false;
     refresh();
+}
+
+void StudentManager::leaveMenuFor(Menu menu) {
+    // The records start afresh each time their entry is shown again.
+    if (m_menu == Menu::records && menu != Menu::records)
+        dropRecordsPage();
+    m_menu = menu;
 }
 
 void StudentManager::save() {
@@ -429,7 +436,7 @@ void StudentManager::openHomework(const QString& id) {
         applyText();
     m_textMode = false;
     m_roster->setTextMode(false);
-    m_menu = Menu::homework;
+    leaveMenuFor(Menu::homework);
     m_homeworkId = id;
     m_selected.reset();
     m_renaming = false;
@@ -646,33 +653,35 @@ void StudentManager::refreshJoined() {
     }
 }
 
-void StudentManager::refreshRecords() {
-    if (m_records && m_recordsBuiltFor == m_unlocked)
-        return;
+void StudentManager::dropRecordsPage() {
     if (m_records) {
         // The records page may be what asked for the change; it goes after its click.
         m_records->hide();
         m_records->deleteLater();
     }
     m_records = nullptr;
+    m_recordsBuiltFor.reset();
+}
+
+void StudentManager::refreshRecords() {
+    if (m_records && m_recordsBuiltFor == m_unlocked)
+        return;
+    dropRecordsPage();
     m_recordsBuiltFor = m_unlocked;
     if (!m_callbacks.recordsPage)
         return;
+    // The page opens and locks itself and keeps its view, student and span meanwhile; the manager
+    // only follows the flag.
     const QPointer<StudentManager> self(this);
+    const auto follow = [self](bool unlocked) {
+        if (self && self->stillOpen()) {
+            self->m_unlocked = unlocked;
+            self->m_recordsBuiltFor = unlocked;
+            self->refresh();
+        }
+    };
     m_records = m_callbacks.recordsPage(
-        m_unlocked,
-        [self] {
-            if (self && self->stillOpen()) {
-                self->m_unlocked = true;
-                self->refresh();
-            }
-        },
-        [self] {
-            if (self && self->stillOpen()) {
-                self->m_unlocked = false;
-                self->refresh();
-            }
-        });
+        m_unlocked, [follow] { follow(true); }, [follow] { follow(false); });
     if (m_records)
         m_recordsHost->layout()->addWidget(m_records);
 }

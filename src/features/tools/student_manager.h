@@ -144,6 +144,8 @@ private:
     void refreshBody();
     void refreshJoined();
     void refreshRecords();
+    void dropRecordsPage();
+    void leaveMenuFor(Menu menu);
     void close();
     // A file dialog of this tool, for the caller to set up and open; `onChosen` hears only answers that
     // come while the tool is open.

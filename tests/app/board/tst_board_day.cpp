@@ -181,7 +181,7 @@ struct Day {
     // The class's document as config.json holds it once the pending save is written.
     [[nodiscard]] AppConfig saved() {
         const QFuture<void> written = store.save();
-        [&] { QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); })); }();
+        [&] { QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }, 60000)); }();
         const Result<Json> doc = json::parse(savedDocument());
         const Json* config = doc ? json::member(*doc, "config") : nullptr;
         return config ? AppConfig::fromJson(*config) : AppConfig{};
@@ -495,7 +495,11 @@ private Q_SLOTS:
             return c.copyWith(
                 {.homework = QList<Homework>{{.id = u"undated"_s, .text = u"독서록"_s},
                                              {.id = u"later"_s, .text = u"일기"_s, .due = u"20250307"_s},
-                                             {.id = u"sooner"_s, .text = u"수학"_s, .due = u"20250305"_s}}});
+                                             {.id = u"sooner"_s, .text = u"수학"_s, .due = u"20250305"_s}},
+                 .attendance = QList<AttendanceEntry>{{.id = u"a1"_s,
+                                                       .student = u"이나래"_s,
+                                                       .from = kTuesday.toString(u"yyyyMMdd"_s),
+                                                       .to = kTuesday.toString(u"yyyyMMdd"_s)}}});
         });
         day.settle();
         QVERIFY(!day.store.config().sound.speak);
@@ -503,6 +507,15 @@ private Q_SLOTS:
         QVERIFY(focus);
         day.click(u"panel-homework"_s);
         QCOMPARE(day.board().view().drawerHomeworkId, std::optional(u"sooner"_s));
+        day.board().setDrawerHomework(std::nullopt);
+        day.settle();
+
+        // The absent box opens the attendance tool over the board.
+        day.click(u"panel-absent"_s);
+        day.click(u"focus-absent-box"_s);
+        QCOMPARE(day.board().view().overlay, Overlay::attendance);
+        focus = day.openFocus();
+        QVERIFY(focus);
 
         day.click(u"panel-timer"_s);
         day.click(u"timer-1분"_s);

@@ -4,6 +4,7 @@
 #include "app/board/homework_panels_wiring.h"
 #include "app/veltro_app.h"
 #include "core/actions/classroom_actions.h"
+#include "core/actions/homework_actions.h"
 #include "core/actions/pass_actions.h"
 #include "core/data/board_data_store.h"
 #include "core/logic/classroom/board_layout.h"
@@ -19,6 +20,7 @@
 #include "features/roles/roles_tool.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
+#include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
 #include "support/ui_screenshot.h"
 
@@ -493,6 +495,44 @@ private Q_SLOTS:
         b.board().setSidePanel(SidePanel::coupons);
         b.settle();
         QCOMPARE(b.page().layer(u"couponDrawer"_s)->geometry(), b.page().rect());
+    }
+
+    // The group maker on the board prints its sheet under the class as the header names it.
+    void groupSheetCarriesTheClass() {
+        Board b([](AppConfig c) {
+            return c.copyWith({.grade = 3, .classNo = u"2"_s, .students = QStringList{u"1 김가람"_s, u"2 이나래"_s}});
+        });
+        b.board().openOverlay(Overlay::groups);
+        QWidget* groups = b.page().layer(u"groups"_s);
+        QVERIFY(groups);
+        b.click(groups->findChild<QWidget*>(u"groups-draw"_s));
+        test::RecordingPageLauncher launcher;
+        b.click(groups->findChild<QWidget*>(u"groups-print"_s));
+        QCOMPARE(launcher.opened.size(), 1);
+        QFile page(launcher.opened.first());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains(u"3학년 2반"_s));
+    }
+
+    // Deleting the homework of the open drawer closes the drawer for good: the same id coming back
+    // (an undone delete) does not open it again.
+    void deletingTheHomeworkClosesItsDrawer() {
+        const Homework diary{.id = u"h1"_s, .text = u"일기"_s, .due = u"20250304"_s};
+        Board b([&](AppConfig c) {
+            return c.copyWith({.students = QStringList{u"1 김가람"_s}, .homework = QList<Homework>{diary}});
+        });
+        b.board().setDrawerHomework(u"h1"_s);
+        b.settle();
+        QVERIFY(b.page().layer(u"homeworkDrawer"_s));
+        HomeworkActions::removeHomework(b.store, u"h1"_s, b.clock);
+        b.settle();
+        QVERIFY(!b.page().layer(u"homeworkDrawer"_s));
+        QCOMPARE(b.board().view().drawerHomeworkId, std::nullopt);
+        b.store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
+            return c.copyWith({.homework = QList<Homework>{diary}});
+        });
+        b.settle();
+        QVERIFY(!b.page().layer(u"homeworkDrawer"_s));
     }
 
     // The attendance overlay writes through the attendance actions and closes back to the board.

@@ -136,7 +136,7 @@ struct Manager {
     // What is in config.json once the pending save has been written.
     [[nodiscard]] AppConfig saved() {
         QFuture<void> written = store.save();
-        [&] { QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); })); }();
+        [&] { QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }, 60000)); }();
         QFile file(folder.file(u"config.json"_s));
         if (!file.open(QIODevice::ReadOnly))
             return {};

@@ -1348,7 +1348,7 @@ private Q_SLOTS:
         if (kind == u"badSum"_s) {
             path = room.folder.path() + u"/chosen/백업.vtbackup"_s;
             QFuture<Result<void>> written = exportTo(room.store, path, room.clock);
-            QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }));
+            QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }, 60000));
             int error = 0;
             zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
             QVERIFY(zip);

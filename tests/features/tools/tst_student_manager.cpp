@@ -531,17 +531,30 @@ private Q_SLOTS:
         QCOMPARE(room.coupons()->ledgerEmptyText(), u"아직 주고받은 쿠폰이 없어요."_s);
     }
 
-    // The records page gets the lock flag; it stays while the teacher moves around and ends with the tool.
+    // The records page gets the lock flag and follows its own opening and locking, so the view it shows
+    // stays; it starts afresh when its entry is shown again. The flag stays while the teacher moves
+    // around and ends with the tool.
     void recordsLock() {
         Room room(classOf({u"1 가"_s}));
         room.click(u"student-menu-records"_s);
         QCOMPARE(room.recordsBuiltFor, QList<bool>{false});
-        QVERIFY(room.find(u"records-locked"_s));
+        const QPointer<QWidget> page = room.find(u"records-locked"_s);
+        QVERIFY(page);
         room.unlockRecords();
         room.settle();
-        QVERIFY(room.find(u"records-open"_s));
+        room.lockRecords();
+        room.settle();
+        room.unlockRecords();
+        room.settle();
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(room.recordsBuiltFor, QList<bool>{false});
+        QCOMPARE(room.manager->hint(), u"열려 있어요 — 학생 관리를 닫으면 다시 잠깁니다"_s);
         room.click(u"student-menu-roster"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!page);
         room.click(u"student-menu-records"_s);
+        QCOMPARE(room.recordsBuiltFor, (QList<bool>{false, true}));
+        QVERIFY(room.find(u"records-open"_s));
         QVERIFY(room.manager->unlocked());
         QCOMPARE(room.manager->hint(), u"열려 있어요 — 학생 관리를 닫으면 다시 잠깁니다"_s);
         room.close();
