@@ -54,8 +54,10 @@ std::optional<QString> homeworkYmd(const Homework& homework) {
 QStringList targetStudents(const Homework& homework, const QStringList& students, const JoinDays& joined) {
     const QString day = homeworkYmd(homework).value_or(QString());
     const QSet<QString> excluded(homework.excluded.cbegin(), homework.excluded.cend());
+    const QStringList& names = namesOfLines(students);
     QStringList out;
-    for (const QString& name : namesOfLines(students)) {
+    out.reserve(names.size());
+    for (const QString& name : names) {
         if (!name.isEmpty() && !excluded.contains(name) && inClassOn(joined, name, day))
             out.append(name);
     }

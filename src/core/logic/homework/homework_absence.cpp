@@ -40,11 +40,19 @@ QList<AbsenceNote> absenceNotes(const Homework& homework, const QList<Attendance
 }
 
 QStringList absentStudents(const Homework& homework, const QList<AttendanceEntry>& attendance) {
+    // The students of absenceNotes in the same order, without making their labels: the board asks this
+    // of every item of a long-kept class.
     QStringList out;
-    for (const AbsenceNote& note : absenceNotes(homework, attendance)) {
-        if (!out.contains(note.student))
-            out.append(note.student);
+    const auto add = [&](const QString& name) {
+        if (!homework.presentBy.contains(name) && !out.contains(name))
+            out.append(name);
+    };
+    if (const std::optional<QString> day = homeworkYmd(homework); day && !day->isEmpty()) {
+        for (const AttendanceEntry& e : awayOn(attendance, *day))
+            add(e.student);
     }
+    for (const QString& name : homework.absentBy)
+        add(name);
     return out;
 }
 
