@@ -37,6 +37,34 @@ const QStringList& namesOfLines(const QStringList& students) {
     return names;
 }
 
+// The answers about one item, kept for the next question about the same item: the board asks about every
+// item of a long-kept class several times after each change of the document, and an item rarely changes.
+// They hold only while the item and the attendance asked with it are equal to those they were worked out
+// from, and the roster and join days are the same (the roster kept alongside, as above).
+struct ItemAnswers {
+    Homework homework;
+    QList<AttendanceEntry> attendance;
+    std::optional<QStringList> required;
+    std::optional<bool> complete;
+    std::optional<QStringList> owing;
+};
+
+ItemAnswers& answersFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                        const QList<AttendanceEntry>& attendance) {
+    thread_local QStringList roster;
+    thread_local JoinDays joinedAt;
+    thread_local QHash<QString, ItemAnswers> kept;
+    if (roster.constData() != students.constData() || roster.size() != students.size() || !(joinedAt == joined)) {
+        roster = students;
+        joinedAt = joined;
+        kept.clear();
+    }
+    ItemAnswers& answers = kept[homework.id];
+    if (!(answers.homework == homework) || !(answers.attendance == attendance))
+        answers = ItemAnswers{homework, attendance, {}, {}, {}};
+    return answers;
+}
+
 } // namespace
 
 QString homeworkOutcomeText(HomeworkOutcome outcome) {
@@ -64,8 +92,10 @@ QStringList targetStudents(const Homework& homework, const QStringList& students
     return out;
 }
 
-QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                             const QList<AttendanceEntry>& attendance) {
+namespace {
+
+QStringList workOutRequired(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                            const QList<AttendanceEntry>& attendance) {
     QStringList targets = targetStudents(homework, students, joined);
     const QStringList absent = absentStudents(homework, attendance);
     if (absent.isEmpty())
@@ -75,18 +105,14 @@ QStringList requiredStudents(const Homework& homework, const QStringList& studen
     return targets;
 }
 
-bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                const QList<AttendanceEntry>& attendance) {
-    if (homework.done)
-        return true;
-    if (students.isEmpty())
-        return false;
-    const QStringList required = requiredStudents(homework, students, joined, attendance);
+bool workOutComplete(const Homework& homework, const QStringList& required) {
     if (required.isEmpty())
         return false;
     const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
     return std::all_of(required.cbegin(), required.cend(), [&](const QString& n) { return completed.contains(n); });
 }
+
+} // namespace
 
 bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
                const QList<AttendanceEntry>& attendance) {
@@ -105,8 +131,10 @@ QStringList makeupStudents(const Homework& homework, const QStringList& students
     return out;
 }
 
-QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                          const QList<AttendanceEntry>& attendance) {
+namespace {
+
+QStringList workOutOwing(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                         const QList<AttendanceEntry>& attendance) {
     // Only late or absent students can owe anything: most items have neither, so they cost one look.
     const QStringList absentList = absentStudents(homework, attendance);
     if (homework.lateBy.isEmpty() && absentList.isEmpty())
@@ -137,6 +165,36 @@ QStringList owingStudents(const Homework& homework, const QStringList& students,
             out.append(name);
     }
     return out;
+}
+
+} // namespace
+
+QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const QList<AttendanceEntry>& attendance) {
+    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
+    if (!answers.required)
+        answers.required = workOutRequired(homework, students, joined, attendance);
+    return *answers.required;
+}
+
+bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                const QList<AttendanceEntry>& attendance) {
+    if (homework.done)
+        return true;
+    if (students.isEmpty())
+        return false;
+    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
+    if (!answers.complete)
+        answers.complete = workOutComplete(homework, requiredStudents(homework, students, joined, attendance));
+    return *answers.complete;
+}
+
+QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                          const QList<AttendanceEntry>& attendance) {
+    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
+    if (!answers.owing)
+        answers.owing = workOutOwing(homework, students, joined, attendance);
+    return *answers.owing;
 }
 
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,

@@ -94,6 +94,34 @@ private Q_SLOTS:
         QCOMPARE(targetStudents(homework, kRoster, kJoined), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
     }
 
+    // The answers about an item are kept between questions; each thing they rest on changes them at once.
+    void answersFollowEveryChange() {
+        Homework h = dueOn(u"20250310"_s);
+        h.completedBy = {u"가"_s, u"나"_s};
+        QStringList roster = kRoster;
+        JoinDays joined = kJoined;
+        QList<AttendanceEntry> attendance;
+        const auto required = [&] { return requiredStudents(h, roster, joined, attendance); };
+        QCOMPARE(required(), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
+        QVERIFY(!isComplete(h, roster, joined, attendance));
+
+        h.completedBy.append(u"다"_s); // the same item, ticked once more
+        QVERIFY(isComplete(h, roster, joined, attendance));
+        roster[1] = u"2 라"_s; // the roster edited where it stands
+        QCOMPARE(required(), (QStringList{u"가"_s, u"라"_s, u"다"_s}));
+        QVERIFY(!isComplete(h, roster, joined, attendance));
+        joined.insert(u"다"_s, u"20250311"_s); // joined only after the due day
+        QCOMPARE(required(), (QStringList{u"가"_s, u"라"_s}));
+        attendance.append(entry(u"라"_s, u"absent"_s, u"20250310"_s, u"20250310"_s, u"sick"_s));
+        QCOMPARE(required(), QStringList{u"가"_s});
+        QVERIFY(isComplete(h, roster, joined, attendance));
+        h.lateBy = {u"라"_s};
+        QCOMPARE(owingStudents(h, roster, joined, attendance), QStringList{u"라"_s});
+        attendance.clear();
+        QCOMPARE(owingStudents(h, roster, joined, attendance), QStringList{u"라"_s});
+        QCOMPARE(required(), (QStringList{u"가"_s, u"라"_s}));
+    }
+
     void completeness_data() {
         QTest::addColumn<QStringList>("roster");
         QTest::addColumn<bool>("done");
