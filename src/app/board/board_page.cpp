@@ -52,7 +52,7 @@
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "features/settings/settings_page.h"
-#include "features/setup/setup_wizard.h"
+#include "features/settings/setup_wizard.h"
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
