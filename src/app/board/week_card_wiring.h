@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/board/store_edits.h"
-#include "features/events/month_events_card.h"
+#include "features/homework/month_events_card.h"
 
 #include <functional>
 

@@ -8,8 +8,8 @@
 #include "core/theme/colors.h"
 #include "core/theme/round_icon_button.h"
 #include "core/theme/scaled_px.h"
-#include "features/companion/character_art.h"
-#include "features/companion/characters.h"
+#include "features/common/character_art.h"
+#include "features/common/characters.h"
 
 #include <QMouseEvent>
 #include <QPainter>

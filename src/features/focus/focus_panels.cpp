@@ -4,14 +4,14 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/pill.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/flow_layout.h"
-#include "core/theme/pill.h"
+#include "features/common/notice_markdown.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/scroll_fade.h"
 #include "features/focus/focus_paint.h"
-#include "features/notices/notice_markdown.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "core/model/schedule.h"
 #include "core/store/clock.h"
 #include "core/store/timers.h"
-#include "features/timetable/lesson_plan_dialog.h"
-#include "features/timetable/slot_editing.h"
+#include "features/common/lesson_plan_dialog.h"
+#include "features/common/slot_editing.h"
 
 #include <QColor>
 #include <QDateTime>

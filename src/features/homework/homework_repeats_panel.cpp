@@ -13,11 +13,11 @@
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
+#include "features/common/weekday_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/homework_chip.h"
 #include "features/homework/pass_type_picker.h"
 #include "features/homework/repeat_pickers.h"
-#include "features/notices/weekday_picker.h"
 #include "features/tools/tool_shell.h"
 
 #include <QHBoxLayout>

@@ -8,9 +8,9 @@
 
 namespace veltro {
 
-// The big meal view's picture of lunch: the dishes sorted into the compartments children know from
-// their own trays (mealKind decides which), each dish's name grown to its compartment and its allergen
-// numbers beneath, red where the class must take care. It only shows; taps go to the view under it.
+// The meal spotlight's drawing of lunch as a tray: mealKind puts each dish in its well, the name is fitted
+// to the well with the allergen numbers below it (warning red for the class's allergies). It only draws;
+// taps pass through to the spotlight.
 class MealTray final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MealTray)

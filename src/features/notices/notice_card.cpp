@@ -3,7 +3,7 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
-#include "features/notices/notice_markdown.h"
+#include "features/common/notice_markdown.h"
 #include "features/scale/fit_to_card.h"
 
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "features/common/notice_chip.h"
 #include "features/common/rounded_panel.h"
-#include "features/notices/notice_chip.h"
-#include "features/notices/notice_text_edit.h"
 #include "features/common/tap_outside.h"
+#include "features/notices/notice_text_edit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/scaled_px.h"
+#include "features/common/notice_chip.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
-#include "features/notices/notice_chip.h"
-#include "features/notices/weekday_picker.h"
+#include "features/common/weekday_picker.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -7,11 +7,11 @@
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
+#include "features/common/character_art.h"
+#include "features/common/characters.h"
 #include "features/common/file_chooser.h"
 #include "features/common/flow_layout.h"
 #include "features/common/tap_outside.h"
-#include "features/companion/character_art.h"
-#include "features/companion/characters.h"
 #include "features/settings/settings_tile.h"
 
 #include <QBuffer>

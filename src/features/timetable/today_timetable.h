@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/schedule.h"
-#include "features/timetable/slot_editing.h"
+#include "features/common/slot_editing.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/logic/school_day/timetable_days.h"
-#include "features/timetable/lesson_plan_dialog.h"
-#include "features/timetable/slot_editing.h"
+#include "features/common/lesson_plan_dialog.h"
+#include "features/common/slot_editing.h"
 
 #include <QWidget>
 #include <functional>

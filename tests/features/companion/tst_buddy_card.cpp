@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
-#include "features/companion/character_art.h"
+#include "features/common/character_art.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>

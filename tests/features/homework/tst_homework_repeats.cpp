@@ -5,10 +5,10 @@
 #include "core/theme/board_label.h"
 #include "core/theme/fonts.h"
 #include "features/common/bottom_message.h"
+#include "features/common/weekday_picker.h"
 #include "features/homework/entry_kind_picker.h"
 #include "features/homework/pass_type_picker.h"
 #include "features/homework/repeat_pickers.h"
-#include "features/notices/weekday_picker.h"
 #include "support/ui_board.h"
 #include "support/ui_typing.h"
 

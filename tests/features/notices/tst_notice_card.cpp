@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
-#include "features/notices/notice_markdown.h"
+#include "features/common/notice_markdown.h"
 #include "features/scale/fit_to_card.h"
 #include "support/ui_screenshot.h"
 

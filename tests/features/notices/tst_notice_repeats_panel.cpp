@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
-#include "features/notices/weekday_picker.h"
+#include "features/common/weekday_picker.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 

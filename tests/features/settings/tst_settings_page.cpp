@@ -21,7 +21,7 @@
 #include "features/settings/appearance_section.h"
 #include "features/settings/cards_section.h"
 #include "features/settings/character_section.h"
-#include "features/companion/characters.h"
+#include "features/common/characters.h"
 #include "core/data/favorite_import.h"
 #include "features/settings/class_section.h"
 #include "features/settings/data_section.h"

@@ -1,4 +1,4 @@
-#include "features/notices/notice_chip.h"
+#include "features/common/notice_chip.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/scaled_px.h"

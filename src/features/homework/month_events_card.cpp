@@ -1,4 +1,4 @@
-#include "features/events/month_events_card.h"
+#include "features/homework/month_events_card.h"
 
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/attendance_by_day.h"

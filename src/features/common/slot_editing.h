@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/logic/school_day/timetable_days.h"
-#include "features/timetable/lesson_plan_dialog.h"
+#include "features/common/lesson_plan_dialog.h"
 
 #include <QDialog>
 #include <QPointer>

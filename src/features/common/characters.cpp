@@ -1,4 +1,4 @@
-#include "features/companion/characters.h"
+#include "features/common/characters.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "features/timetable/lesson_plan_dialog.h"
+#include "features/common/lesson_plan_dialog.h"
 
 #include "core/logic/calendar/time.h"
 

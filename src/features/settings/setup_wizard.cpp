@@ -1,4 +1,4 @@
-#include "features/setup/setup_wizard.h"
+#include "features/settings/setup_wizard.h"
 
 #include "core/data/roster_import.h"
 #include "core/store/config_store.h"

@@ -1,9 +1,9 @@
-#include "features/notices/weekday_picker.h"
+#include "features/common/weekday_picker.h"
 
 #include "core/logic/calendar/time.h"
 #include "core/theme/palette.h"
 #include "features/common/flow_layout.h"
-#include "features/notices/notice_chip.h"
+#include "features/common/notice_chip.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "features/events/month_events_card.h"
+#include "features/homework/month_events_card.h"
 
 #include "app/board/board_grid.h"
 #include "app/board/week_card_wiring.h"

@@ -1,4 +1,4 @@
-#include "features/events/class_event_form.h"
+#include "features/homework/class_event_form.h"
 
 #include "core/logic/calendar/time.h"
 #include "core/theme/app_theme.h"

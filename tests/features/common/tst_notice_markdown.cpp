@@ -1,4 +1,4 @@
-#include "features/notices/notice_markdown.h"
+#include "features/common/notice_markdown.h"
 
 #include "core/theme/fonts.h"
 

@@ -1,5 +1,5 @@
-#include "features/companion/character_art.h"
-#include "features/companion/characters.h"
+#include "features/common/character_art.h"
+#include "features/common/characters.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"

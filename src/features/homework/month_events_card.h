@@ -7,7 +7,7 @@
 #include "core/model/class_event.h"
 #include "core/model/homework.h"
 #include "core/model/schedule.h"
-#include "features/events/class_event_form.h"
+#include "features/homework/class_event_form.h"
 
 #include <QHash>
 #include <QList>

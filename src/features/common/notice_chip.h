@@ -8,8 +8,8 @@ namespace veltro {
 
 struct Palette;
 
-// A small painted button of the notice screens: text on a rounded fill, both colours taken from the palette
-// through the given pickers so the chip follows palette changes.
+// A small painted button of the notice screens and the weekday picker: text on a rounded fill, both colours
+// taken from the palette through the given pickers so the chip follows palette changes.
 class NoticeChip final : public QAbstractButton {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoticeChip)

@@ -1,4 +1,4 @@
-#include "features/timetable/slot_editing.h"
+#include "features/common/slot_editing.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"

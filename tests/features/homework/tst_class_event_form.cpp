@@ -1,4 +1,4 @@
-#include "features/events/class_event_form.h"
+#include "features/homework/class_event_form.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"

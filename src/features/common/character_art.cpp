@@ -1,6 +1,6 @@
-#include "features/companion/character_art.h"
+#include "features/common/character_art.h"
 
-#include "features/companion/characters.h"
+#include "features/common/characters.h"
 
 #include <QBuffer>
 #include <QImageReader>
