@@ -60,12 +60,16 @@ private Q_SLOTS:
         QCOMPARE(page.drawer->geometry(), page.board.rect());
     }
 
+    // Checked before anything is drawn: on a busy machine the first frame can take longer than the slide.
     void slidesInFromTheRight() {
-        DrawerPage page({1024, 600});
-        QVERIFY(page.drawer->slide() < 1.0);
-        QVERIFY(page.drawer->panel()->x() > 1024 - 480);
-        QVERIFY(page.waitOpen());
-        QCOMPARE(page.drawer->panel()->x(), 1024 - 480);
+        QWidget board;
+        BoardTheme::place(&board, BoardTheme{});
+        board.resize(1024, 600);
+        auto* drawer = new SideDrawer(u"homework-drawer"_s, &board);
+        QCOMPARE(drawer->slide(), 0.0);
+        QCOMPARE(drawer->panel()->x(), 1024);
+        QVERIFY(QTest::qWaitFor([drawer] { return drawer->slide() == 1.0; }, 2000));
+        QCOMPARE(drawer->panel()->x(), 1024 - 480);
     }
 
     void scrimTapClosesAfterSlidingOut() {
