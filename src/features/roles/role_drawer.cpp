@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/board_progress_bar.h"
 #include "features/common/long_press.h"
@@ -134,8 +135,8 @@ void RoleCard::paintEvent(QPaintEvent*) {
     }
 
     const qreal textWidth = std::max(0.0, check.left() - 2 * cardPad);
-    const QFont nameFont = theme.textFont(nameSize * theme.scale);
-    const QFont lineFont = theme.textFont(lineSize * theme.scale);
+    const QFont nameFont = theme.textFont(scaledPx(nameSize, theme));
+    const QFont lineFont = theme.textFont(scaledPx(lineSize, theme));
     const QFontMetricsF name(nameFont);
     const QFontMetricsF line(lineFont);
     const qreal top = (height() - name.height() - line.height()) / 2;
@@ -241,7 +242,7 @@ protected:
 private:
     [[nodiscard]] QFont tagFont() const {
         const BoardTheme theme = BoardTheme::of(this);
-        return theme.textFont(restSize * theme.scale);
+        return theme.textFont(scaledPx(restSize, theme));
     }
 
     QString m_text;

@@ -184,7 +184,7 @@ protected:
     }
 
 private:
-    [[nodiscard]] qreal rowHeight() const { return kRowHeight * BoardTheme::of(this).scale; }
+    [[nodiscard]] qreal rowHeight() const { return scaledPx(kRowHeight, BoardTheme::of(this)); }
     [[nodiscard]] QRect rowRect(qsizetype row) const {
         const qreal step = rowHeight() + kRowGap;
         return QRect(0, qFloor(row * step), width(), qCeil(step) + 1);

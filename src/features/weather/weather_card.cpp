@@ -55,7 +55,7 @@ QString weatherCurrentText(const WeatherInfo& info, bool withSky) {
 
 // How wide that line is drawn; nothing without weather.
 qreal weatherCurrentWidth(const BoardTheme& theme, const std::optional<WeatherInfo>& info, bool withSky) {
-    return info ? tabularWidth(theme.textFont(bigSize * theme.scale), weatherCurrentText(*info, withSky)) : 0;
+    return info ? tabularWidth(theme.textFont(scaledPx(bigSize, theme)), weatherCurrentText(*info, withSky)) : 0;
 }
 constexpr QRgb lowColor = 0xFF3E8FD0;
 
