@@ -36,7 +36,6 @@ constexpr qreal kStatLabelPx = 14.4;
 constexpr qreal kStatSubPx = 13.6;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kRowPx = 16;
-constexpr QRgb kHarmedBlue = 0xFF3E8FD0;
 
 } // namespace record_rows_detail
 
@@ -203,7 +202,7 @@ NoteRow::NoteRow(const StudentNote& note, const QString& student, std::function<
     };
     add(new BoardLabel(kind.mark + u' ' + kind.label, rrd::kRowPx))->setColor(QColor::fromRgba(kind.colour));
     if (const std::optional<NoteSide> side = sideOf(note, student)) {
-        const QColor colour = QColor::fromRgba(*side == NoteSide::harmed ? rrd::kHarmedBlue : kWarningRed);
+        const QColor colour = QColor::fromRgba(*side == NoteSide::harmed ? kCalmBlue : kWarningRed);
         auto* badge = new ChipLabel(noteSideLabel(*side), solidLook(colour));
         m_texts.append(badge->text());
         row->addWidget(badge, 0, Qt::AlignVCenter);

@@ -28,7 +28,6 @@ namespace veltro {
 namespace role_drawer_detail {
 
 // The drawer's own colours, the same in every palette.
-constexpr QRgb doneGreen = 0xFF3B9E5B;
 constexpr QRgb doneFill = 0xFFD6EEDD;
 
 constexpr int drawerPad = 20;
@@ -76,7 +75,7 @@ RoleCard::Look RoleCard::lookOf(const State& state) const {
     if (state.byCoupon)
         return {student_colors::passSoft, student_colors::pass};
     if (state.done)
-        return {QColor::fromRgba(doneFill), QColor::fromRgba(doneGreen)};
+        return {QColor::fromRgba(doneFill), QColor::fromRgba(kGoodGreen)};
     const Palette& palette = BoardTheme::of(this).palette;
     return {palette.surface, palette.softAccent};
 }
@@ -129,7 +128,7 @@ void RoleCard::paintEvent(QPaintEvent*) {
         p.drawEllipse(check);
         paintIcon(p, check.adjusted(7, 7, -7, -7), u"check"_s, Qt::white);
     } else {
-        p.setPen(QPen(QColor::fromRgba(doneGreen), checkRing));
+        p.setPen(QPen(QColor::fromRgba(kGoodGreen), checkRing));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(check.adjusted(checkRing / 2, checkRing / 2, -checkRing / 2, -checkRing / 2));
     }
@@ -205,7 +204,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintProgressBar(p, QRectF(rect()), m_drawer.barValue(), BoardTheme::of(this).palette.softAccent,
-                         QColor::fromRgba(doneGreen));
+                         QColor::fromRgba(kGoodGreen));
     }
 
 private:
@@ -272,7 +271,7 @@ RoleDrawer::RoleDrawer(Callbacks callbacks, Timers& timers, QWidget* parent)
     auto* summary = new QHBoxLayout;
     summary->setSpacing(0);
     m_done->setObjectName(u"role-drawer-done"_s);
-    m_done->setColor(QColor::fromRgba(doneGreen));
+    m_done->setColor(QColor::fromRgba(kGoodGreen));
     m_of->setTone(BoardLabel::Tone::mutedInk);
     summary->addWidget(m_done, 0, Qt::AlignVCenter);
     summary->addWidget(m_of, 0, Qt::AlignVCenter);

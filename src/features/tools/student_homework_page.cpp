@@ -120,7 +120,7 @@ public:
         if (c.missing > 0)
             return QColor::fromRgb(kWarningRed);
         if (c.total > 0 && c.submitted == c.total)
-            return QColor::fromRgb(0xFF3B9E5B);
+            return QColor::fromRgba(kGoodGreen);
         return BoardTheme::of(this).palette.mutedInk;
     }
 
