@@ -7,6 +7,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/round_icon_button.h"
 #include "features/common/popup_menu.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,19 @@ using namespace Qt::StringLiterals;
 namespace veltro {
 
 namespace {
+
+constexpr qreal kEdgeButtonEm = 2.6;
+constexpr qreal kEdgeIconEm = 1.4;
+
+// A round button of the header's right edge and of the save band.
+RoundIconButton* edgeButton(const QString& icon, RoundIconButton::Look look, const QString& tip, QWidget* parent) {
+    auto* button = new RoundIconButton(icon, kEdgeIconEm * BoardTheme::baseEm, parent);
+    button->setSide(kEdgeButtonEm * BoardTheme::baseEm);
+    button->setLook(look);
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setAccessibleName(tip);
+    return button;
+}
 
 QIcon tintedIcon(const QString& name, const QColor& color, int size) {
     QPixmap pixmap(size * 2, size * 2);
@@ -120,42 +134,6 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
     p.setFont(theme.textFont(theme.size(1.05)));
     const qreal textLeft = kPadding + icon + kGap;
     p.drawText(QRectF(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::AlignLeft, m_label);
-}
-
-// ---- CircleButton
-
-CircleButton::CircleButton(const QString& icon, QColor fill, QColor border, QColor ink, const QString& tip,
-                           QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_fill(fill), m_border(border), m_ink(ink) {
-    repaintOnThemeChange(this);
-    setToolTip(tip.toHtmlEscaped());
-    setAccessibleName(tip);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void CircleButton::setColors(QColor fill, QColor border, QColor ink) {
-    m_fill = fill;
-    m_border = border;
-    m_ink = ink;
-    update();
-}
-
-QSize CircleButton::sizeHint() const {
-    const int d = int(std::ceil(BoardTheme::of(this).size(2.6)));
-    return {d, d};
-}
-
-void CircleButton::paintEvent(QPaintEvent* /*event*/) {
-    const BoardTheme theme = BoardTheme::of(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal d = std::min(width(), height()) - 2;
-    const QRectF circle(QRectF(rect()).center() - QPointF(d / 2, d / 2), QSizeF(d, d));
-    p.setPen(QPen(m_border, 2));
-    p.setBrush(isDown() ? mixed(m_fill, m_ink, 0.15) : m_fill);
-    p.drawEllipse(circle);
-    const qreal icon = theme.size(1.4);
-    paintIcon(p, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), m_icon, m_ink);
 }
 
 // ---- the header
@@ -263,9 +241,8 @@ BoardHeader::BoardHeader(Callbacks callbacks, QWidget* parent)
                                              m_callbacks.onRefreshWeather();
                                      }},
                                 this)),
-      m_quit(new CircleButton(u"power"_s, withOpacity(QColor::fromRgba(kWarningRed), 0.12),
-                              QColor::fromRgba(kWarningRed), QColor::fromRgba(kWarningRed), u"알림판 끄기"_s, this)),
-      m_minimize(new CircleButton(u"screen"_s, Qt::white, Qt::gray, Qt::gray, u"알림판 내리기"_s, this)) {
+      m_quit(edgeButton(u"power"_s, RoundIconButton::Look::warning, u"알림판 끄기"_s, this)),
+      m_minimize(edgeButton(u"screen"_s, RoundIconButton::Look::ringed, u"알림판 내리기"_s, this)) {
     setObjectName(u"board-header"_s);
     m_students->setObjectName(u"students-button"_s);
     m_tools->setObjectName(u"tools-button"_s);
@@ -388,17 +365,6 @@ void BoardHeader::setWeather(const WeatherCard::Inputs& weather) {
         fitButtons(); // the tile's least width is another with weather than with its load button
 }
 
-void BoardHeader::applyTheme() {
-    const BoardTheme theme = BoardTheme::of(this);
-    m_minimize->setColors(theme.palette.softAccent, theme.palette.mutedInk, theme.palette.mutedInk);
-}
-
-bool BoardHeader::event(QEvent* event) {
-    if (isBoardThemeChange(event))
-        applyTheme();
-    return QWidget::event(event);
-}
-
 // ---- the footer
 
 BoardFooter::BoardFooter(Callbacks callbacks, Timers& timers, QWidget* parent)
@@ -432,7 +398,7 @@ void BoardFooter::setInputs(const Inputs& inputs) {
 
 SaveBand::SaveBand(Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_text(new BoardLabel(QString(), 1.05 * BoardTheme::baseEm, this)),
-      m_close(new CircleButton(u"close"_s, Qt::transparent, Qt::transparent, Qt::gray, u"확인"_s, this)) {
+      m_close(edgeButton(u"close"_s, RoundIconButton::Look::bare, u"확인"_s, this)) {
     setObjectName(u"save-band"_s);
     m_text->setObjectName(u"save-band-text"_s);
     m_text->setMaxLines(12);
@@ -461,7 +427,6 @@ void SaveBand::setInputs(const Inputs& inputs) {
 bool SaveBand::event(QEvent* event) {
     if (isBoardThemeChange(event)) {
         const BoardTheme theme = BoardTheme::of(this);
-        m_close->setColors(Qt::transparent, Qt::transparent, theme.palette.mutedInk);
         if (auto* row = qobject_cast<QHBoxLayout*>(layout()))
             row->setContentsMargins(int(theme.size(1.6)) + 24, 8, 8, 8);
         update();

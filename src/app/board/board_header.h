@@ -14,6 +14,7 @@ class QHBoxLayout;
 
 namespace veltro {
 class BoardLabel;
+class RoundIconButton;
 }
 
 namespace veltro {
@@ -54,27 +55,6 @@ private:
     bool m_compact = false;
 };
 
-// A round icon button of the header's right edge.
-class CircleButton final : public QAbstractButton {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CircleButton)
-
-public:
-    CircleButton(const QString& icon, QColor fill, QColor border, QColor ink, const QString& tip, QWidget* parent);
-    // The colours from the palette, for the minimise button.
-    void setColors(QColor fill, QColor border, QColor ink);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_icon;
-    QColor m_fill;
-    QColor m_border;
-    QColor m_ink;
-};
-
 // The top strip of the board: the date and class, the teacher's tools, the layout and settings
 // buttons, the coupon battery, the weather tile, and quitting and minimising the board.
 class BoardHeader final : public QWidget {
@@ -107,14 +87,12 @@ public:
     [[nodiscard]] QWidget* layoutButton() const;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     class DateBlock;
     void openToolsMenu();
     void fitButtons();
-    void applyTheme();
 
     Callbacks m_callbacks;
     Inputs m_inputs;
@@ -126,8 +104,8 @@ private:
     PillButton* m_settings;
     CouponBattery* m_coupons;
     WeatherCard* m_weather;
-    CircleButton* m_quit;
-    CircleButton* m_minimize;
+    RoundIconButton* m_quit;
+    RoundIconButton* m_minimize;
 };
 
 // The bottom strip: the favourites bar and the version line.
@@ -178,7 +156,7 @@ protected:
 private:
     Inputs m_inputs;
     BoardLabel* m_text;
-    CircleButton* m_close;
+    RoundIconButton* m_close;
 };
 
 } // namespace veltro

@@ -9,6 +9,12 @@ namespace veltro {
 inline constexpr QRgb kWarningRed = 0xFFD64545;
 // Its pale tint, the fill behind what still waits or cannot be placed.
 inline constexpr QRgb kPaleWarningRed = 0xFFF7DCDC;
+// The orange beside it: lateness, made-up work, the coupon kind, a level that asks for care.
+inline constexpr QRgb kCautionOrange = 0xFFE08A2E;
+// The green of what went well: done work, good deeds, a finished role.
+inline constexpr QRgb kGoodGreen = 0xFF3B9E5B;
+// The calm blue: the harmed side of a note, the day's low temperature.
+inline constexpr QRgb kCalmBlue = 0xFF3E8FD0;
 
 // `c` with its opacity set to `opacity` (0 … 1).
 [[nodiscard]] inline QColor withOpacity(QColor c, qreal opacity) {

@@ -53,6 +53,14 @@ void Pill::setColor(std::optional<QColor> color) {
     }
 }
 
+void Pill::setUnselectedColors(std::optional<QColor> fill, std::optional<QColor> text) {
+    if (fill != m_unselectedFill || text != m_unselectedText) {
+        m_unselectedFill = fill;
+        m_unselectedText = text;
+        update();
+    }
+}
+
 void Pill::setOutline(std::optional<QColor> color) {
     if (color != m_outline) {
         m_outline = color;
@@ -68,7 +76,7 @@ void Pill::setPadding(qreal horizontal, qreal vertical) {
 
 QColor Pill::fillColor() const {
     const Palette palette = BoardTheme::of(this).palette;
-    const QColor fill = m_selected ? m_color.value_or(palette.accent) : palette.softAccent;
+    const QColor fill = m_selected ? m_color.value_or(palette.accent) : m_unselectedFill.value_or(palette.softAccent);
     return isDown() ? mixed(fill, palette.ink, pressedInk) : fill;
 }
 
@@ -77,7 +85,7 @@ QColor Pill::textColor() const {
     if (m_selected) {
         return Qt::white;
     }
-    return m_tone == Tone::ink ? palette.ink : palette.mutedInk;
+    return m_unselectedText.value_or(m_tone == Tone::ink ? palette.ink : palette.mutedInk);
 }
 
 QFont Pill::currentFont() const {

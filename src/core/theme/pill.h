@@ -33,6 +33,9 @@ public:
     void setUnselectedTone(Tone tone);
     // The fill of the selected pill; none is the palette's accent.
     void setColor(std::optional<QColor> color);
+    // The fill and the text's colour while not selected, instead of the soft accent and the tone: a pill in a
+    // colour of its own (a pass, the white view's close); none returns to those.
+    void setUnselectedColors(std::optional<QColor> fill, std::optional<QColor> text);
     // A border in this colour around the pill (an action that cannot be taken back); none draws no border.
     void setOutline(std::optional<QColor> color);
     // Space around the text at scale 1.
@@ -57,6 +60,8 @@ private:
     qreal m_pixelSize = defaultPixelSize;
     Tone m_tone = Tone::ink;
     std::optional<QColor> m_color;
+    std::optional<QColor> m_unselectedFill;
+    std::optional<QColor> m_unselectedText;
     std::optional<QColor> m_outline;
     qreal m_paddingH = defaultPaddingH;
     qreal m_paddingV = defaultPaddingV;

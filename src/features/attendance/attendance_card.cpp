@@ -472,7 +472,7 @@ public:
     };
 
     [[nodiscard]] QList<Row> rows() const {
-        const qreal rowHeight = otherRowFactor * otherNameSize * BoardTheme::of(this).scale;
+        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, BoardTheme::of(this));
         const QStringList& lines = m_column.m_marks.lines;
         const QList<AttendanceEntry>& entries = m_column.m_entries;
         const OtherDayRows fit = otherDayRows(entries.size(), !lines.isEmpty(), height(), rowHeight);
@@ -492,7 +492,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal rowHeight = otherRowFactor * otherNameSize * theme.scale;
+        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, theme);
         qreal top = 0;
         for (const Row& row : rows()) {
             qreal x = 0;

@@ -20,8 +20,6 @@ namespace veltro {
 
 namespace {
 
-const QColor kGreen(0x3B, 0x9E, 0x5B);
-
 // The ring's measures against b, the size of its number.
 constexpr qreal kNumberEm = 11;
 constexpr qreal kSideOfB = 3.6;
@@ -227,7 +225,7 @@ QString minutesSeconds(qint64 seconds) {
 }
 
 QColor timerColor(qint64 seconds, bool ended) {
-    return ended || seconds < 60 ? QColor::fromRgba(kWarningRed) : kGreen;
+    return ended || seconds < 60 ? QColor::fromRgba(kWarningRed) : QColor::fromRgba(kGoodGreen);
 }
 
 // ---- the ring ----

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/round_icon_button.h"
 #include "features/common/long_press.h"
 #include "features/focus/focus_paint.h"
 
@@ -40,25 +41,13 @@ QString startText(qint64 minutes) {
 }
 
 // The header's fold chevron: muted, with a tooltip, no frame.
-class FoldButton final : public QAbstractButton {
-public:
-    explicit FoldButton(QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(u"focus-timetable-fold"_s);
-        setToolTip(u"시간표 접기"_s);
-        setCursor(Qt::PointingHandCursor);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const int side = qCeil(BoardTheme::of(this).size(kFoldEm));
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintIcon(p, QRectF(rect()), u"chevron-left"_s, BoardTheme::of(this).palette.mutedInk);
-    }
-};
+RoundIconButton* foldButton(QWidget* parent) {
+    auto* button = new RoundIconButton(u"chevron-left"_s, kFoldEm * BoardTheme::baseEm, parent);
+    button->setSide(kFoldEm * BoardTheme::baseEm);
+    button->setObjectName(u"focus-timetable-fold"_s);
+    button->setToolTip(u"시간표 접기"_s);
+    return button;
+}
 
 // The mark of a period with a written lesson plan.
 class LessonMark final : public QWidget {
@@ -185,8 +174,8 @@ private:
 };
 
 FocusTimetableTab::FocusTimetableTab(Callbacks callbacks, Timers& timers, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_editing(new DaySlotEditing(this)),
-      m_fold(new FoldButton(this)), m_title(new Title(this)), m_lock(new LockMark(this)),
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_editing(new DaySlotEditing(this)), m_fold(foldButton(this)),
+      m_title(new Title(this)), m_lock(new LockMark(this)),
       m_swapBar(new SlotSwapBar([this] { m_editing->cancelSwap(); }, this)) {
     setObjectName(u"focus-timetable"_s);
     m_editing->setDialogOpener(showSlotDialog);

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/pill.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/board_progress_bar.h"
 #include "features/focus/focus_paint.h"
@@ -709,7 +710,7 @@ void FocusView::refresh() {
         rebuildPanel();
     }
     if (!timer && hasBlocks && !m_inputs.timetableFolded) {
-        m_tab->setInputs({m_inputs.blocks, m_inputs.subjects, today(), kTabWidth * BoardTheme::of(this).scale,
+        m_tab->setInputs({m_inputs.blocks, m_inputs.subjects, today(), scaledPx(kTabWidth, BoardTheme::of(this)),
                           currentPeriodOf(m_inputs.status), m_inputs.locked, m_inputs.lessonPlans});
     } else if (m_tab->isVisible()) {
         // Folding or the timer removes the column, and with it a swap that was waiting.
@@ -758,7 +759,7 @@ void FocusView::layOut() {
     int left = kMargin;
     int right = w - kMargin;
     if (m_tab->isVisible()) {
-        const int tabWidth = qRound(kTabWidth * BoardTheme::of(this).scale);
+        const int tabWidth = qRound(scaledPx(kTabWidth, BoardTheme::of(this)));
         const int tabHeight = std::min(m_tab->sizeHint().height(), h - 2 * kMargin);
         m_tab->setGeometry(kTabEdge, (h - tabHeight) / 2, tabWidth, tabHeight);
         // The content keeps the tab's width free on both sides so it stays centred on the screen.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/colors.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -13,7 +15,7 @@ namespace veltro {
 namespace coupon_look {
 
 inline const QColor track{0xD6, 0xEE, 0xDD};
-inline const QColor green{0x3B, 0x9E, 0x5B};
+inline const QColor green = QColor::fromRgba(kGoodGreen);
 
 // A goal below 1 counts as 1.
 [[nodiscard]] qint64 goalOf(qint64 target);

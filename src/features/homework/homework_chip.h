@@ -26,7 +26,7 @@ struct KindColors {
 namespace homework_colors {
 inline const QColor submit{0x4E, 0x8F, 0xD1};
 inline const QColor submitSoft{0xDB, 0xE9, 0xF7};
-inline const QColor done{0x3B, 0x9E, 0x5B};
+inline const QColor done = QColor::fromRgba(kGoodGreen);
 inline const QColor doneSoft{0xD6, 0xEE, 0xDD};
 inline const QColor missing = QColor::fromRgba(kWarningRed);
 inline const QColor missingSoft{0xF7, 0xDC, 0xDC};
@@ -34,7 +34,7 @@ inline const QColor makeup{0x7A, 0x5A, 0xB0};
 inline const QColor makeupSoft{0xE7, 0xDF, 0xF6};
 inline const QColor absent{0x7C, 0x82, 0x8C};
 inline const QColor absentSoft{0xE5, 0xE7, 0xEA};
-inline const QColor coupon{0xE0, 0x8A, 0x2E};
+inline const QColor coupon = QColor::fromRgba(kCautionOrange);
 inline const QColor couponSoft{0xFF, 0xE7, 0xC2};
 } // namespace homework_colors
 

@@ -181,9 +181,9 @@ public:
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
         const QFontMetricsF metrics(historyFont(theme, m_size));
-        const qreal pad = 16 * theme.scale;
+        const qreal pad = scaledPx(16, theme);
         return {int(std::ceil(metrics.horizontalAdvance(text()) + metrics.height() + 6 + 2 * pad)),
-                int(std::ceil(metrics.height() + 2 * 8 * theme.scale))};
+                int(std::ceil(metrics.height() + 2 * scaledPx(8, theme)))};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -242,7 +242,7 @@ public:
             width = std::max(width, day.horizontalAdvance(dayText()));
             height += day.height();
         }
-        return {int(std::ceil(width + 24 * theme.scale)), int(std::ceil(height + 12 * theme.scale))};
+        return {int(std::ceil(width + scaledPx(24, theme))), int(std::ceil(height + scaledPx(12, theme)))};
     }
 
 protected:
@@ -255,7 +255,7 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
         const QFont nameFont = historyFont(theme, kHistoryTagNameSize);
         const qreal nameHeight = QFontMetricsF(nameFont).height();
-        const QRectF inner = QRectF(rect()).adjusted(12 * theme.scale, 6 * theme.scale, -12 * theme.scale, 0);
+        const QRectF inner = QRectF(rect()).adjusted(scaledPx(12, theme), scaledPx(6, theme), -scaledPx(12, theme), 0);
         painter.setFont(nameFont);
         painter.setPen(theme.palette.ink);
         painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -338,7 +338,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
         const qreal title = QFontMetricsF(historyFont(theme, kHistoryRowTitleSize)).height();
-        return {200, int(std::ceil(title + 2 * kHistoryRowPad * theme.scale))};
+        return {200, int(std::ceil(title + 2 * scaledPx(kHistoryRowPad, theme)))};
     }
 
 protected:
@@ -1035,7 +1035,7 @@ void HomeworkHistoryPanel::styleSearch() {
     const BoardTheme theme = BoardTheme::of(m_search);
     const QFont font = historyFont(theme, kHistorySearchSize);
     m_search->setFont(font);
-    const int height = int(std::ceil(QFontMetricsF(font).height() + 16 * theme.scale));
+    const int height = int(std::ceil(QFontMetricsF(font).height() + scaledPx(16, theme)));
     m_search->setFixedHeight(height);
     m_search->setStyleSheet(u"QLineEdit { background: %1; color: %2; border: none; border-radius: %3px;"
                             " padding: 0 8px; }"_s.arg(theme.palette.surface.name(), theme.palette.ink.name())

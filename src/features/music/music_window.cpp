@@ -71,7 +71,7 @@ MusicWindow::MusicWindow(SoundPlayer& player, QWidget* parent)
     setObjectName(u"music-window"_s);
     m_stop->setObjectName(u"music-window-stop"_s);
     m_stop->setToolTip(kStopTip.toHtmlEscaped());
-    m_stop->setFilled(true);
+    m_stop->setLook(RoundIconButton::Look::soft);
     m_widthAnimation->setDuration(kAnimationMs);
     m_widthAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

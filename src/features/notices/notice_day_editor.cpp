@@ -4,6 +4,7 @@
 #include "core/logic/notices/notice_planning.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/colors.h"
 #include "features/common/notice_chip.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
@@ -20,7 +21,7 @@ namespace veltro {
 
 namespace {
 
-const QColor savedGreen(0x3B, 0x9E, 0x5B);
+const QColor savedGreen = QColor::fromRgba(kGoodGreen);
 constexpr int toolGap = 8;
 constexpr int summaryGap = 16;
 constexpr int sectionGap = 8;

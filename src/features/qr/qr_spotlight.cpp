@@ -3,6 +3,7 @@
 #include "core/logic/links/qr_links.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/soft_button.h"
 #include "features/common/flow_layout.h"
 #include "features/qr/qr_picture.h"
 #include "features/tools/tool_shell.h"
@@ -32,41 +33,19 @@ const QColor closeFill = QColor(0xFFEEEEEE);
 constexpr qreal closeInkOpacity = 0.87;
 
 // The light grey "닫기" pill of the white view; the board's soft buttons would take the palette's colour.
-class CloseButton final : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
-        setText(u"닫기"_s);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    [[nodiscard]] QSize sizeHint() const override {
-        const BoardTheme theme = BoardTheme::of(this);
-        const QFontMetricsF metrics(theme.textFont(scaledPx(closeTextSize, theme)));
-        return {qCeil(metrics.horizontalAdvance(text()) + 2 * closePaddingH),
-                qCeil(metrics.height() + 2 * closePaddingV)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const BoardTheme theme = BoardTheme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isDown() ? closeFill.darker(110) : closeFill);
-        const qreal radius = height() / 2.0;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        painter.setPen(QColor::fromRgbF(0, 0, 0, closeInkOpacity));
-        painter.setFont(theme.textFont(scaledPx(closeTextSize, theme)));
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
-    }
-};
+SoftButton* closeButton(QWidget* parent) {
+    auto* button = new SoftButton(u"닫기"_s, parent);
+    button->setPixelSize(closeTextSize);
+    button->setPadding(closePaddingH, closePaddingV);
+    button->setUnselectedColors(closeFill, QColor::fromRgbF(0, 0, 0, closeInkOpacity));
+    return button;
+}
 
 } // namespace
 
 QrSpotlight::QrSpotlight(Callbacks callbacks, QWidget* parent, const Clock& clock)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_doubleClick(clock), m_picture(new QrPicture(this)),
-      m_close(new CloseButton(this)), m_chips(new QWidget(this)),
-      m_chipFlow(new FlowLayout(m_chips, chipGap, chipGap)) {
+      m_close(closeButton(this)), m_chips(new QWidget(this)), m_chipFlow(new FlowLayout(m_chips, chipGap, chipGap)) {
     m_chipFlow->setCentred(true);
     setObjectName(u"qr-spotlight"_s);
     m_close->setObjectName(u"qr-spotlight-close"_s);

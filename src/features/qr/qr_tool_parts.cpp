@@ -1,15 +1,14 @@
 #include "features/qr/qr_tool_parts.h"
 
-#include "core/theme/icons.h"
-#include "core/theme/scaled_px.h"
-
 #include "core/logic/links/qr_links.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
+#include "core/theme/icons.h"
+#include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 
 #include <QBoxLayout>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,66 +31,21 @@ constexpr qreal bannerTextSize = 15.2;
 constexpr qreal bannerRadius = 12;
 const QColor starAmber = QColor(0xFFFFC107);
 
+// A small round button of a link row.
+RoundIconButton* rowButton(const QString& icon) {
+    auto* button = new RoundIconButton(icon, glyphSize);
+    button->setSide(glyphBox);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
 } // namespace
 
-QrIconButton::QrIconButton(const QString& iconPath, QWidget* parent) : QAbstractButton(parent), m_iconPath(iconPath) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void QrIconButton::setIconPath(const QString& iconPath) {
-    if (iconPath != m_iconPath) {
-        m_iconPath = iconPath;
-        update();
-    }
-}
-
-void QrIconButton::setColor(std::optional<QColor> color) {
-    m_color = color;
-    update();
-}
-
-QSize QrIconButton::sizeHint() const {
-    const int side = qCeil(scaledPx(glyphBox, BoardTheme::of(this)));
-    return {side, side};
-}
-
-void QrIconButton::paintEvent(QPaintEvent*) {
-    const BoardTheme theme = BoardTheme::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || underMouse()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.palette.softAccent);
-        painter.drawEllipse(QRectF(rect()));
-    }
-    const qreal side = scaledPx(glyphSize, theme);
-    const int pixels = qCeil(side);
-    QPixmap tinted = QIcon(m_iconPath).pixmap(QSize(pixels, pixels), devicePixelRatioF());
-    {
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), m_color.value_or(theme.palette.mutedInk));
-    }
-    painter.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), tinted, QRectF(tinted.rect()));
-}
-
-bool QrIconButton::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    } else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 QrLinkRow::QrLinkRow(QWidget* parent)
-    : QWidget(parent), m_star(new QrIconButton(iconPath(u"star-outline"_s))),
-      m_title(new BoardLabel(QString(), rowTitleSize)), m_content(new BoardLabel(QString(), rowContentSize)) {
-    auto* rename = new QrIconButton(iconPath(u"edit"_s));
-    auto* remove = new QrIconButton(iconPath(u"remove"_s));
+    : QWidget(parent), m_star(rowButton(u"star-outline"_s)), m_title(new BoardLabel(QString(), rowTitleSize)),
+      m_content(new BoardLabel(QString(), rowContentSize)) {
+    auto* rename = rowButton(u"edit"_s);
+    auto* remove = rowButton(u"remove"_s);
     m_star->setObjectName(u"qr-row-star"_s);
     rename->setObjectName(u"qr-row-rename"_s);
     remove->setObjectName(u"qr-row-remove"_s);
@@ -128,8 +82,8 @@ void QrLinkRow::setLink(const QrLink& link) {
     setObjectName(u"qr-row-"_s + link.id);
     m_title->setText(qrTitle(link));
     m_content->setText(link.content);
-    m_star->setIconPath(link.starred ? iconPath(u"star-filled"_s) : iconPath(u"star-outline"_s));
-    m_star->setColor(link.starred ? std::optional<QColor>(starAmber) : std::nullopt);
+    m_star->setIconName(link.starred ? u"star-filled"_s : u"star-outline"_s);
+    m_star->setIconColor(link.starred ? std::optional<QColor>(starAmber) : std::nullopt);
     m_star->setToolTip(link.starred ? u"★ 떼기"_s : u"★ 붙이기"_s);
 }
 
@@ -195,7 +149,7 @@ QrClipboardBanner::QrClipboardBanner(QWidget* parent)
     auto* make = new SoftButton(u"QR 만들기"_s);
     make->setPixelSize(bannerTextSize);
     make->setObjectName(u"qr-clipboard-make"_s);
-    auto* close = new QrIconButton(iconPath(u"close"_s));
+    auto* close = rowButton(u"close"_s);
     close->setObjectName(u"qr-clipboard-close"_s);
     close->setToolTip(u"닫기"_s);
     auto* row = new QHBoxLayout(this);

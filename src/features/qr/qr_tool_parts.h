@@ -11,30 +11,7 @@
 namespace veltro {
 
 class BoardLabel;
-
-
-// A small round button that shows one line icon of the QR tool in a colour.
-class QrIconButton final : public QAbstractButton {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(QrIconButton)
-
-public:
-    explicit QrIconButton(const QString& iconPath, QWidget* parent = nullptr);
-
-    void setIconPath(const QString& iconPath);
-    // None paints in the palette's muted ink.
-    void setColor(std::optional<QColor> color);
-    [[nodiscard]] QString iconPath() const { return m_iconPath; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    QString m_iconPath;
-    std::optional<QColor> m_color;
-};
+class RoundIconButton;
 
 // One remembered link in the QR tool's list: star, title over the content, rename and remove.
 class QrLinkRow final : public QWidget {
@@ -67,7 +44,7 @@ private:
 
     QrLink m_link;
     bool m_selected = false;
-    QrIconButton* m_star;
+    RoundIconButton* m_star;
     BoardLabel* m_title;
     BoardLabel* m_content;
     QVariantAnimation m_fill;

@@ -28,7 +28,6 @@ namespace note_composer_detail {
 
 const QString kConflict = u"conflict"_s;
 const QString kDefaultKind = u"praise"_s;
-constexpr QRgb kHarmedBlue = 0xFF3E8FD0;
 constexpr qreal kHeadingPx = 18;
 constexpr qreal kHintPx = 14.5;
 constexpr int kSectionGap = 18;
@@ -38,7 +37,7 @@ constexpr int kSideBoxInset = 12;
 constexpr int kTextFieldMaxWidth = 720;
 
 QColor sideColour(NoteSide side) {
-    return QColor::fromRgba(side == NoteSide::harmed ? kHarmedBlue : kWarningRed);
+    return QColor::fromRgba(side == NoteSide::harmed ? kCalmBlue : kWarningRed);
 }
 
 BoardLabel* heading(const QString& text) {

@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -35,7 +36,6 @@ constexpr qreal kStatLabelPx = 14.4;
 constexpr qreal kStatSubPx = 13.6;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kRowPx = 16;
-constexpr QRgb kHarmedBlue = 0xFF3E8FD0;
 
 } // namespace record_rows_detail
 
@@ -57,9 +57,9 @@ ChipLabel::ChipLabel(const QString& text, const Look& look, QWidget* parent)
 
 QSize ChipLabel::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(theme.textFont(m_look.pixelSize * theme.scale));
-    return {qCeil(metrics.horizontalAdvance(m_text) + 2 * rrd::kChipPadH * theme.scale),
-            qCeil(metrics.height() + 2 * rrd::kChipPadV * theme.scale)};
+    const QFontMetricsF metrics(theme.textFont(scaledPx(m_look.pixelSize, theme)));
+    return {qCeil(metrics.horizontalAdvance(m_text) + 2 * scaledPx(rrd::kChipPadH, theme)),
+            qCeil(metrics.height() + 2 * scaledPx(rrd::kChipPadV, theme))};
 }
 
 void ChipLabel::paintEvent(QPaintEvent*) {
@@ -71,7 +71,7 @@ void ChipLabel::paintEvent(QPaintEvent*) {
     p.setBrush(m_look.fill.value_or(theme.palette.surface));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     p.setPen(m_look.text);
-    p.setFont(theme.textFont(m_look.pixelSize * theme.scale));
+    p.setFont(theme.textFont(scaledPx(m_look.pixelSize, theme)));
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
@@ -157,9 +157,9 @@ ReportStat::ReportStat(const QString& label, const QString& value, const QString
 
 QSize ReportStat::sizeHint() const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF value(theme.textFont(rrd::kStatValuePx * theme.scale));
-    const QFontMetricsF label(theme.textFont(rrd::kStatLabelPx * theme.scale));
-    const QFontMetricsF sub(theme.textFont(rrd::kStatSubPx * theme.scale));
+    const QFontMetricsF value(theme.textFont(scaledPx(rrd::kStatValuePx, theme)));
+    const QFontMetricsF label(theme.textFont(scaledPx(rrd::kStatLabelPx, theme)));
+    const QFontMetricsF sub(theme.textFont(scaledPx(rrd::kStatSubPx, theme)));
     const qreal width = std::max({qreal(rrd::kStatMinWidth), value.horizontalAdvance(m_value), label.horizontalAdvance(m_label),
                                   sub.horizontalAdvance(m_sub)});
     return {qCeil(width), qCeil(value.height() + label.height() + sub.height())};
@@ -168,9 +168,9 @@ QSize ReportStat::sizeHint() const {
 void ReportStat::paintEvent(QPaintEvent*) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
-    const QFont valueFont = theme.textFont(rrd::kStatValuePx * theme.scale);
-    const QFont labelFont = theme.textFont(rrd::kStatLabelPx * theme.scale);
-    const QFont subFont = theme.textFont(rrd::kStatSubPx * theme.scale);
+    const QFont valueFont = theme.textFont(scaledPx(rrd::kStatValuePx, theme));
+    const QFont labelFont = theme.textFont(scaledPx(rrd::kStatLabelPx, theme));
+    const QFont subFont = theme.textFont(scaledPx(rrd::kStatSubPx, theme));
     qreal y = 0;
     const auto line = [&](const QFont& font, const QColor& colour, const QString& text) {
         const QFontMetricsF metrics(font);
@@ -202,7 +202,7 @@ NoteRow::NoteRow(const StudentNote& note, const QString& student, std::function<
     };
     add(new BoardLabel(kind.mark + u' ' + kind.label, rrd::kRowPx))->setColor(QColor::fromRgba(kind.colour));
     if (const std::optional<NoteSide> side = sideOf(note, student)) {
-        const QColor colour = QColor::fromRgba(*side == NoteSide::harmed ? rrd::kHarmedBlue : kWarningRed);
+        const QColor colour = QColor::fromRgba(*side == NoteSide::harmed ? kCalmBlue : kWarningRed);
         auto* badge = new ChipLabel(noteSideLabel(*side), solidLook(colour));
         m_texts.append(badge->text());
         row->addWidget(badge, 0, Qt::AlignVCenter);

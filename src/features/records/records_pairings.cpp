@@ -7,6 +7,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/pill.h"
 #include "core/theme/round_icon_button.h"
+#include "core/theme/scaled_px.h"
 #include "features/common/rounded_panel.h"
 #include "features/records/name_pills.h"
 #include "features/records/record_charts.h"
@@ -90,12 +91,12 @@ SeatMini::SeatMini(const SeatSnapshot& snapshot, QWidget* parent) : QWidget(pare
 }
 
 qreal SeatMini::cellHeight() const {
-    return rpd::kCellHeightPx * BoardTheme::of(this).scale;
+    return scaledPx(rpd::kCellHeightPx, BoardTheme::of(this));
 }
 
 qreal SeatMini::headHeight() const {
     const BoardTheme theme = BoardTheme::of(this);
-    return QFontMetricsF(theme.textFont(rpd::kHeadPx * theme.scale)).height() + 4;
+    return QFontMetricsF(theme.textFont(scaledPx(rpd::kHeadPx, theme))).height() + 4;
 }
 
 QSize SeatMini::sizeHint() const {
@@ -111,9 +112,9 @@ void SeatMini::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(theme.palette.mutedInk);
-    p.setFont(theme.textFont(rpd::kHeadPx * theme.scale));
+    p.setFont(theme.textFont(scaledPx(rpd::kHeadPx, theme)));
     p.drawText(QRectF(0, 0, width(), headHeight()), Qt::AlignLeft | Qt::AlignTop, u"칠판 쪽 ↑"_s);
-    const QFont cellFont = theme.textFont(rpd::kCellTextPx * theme.scale);
+    const QFont cellFont = theme.textFont(scaledPx(rpd::kCellTextPx, theme));
     const QFontMetricsF metrics(cellFont);
     p.setFont(cellFont);
     const qreal h = cellHeight();
@@ -150,12 +151,12 @@ ChipRow::ChipRow(const QStringList& chips, QWidget* parent) : QWidget(parent), m
 
 QList<QRectF> ChipRow::placements(qreal width) const {
     const BoardTheme theme = BoardTheme::of(this);
-    const QFont font = theme.textFont(rpd::kChipTextPx * theme.scale);
+    const QFont font = theme.textFont(scaledPx(rpd::kChipTextPx, theme));
     if (!m_measured || m_measured->font != font || m_measured->scale != theme.scale) {
         const QFontMetricsF metrics(font);
-        Measured measured{font, theme.scale, {}, metrics.height() + 2 * rpd::kChipPadV * theme.scale};
+        Measured measured{font, theme.scale, {}, metrics.height() + 2 * scaledPx(rpd::kChipPadV, theme)};
         for (const QString& chip : m_chips)
-            measured.widths.append(metrics.horizontalAdvance(chip) + 2 * rpd::kChipPadH * theme.scale);
+            measured.widths.append(metrics.horizontalAdvance(chip) + 2 * scaledPx(rpd::kChipPadH, theme));
         m_measured = std::move(measured);
     }
     return wrapChips(m_measured->widths, width, m_measured->height, rpd::kChipGap);
@@ -174,7 +175,7 @@ void ChipRow::paintEvent(QPaintEvent*) {
     const BoardTheme theme = BoardTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont font = theme.textFont(rpd::kChipTextPx * theme.scale);
+    const QFont font = theme.textFont(scaledPx(rpd::kChipTextPx, theme));
     const QFontMetricsF metrics(font);
     p.setFont(font);
     const QList<QRectF> rects = placements(width());
@@ -183,7 +184,7 @@ void ChipRow::paintEvent(QPaintEvent*) {
         p.setBrush(theme.palette.surface);
         p.drawRoundedRect(rects[i], rpd::kChipRadius, rpd::kChipRadius);
         p.setPen(theme.palette.ink);
-        const QRectF text = rects[i].adjusted(rpd::kChipPadH * theme.scale, 0, -rpd::kChipPadH * theme.scale, 0);
+        const QRectF text = rects[i].adjusted(scaledPx(rpd::kChipPadH, theme), 0, -scaledPx(rpd::kChipPadH, theme), 0);
         p.drawText(text, Qt::AlignCenter, metrics.elidedText(m_chips[i], Qt::ElideRight, text.width()));
     }
 }

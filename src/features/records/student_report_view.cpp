@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
+#include "core/theme/student_colors.h"
 #include "features/common/bottom_message.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
@@ -26,10 +27,7 @@ namespace veltro {
 
 namespace student_report_view_detail {
 
-constexpr QRgb kGood = 0xFF3B9E5B;
-constexpr QRgb kPassAmber = 0xFFC9803B;
 constexpr QRgb kSeatGreen = 0xFF2F6B4F;
-constexpr QRgb kHarmedBlue = 0xFF3E8FD0;
 constexpr qreal kNamePx = 32;
 constexpr qreal kSpanPx = 15.2;
 constexpr qreal kRowPx = 16;
@@ -58,11 +56,11 @@ const QList<TabInfo>& tabInfos() {
 QColor markColour(HomeworkMark mark, const Palette& palette) {
     switch (mark) {
     case HomeworkMark::pass:
-        return QColor::fromRgba(kPassAmber);
+        return student_colors::pass;
     case HomeworkMark::madeUp:
         return QColor::fromRgba(0xFF7CB342);
     case HomeworkMark::done:
-        return QColor::fromRgba(0xFF3B9E5B);
+        return QColor::fromRgba(kGoodGreen);
     case HomeworkMark::absent:
         return QColor::fromRgba(0xFF6C7A89);
     case HomeworkMark::missing:
@@ -128,7 +126,7 @@ public:
             row->addWidget(
                 rowLabel(u"살펴볼 일 "_s + QString::number(partner.badTogether), QColor::fromRgba(kWarningRed)));
         if (partner.harmed > 0)
-            row->addWidget(rowLabel(u"피해 "_s + QString::number(partner.harmed), QColor::fromRgba(kHarmedBlue)));
+            row->addWidget(rowLabel(u"피해 "_s + QString::number(partner.harmed), QColor::fromRgba(kCalmBlue)));
         if (partner.caused > 0)
             row->addWidget(rowLabel(u"가해 "_s + QString::number(partner.caused), QColor::fromRgba(kWarningRed)));
         row->addStretch(1);
@@ -227,7 +225,7 @@ void StudentReportView::buildBand() {
         flow->addWidget(figure);
     };
     const QColor red = QColor::fromRgba(kWarningRed);
-    stat(u"좋은 일"_s, QString::number(r.goodCount), {}, QColor::fromRgba(srvd::kGood));
+    stat(u"좋은 일"_s, QString::number(r.goodCount), {}, QColor::fromRgba(kGoodGreen));
     stat(u"살펴볼 일"_s, QString::number(r.badCount), {}, r.badCount >= 1 ? std::optional(red) : std::nullopt);
     stat(u"숙제"_s,
          r.submitted.counted == 0 ? u"—"_s
@@ -419,9 +417,9 @@ QWidget* StudentReportView::workTab() {
         attendance->content()->addWidget(blankLine(span + u"에 빠진 날이 없어요."_s));
 
     auto* passes = new RecordPanel(m_inputs.passTerm + u" · 역할"_s, {});
-    passes->content()->addWidget(srvd::flowOf(
-        {countChip(u"남은 "_s + m_inputs.passTerm, r.passBalance, QColor::fromRgba(srvd::kPassAmber), u"장"_s),
-         countChip(u"반이 다 해낸 숙제에 함께"_s, r.coupons, QColor::fromRgba(srvd::kGood), u"번"_s)}));
+    passes->content()->addWidget(
+        srvd::flowOf({countChip(u"남은 "_s + m_inputs.passTerm, r.passBalance, student_colors::pass, u"장"_s),
+                      countChip(u"반이 다 해낸 숙제에 함께"_s, r.coupons, QColor::fromRgba(kGoodGreen), u"번"_s)}));
     if (!r.roles.isEmpty())
         passes->content()->addWidget(new RecordLine(u"지금"_s, u"1인 1역"_s, palette.accent, r.roles.join(u" · "_s)));
     for (const PastRole& role : r.pastRoles)
@@ -435,8 +433,8 @@ QWidget* StudentReportView::workTab() {
             parts.append(*name);
         if (!txn.reason.isEmpty())
             parts.append(txn.reason);
-        passes->content()->addWidget(new RecordLine(txnTime(txn.at), srvd::txnWord(txn.kind),
-                                                    QColor::fromRgba(srvd::kPassAmber), parts.join(u" · "_s)));
+        passes->content()->addWidget(
+            new RecordLine(txnTime(txn.at), srvd::txnWord(txn.kind), student_colors::pass, parts.join(u" · "_s)));
     }
     if (r.roles.isEmpty() && r.pastRoles.isEmpty() && txns.isEmpty())
         passes->content()->addWidget(blankLine(span + u"에 오간 것이 없어요."_s));

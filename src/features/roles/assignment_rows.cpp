@@ -4,8 +4,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
-#include "core/theme/icons.h"
 #include "core/theme/pill.h"
+#include "core/theme/round_icon_button.h"
 #include "core/theme/scaled_px.h"
 #include "features/common/flow_layout.h"
 #include "features/tools/tool_shell.h"
@@ -36,7 +36,8 @@ constexpr int rowRadius = 14;
 constexpr int rowPad = 12;
 constexpr int openBorder = 2;
 constexpr int gap = 8;
-constexpr qreal deleteIcon = 18;
+constexpr qreal deleteIcon = 17;
+constexpr qreal deleteSide = 34;
 constexpr qreal elsewhereOpacity = 0.5;
 
 QString weekdayLetters(const QList<qint64>& days) {
@@ -47,30 +48,15 @@ QString weekdayLetters(const QList<qint64>& days) {
 }
 
 // The row's delete button: a red bin on a surface circle.
-class DeleteButton final : public QAbstractButton {
-public:
-    DeleteButton() {
-        setObjectName(u"assignment-delete"_s);
-        setToolTip(u"지우기"_s);
-        setCursor(Qt::PointingHandCursor);
-        repaintOnThemeChange(this);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const int side = qCeil((deleteIcon + 16) * BoardTheme::of(this).scale);
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(BoardTheme::of(this).palette.surface);
-        p.drawEllipse(QRectF(rect()));
-        const qreal inset = width() * 0.25;
-        paintIcon(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), u"remove"_s, QColor::fromRgba(kWarningRed));
-    }
-};
+RoundIconButton* deleteButton() {
+    auto* button = new RoundIconButton(u"remove"_s, deleteIcon);
+    button->setObjectName(u"assignment-delete"_s);
+    button->setToolTip(u"지우기"_s);
+    button->setSide(deleteSide);
+    button->setLook(RoundIconButton::Look::surface);
+    button->setIconColor(QColor::fromRgba(kWarningRed));
+    return button;
+}
 
 // "<members>/<count>" as a stadium: accent when full.
 class CountBadge final : public QWidget {
@@ -280,7 +266,7 @@ public:
         row->addWidget(members, 4);
         days->setTone(BoardLabel::Tone::mutedInk);
         row->addWidget(days);
-        auto* remove = new DeleteButton;
+        auto* remove = deleteButton();
         connect(remove, &QAbstractButton::clicked, remove, std::move(onRemove));
         row->addWidget(remove);
     }

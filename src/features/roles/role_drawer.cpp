@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/board_progress_bar.h"
 #include "features/common/long_press.h"
@@ -27,7 +28,6 @@ namespace veltro {
 namespace role_drawer_detail {
 
 // The drawer's own colours, the same in every palette.
-constexpr QRgb doneGreen = 0xFF3B9E5B;
 constexpr QRgb doneFill = 0xFFD6EEDD;
 
 constexpr int drawerPad = 20;
@@ -75,7 +75,7 @@ RoleCard::Look RoleCard::lookOf(const State& state) const {
     if (state.byCoupon)
         return {student_colors::passSoft, student_colors::pass};
     if (state.done)
-        return {QColor::fromRgba(doneFill), QColor::fromRgba(doneGreen)};
+        return {QColor::fromRgba(doneFill), QColor::fromRgba(kGoodGreen)};
     const Palette& palette = BoardTheme::of(this).palette;
     return {palette.surface, palette.softAccent};
 }
@@ -128,14 +128,14 @@ void RoleCard::paintEvent(QPaintEvent*) {
         p.drawEllipse(check);
         paintIcon(p, check.adjusted(7, 7, -7, -7), u"check"_s, Qt::white);
     } else {
-        p.setPen(QPen(QColor::fromRgba(doneGreen), checkRing));
+        p.setPen(QPen(QColor::fromRgba(kGoodGreen), checkRing));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(check.adjusted(checkRing / 2, checkRing / 2, -checkRing / 2, -checkRing / 2));
     }
 
     const qreal textWidth = std::max(0.0, check.left() - 2 * cardPad);
-    const QFont nameFont = theme.textFont(nameSize * theme.scale);
-    const QFont lineFont = theme.textFont(lineSize * theme.scale);
+    const QFont nameFont = theme.textFont(scaledPx(nameSize, theme));
+    const QFont lineFont = theme.textFont(scaledPx(lineSize, theme));
     const QFontMetricsF name(nameFont);
     const QFontMetricsF line(lineFont);
     const qreal top = (height() - name.height() - line.height()) / 2;
@@ -204,7 +204,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintProgressBar(p, QRectF(rect()), m_drawer.barValue(), BoardTheme::of(this).palette.softAccent,
-                         QColor::fromRgba(doneGreen));
+                         QColor::fromRgba(kGoodGreen));
     }
 
 private:
@@ -241,7 +241,7 @@ protected:
 private:
     [[nodiscard]] QFont tagFont() const {
         const BoardTheme theme = BoardTheme::of(this);
-        return theme.textFont(restSize * theme.scale);
+        return theme.textFont(scaledPx(restSize, theme));
     }
 
     QString m_text;
@@ -271,7 +271,7 @@ RoleDrawer::RoleDrawer(Callbacks callbacks, Timers& timers, QWidget* parent)
     auto* summary = new QHBoxLayout;
     summary->setSpacing(0);
     m_done->setObjectName(u"role-drawer-done"_s);
-    m_done->setColor(QColor::fromRgba(doneGreen));
+    m_done->setColor(QColor::fromRgba(kGoodGreen));
     m_of->setTone(BoardLabel::Tone::mutedInk);
     summary->addWidget(m_done, 0, Qt::AlignVCenter);
     summary->addWidget(m_of, 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/pill.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/board_progress_bar.h"
@@ -108,34 +109,20 @@ private:
     qreal m_value = 0;
 };
 
-// "🎟 쿠폰" in the pass amber.
-class RoleCouponButton final : public QAbstractButton {
-public:
-    explicit RoleCouponButton(const QString& roleId) {
-        setObjectName(u"role-coupon-button-"_s + roleId);
-        setText(u"🎟 쿠폰"_s);
-        setToolTip(u"쿠폰 한 장으로 오늘 이 역할을 면제합니다"_s);
-        setCursor(Qt::PointingHandCursor);
-        repaintOnThemeChange(this);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const QFontMetricsF metrics(scaledFont(this, noteSize));
-        return QSizeF(metrics.horizontalAdvance(text()) + 2 * buttonPadH, metrics.height() + 2 * buttonPadV).toSize();
-    }
+namespace {
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor& amber = student_colors::pass;
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(amber, passButtonOpacity));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setFont(scaledFont(this, noteSize));
-        p.setPen(amber);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
+// "🎟 쿠폰" in the pass amber.
+Pill* roleCouponButton(const QString& roleId) {
+    auto* button = new Pill(u"🎟 쿠폰"_s);
+    button->setObjectName(u"role-coupon-button-"_s + roleId);
+    button->setToolTip(u"쿠폰 한 장으로 오늘 이 역할을 면제합니다"_s);
+    button->setPixelSize(noteSize);
+    button->setPadding(buttonPadH, buttonPadV);
+    button->setUnselectedColors(withOpacity(student_colors::pass, passButtonOpacity), student_colors::pass);
+    return button;
+}
+
+} // namespace
 
 // One of today's roles: tapped when done; its pass button lets a member off instead.
 class RoleProgressPanel::TodayRow final : public QWidget {
@@ -150,7 +137,7 @@ public:
         row->setContentsMargins(pad, int(rowPadV), pad, int(rowPadV));
         row->addStretch(1);
         if (onCoupon) {
-            auto* button = new RoleCouponButton(role.id);
+            auto* button = roleCouponButton(role.id);
             connect(button, &QAbstractButton::clicked, this, std::move(onCoupon));
             row->addWidget(button, 0, Qt::AlignVCenter);
         }

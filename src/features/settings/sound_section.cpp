@@ -458,7 +458,7 @@ void SoundSection::addCueList(QWidget* content, const SoundConfig& sound) {
         const bool playing = cuePlaying(cue.file);
         auto* play = new RoundIconButton(playing ? u"stop"_s : u"play"_s, 18, box);
         play->setObjectName(key + u"-play"_s);
-        play->setFilled(true);
+        play->setLook(RoundIconButton::Look::soft);
         play->setToolTip(playing ? u"멈추기"_s : u"들어보기 (30초)"_s);
         play->setEnabled(!missing);
         connect(play, &QAbstractButton::clicked, this, [this, file = cue.file, playing] {

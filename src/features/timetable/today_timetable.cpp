@@ -5,6 +5,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
+#include "core/theme/round_icon_button.h"
 #include "features/common/long_press.h"
 
 #include <QAbstractButton>
@@ -26,36 +27,19 @@ namespace {
 constexpr qreal headerIconSize = 22;
 constexpr qreal titleSize = 22;
 constexpr qreal lockSize = 17.6;
-constexpr qreal faintOpacity = 0.25;
+constexpr qreal headerIconPadding = 6;
 constexpr qreal overOpacity = 0.45;
 constexpr int rowInset = 8;
 constexpr qreal outlineWidth = 3;
 
 // An icon button of the header; without an action it stays faint and ignores taps.
-class HeaderIconButton final : public QAbstractButton {
-public:
-    HeaderIconButton(const QString& icon, const QString& tip, QWidget* parent = nullptr)
-        : QAbstractButton(parent), m_icon(icon) {
-        setToolTip(tip);
-        setCursor(Qt::PointingHandCursor);
-    }
-    [[nodiscard]] QSize sizeHint() const override {
-        const int side = int(std::ceil(BoardTheme::of(this).size(headerIconSize / BoardTheme::baseEm))) + 12;
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const BoardTheme theme = BoardTheme::of(this);
-        QPainter painter(this);
-        painter.setOpacity(isEnabled() ? 1.0 : faintOpacity);
-        const qreal side = theme.size(headerIconSize / BoardTheme::baseEm);
-        paintIcon(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), m_icon, theme.palette.ink);
-    }
-
-private:
-    QString m_icon;
-};
+RoundIconButton* headerIconButton(const QString& icon, const QString& tip) {
+    auto* button = new RoundIconButton(icon, headerIconSize);
+    button->setPadding(headerIconPadding);
+    button->setLook(RoundIconButton::Look::bareInk);
+    button->setToolTip(tip);
+    return button;
+}
 
 // The planned-lesson mark at the end of a row.
 class LessonMark final : public QWidget {
@@ -266,21 +250,21 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* par
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    auto* prev = new HeaderIconButton(u"chevron-left"_s, u"앞 수업일"_s);
+    auto* prev = headerIconButton(u"chevron-left"_s, u"앞 수업일"_s);
     prev->setObjectName(u"today-prev"_s);
     connect(prev, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPrev) {
             m_callbacks.onPrev();
         }
     });
-    auto* next = new HeaderIconButton(u"chevron-right"_s, u"다음 수업일"_s);
+    auto* next = headerIconButton(u"chevron-right"_s, u"다음 수업일"_s);
     next->setObjectName(u"today-next"_s);
     connect(next, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onNext) {
             m_callbacks.onNext();
         }
     });
-    auto* week = new HeaderIconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
+    auto* week = headerIconButton(u"calendar-week"_s, u"이번 주 시간표"_s);
     week->setObjectName(u"today-week"_s);
     connect(week, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onOpenWeek) {

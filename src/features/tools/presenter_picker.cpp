@@ -187,8 +187,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
         const QFontMetricsF metrics(theme.textFont(scaledPx(kButtonLabelSize, theme)));
-        return QSizeF(metrics.horizontalAdvance(text()) + 2 * kButtonAcross * theme.scale,
-                      metrics.height() + 2 * kButtonDown * theme.scale)
+        return QSizeF(metrics.horizontalAdvance(text()) + 2 * scaledPx(kButtonAcross, theme),
+                      metrics.height() + 2 * scaledPx(kButtonDown, theme))
             .toSize();
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
+#include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
 #include "features/common/long_press.h"
 
@@ -57,7 +58,7 @@ QString SeatCell::shownName() const {
     if (!m_look.occupant)
         return {};
     const BoardTheme theme = BoardTheme::of(this);
-    const QFontMetricsF metrics(theme.textFont(kNameSize * theme.scale));
+    const QFontMetricsF metrics(theme.textFont(scaledPx(kNameSize, theme)));
     const QString& name = m_look.occupant->name;
     return metrics.horizontalAdvance(name) > width() - kNameMargin ? QString::number(m_look.occupant->no) : name;
 }
@@ -93,12 +94,12 @@ void SeatCell::paintEvent(QPaintEvent*) {
 
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
     if (m_look.blocked) {
-        painter.setFont(theme.textFont(kNameSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(kNameSize, theme)));
         painter.setPen(withOpacity(palette.mutedInk, 0.5));
         painter.drawText(box, Qt::AlignCenter, u"✕"_s);
     } else if (m_look.occupant) {
-        const QFont nameFont = theme.textFont(kNameSize * theme.scale);
-        const QFont markFont = theme.textFont(kMarkSize * theme.scale);
+        const QFont nameFont = theme.textFont(scaledPx(kNameSize, theme));
+        const QFont markFont = theme.textFont(scaledPx(kMarkSize, theme));
         const qreal nameHeight = QFontMetricsF(nameFont).height();
         const qreal markHeight = m_look.pinned ? QFontMetricsF(markFont).height() : 0;
         const qreal top = box.top() + (box.height() - nameHeight - markHeight) / 2;
@@ -112,7 +113,7 @@ void SeatCell::paintEvent(QPaintEvent*) {
                              m_look.couponSeat ? u"🎟 자리 선택"_s : u"고정"_s);
         }
     } else if (m_look.hidden) {
-        painter.setFont(theme.textFont(kHiddenSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(kHiddenSize, theme)));
         painter.setPen(withOpacity(palette.mutedInk, 0.5));
         painter.drawText(box, Qt::AlignCenter, u"?"_s);
     }
@@ -172,18 +173,18 @@ void SeatGrid::setJustShown(const QString& line) {
 }
 
 qreal SeatGrid::barHeight() const {
-    return kBarHeight * BoardTheme::of(this).scale;
+    return scaledPx(kBarHeight, BoardTheme::of(this));
 }
 
 qreal SeatGrid::lineHeight() const {
     if (m_justShown.isEmpty())
         return 0;
     const BoardTheme theme = BoardTheme::of(this);
-    return QFontMetricsF(theme.textFont(kJustShownSize * theme.scale)).height() + kRowGap;
+    return QFontMetricsF(theme.textFont(scaledPx(kJustShownSize, theme))).height() + kRowGap;
 }
 
 QSize SeatGrid::minimumSizeHint() const {
-    const qreal seats = qreal(m_rows) * kMinCellHeight * BoardTheme::of(this).scale + qreal(std::max<qint64>(m_rows - 1, 0)) * kRowGap;
+    const qreal seats = scaledPx(qreal(m_rows) * kMinCellHeight, BoardTheme::of(this)) + qreal(std::max<qint64>(m_rows - 1, 0)) * kRowGap;
     return {0, qCeil(barHeight() + kRowGap * 2 + lineHeight() + seats)};
 }
 
@@ -196,7 +197,7 @@ void SeatGrid::place() {
         gaps += gapBefore(c, m_pairMode);
     const qreal cellWidth = std::max<qreal>(1, (width() - gaps) / qreal(m_cols));
     const qreal cellHeight = std::clamp<qreal>((height() - top - kRowGap * qreal(m_rows - 1)) / qreal(m_rows), 1,
-                                               kMaxCellHeight * BoardTheme::of(this).scale);
+                                               scaledPx(kMaxCellHeight, BoardTheme::of(this)));
     for (qint64 r = 0; r < m_rows; ++r) {
         qreal x = 0;
         for (qint64 c = 0; c < m_cols; ++c) {
@@ -222,13 +223,13 @@ void SeatGrid::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(kBoardFrame), kBarBorder));
     painter.setBrush(QColor(kBoardGreen));
     painter.drawRoundedRect(bar, kBarRadius, kBarRadius);
-    QFont barFont = theme.textFont(kBarTextSize * theme.scale);
-    barFont.setLetterSpacing(QFont::AbsoluteSpacing, 6 * theme.scale);
+    QFont barFont = theme.textFont(scaledPx(kBarTextSize, theme));
+    barFont.setLetterSpacing(QFont::AbsoluteSpacing, scaledPx(6, theme));
     painter.setFont(barFont);
     painter.setPen(Qt::white);
     painter.drawText(bar, Qt::AlignCenter, u"칠 판"_s);
     if (!m_justShown.isEmpty()) {
-        painter.setFont(theme.textFont(kJustShownSize * theme.scale));
+        painter.setFont(theme.textFont(scaledPx(kJustShownSize, theme)));
         painter.setPen(theme.palette.accent);
         painter.drawText(QRectF(0, barHeight() + kRowGap, width(), lineHeight() - kRowGap), Qt::AlignCenter,
                          m_justShown);

@@ -209,7 +209,7 @@ protected:
     // On a narrow page the count of passes out moves under the name, so the name keeps its room.
     void resizeEvent(QResizeEvent* event) override {
         manager::Box::resizeEvent(event);
-        const bool narrow = width() < kNarrowEditor * BoardTheme::of(this).scale;
+        const bool narrow = width() < scaledPx(kNarrowEditor, BoardTheme::of(this));
         m_summary->setVisible(!narrow);
         m_summaryBelow->setVisible(narrow);
     }
@@ -424,7 +424,7 @@ protected:
             if (top > visible.bottom())
                 break;
             const Item& item = m_items.at(i);
-            const qreal h = (item.band ? kBandHeight : kRowHeight) * theme.scale;
+            const qreal h = scaledPx(item.band ? kBandHeight : kRowHeight, theme);
             const QRectF box(0, top, width(), h);
             if (item.band)
                 paintBand(painter, theme, box, item);
@@ -466,14 +466,14 @@ private:
         const qreal r = 10;
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        path.addRoundedRect(box.adjusted(0, 4 * theme.scale, 0, 0), r, r);
+        path.addRoundedRect(box.adjusted(0, scaledPx(4, theme), 0, 0), r, r);
         path.addRect(box.adjusted(0, box.height() / 2, 0, 0));
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.palette.softAccent);
         painter.drawPath(path.simplified());
         painter.setPen(theme.palette.ink);
-        painter.setFont(theme.textFont(kLedgerPx * theme.scale));
-        painter.drawText(box.adjusted(12, 4 * theme.scale, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, bandText(item));
+        painter.setFont(theme.textFont(scaledPx(kLedgerPx, theme)));
+        painter.drawText(box.adjusted(12, scaledPx(4, theme), -12, 0), Qt::AlignLeft | Qt::AlignVCenter, bandText(item));
     }
 
     void paintRow(QPainter& painter, const BoardTheme& theme, const QRectF& box, const Item& item) const {
@@ -556,7 +556,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override {
         const BoardTheme theme = BoardTheme::of(this);
-        return {400, qCeil(QFontMetricsF(theme.textFont(14 * theme.scale)).height() + 8)};
+        return {400, qCeil(QFontMetricsF(theme.textFont(scaledPx(14, theme))).height() + 8)};
     }
 
 protected:

@@ -120,7 +120,7 @@ public:
         if (c.missing > 0)
             return QColor::fromRgb(kWarningRed);
         if (c.total > 0 && c.submitted == c.total)
-            return QColor::fromRgb(0xFF3B9E5B);
+            return QColor::fromRgba(kGoodGreen);
         return BoardTheme::of(this).palette.mutedInk;
     }
 
@@ -184,7 +184,7 @@ protected:
     }
 
 private:
-    [[nodiscard]] qreal rowHeight() const { return kRowHeight * BoardTheme::of(this).scale; }
+    [[nodiscard]] qreal rowHeight() const { return scaledPx(kRowHeight, BoardTheme::of(this)); }
     [[nodiscard]] QRect rowRect(qsizetype row) const {
         const qreal step = rowHeight() + kRowGap;
         return QRect(0, qFloor(row * step), width(), qCeil(step) + 1);

@@ -39,9 +39,9 @@ QColor markColor(HomeworkMark mark, const Palette& palette) {
     case HomeworkMark::pass:
         return student_colors::pass;
     case HomeworkMark::madeUp:
-        return QColor::fromRgb(0xFFE08A2E);
+        return QColor::fromRgba(kCautionOrange);
     case HomeworkMark::done:
-        return QColor::fromRgb(0xFF3B9E5B);
+        return QColor::fromRgba(kGoodGreen);
     case HomeworkMark::absent:
         return QColor::fromRgb(0xFF6B7F94);
     case HomeworkMark::missing:

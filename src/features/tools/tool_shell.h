@@ -77,7 +77,7 @@ public:
     // A selected pill is filled with its colour.
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    // The fill when selected; none is the palette's accent (green 0xFF3B9E5B gives a coupon, for example).
+    // The fill when selected; none is the palette's accent (kGoodGreen gives a coupon, for example).
     void setColor(std::optional<QColor> color);
     // The colours the pill paints with now: fill and label.
     [[nodiscard]] QColor fillColor() const;

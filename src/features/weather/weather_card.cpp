@@ -55,9 +55,8 @@ QString weatherCurrentText(const WeatherInfo& info, bool withSky) {
 
 // How wide that line is drawn; nothing without weather.
 qreal weatherCurrentWidth(const BoardTheme& theme, const std::optional<WeatherInfo>& info, bool withSky) {
-    return info ? tabularWidth(theme.textFont(bigSize * theme.scale), weatherCurrentText(*info, withSky)) : 0;
+    return info ? tabularWidth(theme.textFont(scaledPx(bigSize, theme)), weatherCurrentText(*info, withSky)) : 0;
 }
-constexpr QRgb lowColor = 0xFF3E8FD0;
 
 // "날씨 새로고침" before the first weather has come: the refresh icon and the text, or the spinner and
 // "날씨 받는 중" while a fetch runs.
@@ -370,7 +369,7 @@ void TemperatureRange::paintEvent(QPaintEvent*) {
         painter.setPen(color);
         box.setLeft(box.left() + drawTabular(painter, box, Qt::AlignLeft, text));
     };
-    part(QString::number(m_min) + u'°', QColor::fromRgba(lowColor));
+    part(QString::number(m_min) + u'°', QColor::fromRgba(kCalmBlue));
     part(u" / "_s, rangeGrey);
     part(QString::number(m_max) + u'°', QColor::fromRgba(kWarningRed));
 }

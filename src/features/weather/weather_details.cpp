@@ -91,8 +91,6 @@ constexpr qreal daySize = 16.8;
 constexpr qreal dayWeatherBox = 120;
 constexpr qreal dayDetailSize = 15.2;
 
-constexpr QRgb lowColor = 0xFF3E8FD0;
-
 const std::array<QString, 4> levelWords{u"좋음"_s, u"보통"_s, u"나쁨"_s, u"매우 나쁨"_s};
 
 QColor levelColor(const WeatherLevel& level) {
@@ -461,7 +459,7 @@ protected:
         painter.setFont(theme.textFont(dayDetailSize * s));
         const QColor muted = palette.mutedInk;
         paintRuns(painter, QRectF(x, row.top(), row.right() - x, row.height()),
-                  {{QString::number(day.low) + u'°', QColor::fromRgba(lowColor)},
+                  {{QString::number(day.low) + u'°', QColor::fromRgba(kCalmBlue)},
                    {u" / "_s, muted},
                    {QString::number(day.high) + u'°', QColor::fromRgba(kWarningRed)},
                    {u"  ·  체감 "_s + QString::number(day.feelsLow) + u"° / "_s + QString::number(day.feelsHigh) +

@@ -70,6 +70,12 @@ private Q_SLOTS:
         pill->setSelected(true);
         (void)test::renderWidget(root, {200, 80});
         QCOMPARE(pill->fillColor(), QColor(0x3B9E5B));
+        // Colours of its own while not selected, the selected look staying as it was.
+        pill->setUnselectedColors(QColor(0xEEEEEE), QColor(Qt::black));
+        QCOMPARE(pill->textColor(), QColor(Qt::white));
+        pill->setSelected(false);
+        QCOMPARE(pill->fillColor(), QColor(0xEEEEEE));
+        QCOMPARE(pill->textColor(), QColor(Qt::black));
         QSignalSpy clicked(pill, &QAbstractButton::clicked);
         pill->setEnabled(false);
         QTest::mouseClick(pill, Qt::LeftButton);
