@@ -141,7 +141,10 @@ void PillButton::paintEvent(QPaintEvent* /*event*/) {
 // The long date and, under it, the school and class.
 class BoardHeader::DateBlock final : public QWidget {
 public:
-    explicit DateBlock(QWidget* parent) : QWidget(parent) { setObjectName(u"header-date"_s); }
+    explicit DateBlock(QWidget* parent) : QWidget(parent) {
+        setObjectName(u"header-date"_s);
+        repaintOnThemeChange(this);
+    }
 
     void set(const QString& date, const QString& classLine) {
         if (date == m_date && classLine == m_classLine)
@@ -196,13 +199,6 @@ protected:
         const qreal classTop = QFontMetricsF(theme.textFont(theme.size(2.25))).height() + 4;
         p.drawText(QRectF(0, classTop, width(), height()), Qt::AlignLeft | Qt::AlignTop,
                    QFontMetricsF(smallFont).elidedText(m_classLine, Qt::ElideRight, width()));
-    }
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QWidget::event(event);
     }
 
 private:

@@ -240,7 +240,10 @@ private:
 // all in this week.
 class MonthEventsCard::WeekTitle final : public QAbstractButton {
 public:
-    WeekTitle() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+    WeekTitle() {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        repaintOnThemeChange(this);
+    }
     void set(const QString& text, bool thisWeek) {
         setText(text);
         m_thisWeek = thisWeek;
@@ -268,13 +271,6 @@ protected:
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(font).elidedText(text(), Qt::ElideRight, width()));
     }
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QAbstractButton::event(event);
-    }
 
 private:
     [[nodiscard]] QFont titleFont() const {
@@ -288,7 +284,10 @@ private:
 // the bar as it changes.
 class MonthEventsCard::CountLabel final : public QWidget {
 public:
-    CountLabel() { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+    CountLabel() {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        repaintOnThemeChange(this);
+    }
     void setCount(qsizetype count) {
         m_digits = QString::number(count);
         updateGeometry();
@@ -313,13 +312,6 @@ protected:
             x += w;
         }
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, kTail);
-    }
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QWidget::event(event);
     }
 
 private:

@@ -297,6 +297,7 @@ public:
     explicit AllergenBand(QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(u"meal-allergen-band"_s);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        repaintOnThemeChange(this);
     }
     void setText(const QString& text) {
         if (text != m_text) {
@@ -337,13 +338,6 @@ protected:
         painter.setPen(red);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, textBox.width()));
-    }
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QWidget::event(event);
     }
 
 private:

@@ -52,6 +52,7 @@ public:
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        repaintOnThemeChange(this);
     }
     void setDishes(const QList<Dish>& dishes, const QList<qint64>& allergies) {
         if (dishes != m_dishes || allergies != m_allergies) {
@@ -69,13 +70,6 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         layOut(width(), &painter);
-    }
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QWidget::event(event);
     }
 
 private:

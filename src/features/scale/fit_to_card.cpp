@@ -193,7 +193,9 @@ bool FitToCard::event(QEvent* event) {
     return QScrollArea::event(event);
 }
 
-FitText::FitText(QWidget* parent) : FitContent(parent) {}
+FitText::FitText(QWidget* parent) : FitContent(parent) {
+    repaintOnThemeChange(this);
+}
 
 void FitText::setText(const QString& text) {
     // No text is no content: it has no height, and the search ends where it stands.
@@ -249,14 +251,6 @@ void FitText::paintEvent(QPaintEvent*) {
     for (const QString& paragraph : std::as_const(m_paragraphs)) {
         top += layOutParagraph(paragraph, font, width(), top, m_alignment, &painter);
     }
-}
-
-bool FitText::event(QEvent* event) {
-    if (isBoardThemeChange(event)) {
-        updateGeometry();
-        update();
-    }
-    return FitContent::event(event);
 }
 
 } // namespace veltro

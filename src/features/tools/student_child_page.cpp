@@ -109,6 +109,7 @@ public:
     ChildLedger() {
         setObjectName(u"child-ledger"_s);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        repaintOnThemeChange(this);
     }
 
     void setRows(QList<Row> rows) {
@@ -125,13 +126,6 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    bool event(QEvent* event) override {
-        if (isBoardThemeChange(event)) {
-            updateGeometry();
-            update();
-        }
-        return QWidget::event(event);
-    }
 
     void paintEvent(QPaintEvent* event) override {
         const BoardTheme theme = BoardTheme::of(this);
