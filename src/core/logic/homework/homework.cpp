@@ -167,14 +167,20 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
     return out;
 }
 
+// The kept answer, worked out first when there is none yet.
+template <typename T, typename Work>
+const T& keptOr(std::optional<T>& kept, Work work) {
+    if (!kept)
+        kept = work();
+    return *kept;
+}
+
 } // namespace
 
 QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                              const QList<AttendanceEntry>& attendance) {
-    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
-    if (!answers.required)
-        answers.required = workOutRequired(homework, students, joined, attendance);
-    return *answers.required;
+    return keptOr(answersFor(homework, students, joined, attendance).required,
+                  [&] { return workOutRequired(homework, students, joined, attendance); });
 }
 
 bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
@@ -183,18 +189,16 @@ bool isComplete(const Homework& homework, const QStringList& students, const Joi
         return true;
     if (students.isEmpty())
         return false;
-    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
-    if (!answers.complete)
-        answers.complete = workOutComplete(homework, requiredStudents(homework, students, joined, attendance));
-    return *answers.complete;
+    // The required students are kept under the same item: asking for them adds no entry.
+    return keptOr(answersFor(homework, students, joined, attendance).complete, [&] {
+        return workOutComplete(homework, requiredStudents(homework, students, joined, attendance));
+    });
 }
 
 QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                           const QList<AttendanceEntry>& attendance) {
-    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
-    if (!answers.owing)
-        answers.owing = workOutOwing(homework, students, joined, attendance);
-    return *answers.owing;
+    return keptOr(answersFor(homework, students, joined, attendance).owing,
+                  [&] { return workOutOwing(homework, students, joined, attendance); });
 }
 
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
