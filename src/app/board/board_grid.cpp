@@ -572,14 +572,19 @@ void BoardGrid::setItems(const QList<Item>& items) {
             slot = new Slot(this, item.layout.id, this);
             slot->setEditing(m_editing);
         }
-        slot->setChild(item.child);
-        slot->layer()->setLabel(item.label);
     }
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (!ids.contains(it.key()))
             it.value()->hide();
     }
+    // Slots are placed, and scaled, before their cards join them: a card styled once at its slot's
+    // scale instead of again, with everything in it, when the slot's scale changes under it.
     relayout(true);
+    for (const Item& item : m_items) {
+        Slot* slot = m_slots.value(item.layout.id);
+        slot->setChild(item.child);
+        slot->layer()->setLabel(item.label);
+    }
 }
 
 void BoardGrid::setEditing(bool editing) {

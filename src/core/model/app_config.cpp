@@ -1,5 +1,6 @@
 #include "core/model/app_config.h"
 
+#include "core/model/json_ahead.h"
 #include "core/model/patch.h"
 
 using namespace Qt::StringLiterals;
@@ -142,6 +143,14 @@ AppConfig AppConfig::fromJson(const Json& object) {
             unknown[it.key()] = it.value();
     }
 
+    // The lists a class keeps adding to are read meanwhile on other threads.
+    json::RecordListAhead<Homework> homework(object, "homework");
+    json::RecordListAhead<PassTxn> passes(object, "passes");
+    json::RecordListAhead<CouponTxn> couponTxns(object, "couponTxns");
+    json::RecordListAhead<AttendanceEntry> attendance(object, "attendance");
+    json::RecordListAhead<StudentNote> notes(object, "notes");
+    json::RecordListAhead<PairingLog> pairings(object, "pairings");
+
     AppConfig c;
     c.school = json::readRecord<SchoolRef>(object, "school");
     c.grade = json::readInt(object, "grade", c.grade);
@@ -185,20 +194,20 @@ AppConfig AppConfig::fromJson(const Json& object) {
     c.noticeRepeats = json::readRecordList<NoticeRepeat>(object, "noticeRepeats");
     c.noticeFontSize = json::readInt(object, "noticeFontSize", c.noticeFontSize);
     c.mealFontSize = json::readInt(object, "mealFontSize", c.mealFontSize);
-    c.homework = json::readRecordList<Homework>(object, "homework");
+    c.homework = homework.take();
     c.homeworkRepeats = json::readRecordList<HomeworkRepeat>(object, "homeworkRepeats");
     c.classEvents = json::readRecordList<ClassEvent>(object, "classEvents");
     c.studentJoined = json::readMap<QString>(object, "studentJoined", [](const Json& v, std::string_view) {
         return v.is_null() ? QString() : json::textForm(v);
     });
-    c.passes = json::readRecordList<PassTxn>(object, "passes");
+    c.passes = passes.take();
     c.passReasons = json::readTextList(object, "passReasons", c.passReasons);
     c.couponTerm = json::readTextForm(object, "couponTerm", c.couponTerm);
     c.passTerm = json::readTextForm(object, "passTerm", c.passTerm);
     c.passKinds = json::readRecordListSkipping<PassKind>(object, "passKinds");
     c.passTermUses = passTermUsesFromJson(object);
     c.couponGoal = json::readRecord<CouponGoal>(object, "couponGoal");
-    c.couponTxns = json::readRecordList<CouponTxn>(object, "couponTxns");
+    c.couponTxns = couponTxns.take();
     c.cardScales = json::readMap<double>(object, "cardScales", [](const Json& v, std::string_view path) {
         if (!v.is_number())
             json::fail(path, "a number");
@@ -222,7 +231,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
         return numbers;
     });
     c.absences.removeIf([](const QList<qint64>& numbers) { return numbers.isEmpty(); });
-    c.attendance = json::readRecordList<AttendanceEntry>(object, "attendance");
+    c.attendance = attendance.take();
     c.roles = json::readRecordList<Assignment>(object, "roles");
     c.roleChecks = json::readMap<QStringList>(object, "roleChecks", [](const Json& v, std::string_view path) {
         QStringList ids;
@@ -237,8 +246,8 @@ AppConfig AppConfig::fromJson(const Json& object) {
     c.roleChecks.removeIf([](const QStringList& ids) { return ids.isEmpty(); });
     c.roleTerms = json::readRecordList<RoleTerm>(object, "roleTerms");
     c.clubs = json::readRecordList<Assignment>(object, "clubs");
-    c.notes = json::readRecordList<StudentNote>(object, "notes");
-    c.pairings = json::readRecordList<PairingLog>(object, "pairings");
+    c.notes = notes.take();
+    c.pairings = pairings.take();
     c.recordsLock = recordsLockFromJson(object);
     c.raw = RawKeys(std::move(unknown));
     return c;

@@ -94,15 +94,17 @@ template <class R> [[nodiscard]] R readRecord(const Json& object, std::string_vi
 // by R::fromJson. With skipNonObjects an item that is not an object is passed over; without it,
 // such an item fails the read.
 template <class R>
-[[nodiscard]] QList<R> readRecordList(const Json& object, std::string_view key, bool skipNonObjects = false) {
+[[nodiscard]] QList<R> readRecordList(const Json& object, std::string_view key, bool skipNonObjects = false);
+
+// The items [from, to) of such a list's array, failures named by their place in the whole list.
+template <class R>
+[[nodiscard]] QList<R> readRecordRange(const Json& array, std::string_view key, qsizetype from, qsizetype to,
+                                       bool skipNonObjects = false) {
     QList<R> out;
-    const Json* array = readArray(object, key);
-    if (!array)
-        return out;
-    out.reserve(qsizetype(array->size()));
-    qsizetype index = 0;
-    for (const Json& item : *array) {
-        const std::string where = std::string(key) + '[' + std::to_string(index++) + ']';
+    out.reserve(to - from);
+    for (qsizetype index = from; index < to; ++index) {
+        const Json& item = array[size_t(index)];
+        const std::string where = std::string(key) + '[' + std::to_string(index) + ']';
         if (!item.is_object()) {
             if (skipNonObjects)
                 continue;
@@ -111,6 +113,11 @@ template <class R>
         out.append(within(where, [&] { return R::fromJson(item); }));
     }
     return out;
+}
+
+template <class R> QList<R> readRecordList(const Json& object, std::string_view key, bool skipNonObjects) {
+    const Json* array = readArray(object, key);
+    return array ? readRecordRange<R>(*array, key, 0, qsizetype(array->size()), skipNonObjects) : QList<R>();
 }
 
 template <class R> [[nodiscard]] QList<R> readRecordListSkipping(const Json& object, std::string_view key) {

@@ -58,7 +58,7 @@ constexpr int kBarGap = 8;
 // A narrow card shrinks its content to show whole rows, but not below this: text must stay readable.
 constexpr qreal kMinFit = 0.5;
 // A week can hold hundreds of overdue rows; widgets are made for the top of the list and more as it scrolls.
-constexpr qsizetype kRowsAtOnce = 30;
+constexpr qsizetype kRowsAtOnce = 12;
 
 const QString kEmptyLoading = u"자료를 받아오는 중이에요"_s;
 const QString kEmptyIdle = u"남은 일정이 없어요"_s;

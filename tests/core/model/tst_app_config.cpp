@@ -14,6 +14,16 @@ Json parsed(const QByteArray& text) {
     return r.value();
 }
 
+// A list of `count` plain items under key, with the items at `bad` not objects.
+QByteArray longList(const char* key, int count, const QList<int>& bad) {
+    QByteArray text = '"' + QByteArray(key) + "\":[";
+    for (int i = 0; i < count; ++i) {
+        text += i ? "," : "";
+        text += bad.contains(i) ? QByteArray("1") : "{\"id\":\"i" + QByteArray::number(i) + "\"}";
+    }
+    return text + ']';
+}
+
 AppConfig readOk(const QByteArray& text) {
     auto r = AppConfig::read(parsed(text));
     if (!r.ok())
@@ -125,6 +135,14 @@ private Q_SLOTS:
         QTest::newRow("notices not an object") << QByteArray("{\"notices\":[]}") << u"notices"_s;
         QTest::newRow("absence not a number") << QByteArray("{\"absences\":{\"20250303\":[\"1\"]}}") << u"absences.20250303[0]"_s;
         QTest::newRow("notice log item") << QByteArray("{\"noticeLog\":{\"20250303\":[1]}}") << u"noticeLog.20250303[0]"_s;
+        // Long lists are read in parts at once; the failure named is still the first in the document.
+        QTest::newRow("long list, late item") << "{" + longList("homework", 1000, {700}) + "}" << u"homework[700]"_s;
+        QTest::newRow("long list, two bad items")
+            << "{" + longList("homework", 1000, {100, 900}) + "}" << u"homework[100]"_s;
+        QTest::newRow("two long lists")
+            << "{" + longList("notes", 1000, {3}) + "," + longList("homework", 1000, {999}) + "}" << u"homework[999]"_s;
+        QTest::newRow("field before a long list")
+            << "{" + longList("homework", 1000, {5}) + ",\"grade\":\"3\"}" << u"grade"_s;
     }
     void wrongKindsFailTheWholeDocument() {
         QFETCH(QByteArray, stored);
