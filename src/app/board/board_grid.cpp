@@ -470,7 +470,8 @@ public:
             return;
         m_child = child;
         if (child) {
-            child->setParent(this);
+            if (child->parentWidget() != this)
+                child->setParent(this);
             child->setGeometry(rect());
             child->show();
             m_layer->raise();
@@ -567,11 +568,7 @@ void BoardGrid::setItems(const QList<Item>& items) {
     QSet<QString> ids;
     for (const Item& item : m_items) {
         ids.insert(item.layout.id);
-        Slot*& slot = m_slots[item.layout.id];
-        if (!slot) {
-            slot = new Slot(this, item.layout.id, this);
-            slot->setEditing(m_editing);
-        }
+        ensureSlot(item.layout.id);
     }
     for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
         if (!ids.contains(it.key()))
@@ -585,6 +582,21 @@ void BoardGrid::setItems(const QList<Item>& items) {
         slot->setChild(item.child);
         slot->layer()->setLabel(item.label);
     }
+}
+
+QWidget* BoardGrid::slotFor(const QString& id) {
+    return ensureSlot(id);
+}
+
+BoardGrid::Slot* BoardGrid::ensureSlot(const QString& id) {
+    Slot*& slot = m_slots[id];
+    if (!slot) {
+        // Shown once it is placed as an item.
+        slot = new Slot(this, id, this);
+        slot->hide();
+        slot->setEditing(m_editing);
+    }
+    return slot;
 }
 
 void BoardGrid::setEditing(bool editing) {

@@ -93,6 +93,9 @@ public:
     ~BoardGrid() override;
 
     void setItems(const QList<Item>& items);
+    // The slot that holds, or will hold, the card with this id; made, hidden, when there is none yet. A card
+    // made inside its slot once the slot is placed is measured and styled at the slot's scale from the start.
+    [[nodiscard]] QWidget* slotFor(const QString& id);
     void setEditing(bool editing);
     [[nodiscard]] bool editing() const { return m_editing; }
     [[nodiscard]] board_grid::CellSize cellSize() const { return m_cell; }
@@ -120,6 +123,7 @@ private:
     class Preview;
     class EmptyArea;
 
+    Slot* ensureSlot(const QString& id);
     void relayout(bool animate);
     void placeSlot(Slot* slot, const QRectF& rect, int ms);
     [[nodiscard]] BoardLayout layouts() const;

@@ -91,8 +91,10 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     makeEditBar();
     makeGrid();
     layOutBody();
-    makeCards();
     makeLayers();
+    takeWindowSize();
+    placeCardSlots();
+    makeCards();
     setMouseTracking(true);
     m_body->setMouseTracking(true);
     qApp->installEventFilter(this);
@@ -100,21 +102,29 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     if (m_stores.weather)
         connect(m_stores.weather, &WeatherStore::changed, this, &BoardPage::apply);
     m_controller->openSetupIfFirstRun();
-    takeWindowSize();
     apply();
     m_controller->start();
 }
 
 void BoardPage::takeWindowSize() {
     // Built inside a window that has its size already (as the program starts), the page lays itself out at
-    // that size before its cards are filled: each card is scaled once while still empty, instead of again,
-    // with all its rows, when the window first lays the page out.
+    // that size before its cards are made: each card starts at its slot's scale, instead of being scaled
+    // again, with all its rows, when the window first lays the page out.
     const QWidget* top = window();
     if (top == this || !top->testAttribute(Qt::WA_Resized))
         return;
     resize(top->size());
     placeLayers();
     m_body->layout()->activate();
+}
+
+void BoardPage::placeCardSlots() {
+    // The grid places and scales the cards' slots before the cards are made in them: each card is measured
+    // and styled once, at its slot's scale, instead of first at the board's and again when it joins its slot.
+    QList<BoardGrid::Item> places;
+    for (const GridCardView& card : m_controller->view().grid)
+        places.append({card.layout, card.label, nullptr});
+    m_grid->setItems(places);
 }
 
 void BoardPage::makeHeader() {
@@ -221,9 +231,9 @@ void BoardPage::layOutBody() {
 }
 
 void BoardPage::makeCards() {
-    // The seven cards are made once and live as long as the page; the grid only places them.
+    // The seven cards are made once, each in its slot, and live as long as the page; the grid only places them.
     const auto open = [this](Overlay overlay) { return [this, overlay] { m_controller->openOverlay(overlay); }; };
-    m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_body));
+    m_cards.insert(u"now"_s, new NowCard({.onTap = open(Overlay::focus)}, m_grid->slotFor(u"now"_s)));
     m_cards.insert(
         u"buddy"_s,
         new BuddyCard(
@@ -233,7 +243,7 @@ void BoardPage::makeCards() {
                      if (m_controller->sound().speak)
                          m_controller->sound().speak(text, {int(sound.speakPitch), int(sound.speakRate)}, sound.volume);
                  }},
-            m_body));
+            m_grid->slotFor(u"buddy"_s)));
     m_cards.insert(u"timetable"_s, new TodayTimetable({.onPrev = [this] { m_controller->timetablePrev(); },
                                                        .onNext = [this] { m_controller->timetableNext(); },
                                                        .onToday = [this] { m_controller->timetableToday(); },
@@ -241,22 +251,23 @@ void BoardPage::makeCards() {
                                                        .onLockDays = [this](const LockedDays& days) { lockDays(days); },
                                                        .onUnlockDay = [this](const QString& day) { unlockDay(day); },
                                                        .lessons = lessonEdits()},
-                                                      m_controller->timers(), m_body));
+                                                      m_controller->timers(), m_grid->slotFor(u"timetable"_s)));
     m_cards.insert(u"notice"_s, new NoticeCard({.onEdit =
                                                     [this] {
                                                         m_noticeStartEditing = true;
                                                         m_controller->openOverlay(Overlay::noticeBig);
                                                     },
                                                 .onOpen = open(Overlay::noticeBig)},
-                                               m_body));
-    m_cards.insert(u"attendance"_s, new AttendanceCard({.onOpen = open(Overlay::attendance)}, m_body));
+                                               m_grid->slotFor(u"notice"_s)));
+    m_cards.insert(u"attendance"_s,
+                   new AttendanceCard({.onOpen = open(Overlay::attendance)}, m_grid->slotFor(u"attendance"_s)));
     m_cards.insert(u"meal"_s, new MealCard({.onPrev = [this] { m_controller->mealPrev(); },
                                             .onNext = [this] { m_controller->mealNext(); },
                                             .onToday = [this] { m_controller->mealToday(); },
                                             .onWeek = open(Overlay::weekMeal),
                                             .onOpen = open(Overlay::mealBig)},
-                                           m_body));
-    m_cards.insert(u"events"_s, new MonthEventsCard(eventsCallbacks(), m_body));
+                                           m_grid->slotFor(u"meal"_s)));
+    m_cards.insert(u"events"_s, new MonthEventsCard(eventsCallbacks(), m_grid->slotFor(u"events"_s)));
     for (QWidget* card : std::as_const(m_cards))
         card->hide();
 }

@@ -69,6 +69,7 @@ private:
     void makeGrid();
     void layOutBody();
     void takeWindowSize();
+    void placeCardSlots();
     void makeCards();
     void makeLayers();
 

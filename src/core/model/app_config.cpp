@@ -143,6 +143,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
             unknown[it.key()] = it.value();
     }
 
+    const SharedTexts shared;
     // The lists a class keeps adding to are read meanwhile on other threads.
     json::RecordListAhead<Homework> homework(object, "homework");
     json::RecordListAhead<PassTxn> passes(object, "passes");

@@ -5,10 +5,37 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace veltro {
 
+struct SharedTexts::Table {
+    std::unordered_map<std::string, QString> texts;
+};
+
+namespace {
+
+thread_local SharedTexts::Table* t_sharedTexts = nullptr;
+// Names, days, kinds and ids are short; a longer text (a homework's wording, a note) rarely repeats.
+constexpr size_t kLongestShared = 32;
+
+} // namespace
+
+SharedTexts::SharedTexts() : m_table(std::make_unique<Table>()), m_outer(t_sharedTexts) {
+    t_sharedTexts = m_table.get();
+}
+
+SharedTexts::~SharedTexts() {
+    t_sharedTexts = m_outer;
+}
+
 QString qstr(const std::string& utf8) {
+    if (t_sharedTexts && utf8.size() <= kLongestShared) {
+        auto [at, added] = t_sharedTexts->texts.try_emplace(utf8);
+        if (added)
+            at->second = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return at->second;
+    }
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 

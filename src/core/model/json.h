@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,23 @@ using Json = nlohmann::ordered_json;
 // The one bridge between Qt's UTF-16 strings and the UTF-8 strings of JSON values.
 [[nodiscard]] QString qstr(const std::string& utf8);
 [[nodiscard]] std::string utf8(const QString& text);
+
+// While one lives on a thread, qstr gives one shared string for equal short texts on that thread. A
+// long-kept class's document names its pupils, days and kinds tens of thousands of times; reading each
+// into a string of its own cost an allocation apiece and much of the document's start-up time.
+class SharedTexts final {
+public:
+    struct Table;
+
+    SharedTexts();
+    ~SharedTexts();
+    SharedTexts(const SharedTexts&) = delete;
+    SharedTexts& operator=(const SharedTexts&) = delete;
+
+private:
+    std::unique_ptr<Table> m_table;
+    Table* m_outer;
+};
 
 namespace json {
 

@@ -35,8 +35,10 @@ public:
         for (qsizetype part = 0; part < parts; ++part) {
             const qsizetype from = size * part / parts;
             const qsizetype to = size * (part + 1) / parts;
-            m_parts.push_back(std::async(std::launch::async,
-                                         [this, from, to] { return readRecordRange<R>(*m_array, m_key, from, to); }));
+            m_parts.push_back(std::async(std::launch::async, [this, from, to] {
+                const SharedTexts shared;
+                return readRecordRange<R>(*m_array, m_key, from, to);
+            }));
         }
     }
     RecordListAhead(const RecordListAhead&) = delete;

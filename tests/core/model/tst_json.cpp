@@ -257,6 +257,31 @@ private Q_SLOTS:
         j["a"] = std::string("\xff");
         QVERIFY(!json::dump(j).isEmpty());
     }
+
+    void sharedTextsShareOnlyInsideTheirScope() {
+        const std::string name = "김서준";
+        const std::string longText(40, 'x');
+        QString first;
+        {
+            const SharedTexts shared;
+            first = qstr(name);
+            const QString again = qstr(name);
+            QCOMPARE(again, u"김서준"_s);
+            QCOMPARE(again.constData(), first.constData());
+            QVERIFY(qstr(longText).constData() != qstr(longText).constData());
+            {
+                const SharedTexts inner;
+                QVERIFY(qstr(name).constData() != first.constData());
+            }
+            QCOMPARE(qstr(name).constData(), first.constData());
+            QCOMPARE(qstr(std::string()), QString::fromUtf8(""));
+        }
+        QVERIFY(qstr(name).constData() != first.constData());
+        // A shared text changed by one holder stays as it was for the others.
+        QString changed = first;
+        changed += u'!';
+        QCOMPARE(first, u"김서준"_s);
+    }
 };
 
 } // namespace veltro
