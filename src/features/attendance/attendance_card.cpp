@@ -611,6 +611,8 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    // The content joins the card before it is filled and measured, so it is styled once, in the card's theme.
+    card->setContent(m_box);
 
     // Today: a header, the chips of today or a sentence, and one line of what is coming.
     m_todayView->setObjectName(u"attendance-today"_s);
@@ -663,7 +665,7 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
 
     // A card too low for all of today's chips cuts them off at its edge; the lines below never ride up
     // over them.
-    auto* todayClip = new QScrollArea;
+    auto* todayClip = new QScrollArea(m_box);
     todayClip->setFrameShape(QFrame::NoFrame);
     todayClip->setWidgetResizable(true);
     todayClip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -676,7 +678,6 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
     m_stack->addWidget(todayClip);
     m_stack->addWidget(m_weekView);
     m_box->installEventFilter(this);
-    card->setContent(m_box);
     refreshToday();
     refreshWeek();
 }

@@ -133,8 +133,10 @@ QStringList makeupStudents(const Homework& homework, const QStringList& students
 
 namespace {
 
+// Works out the required students too, into `required` when they are not known yet: they come out of the
+// same look at the targets, and the board asks for them next about the same items.
 QStringList workOutOwing(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                         const QList<AttendanceEntry>& attendance) {
+                         const QList<AttendanceEntry>& attendance, std::optional<QStringList>& required) {
     // Only late or absent students can owe anything: most items have neither, so they cost one look.
     const QStringList absentList = absentStudents(homework, attendance);
     if (homework.lateBy.isEmpty() && absentList.isEmpty())
@@ -144,6 +146,10 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
     const QSet<QString> late(homework.lateBy.cbegin(), homework.lateBy.cend());
     const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
     const QStringList targets = targetStudents(homework, students, joined);
+    const bool keepRequired = !required.has_value();
+    QStringList present;
+    if (keepRequired)
+        present.reserve(targets.size());
     bool anyRequired = false;
     bool allRequiredDone = true;
     for (const QString& name : targets) {
@@ -151,7 +157,11 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
             continue;
         anyRequired = true;
         allRequiredDone = allRequiredDone && completed.contains(name);
+        if (keepRequired)
+            present.append(name);
     }
+    if (keepRequired)
+        required = std::move(present);
     const bool complete = homework.done || (!students.isEmpty() && anyRequired && allRequiredDone);
     const bool settled = !homework.lateBy.isEmpty() || complete;
     const bool absentOwe = !homework.done && homework.due && settled;
@@ -197,8 +207,8 @@ bool isComplete(const Homework& homework, const QStringList& students, const Joi
 
 QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                           const QList<AttendanceEntry>& attendance) {
-    return keptOr(answersFor(homework, students, joined, attendance).owing,
-                  [&] { return workOutOwing(homework, students, joined, attendance); });
+    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
+    return keptOr(answers.owing, [&] { return workOutOwing(homework, students, joined, attendance, answers.required); });
 }
 
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
