@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -29,12 +30,25 @@ struct Outline {
     QHash<qsizetype, int> byOpen; // where a marked container opens → its index
 };
 
+// The bytes the outline looks at; everything else (most of a written document is indentation, names and
+// numbers) is stepped over in a tight loop.
+constexpr std::array<bool, 256> kOutlineBytes = [] {
+    std::array<bool, 256> marks{};
+    for (const unsigned char c : {'"', '[', '{', ']', '}', ','})
+        marks[c] = true;
+    return marks;
+}();
+
 // One pass over the text: strings stepped over, the depth followed, the outer containers marked.
 std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth) {
     Outline outline;
     std::vector<int> path; // the marked containers around the current place
     int depth = 0;
     for (qsizetype i = 0; i < size; ++i) {
+        while (i < size && !kOutlineBytes[static_cast<unsigned char>(text[i])])
+            ++i;
+        if (i == size)
+            break;
         switch (text[i]) {
         case '"': {
             // The closing quote is the first one after an even run of backslashes.
