@@ -28,7 +28,7 @@ public:
             return;
         }
         const qsizetype size = m_array ? qsizetype(m_array->size()) : 0;
-        if (size < kItemsPerPart)
+        if (size < kItemsAhead)
             return;
         const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
         const qsizetype parts = std::clamp<qsizetype>(size / kItemsPerPart, 1, std::min(threads, kMostParts));
@@ -61,6 +61,8 @@ public:
     }
 
 private:
+    // A list this long is read on a thread of its own; one this many times longer in as many parts.
+    static constexpr qsizetype kItemsAhead = 64;
     static constexpr qsizetype kItemsPerPart = 256;
     static constexpr qsizetype kMostParts = 4;
 
