@@ -399,6 +399,24 @@ private Q_SLOTS:
         QVERIFY(b.page().message()->text().isEmpty());
     }
 
+    void aCardHiddenAtStartComesBackInItsPlace() {
+        // Every card is made at start, inside its own slot, even one the board does not show.
+        Board b([](AppConfig c) { return c.copyWith({.hiddenCards = QStringList{u"meal"_s}}); });
+        QWidget* meal = b.named(u"meal-card"_s);
+        QVERIFY(meal);
+        QVERIFY(!meal->isVisible());
+        QVERIFY(!b.named(u"grid-slot-meal"_s)->isVisible());
+        QVERIFY(b.named(u"events-card"_s)->isVisible());
+        b.store.update(
+            [](const AppConfig& c) -> std::optional<AppConfig> { return c.copyWith({.hiddenCards = QStringList()}); });
+        b.settle();
+        QVERIFY(meal->isVisible());
+        QCOMPARE(meal->parentWidget(), b.named(u"grid-slot-meal"_s));
+        QCOMPARE(meal->geometry(), meal->parentWidget()->rect());
+        const QRect grid = b.named(u"board-grid"_s)->rect();
+        QVERIFY(grid.contains(meal->parentWidget()->geometry()));
+    }
+
     void noCardsShowsTheMessage() {
         Board b([](AppConfig c) {
             return c.copyWith({.hiddenCards = QStringList{u"now"_s, u"buddy"_s, u"timetable"_s, u"notice"_s,
