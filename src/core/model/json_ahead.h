@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,13 +33,19 @@ public:
             return;
         const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
         const qsizetype parts = std::clamp<qsizetype>(size / kItemsPerPart, 1, std::min(threads, kMostParts));
-        for (qsizetype part = 0; part < parts; ++part) {
-            const qsizetype from = size * part / parts;
-            const qsizetype to = size * (part + 1) / parts;
-            m_parts.push_back(std::async(std::launch::async, [this, from, to] {
-                const SharedTexts shared;
-                return readRecordRange<R>(*m_array, m_key, from, to);
-            }));
+        try {
+            for (qsizetype part = 0; part < parts; ++part) {
+                const qsizetype from = size * part / parts;
+                const qsizetype to = size * (part + 1) / parts;
+                m_parts.push_back(std::async(std::launch::async, [this, from, to] {
+                    const SharedTexts shared;
+                    return readRecordRange<R>(*m_array, m_key, from, to);
+                }));
+            }
+        } catch (const std::system_error&) {
+            // No thread to be had is no fault of the document: the parts started are waited for, and
+            // `take` reads the whole list itself.
+            m_parts.clear();
         }
     }
     RecordListAhead(const RecordListAhead&) = delete;
