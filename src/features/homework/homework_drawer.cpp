@@ -219,6 +219,28 @@ void discardWidget(QWidget* widget) {
     widget->deleteLater();
 }
 
+// Keeps the widget of each name whose look is the same and makes the others with `make(name, look, replaced)`
+// (`replaced` the name's old widget, if any, still there to be read); every old widget not kept goes.
+// Returns the widgets by name, to take the place of `kept`.
+template <class W, class Look, class LookOf, class Make>
+QHash<QString, std::pair<W*, Look>> keepOrMake(const QHash<QString, std::pair<W*, Look>>& kept,
+                                               const QStringList& names, LookOf lookOf, Make make) {
+    QHash<QString, std::pair<W*, Look>> placed;
+    for (const QString& name : names) {
+        const Look look = lookOf(name);
+        const auto old = kept.constFind(name);
+        if (old != kept.cend() && old->second == look)
+            placed.insert(name, *old);
+        else
+            placed.insert(name, {make(name, look, old != kept.cend() ? old->first : nullptr), look});
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (placed.value(it.key()).first != it->first)
+            discardWidget(it->first);
+    }
+    return placed;
+}
+
 } // namespace homework_drawer_detail
 
 using namespace homework_drawer_detail;
@@ -1011,32 +1033,23 @@ QWidget* HomeworkDrawer::makeDoneChip(const QString& name, const DoneLook& look)
 // order; a student's tile whose colours change fades from the old ones.
 void HomeworkDrawer::placeTiles(const Homework& item, const Sets& sets) {
     Body& b = *m_parts;
-    QHash<QString, std::pair<Tile*, TodoLook>> placed;
-    for (const QString& name : sets.notYet) {
-        const TodoLook look = todoLookOf(item, sets, name);
-        const auto old = b.tiles.constFind(name);
-        if (old != b.tiles.cend() && old->second == look) {
-            placed.insert(name, *old);
-            b.tiles.remove(name);
-            continue;
-        }
-        Tile* tile = makeTodoTile(name, look);
-        if (old != b.tiles.cend())
-            tile->fadeFrom(old->first->shownColours());
-        else if (const auto was = m_todoColours.constFind(name); was != m_todoColours.cend())
-            tile->fadeFrom(*was);
-        placed.insert(name, {tile, look});
-    }
-    for (const auto& [tile, look] : std::as_const(b.tiles))
-        discardWidget(tile);
-    b.tiles = placed;
+    b.tiles = keepOrMake(
+        b.tiles, sets.notYet, [&](const QString& name) { return todoLookOf(item, sets, name); },
+        [this](const QString& name, const TodoLook& look, const Tile* replaced) {
+            Tile* tile = makeTodoTile(name, look);
+            if (replaced)
+                tile->fadeFrom(replaced->shownColours());
+            else if (const auto was = m_todoColours.constFind(name); was != m_todoColours.cend())
+                tile->fadeFrom(*was);
+            return tile;
+        });
 
     QGridLayout* cells = b.todoCells;
     takeItems(cells);
     for (int r = 0; r < cells->rowCount(); ++r)
         cells->setRowStretch(r, 0);
     for (qsizetype i = 0; i < sets.notYet.size(); ++i) {
-        Tile* tile = placed.value(sets.notYet.at(i)).first;
+        Tile* tile = b.tiles.value(sets.notYet.at(i)).first;
         cells->addWidget(tile, int(i / tileColumns), int(i % tileColumns), Qt::AlignTop);
         tile->show();
     }
@@ -1046,23 +1059,13 @@ void HomeworkDrawer::placeTiles(const Homework& item, const Sets& sets) {
 // The same for the chips of the students who did it.
 void HomeworkDrawer::placeChips(const Homework& item, const Sets& sets) {
     Body& b = *m_parts;
-    QHash<QString, std::pair<QWidget*, DoneLook>> placed;
-    for (const QString& name : sets.doneSection) {
-        const DoneLook look = doneLookOf(item, sets, name);
-        if (const auto old = b.chips.constFind(name); old != b.chips.cend() && old->second == look) {
-            placed.insert(name, *old);
-            b.chips.remove(name);
-            continue;
-        }
-        placed.insert(name, {makeDoneChip(name, look), look});
-    }
-    for (const auto& [chip, look] : std::as_const(b.chips))
-        discardWidget(chip);
-    b.chips = placed;
+    b.chips = keepOrMake(
+        b.chips, sets.doneSection, [&](const QString& name) { return doneLookOf(item, sets, name); },
+        [this](const QString& name, const DoneLook& look, const QWidget*) { return makeDoneChip(name, look); });
 
     takeItems(b.doneFlow);
     for (const QString& name : sets.doneSection) {
-        QWidget* chip = placed.value(name).first;
+        QWidget* chip = b.chips.value(name).first;
         b.doneFlow->addWidget(chip);
         chip->show();
     }
