@@ -4,8 +4,6 @@
 #include "core/logic/homework/homework.h"
 #include "core/model/ordered_map.h"
 
-#include <QSet>
-
 using namespace Qt::StringLiterals;
 
 namespace veltro {
@@ -26,22 +24,17 @@ OrderedMap<QString, AttendanceEntry> awayByStudent(const Homework& homework, con
 
 QList<AbsenceNote> absenceNotes(const Homework& homework, const QList<AttendanceEntry>& attendance) {
     const OrderedMap<QString, AttendanceEntry> away = awayByStudent(homework, attendance);
-    const QSet<QString> overrides(homework.presentBy.cbegin(), homework.presentBy.cend());
     QList<AbsenceNote> out;
-    for (const auto& [student, entry] : away) {
-        if (!overrides.contains(student))
-            out.append({student, fullLabel(entry)});
-    }
-    for (const QString& name : homework.absentBy) {
-        if (!overrides.contains(name) && !away.contains(name))
-            out.append({name, u"결석"_s});
+    for (const QString& name : absentStudents(homework, attendance)) {
+        const AttendanceEntry* entry = away.find(name);
+        out.append({name, entry ? fullLabel(*entry) : u"결석"_s});
     }
     return out;
 }
 
 QStringList absentStudents(const Homework& homework, const QList<AttendanceEntry>& attendance) {
-    // The students of absenceNotes in the same order, without making their labels: the board asks this
-    // of every item of a long-kept class.
+    // Those away on the item's day in the order first named, then those marked absent by hand; a student
+    // marked present for the item is neither. The board asks this of every item of a long-kept class.
     QStringList out;
     const auto add = [&](const QString& name) {
         if (!homework.presentBy.contains(name) && !out.contains(name))
