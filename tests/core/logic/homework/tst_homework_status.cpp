@@ -120,6 +120,10 @@ private Q_SLOTS:
         attendance.clear();
         QCOMPARE(owingStudents(h, roster, joined, attendance), QStringList{u"라"_s});
         QCOMPARE(required(), (QStringList{u"가"_s, u"라"_s}));
+        // Asked first for who owes it, the item's required students leave out the absent one all the same.
+        attendance.append(entry(u"가"_s, u"absent"_s, u"20250310"_s, u"20250310"_s, u"sick"_s));
+        QCOMPARE(owingStudents(h, roster, joined, attendance), (QStringList{u"라"_s}));
+        QCOMPARE(required(), QStringList{u"라"_s});
     }
 
     void completeness_data() {
