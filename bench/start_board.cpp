@@ -11,6 +11,7 @@
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 #include "core/theme/fonts.h"
+#include "platform/large_pages.h"
 #include "support/three_year_fixture.h"
 
 #include "peak_memory.h"
@@ -70,7 +71,9 @@ int main(int argc, char* argv[]) {
         out.write(veltro::encodeStoredDocument(json, 0));
     }
 
-    // As the program does: the class's file is read while the toolkit starts.
+    // As the program does: the heap prefers large pages, and the class's file is read while the
+    // toolkit starts.
+    veltro::platform::preferLargePages();
     QApplication::setApplicationName(u"Veltro"_s);
     veltro::ConfigStore::readAhead();
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "core/data/os_key_vault.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "platform/large_pages.h"
 #include "runner/single_instance.h"
 #include "runner/title_bar.h"
 
@@ -11,6 +12,7 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
+    veltro::platform::preferLargePages();
     // The class's file is read while the toolkit starts and the window is made.
     QApplication::setApplicationName(u"Veltro"_s);
     veltro::ConfigStore::readAhead();

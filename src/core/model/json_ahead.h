@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/json.h"
+#include "platform/large_pages.h"
 
 #include <algorithm>
 #include <exception>
@@ -38,6 +39,7 @@ public:
                 const qsizetype from = size * part / parts;
                 const qsizetype to = size * (part + 1) / parts;
                 m_parts.push_back(std::async(std::launch::async, [this, from, to] {
+                    platform::largePagesOnThisThread();
                     const SharedTexts shared;
                     return readRecordRange<R>(*m_array, m_key, from, to);
                 }));

@@ -1,5 +1,7 @@
 #include "core/model/json_parallel.h"
 
+#include "platform/large_pages.h"
+
 #include <QHash>
 #include <QList>
 #include <algorithm>
@@ -268,6 +270,7 @@ bool readAll(const char* text, std::vector<Plan*>& reads) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
+        platform::largePagesOnThisThread();
         for (size_t i = next++; i < reads.size() && !failed; i = next++) {
             try {
                 read(text, *reads[i]);

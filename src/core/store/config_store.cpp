@@ -6,6 +6,7 @@
 #include "core/store/damaged_file.h"
 #include "core/store/stored_config.h"
 #include "core/store/usage_stats_store.h"
+#include "platform/large_pages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,6 +191,7 @@ void ConfigStore::setFileWriter(const FileWriter& writer) {
 
 void ConfigStore::readAhead() {
     readAheadSlot() = std::async(std::launch::async, [file = AppPaths::dataFile(kConfigFileName)] {
+        platform::largePagesOnThisThread();
         ReadAhead ahead{file, readWithRetries(file), std::nullopt};
         if (ahead.read.status == FileRead::Status::ok) {
             try {

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace veltro::platform {
+
+// Starting the board fills some tens of megabytes of fresh memory within a fraction of a second: the
+// class's document, the records read from it and the board's widgets. Where the kernel maps fresh
+// memory a 4 KiB page at a time, the first touch of every page traps into it, and in a virtual machine
+// each such trap costs about ten microseconds. Where the system hands out 2 MiB pages on request
+// (Linux's transparent huge pages in "madvise" or "always" mode), these ask for them for the heap;
+// anywhere else they do nothing.
+
+// First thing in main, before any thread is started: the heaps grow in large steps, large blocks come
+// from the heap instead of mappings of their own, and the main heap is backed by large pages.
+void preferLargePages();
+
+// First thing on a thread that allocates much while the board starts (the readers of the document): the
+// heap this thread allocates from is backed by large pages too.
+void largePagesOnThisThread();
+
+} // namespace veltro::platform
