@@ -106,9 +106,11 @@ QString nameOfNumber(const QStringList& lines, qint64 n) {
 
 bool inClassOn(const JoinDays& joined, const QString& name, const QString& ymd) {
     const QString* joinDay = joined.find(name);
-    if (!joinDay || joinDay->isEmpty() || ymd.isEmpty())
-        return true;
-    return ymd >= *joinDay;
+    return !joinDay || inClassSince(*joinDay, ymd);
+}
+
+bool inClassSince(const QString& joinDay, const QString& ymd) {
+    return joinDay.isEmpty() || ymd.isEmpty() || ymd >= joinDay;
 }
 
 JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines, const JoinDays& joined,

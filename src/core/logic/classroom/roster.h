@@ -52,6 +52,9 @@ inline constexpr QStringView kGenderGirl = u"f";
 // Whether the student was in the class on the day; a day of "" (no day) counts as in class.
 [[nodiscard]] bool inClassOn(const JoinDays& joined, const QString& name, const QString& ymd);
 
+// The same for a student who joined on joinDay ("" for one with no join day).
+[[nodiscard]] bool inClassSince(const QString& joinDay, const QString& ymd);
+
 // The join days after the roster changed from oldLines to newLines: names that stay keep their day,
 // a student renamed in place keeps the old name's day, a newcomer gets today, leavers are dropped.
 [[nodiscard]] JoinDays nextJoinDates(const QStringList& oldLines, const QStringList& newLines, const JoinDays& joined,

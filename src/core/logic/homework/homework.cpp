@@ -21,20 +21,31 @@ QString localYmdOfMs(qint64 ms) {
     return ymdOf(QDateTime::fromMSecsSinceEpoch(ms));
 }
 
-// The names of the roster's lines, worked out once for a roster that the rules ask about for every item of
-// a long-kept class. The roster is kept alongside: while this copy shares its data, a change to either list
-// copies it first, so the same data means the same lines.
-const QStringList& namesOfLines(const QStringList& students) {
+// The names of the roster's lines with the day each joined the class, worked out once for a roster and join
+// days that the rules ask about for every item of a long-kept class. The roster is kept alongside: while
+// this copy shares its data, a change to either list copies it first, so the same data means the same lines.
+struct RosterDays {
+    QStringList names;
+    QStringList joinDays; // "" for a student with no join day
+};
+
+const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& joined) {
     thread_local QStringList roster;
-    thread_local QStringList names;
-    if (roster.constData() != students.constData() || roster.size() != students.size()) {
+    thread_local JoinDays joinedAt;
+    thread_local RosterDays days;
+    if (roster.constData() != students.constData() || roster.size() != students.size() || !(joinedAt == joined)) {
         roster = students;
-        names.clear();
-        names.reserve(students.size());
-        for (const QString& line : students)
-            names.append(studentName(line));
+        joinedAt = joined;
+        days.names.clear();
+        days.joinDays.clear();
+        days.names.reserve(students.size());
+        days.joinDays.reserve(students.size());
+        for (const QString& line : students) {
+            days.names.append(studentName(line));
+            days.joinDays.append(joined.value(days.names.constLast()));
+        }
     }
-    return names;
+    return days;
 }
 
 // The answers about one item, kept for the next question about the same item: the board asks about every
@@ -81,12 +92,12 @@ std::optional<QString> homeworkYmd(const Homework& homework) {
 
 QStringList targetStudents(const Homework& homework, const QStringList& students, const JoinDays& joined) {
     const QString day = homeworkYmd(homework).value_or(QString());
-    const QSet<QString> excluded(homework.excluded.cbegin(), homework.excluded.cend());
-    const QStringList& names = namesOfLines(students);
+    const RosterDays& roster = rosterDaysOf(students, joined);
     QStringList out;
-    out.reserve(names.size());
-    for (const QString& name : names) {
-        if (!name.isEmpty() && !excluded.contains(name) && inClassOn(joined, name, day))
+    out.reserve(roster.names.size());
+    for (qsizetype i = 0; i < roster.names.size(); ++i) {
+        const QString& name = roster.names.at(i);
+        if (!name.isEmpty() && !homework.excluded.contains(name) && inClassSince(roster.joinDays.at(i), day))
             out.append(name);
     }
     return out;
@@ -138,12 +149,12 @@ namespace {
 QStringList workOutOwing(const Homework& homework, const QStringList& students, const JoinDays& joined,
                          const QList<AttendanceEntry>& attendance, std::optional<QStringList>& required) {
     // Only late or absent students can owe anything: most items have neither, so they cost one look.
-    const QStringList absentList = absentStudents(homework, attendance);
-    if (homework.lateBy.isEmpty() && absentList.isEmpty())
+    const QStringList absent = absentStudents(homework, attendance);
+    const QStringList& late = homework.lateBy;
+    if (late.isEmpty() && absent.isEmpty())
         return {};
-    // One pass over the targets: the board asks this of every past item on every tick.
-    const QSet<QString> absent(absentList.cbegin(), absentList.cend());
-    const QSet<QString> late(homework.lateBy.cbegin(), homework.lateBy.cend());
+    // One pass over the targets: the board asks this of every past item on every tick. The absent and the
+    // late are a few names each, looked up where they stand; the done are most of the class.
     const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
     const QStringList targets = targetStudents(homework, students, joined);
     const bool keepRequired = !required.has_value();
