@@ -95,8 +95,10 @@ void preferLargePages() {
 
 void largePagesOnThisThread() {
     const std::size_t page = largePageSize();
-    if (page == 0)
+    thread_local bool asked = false;
+    if (page == 0 || asked)
         return;
+    asked = true;
     void* probe = std::malloc(1);
     const auto at = reinterpret_cast<std::uintptr_t>(probe);
     // The main heap lies below the break; an arena of the thread's own lies in a heap far above it.

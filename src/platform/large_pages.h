@@ -14,7 +14,8 @@ namespace veltro::platform {
 void preferLargePages();
 
 // First thing on a thread that allocates much while the board starts (the readers of the document): the
-// heap this thread allocates from is backed by large pages too.
+// heap this thread allocates from is backed by large pages too. Asked again on the same thread, it does
+// nothing.
 void largePagesOnThisThread();
 
 } // namespace veltro::platform

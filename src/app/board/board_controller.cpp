@@ -25,13 +25,14 @@
 #include "core/logic/school_day/music_cues.h"
 #include "core/logic/school_day/timeline.h"
 #include "core/logic/school_day/timetable_days.h"
+#include "core/model/side_work.h"
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/store/secret_store.h"
+#include "platform/large_pages.h"
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -308,13 +309,17 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
     // Each of the three walks every homework item of the document, so on a long-kept class they are worked
     // out side by side; the document is not changed meanwhile.
-    std::future<QList<Homework>> pending = std::async(std::launch::async, [&c] { return pendingHomework(c); });
-    std::future<qint64> coupons = std::async(std::launch::async, [&c] {
+    SideWork<QList<Homework>> pending([&c] {
+        platform::largePagesOnThisThread();
+        return pendingHomework(c);
+    });
+    SideWork<qint64> coupons([&c] {
+        platform::largePagesOnThisThread();
         return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
     });
     values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
-    values->pending = pending.get();
-    values->couponCount = coupons.get();
+    values->pending = pending.take();
+    values->couponCount = coupons.take();
     m_drawerItems.reset(); // it points into the values it was worked out from
     m_homework = std::move(values);
     return *m_homework;

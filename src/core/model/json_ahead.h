@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/model/json.h"
+#include "core/model/side_work.h"
 #include "platform/large_pages.h"
 
 #include <algorithm>
 #include <exception>
-#include <future>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace veltro::json {
 
 // A list of records read on other threads while the caller reads the rest of its document: the lists
 // a class keeps adding to (homework, notes, attendance) hold thousands of records after a few years,
-// and reading them one after another kept the board waiting at start. A long list is read in parts,
-// each on a thread of its own; a short one is read by `take` itself.
+// and reading them one after another kept the board waiting at start. A long list is read in parts
+// beside the caller (`SideWork`); a short one is read by `take` itself.
 //
 // `take` gives what readRecordList would give, and throws what it would throw: a list that is no
 // array, or the failure at the lowest index. Taking the lists in the document's order keeps the
@@ -34,20 +33,15 @@ public:
             return;
         const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
         const qsizetype parts = std::clamp<qsizetype>(size / kItemsPerPart, 1, std::min(threads, kMostParts));
-        try {
-            for (qsizetype part = 0; part < parts; ++part) {
-                const qsizetype from = size * part / parts;
-                const qsizetype to = size * (part + 1) / parts;
-                m_parts.push_back(std::async(std::launch::async, [this, from, to] {
-                    platform::largePagesOnThisThread();
-                    const SharedTexts shared;
-                    return readRecordRange<R>(*m_array, m_key, from, to);
-                }));
-            }
-        } catch (const std::system_error&) {
-            // No thread to be had is no fault of the document: the parts started are waited for, and
-            // `take` reads the whole list itself.
-            m_parts.clear();
+        m_parts.reserve(parts);
+        for (qsizetype part = 0; part < parts; ++part) {
+            const qsizetype from = size * part / parts;
+            const qsizetype to = size * (part + 1) / parts;
+            m_parts.emplace_back([this, from, to] {
+                platform::largePagesOnThisThread();
+                const SharedTexts shared;
+                return readRecordRange<R>(*m_array, m_key, from, to);
+            });
         }
     }
     RecordListAhead(const RecordListAhead&) = delete;
@@ -60,17 +54,17 @@ public:
             return {};
         if (m_parts.empty())
             return readRecordRange<R>(*m_array, m_key, 0, qsizetype(m_array->size()));
-        QList<R> out = m_parts.front().get();
+        QList<R> out = m_parts.front().take();
         out.reserve(qsizetype(m_array->size()));
         for (auto part = m_parts.begin() + 1; part != m_parts.end(); ++part) {
-            QList<R> more = part->get();
+            QList<R> more = part->take();
             out.append(std::move(more));
         }
         return out;
     }
 
 private:
-    // A list this long is read on a thread of its own; one this many times longer in as many parts.
+    // A list this long is read beside the caller; one this many times longer in as many parts.
     static constexpr qsizetype kItemsAhead = 64;
     static constexpr qsizetype kItemsPerPart = 256;
     static constexpr qsizetype kMostParts = 4;
@@ -78,7 +72,7 @@ private:
     std::string m_key;
     const Json* m_array = nullptr;
     std::exception_ptr m_failure;
-    std::vector<std::future<QList<R>>> m_parts;
+    std::vector<SideWork<QList<R>>> m_parts;
 };
 
 } // namespace veltro::json

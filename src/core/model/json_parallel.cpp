@@ -1,5 +1,6 @@
 #include "core/model/json_parallel.h"
 
+#include "core/model/side_work.h"
 #include "platform/large_pages.h"
 
 #include <QHash>
@@ -282,17 +283,17 @@ bool readAll(const char* text, std::vector<Plan*>& reads) {
     const unsigned helpers =
         std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads, unsigned(reads.size())}) -
         1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    try {
-        for (unsigned i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do the reading.
-    }
+    // Helpers no thread took up find nothing left to read when they are taken back.
+    std::vector<SideWork<bool>> helping;
+    helping.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i)
+        helping.emplace_back([&work] {
+            work();
+            return true;
+        });
     work();
-    for (std::thread& thread : threads)
-        thread.join();
+    for (SideWork<bool>& helper : helping)
+        (void)helper.take();
     return !failed;
 }
 
