@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <future>
 #include <array>
@@ -190,6 +191,9 @@ void ConfigStore::setFileWriter(const FileWriter& writer) {
 }
 
 void ConfigStore::readAhead() {
+    // The reading hands its pieces to the shared pool; the pool is made here, on the program's own thread,
+    // so it belongs to the thread that outlives it and the application takes it down at the end.
+    (void)QThreadPool::globalInstance();
     readAheadSlot() = std::async(std::launch::async, [file = AppPaths::dataFile(kConfigFileName)] {
         platform::largePagesOnThisThread();
         ReadAhead ahead{file, readWithRetries(file), std::nullopt};
