@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QTime>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +27,8 @@ QString localYmdOfMs(qint64 ms) {
 // this copy shares its data, a change to either list copies it first, so the same data means the same lines.
 struct RosterDays {
     QStringList names;
-    QStringList joinDays; // "" for a student with no join day
+    QStringList joinDays;                     // "" for a student with no join day
+    QHash<QString, QList<qsizetype>> linesOf; // the lines each name stands on
 };
 
 const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& joined) {
@@ -38,11 +40,14 @@ const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& join
         joinedAt = joined;
         days.names.clear();
         days.joinDays.clear();
+        days.linesOf.clear();
         days.names.reserve(students.size());
         days.joinDays.reserve(students.size());
         for (const QString& line : students) {
-            days.names.append(studentName(line));
-            days.joinDays.append(joined.value(days.names.constLast()));
+            const QString name = studentName(line);
+            days.linesOf[name].append(days.names.size());
+            days.names.append(name);
+            days.joinDays.append(joined.value(name));
         }
     }
     return days;
@@ -150,26 +155,45 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
                          const QList<AttendanceEntry>& attendance, std::optional<QStringList>& required) {
     // Only late or absent students can owe anything: most items have neither, so they cost one look.
     const QStringList absent = absentStudents(homework, attendance);
-    const QStringList& late = homework.lateBy;
-    if (late.isEmpty() && absent.isEmpty())
+    if (homework.lateBy.isEmpty() && absent.isEmpty())
         return {};
-    // One pass over the targets: the board asks this of every past item on every tick. The absent and the
-    // late are a few names each, looked up where they stand; the done are most of the class.
-    const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
-    const QStringList targets = targetStudents(homework, students, joined);
+    // One pass over the roster's lines: the board asks this of every past item on every tick. Each name the
+    // item lists marks the lines it stands on, so a line's standing is a few bits instead of looking its name
+    // up in every list.
+    enum : quint8 { kExcluded = 1, kAbsent = 2, kLate = 4, kDone = 8 };
+    const RosterDays& roster = rosterDaysOf(students, joined);
+    thread_local std::vector<quint8> marks;
+    marks.assign(size_t(roster.names.size()), 0);
+    const auto mark = [&](const QStringList& names, quint8 bit) {
+        for (const QString& name : names) {
+            const auto lines = roster.linesOf.constFind(name);
+            if (lines != roster.linesOf.cend()) {
+                for (qsizetype line : *lines)
+                    marks[size_t(line)] |= bit;
+            }
+        }
+    };
+    mark(homework.excluded, kExcluded);
+    mark(absent, kAbsent);
+    mark(homework.lateBy, kLate);
+    mark(homework.completedBy, kDone);
+    const QString day = homeworkYmd(homework).value_or(QString());
+    const auto isTarget = [&](qsizetype line) {
+        return !roster.names.at(line).isEmpty() && !(marks[size_t(line)] & kExcluded) &&
+               inClassSince(roster.joinDays.at(line), day);
+    };
+
     const bool keepRequired = !required.has_value();
     QStringList present;
-    if (keepRequired)
-        present.reserve(targets.size());
     bool anyRequired = false;
     bool allRequiredDone = true;
-    for (const QString& name : targets) {
-        if (absent.contains(name))
+    for (qsizetype line = 0; line < roster.names.size(); ++line) {
+        if (!isTarget(line) || (marks[size_t(line)] & kAbsent))
             continue;
         anyRequired = true;
-        allRequiredDone = allRequiredDone && completed.contains(name);
+        allRequiredDone = allRequiredDone && (marks[size_t(line)] & kDone);
         if (keepRequired)
-            present.append(name);
+            present.append(roster.names.at(line));
     }
     if (keepRequired)
         required = std::move(present);
@@ -177,13 +201,13 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
     const bool settled = !homework.lateBy.isEmpty() || complete;
     const bool absentOwe = !homework.done && homework.due && settled;
     QStringList out;
-    for (const QString& name : targets) {
-        if (completed.contains(name))
+    for (qsizetype line = 0; line < roster.names.size(); ++line) {
+        const quint8 m = marks[size_t(line)];
+        if (!isTarget(line) || (m & kDone))
             continue;
-        const bool owes = absentOwe ? (late.contains(name) || absent.contains(name))
-                                    : (late.contains(name) && !absent.contains(name));
+        const bool owes = absentOwe ? (m & (kLate | kAbsent)) != 0 : (m & kLate) && !(m & kAbsent);
         if (owes)
-            out.append(name);
+            out.append(roster.names.at(line));
     }
     return out;
 }

@@ -210,6 +210,18 @@ private Q_SLOTS:
         QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{});
     }
 
+    // Who owes is read off the roster's lines: a name on two lines owes on both, an excluded student owes
+    // nothing though late, and a late name that is not on the roster is no one's.
+    void owingFollowsTheRosterLines() {
+        const QStringList roster{u"1 가"_s, u"2 나"_s, u""_s, u"3 나"_s, u"4 다"_s};
+        const Homework h{.id = u"h"_s,
+                         .excluded = {u"다"_s},
+                         .completedBy = {u"가"_s},
+                         .lateBy = {u"나"_s, u"다"_s, u"마"_s}};
+        QCOMPARE(owingStudents(h, roster, {}, {}), (QStringList{u"나"_s, u"나"_s}));
+        QCOMPARE(requiredStudents(h, roster, {}, {}), (QStringList{u"가"_s, u"나"_s, u"나"_s}));
+    }
+
     void doneTimes() {
         Homework before = dueOn(u"20250310"_s);
         before.completedBy = {u"가"_s, u"나"_s};
