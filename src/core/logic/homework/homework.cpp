@@ -5,7 +5,6 @@
 #include "core/model/result.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QTime>
 #include <vector>
 
@@ -60,9 +59,10 @@ const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& join
 struct ItemAnswers {
     Homework homework;
     QList<AttendanceEntry> attendance;
-    std::optional<QStringList> required;
-    std::optional<bool> complete;
-    std::optional<QStringList> owing;
+    bool known = false; // the three below are worked out
+    QStringList required;
+    bool complete = false;
+    QStringList owing;
 };
 
 ItemAnswers& answersFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
@@ -77,7 +77,7 @@ ItemAnswers& answersFor(const Homework& homework, const QStringList& students, c
     }
     ItemAnswers& answers = kept[homework.id];
     if (!(answers.homework == homework) || !(answers.attendance == attendance))
-        answers = ItemAnswers{homework, attendance, {}, {}, {}};
+        answers = ItemAnswers{homework, attendance};
     return answers;
 }
 
@@ -108,27 +108,6 @@ QStringList targetStudents(const Homework& homework, const QStringList& students
     return out;
 }
 
-namespace {
-
-QStringList workOutRequired(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                            const QList<AttendanceEntry>& attendance) {
-    QStringList targets = targetStudents(homework, students, joined);
-    const QStringList absent = absentStudents(homework, attendance);
-    if (absent.isEmpty())
-        return targets;
-    const QSet<QString> away(absent.cbegin(), absent.cend());
-    targets.removeIf([&](const QString& name) { return away.contains(name); });
-    return targets;
-}
-
-bool workOutComplete(const Homework& homework, const QStringList& required) {
-    if (required.isEmpty())
-        return false;
-    const QSet<QString> completed(homework.completedBy.cbegin(), homework.completedBy.cend());
-    return std::all_of(required.cbegin(), required.cend(), [&](const QString& n) { return completed.contains(n); });
-}
-
-} // namespace
 
 bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
                const QList<AttendanceEntry>& attendance) {
@@ -149,19 +128,15 @@ QStringList makeupStudents(const Homework& homework, const QStringList& students
 
 namespace {
 
-// Works out the required students too, into `required` when they are not known yet: they come out of the
-// same look at the targets, and the board asks for them next about the same items.
-QStringList workOutOwing(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                         const QList<AttendanceEntry>& attendance, std::optional<QStringList>& required) {
-    // Only late or absent students can owe anything: most items have neither, so they cost one look.
-    const QStringList absent = absentStudents(homework, attendance);
-    if (homework.lateBy.isEmpty() && absent.isEmpty())
-        return {};
-    // One pass over the roster's lines: the board asks this of every past item on every tick. Each name the
-    // item lists marks the lines it stands on, so a line's standing is a few bits instead of looking its name
-    // up in every list.
+// Works out everything the rules say about the item's students in one pass over the roster's lines: the
+// board asks all of it about every past item of a long-kept class, again after each change. Each name the
+// item lists marks the lines it stands on, so a line's standing is a few bits instead of looking its name
+// up in every list.
+void workOut(const Homework& homework, const QStringList& students, const JoinDays& joined,
+             const QList<AttendanceEntry>& attendance, ItemAnswers& answers) {
     enum : quint8 { kExcluded = 1, kAbsent = 2, kLate = 4, kDone = 8 };
     const RosterDays& roster = rosterDaysOf(students, joined);
+    const QStringList absent = absentStudents(homework, attendance);
     thread_local std::vector<quint8> marks;
     marks.assign(size_t(roster.names.size()), 0);
     const auto mark = [&](const QStringList& names, quint8 bit) {
@@ -183,49 +158,51 @@ QStringList workOutOwing(const Homework& homework, const QStringList& students, 
                inClassSince(roster.joinDays.at(line), day);
     };
 
-    const bool keepRequired = !required.has_value();
-    QStringList present;
-    bool anyRequired = false;
+    // The required: the targets who were there.
+    QStringList required;
     bool allRequiredDone = true;
     for (qsizetype line = 0; line < roster.names.size(); ++line) {
         if (!isTarget(line) || (marks[size_t(line)] & kAbsent))
             continue;
-        anyRequired = true;
         allRequiredDone = allRequiredDone && (marks[size_t(line)] & kDone);
-        if (keepRequired)
-            present.append(roster.names.at(line));
+        required.append(roster.names.at(line));
     }
-    if (keepRequired)
-        required = std::move(present);
-    const bool complete = homework.done || (!students.isEmpty() && anyRequired && allRequiredDone);
-    const bool settled = !homework.lateBy.isEmpty() || complete;
-    const bool absentOwe = !homework.done && homework.due && settled;
-    QStringList out;
-    for (qsizetype line = 0; line < roster.names.size(); ++line) {
-        const quint8 m = marks[size_t(line)];
-        if (!isTarget(line) || (m & kDone))
-            continue;
-        const bool owes = absentOwe ? (m & (kLate | kAbsent)) != 0 : (m & kLate) && !(m & kAbsent);
-        if (owes)
-            out.append(roster.names.at(line));
+    const bool complete = homework.done || (!students.isEmpty() && !required.isEmpty() && allRequiredDone);
+
+    // Only late or absent students can owe anything.
+    QStringList owing;
+    if (!homework.lateBy.isEmpty() || !absent.isEmpty()) {
+        const bool settled = !homework.lateBy.isEmpty() || complete;
+        const bool absentOwe = !homework.done && homework.due && settled;
+        for (qsizetype line = 0; line < roster.names.size(); ++line) {
+            const quint8 m = marks[size_t(line)];
+            if (!isTarget(line) || (m & kDone))
+                continue;
+            const bool owes = absentOwe ? (m & (kLate | kAbsent)) != 0 : (m & kLate) && !(m & kAbsent);
+            if (owes)
+                owing.append(roster.names.at(line));
+        }
     }
-    return out;
+    answers.known = true;
+    answers.required = std::move(required);
+    answers.complete = complete;
+    answers.owing = std::move(owing);
 }
 
-// The kept answer, worked out first when there is none yet.
-template <typename T, typename Work>
-const T& keptOr(std::optional<T>& kept, Work work) {
-    if (!kept)
-        kept = work();
-    return *kept;
+// The answers about the item, worked out first when they are not kept yet.
+const ItemAnswers& answersOf(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const QList<AttendanceEntry>& attendance) {
+    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
+    if (!answers.known)
+        workOut(homework, students, joined, attendance, answers);
+    return answers;
 }
 
 } // namespace
 
 QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                              const QList<AttendanceEntry>& attendance) {
-    return keptOr(answersFor(homework, students, joined, attendance).required,
-                  [&] { return workOutRequired(homework, students, joined, attendance); });
+    return answersOf(homework, students, joined, attendance).required;
 }
 
 bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
@@ -234,16 +211,12 @@ bool isComplete(const Homework& homework, const QStringList& students, const Joi
         return true;
     if (students.isEmpty())
         return false;
-    // The required students are kept under the same item: asking for them adds no entry.
-    return keptOr(answersFor(homework, students, joined, attendance).complete, [&] {
-        return workOutComplete(homework, requiredStudents(homework, students, joined, attendance));
-    });
+    return answersOf(homework, students, joined, attendance).complete;
 }
 
 QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                           const QList<AttendanceEntry>& attendance) {
-    ItemAnswers& answers = answersFor(homework, students, joined, attendance);
-    return keptOr(answers.owing, [&] { return workOutOwing(homework, students, joined, attendance, answers.required); });
+    return answersOf(homework, students, joined, attendance).owing;
 }
 
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
