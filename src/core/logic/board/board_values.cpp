@@ -38,9 +38,8 @@ QList<Homework> pendingHomework(const AppConfig& config) {
     const AttendanceByDay attendance(config.attendance);
     for (const Homework& hw : config.homework) {
         const QList<AttendanceEntry> around = attendance.of(hw);
-        // Who owes is asked first: working it out keeps the required students, which settling asks for.
-        if (!owingStudents(hw, config.students, config.studentJoined, around).isEmpty() ||
-            !isSettled(hw, config.students, config.studentJoined, around))
+        if (!isSettled(hw, config.students, config.studentJoined, around) ||
+            !owingStudents(hw, config.students, config.studentJoined, around).isEmpty())
             out.append(hw);
     }
     std::stable_sort(out.begin(), out.end(), [](const Homework& a, const Homework& b) {

@@ -52,6 +52,11 @@ const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& join
     return days;
 }
 
+// Whether the student on the roster's line is one the item targets on its day.
+bool targetedOn(const RosterDays& roster, qsizetype line, bool excluded, const QString& day) {
+    return !roster.names.at(line).isEmpty() && !excluded && inClassSince(roster.joinDays.at(line), day);
+}
+
 // The answers about one item, kept for the next question about the same item: the board asks about every
 // item of a long-kept class several times after each change of the document, and an item rarely changes.
 // They hold only while the item and the attendance asked with it are equal to those they were worked out
@@ -100,14 +105,13 @@ QStringList targetStudents(const Homework& homework, const QStringList& students
     const RosterDays& roster = rosterDaysOf(students, joined);
     QStringList out;
     out.reserve(roster.names.size());
-    for (qsizetype i = 0; i < roster.names.size(); ++i) {
-        const QString& name = roster.names.at(i);
-        if (!name.isEmpty() && !homework.excluded.contains(name) && inClassSince(roster.joinDays.at(i), day))
+    for (qsizetype line = 0; line < roster.names.size(); ++line) {
+        const QString& name = roster.names.at(line);
+        if (targetedOn(roster, line, homework.excluded.contains(name), day))
             out.append(name);
     }
     return out;
 }
-
 
 bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
                const QList<AttendanceEntry>& attendance) {
@@ -154,8 +158,7 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
     mark(homework.completedBy, kDone);
     const QString day = homeworkYmd(homework).value_or(QString());
     const auto isTarget = [&](qsizetype line) {
-        return !roster.names.at(line).isEmpty() && !(marks[size_t(line)] & kExcluded) &&
-               inClassSince(roster.joinDays.at(line), day);
+        return targetedOn(roster, line, (marks[size_t(line)] & kExcluded) != 0, day);
     };
 
     // The required: the targets who were there.
