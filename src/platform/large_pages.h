@@ -13,8 +13,9 @@ namespace veltro::platform {
 // from the heap instead of mappings of their own, and the main heap is backed by large pages.
 void preferLargePages();
 
-// First thing on a thread that allocates much while the board starts (the readers of the document): the
-// heap this thread allocates from is backed by large pages too. Asked again on the same thread, it does
+// First thing on a thread that allocates much while the board starts (the thread that reads the document
+// ahead, and the shared pool's threads as they take up a piece of `SideWork`): the heap this thread
+// allocates from is backed by large pages too. Asked again on the same thread, it does
 // nothing.
 void largePagesOnThisThread();
 

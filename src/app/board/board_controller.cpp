@@ -29,7 +29,6 @@
 #include "core/sound/sound_player.h"
 #include "core/store/config_store.h"
 #include "core/store/secret_store.h"
-#include "platform/large_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -309,12 +308,8 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
     // Each of the three walks every homework item of the document, so on a long-kept class they are worked
     // out side by side; the document is not changed meanwhile.
-    SideWork<QList<Homework>> pending([&c] {
-        platform::largePagesOnThisThread();
-        return pendingHomework(c);
-    });
+    SideWork<QList<Homework>> pending([&c] { return pendingHomework(c); });
     SideWork<qint64> coupons([&c] {
-        platform::largePagesOnThisThread();
         return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
     });
     values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);

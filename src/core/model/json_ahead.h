@@ -2,7 +2,6 @@
 
 #include "core/model/json.h"
 #include "core/model/side_work.h"
-#include "platform/large_pages.h"
 
 #include <algorithm>
 #include <exception>
@@ -38,7 +37,6 @@ public:
             const qsizetype from = size * part / parts;
             const qsizetype to = size * (part + 1) / parts;
             m_parts.emplace_back([this, from, to] {
-                platform::largePagesOnThisThread();
                 const SharedTexts shared;
                 return readRecordRange<R>(*m_array, m_key, from, to);
             });

@@ -1,7 +1,6 @@
 #include "core/model/json_parallel.h"
 
 #include "core/model/side_work.h"
-#include "platform/large_pages.h"
 
 #include <QHash>
 #include <QList>
@@ -271,7 +270,6 @@ bool readAll(const char* text, std::vector<Plan*>& reads) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
-        platform::largePagesOnThisThread();
         for (size_t i = next++; i < reads.size() && !failed; i = next++) {
             try {
                 read(text, *reads[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/large_pages.h"
+
 #include <QThreadPool>
 #include <atomic>
 #include <exception>
@@ -30,6 +32,8 @@ public:
         pool->start([state = m_state] {
             if (state->claimed.exchange(true))
                 return;
+            // Pieces allocate much (records, parsed values): the pool's threads take their memory in large pages.
+            platform::largePagesOnThisThread();
             try {
                 state->promise.set_value(state->work());
             } catch (...) {
