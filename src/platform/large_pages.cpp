@@ -105,8 +105,19 @@ void largePagesOnThisThread() {
     if (probe != nullptr && at > reinterpret_cast<std::uintptr_t>(sbrk(0))) {
         const std::uintptr_t heap = roundDown(at, kThreadHeapSize);
         advise(heap, heap + kThreadHeapSize, MADV_HUGEPAGE);
-        // The probe touched the heap's first block before the advice; it is made one large page too.
-        advise(heap, heap + page, MADV_COLLAPSE);
+        // The heap's first block already has a small page in use (the arena's own header), so the kernel
+        // would go on filling the rest of it a small page at a time. A fresh heap's first block is held by
+        // one untouched allocation instead, for as long as the thread runs, and the thread's work begins
+        // in the next block, a large page. Turning the first block into a large page (MADV_COLLAPSE)
+        // would do as well, but it holds every other thread's page faults up while it copies.
+        if (at < heap + page / 2) {
+            struct Spacer {
+                void* block = nullptr;
+                ~Spacer() { std::free(block); }
+            };
+            thread_local Spacer spacer;
+            spacer.block = std::malloc(heap + page - at);
+        }
     }
     std::free(probe);
 }
