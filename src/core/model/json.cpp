@@ -1,6 +1,7 @@
 #include "core/model/json.h"
 
 #include "core/model/json_parallel.h"
+#include "core/model/json_plain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,11 +137,13 @@ template <class... Callback> Result<Json> parseWith(const QByteArray& text, Call
 } // namespace
 
 Result<Json> parse(const QByteArray& text) {
-    // A long-kept class's document is read on several threads; a fault found there is read again
-    // the ordinary way, which names it.
+    // A long-kept class's document is read on several threads, a shorter text by the quick reader; a
+    // fault found there is read again the ordinary way, which names it.
     if (text.size() >= kPiecesFrom) {
         if (std::optional<Json> value = parseInPieces(text, kMaxDepth))
             return std::move(*value);
+    } else if (std::optional<Json> value = readPlain(text.constData(), text.constData() + text.size(), kMaxDepth)) {
+        return std::move(*value);
     }
     return parseWith(text);
 }

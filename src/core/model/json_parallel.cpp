@@ -1,5 +1,6 @@
 #include "core/model/json_parallel.h"
 
+#include "core/model/json_plain.h"
 #include "core/model/side_work.h"
 
 #include <QHash>
@@ -251,9 +252,16 @@ void collectReads(Plan& plan, std::vector<Plan*>& reads) {
         collectReads(part, reads);
 }
 
+// The value of the text; what the quick reader leaves is read the ordinary way, which throws on a fault.
+Json readText(const char* begin, const char* end) {
+    if (std::optional<Json> value = readPlain(begin, end, kMaxDepth))
+        return std::move(*value);
+    return Json::parse(begin, end);
+}
+
 void read(const char* text, Plan& plan) {
     if (plan.kind == Plan::Kind::whole) {
-        plan.value = Json::parse(text + plan.text.begin, text + plan.text.end);
+        plan.value = readText(text + plan.text.begin, text + plan.text.end);
         return;
     }
     std::string wrapped;
@@ -261,7 +269,7 @@ void read(const char* text, Plan& plan) {
     wrapped += plan.runOfMembers ? '{' : '[';
     wrapped.append(text + plan.text.begin, size_t(plan.text.size()));
     wrapped += plan.runOfMembers ? '}' : ']';
-    plan.value = Json::parse(wrapped);
+    plan.value = readText(wrapped.data(), wrapped.data() + wrapped.size());
 }
 
 // Reads every piece, the largest first, on as many threads as help; false when one is not valid JSON.

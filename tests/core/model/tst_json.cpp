@@ -1,5 +1,6 @@
 #include "core/model/json.h"
 #include "core/model/json_parallel.h"
+#include "core/model/json_plain.h"
 
 #include <QTest>
 #include <limits>
@@ -66,6 +67,24 @@ QByteArray longList(int count) {
 // The value one reading of the whole text gives.
 Json readWhole(const QByteArray& text) {
     return Json::parse(text.constData(), text.constData() + text.size());
+}
+
+// The same value with every number of the same kind (the library's == takes 1 and 1.0 as equal).
+bool sameValue(const Json& a, const Json& b) {
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x.key() != y.key() || !sameValue(*x, *y))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array())
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameValue);
+    return a == b;
 }
 
 } // namespace
@@ -215,6 +234,52 @@ private Q_SLOTS:
         const Json whole = readWhole(text);
         QVERIFY(*pieces == whole);
         QCOMPARE(json::dump(*pieces), json::dump(whole)); // the same order of members too
+    }
+
+    // The quick reader gives what the library gives, or leaves the text to it: never a value for a text the
+    // library refuses, and never another value.
+    void quickReadingGivesTheLibrarysValue_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("quick"); // read by the quick reader, not left to the library
+        const auto valid = [](const char* name, const QByteArray& text) { QTest::newRow(name) << text << true; };
+        const auto left = [](const char* name, const QByteArray& text) { QTest::newRow(name) << text << false; };
+        valid("object", "{\"a\": 1, \"b\": [true, false, null], \"c\": \"x\"}");
+        valid("numbers", "[0, -0, 1, -1, 18446744073709551615, -9223372036854775808, 1.5, -2.5e-3, 1E10, 0.1, 2e+2]");
+        valid("escapes", "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u0041\\u00e9\\uac00\\u0000\", \"\\ud83d\\ude00\"]");
+        valid("utf-8", "[\"가나다 😀 é \x7f\"]");
+        valid("name twice", "{\"k\": 1, \"a\": 2, \"k\": [3]}");
+        QByteArray many = "{";
+        for (int i = 0; i < 40; ++i)
+            many += "\"m" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ", ";
+        valid("many names, one twice", many + "\"m5\": \"again\", \"z\": 0}");
+        valid("spaces", " \n\t[ 1 , {\"a\" :\r\n2 } ]\r\n");
+        valid("empty ones", "{\"a\": {}, \"b\": [], \"c\": [{}, [[]]]}");
+        valid("a text alone", "\"x\"");
+        valid("a number alone", "42");
+        valid("deepest", QByteArray(json::kMaxDepth, '[') + QByteArray(json::kMaxDepth, ']'));
+        valid("long list", longList(50));
+        left("byte order mark", "\xEF\xBB\xBF[1]");
+        left("beyond 64 bits", "[18446744073709551616, -9223372036854775809]");
+        left("below a double", "[1e-400]");
+        left("too deep", QByteArray(json::kMaxDepth + 1, '[') + QByteArray(json::kMaxDepth + 1, ']'));
+        for (const char* bad :
+             {"", "   ", "[1,]", "{\"a\": 1,}", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]", "{'a': 1}", "[\"\\x\"]",
+              "[\"\\ud800\"]", "[\"\\udc00\"]", "[\"\\ud800\\u0041\"]", "[\"\\u12\"]", "[\"\\uZZZZ\"]", "[\"a\nb\"]",
+              "[\"\xff\"]", "[\"\xc0\x80\"]", "[\"\xe0\x80\x80\"]", "[\"\xed\xa0\x80\"]", "[\"\xf4\x90\x80\x80\"]",
+              "[\"\xea\xb0\"]", "[tru]", "[nul]", "[1 2]", "{\"a\" 1}", "{1: 2}", "[1] x", "\"open", "[Infinity]", "[NaN]",
+              "[1e400]", "[\"a\"", "{\"a\": }"})
+            left(bad, bad);
+    }
+    void quickReadingGivesTheLibrarysValue() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, quick);
+        const std::optional<Json> read = json::readPlain(text.constData(), text.constData() + text.size(), json::kMaxDepth);
+        QCOMPARE(read.has_value(), quick);
+        if (!quick)
+            return;
+        const Json whole = readWhole(text);
+        QVERIFY(sameValue(*read, whole));
+        QCOMPARE(json::dump(*read), json::dump(whole));
     }
 
     // A text that is not valid JSON is never taken from the pieces: the ordinary reading names its fault.
