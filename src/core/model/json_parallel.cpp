@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
+#include <bit>
 #include <thread>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace veltro::json {
 
@@ -42,14 +46,49 @@ constexpr std::array<bool, 256> kOutlineBytes = [] {
     return marks;
 }();
 
+// The first byte at or after `i` that `wanted` marks, or `size`. Sixteen bytes are looked at at once where
+// the processor allows: most of a written document lies between the bytes the outline looks at.
+template <class Wanted> qsizetype nextOf(const char* text, qsizetype i, qsizetype size, Wanted wanted) {
+#ifdef __SSE2__
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (const int found = _mm_movemask_epi8(wanted(bytes)))
+            return i + std::countr_zero(unsigned(found));
+    }
+#endif
+    while (i < size && !wanted(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+// The outline's bytes: a quote, a comma or a bracket of either kind ('[' and '{', ']' and '}' differ in one bit).
+struct OutlineBytes {
+    bool operator()(unsigned char c) const { return kOutlineBytes[c]; }
+#ifdef __SSE2__
+    __m128i operator()(__m128i bytes) const {
+        const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                         _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
+                            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+    }
+#endif
+};
+
+struct Quote {
+    bool operator()(unsigned char c) const { return c == '"'; }
+#ifdef __SSE2__
+    __m128i operator()(__m128i bytes) const { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')); }
+#endif
+};
+
 // One pass over the text: strings stepped over, the depth followed, the outer containers marked.
 std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth) {
     Outline outline;
     std::vector<int> path; // the marked containers around the current place
     int depth = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        while (i < size && !kOutlineBytes[static_cast<unsigned char>(text[i])])
-            ++i;
+        i = nextOf(text, i, size, OutlineBytes{});
         if (i == size)
             break;
         switch (text[i]) {
@@ -57,10 +96,9 @@ std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth)
             // The closing quote is the first one after an even run of backslashes.
             const qsizetype opening = i;
             for (;;) {
-                const void* quote = std::memchr(text + i + 1, '"', size_t(size - i - 1));
-                if (quote == nullptr)
+                i = nextOf(text, i + 1, size, Quote{});
+                if (i == size)
                     return std::nullopt;
-                i = static_cast<const char*>(quote) - text;
                 qsizetype slashes = 0;
                 while (i - slashes - 1 > opening && text[i - slashes - 1] == '\\')
                     ++slashes;
