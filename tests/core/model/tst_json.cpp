@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <limits>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -280,6 +281,47 @@ private Q_SLOTS:
         const Json whole = readWhole(text);
         QVERIFY(sameValue(*read, whole));
         QCOMPARE(json::dump(*read), json::dump(whole));
+    }
+
+    // Damaged copies of a document, a byte changed, dropped or doubled here and there (a fixed seed, so a
+    // failure comes back): the quick reader refuses every copy the library refuses, and reads the others
+    // as it does.
+    void quickReadingOfDamagedTexts() {
+        const QByteArray document = "{\"a\": [1, -2, 3.5e1, true, null], \"가\": \"나 \\\"다\\\" \\u00e9\\ud83d\\ude00\", "
+                                    "\"b\": {\"c\": [], \"d\": {}, \"c\": \"é😀\"}, \"n\": 0}";
+        const QByteArray bytes = "{}[]\",:\\ \n0123456789-+.eEtrufalsn\x80\xbf\xc3\xa9\xed\xf0\x1f";
+        std::mt19937 random(20261216);
+        const auto pick = [&random](qsizetype below) { return qsizetype(random() % quint32(below)); };
+        int read = 0;
+        for (int round = 0; round < 4000; ++round) {
+            QByteArray text = document;
+            for (int change = 1 + int(pick(3)); change > 0; --change) {
+                const qsizetype at = pick(text.size());
+                switch (pick(3)) {
+                case 0:
+                    text[at] = bytes.at(pick(bytes.size()));
+                    break;
+                case 1:
+                    text.remove(at, 1);
+                    break;
+                default:
+                    text.insert(at, text.at(at));
+                    break;
+                }
+            }
+            const std::optional<Json> quick = json::readPlain(text.constData(), text.constData() + text.size(),
+                                                              json::kMaxDepth);
+            try {
+                const Json whole = readWhole(text);
+                if (quick) {
+                    ++read;
+                    QVERIFY2(sameValue(*quick, whole), text.constData());
+                }
+            } catch (const Json::exception&) {
+                QVERIFY2(!quick, text.constData());
+            }
+        }
+        QVERIFY(read > 100); // enough copies stayed valid to compare their values
     }
 
     // A text that is not valid JSON is never taken from the pieces: the ordinary reading names its fault.
