@@ -291,7 +291,7 @@ void collectReads(Plan& plan, std::vector<Plan*>& reads) {
 }
 
 // The value of the text; what the quick reader leaves is read the ordinary way, which throws on a fault.
-Json readText(const char* begin, const char* end) {
+Json readPiece(const char* begin, const char* end) {
     if (std::optional<Json> value = readPlain(begin, end, kMaxDepth))
         return std::move(*value);
     return Json::parse(begin, end);
@@ -299,7 +299,7 @@ Json readText(const char* begin, const char* end) {
 
 void read(const char* text, Plan& plan) {
     if (plan.kind == Plan::Kind::whole) {
-        plan.value = readText(text + plan.text.begin, text + plan.text.end);
+        plan.value = readPiece(text + plan.text.begin, text + plan.text.end);
         return;
     }
     std::string wrapped;
@@ -307,7 +307,7 @@ void read(const char* text, Plan& plan) {
     wrapped += plan.runOfMembers ? '{' : '[';
     wrapped.append(text + plan.text.begin, size_t(plan.text.size()));
     wrapped += plan.runOfMembers ? '}' : ']';
-    plan.value = readText(wrapped.data(), wrapped.data() + wrapped.size());
+    plan.value = readPiece(wrapped.data(), wrapped.data() + wrapped.size());
 }
 
 // Reads every piece, the largest first, on as many threads as help; false when one is not valid JSON.
