@@ -60,9 +60,19 @@ std::optional<BoardTheme> findTheme(const QWidget* widget) {
     return std::nullopt;
 }
 
+// Which declarations a sheet carries: all of them for a theme's own host, or only those that follow the
+// scale for a host that scales the theme from above. Qt applies every sheet from the top of the tree down,
+// the nearest one winning, so a scaled host's sheet need only say what its scale changes; the widgets
+// below it are then matched against that short sheet instead of a second copy of the whole one.
+enum class SheetPart { whole, sizes };
+
+MaterialTheme lookOf(const Palette& palette, const QString& fontId, qreal scale, SheetPart part);
+
 void applyStandardStyle(QWidget* host) {
     const BoardTheme theme = BoardTheme::of(host);
-    const MaterialTheme look = materialThemeOf(theme.palette, theme.font, theme.scale);
+    const ThemeScope* scope = scopeOn(host);
+    const SheetPart part = scope != nullptr && !scope->theme ? SheetPart::sizes : SheetPart::whole;
+    const MaterialTheme look = lookOf(theme.palette, theme.font, theme.scale, part);
     host->setPalette(look.palette);
     host->setFont(look.font);
     if (host->styleSheet() != look.styleSheet) {
@@ -144,54 +154,65 @@ constexpr qreal buttonPaddingH = 18;
 constexpr qreal buttonRadius = 12;
 constexpr qreal scrollBarWidth = 10;
 
-QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale) {
+QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale, SheetPart part) {
     const auto px = [scale](qreal v) { return u"%1px"_s.arg(std::max(1, qRound(v * scale))); };
     const QString bg = css(p.background), surface = css(p.surface), ink = css(p.ink), muted = css(p.mutedInk),
                   accent = css(p.accent), soft = css(p.softAccent), pressed = css(mixed(p.softAccent, p.ink, 0.12)),
                   disabledInk = css(withOpacity(p.mutedInk, 0.6));
     const QString fields = u"QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox"_s;
     QString sheet;
+    // One rule: its declarations that stay at every scale, then those that follow the scale.
+    const auto rule = [&](const QString& selector, const QString& fixed, const QString& sized) {
+        const QString declarations = part == SheetPart::whole ? fixed + sized : sized;
+        if (!declarations.isEmpty())
+            sheet += selector + u" {"_s + declarations + u" }\n"_s;
+    };
     // Under a style sheet Qt no longer passes a parent's font and palette on to its children, so the sheet
     // carries the font and the text colour to every widget below the theme.
-    sheet += u"QWidget { font-family: \"%1\"; font-size: %2px; color: %3; }\n"_s.arg(QFontInfo(font).family())
-                 .arg(font.pixelSize())
-                 .arg(ink);
-    sheet += u"QWidget:disabled { color: %1; }\n"_s.arg(disabledInk);
-    sheet += u"QDialog, QMessageBox { background: %1; color: %2; }\n"_s.arg(bg, ink);
-    sheet += fields +
-             u" { background: %1; color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7;"
-             " selection-background-color: %8; selection-color: white; }\n"_s.arg(
-                 surface, ink, px(fieldBorder), soft, px(fieldRadius), px(fieldPaddingV), px(fieldPaddingH), accent);
+    rule(u"QWidget"_s, u" color: %1;"_s.arg(ink),
+         u" font-family: \"%1\"; font-size: %2px;"_s.arg(QFontInfo(font).family()).arg(font.pixelSize()));
+    rule(u"QWidget:disabled"_s, u" color: %1;"_s.arg(disabledInk), {});
+    rule(u"QDialog, QMessageBox"_s, u" background: %1; color: %2;"_s.arg(bg, ink), {});
+    // The border's colour stays apart from its width, so the focus colour below reaches scaled fields too.
+    rule(fields,
+         u" background: %1; color: %2; border-style: solid; border-color: %3; selection-background-color: %4;"
+         " selection-color: white;"_s.arg(surface, ink, soft, accent),
+         u" border-width: %1; border-radius: %2; padding: %3 %4;"_s.arg(px(fieldBorder), px(fieldRadius),
+                                                                       px(fieldPaddingV), px(fieldPaddingH)));
     // The drop-down of a choice field: no box of its own, a soft chevron that suits every palette.
-    sheet += u"QComboBox::drop-down { border: none; width: %1; subcontrol-origin: padding;"
-             " subcontrol-position: center right; }\n"_s.arg(px(fieldPaddingH * 2));
-    sheet += u"QComboBox::down-arrow { image: url(:/theme/chevron-down.svg); width: %1; height: %2; }\n"_s.arg(
-        px(12), px(8));
-    sheet += u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus"
-             " { border-color: %1; }\n"_s.arg(accent);
-    sheet += u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
-             " QComboBox:disabled { color: %1; }\n"_s.arg(disabledInk);
-    sheet += u"QPushButton { background: %1; color: %2; border: none; border-radius: %3; padding: %4 %5; }\n"_s.arg(
-        soft, ink, px(buttonRadius), px(buttonPaddingV), px(buttonPaddingH));
-    sheet += u"QPushButton:hover, QPushButton:pressed { background: %1; }\n"_s.arg(pressed);
-    sheet += u"QPushButton:default { background: %1; color: white; }\n"_s.arg(accent);
-    sheet += u"QPushButton:disabled { color: %1; }\n"_s.arg(disabledInk);
-    sheet += u"QCheckBox, QRadioButton { color: %1; }\n"_s.arg(ink);
-    sheet +=
-        u"QMenu { background: %1; color: %2; border: 1px solid %3; padding: %4; }\n"_s.arg(surface, ink, soft, px(4));
-    sheet += u"QMenu::item { padding: %1 %2; border-radius: %3; }\n"_s.arg(px(6), px(16), px(6));
-    sheet += u"QMenu::item:selected { background: %1; }\n"_s.arg(soft);
-    sheet += u"QMenu::item:disabled { color: %1; }\n"_s.arg(disabledInk);
-    sheet += u"QToolTip { background: %1; color: %2; border: 1px solid %3; }\n"_s.arg(surface, ink, soft);
-    sheet += u"QAbstractItemView { background: %1; color: %2; alternate-background-color: %3;"
-             " selection-background-color: %4; selection-color: white; }\n"_s.arg(surface, ink, bg, accent);
-    sheet += u"QScrollBar:vertical { background: transparent; width: %1; margin: 0; }\n"
-             "QScrollBar:horizontal { background: transparent; height: %1; margin: 0; }\n"_s.arg(px(scrollBarWidth));
-    sheet += u"QScrollBar::handle { background: %1; border-radius: %2; min-height: %3; min-width: %3; }\n"_s.arg(
-        soft, px(scrollBarWidth / 2), px(32));
-    sheet += u"QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %1; }\n"_s.arg(muted);
-    sheet += u"QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
-             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"_s;
+    rule(u"QComboBox::drop-down"_s, u" border: none; subcontrol-origin: padding; subcontrol-position: center right;"_s,
+         u" width: %1;"_s.arg(px(fieldPaddingH * 2)));
+    rule(u"QComboBox::down-arrow"_s, u" image: url(:/theme/chevron-down.svg);"_s,
+         u" width: %1; height: %2;"_s.arg(px(12), px(8)));
+    rule(u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus"_s,
+         u" border-color: %1;"_s.arg(accent), {});
+    rule(u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
+         " QComboBox:disabled"_s,
+         u" color: %1;"_s.arg(disabledInk), {});
+    rule(u"QPushButton"_s, u" background: %1; color: %2; border: none;"_s.arg(soft, ink),
+         u" border-radius: %1; padding: %2 %3;"_s.arg(px(buttonRadius), px(buttonPaddingV), px(buttonPaddingH)));
+    rule(u"QPushButton:hover, QPushButton:pressed"_s, u" background: %1;"_s.arg(pressed), {});
+    rule(u"QPushButton:default"_s, u" background: %1; color: white;"_s.arg(accent), {});
+    rule(u"QPushButton:disabled"_s, u" color: %1;"_s.arg(disabledInk), {});
+    rule(u"QCheckBox, QRadioButton"_s, u" color: %1;"_s.arg(ink), {});
+    rule(u"QMenu"_s, u" background: %1; color: %2; border: 1px solid %3;"_s.arg(surface, ink, soft),
+         u" padding: %1;"_s.arg(px(4)));
+    rule(u"QMenu::item"_s, {}, u" padding: %1 %2; border-radius: %3;"_s.arg(px(6), px(16), px(6)));
+    rule(u"QMenu::item:selected"_s, u" background: %1;"_s.arg(soft), {});
+    rule(u"QMenu::item:disabled"_s, u" color: %1;"_s.arg(disabledInk), {});
+    rule(u"QToolTip"_s, u" background: %1; color: %2; border: 1px solid %3;"_s.arg(surface, ink, soft), {});
+    rule(u"QAbstractItemView"_s,
+         u" background: %1; color: %2; alternate-background-color: %3; selection-background-color: %4;"
+         " selection-color: white;"_s.arg(surface, ink, bg, accent),
+         {});
+    rule(u"QScrollBar:vertical"_s, u" background: transparent; margin: 0;"_s, u" width: %1;"_s.arg(px(scrollBarWidth)));
+    rule(u"QScrollBar:horizontal"_s, u" background: transparent; margin: 0;"_s,
+         u" height: %1;"_s.arg(px(scrollBarWidth)));
+    rule(u"QScrollBar::handle"_s, u" background: %1;"_s.arg(soft),
+         u" border-radius: %1; min-height: %2; min-width: %2;"_s.arg(px(scrollBarWidth / 2), px(32)));
+    rule(u"QScrollBar::handle:hover, QScrollBar::handle:pressed"_s, u" background: %1;"_s.arg(muted), {});
+    rule(u"QScrollBar::add-line, QScrollBar::sub-line"_s, u" width: 0; height: 0;"_s, {});
+    rule(u"QScrollBar::add-page, QScrollBar::sub-page"_s, u" background: none;"_s, {});
     return sheet;
 }
 
@@ -265,11 +286,19 @@ void repaintOnThemeChange(QWidget* widget) {
     new ThemeRepaint(widget);
 }
 
-MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {
+namespace {
+
+MaterialTheme lookOf(const Palette& palette, const QString& fontId, qreal scale, SheetPart part) {
     // The style sheet names drawings of the theme's resources, which a static library must load itself.
     [[maybe_unused]] static const bool resourcesLoaded = (initThemeResources(), true);
     const QFont font = boardFont(fontId, BoardTheme::baseEm * scale);
-    return {standardPalette(palette), font, standardStyleSheet(palette, font, scale)};
+    return {standardPalette(palette), font, standardStyleSheet(palette, font, scale, part)};
+}
+
+} // namespace
+
+MaterialTheme materialThemeOf(const Palette& palette, const QString& fontId, qreal scale) {
+    return lookOf(palette, fontId, scale, SheetPart::whole);
 }
 
 BoardCard::BoardCard(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {

@@ -215,6 +215,45 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(label->font()).family(), u"Jua"_s);
     }
 
+    // A scaled host's controls take its sizes and keep every colour of the theme above, the focused field's
+    // accent border included.
+    void scaledControlsKeepTheThemesColours() {
+        const Palette& palette = paletteOf(u"sky"_s);
+        QWidget root;
+        root.setAutoFillBackground(true);
+        auto* rootLayout = new QVBoxLayout(&root);
+        auto* card = new QWidget;
+        rootLayout->addWidget(card);
+        auto* layout = new QVBoxLayout(card);
+        auto* field = new QLineEdit(u"가나다"_s);
+        auto* other = new QLineEdit(u"라마바"_s);
+        auto* button = new QPushButton(u"확인"_s);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addWidget(button);
+        layout->addStretch();
+        BoardTheme::place(&root, themeWith(u"sky"_s, u"jua"_s, 1.0));
+        BoardTheme::placeScaled(card, 2.0);
+        root.resize(360, 320);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+
+        const QImage image = root.grab().toImage();
+        // Each field's border is 4 px wide at twice the scale: its middle row, 2 px in from the left edge.
+        const auto borderAt = [&](const QLineEdit* f) {
+            return image.pixelColor(f->geometry().topLeft() + card->geometry().topLeft() + QPoint(2, f->height() / 2));
+        };
+        QCOMPARE(borderAt(field), palette.accent);
+        QCOMPARE(borderAt(other), palette.softAccent);
+        const QPoint buttonInside =
+            button->geometry().topLeft() + card->geometry().topLeft() + QPoint(button->width() / 2, 6);
+        QCOMPARE(image.pixelColor(buttonInside), palette.softAccent);
+        QCOMPARE(field->font().pixelSize(), 32);
+        QCOMPARE(field->palette().color(QPalette::Text), palette.ink);
+    }
+
     void cardFillsItsRoundedBoxWithSurface() {
         QWidget root;
         root.setAutoFillBackground(true);
