@@ -604,7 +604,8 @@ void MonthEventsCard::refreshList() {
         if (isEditing(m_rows.at(i)))
             m_madeRows = i + 1;
     }
-    const AttendanceByDay attendance(m_inputs.attendance);
+    const auto kept = AttendanceByDay::kept(m_inputs.attendance);
+    const AttendanceByDay& attendance = *kept;
     QHash<QString, QWidget*> widgets;
     QList<QWidget*> ordered;
     bool editShown = false;

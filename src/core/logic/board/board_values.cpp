@@ -35,9 +35,9 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
 
 QList<Homework> pendingHomework(const AppConfig& config) {
     QList<Homework> out;
-    const AttendanceByDay attendance(config.attendance);
+    const auto attendance = AttendanceByDay::kept(config.attendance);
     for (const Homework& hw : config.homework) {
-        const QList<AttendanceEntry> around = attendance.of(hw);
+        const QList<AttendanceEntry> around = attendance->of(hw);
         if (!isSettled(hw, config.students, config.studentJoined, around) ||
             !owingStudents(hw, config.students, config.studentJoined, around).isEmpty())
             out.append(hw);

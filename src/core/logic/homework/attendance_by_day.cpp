@@ -48,6 +48,15 @@ AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entr
     }
 }
 
+std::shared_ptr<const AttendanceByDay> AttendanceByDay::kept(const QList<AttendanceEntry>& entries) {
+    // The index keeps its own copy of the list, which shares the list's data: while it is kept, that data
+    // stays as it is (a change to the list copies it first), so the same data means the same entries.
+    thread_local std::shared_ptr<const AttendanceByDay> last;
+    if (!last || last->m_entries.constData() != entries.constData() || last->m_entries.size() != entries.size())
+        last = std::make_shared<const AttendanceByDay>(entries);
+    return last;
+}
+
 QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
     QList<AttendanceEntry> out;
     const std::optional<qint64> day = calendarDayOf(ymd);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace veltro {
 
 // An attendance list indexed by the days its entries cover, for work that asks about many days of one
@@ -15,6 +17,9 @@ namespace veltro {
 class AttendanceByDay {
 public:
     explicit AttendanceByDay(const QList<AttendanceEntry>& entries);
+    // The index of `entries`, kept on this thread for the next asking about the same list: the board indexes
+    // the class's attendance for several of its values after each change, and the list rarely changes.
+    [[nodiscard]] static std::shared_ptr<const AttendanceByDay> kept(const QList<AttendanceEntry>& entries);
 
     // The entries covering the day (`covers`), in the list's order.
     [[nodiscard]] QList<AttendanceEntry> on(const QString& ymd) const;

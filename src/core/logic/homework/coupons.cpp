@@ -29,10 +29,10 @@ bool earnedOnTime(const Homework& h, const QStringList& students, const JoinDays
 
 QList<Homework> earnedCoupons(const QList<Homework>& homework, const QStringList& students, const JoinDays& joined,
                               const QList<AttendanceEntry>& attendance) {
-    const AttendanceByDay byDay(attendance);
+    const auto byDay = AttendanceByDay::kept(attendance);
     QList<Homework> out;
     for (const Homework& h : homework) {
-        if (coupons_detail::earnedOnTime(h, students, joined, byDay.of(h)))
+        if (coupons_detail::earnedOnTime(h, students, joined, byDay->of(h)))
             out.append(h);
     }
     return out;

@@ -28,6 +28,7 @@ struct RosterDays {
     QStringList names;
     QStringList joinDays;                     // "" for a student with no join day
     QHash<QString, QList<qsizetype>> linesOf; // the lines each name stands on
+    QList<bool> alone;                        // by line: no other line has its name
 };
 
 const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& joined) {
@@ -48,6 +49,10 @@ const RosterDays& rosterDaysOf(const QStringList& students, const JoinDays& join
             days.names.append(name);
             days.joinDays.append(joined.value(name));
         }
+        days.alone.clear();
+        days.alone.reserve(days.names.size());
+        for (const QString& name : std::as_const(days.names))
+            days.alone.append(days.linesOf.value(name).size() == 1);
     }
     return days;
 }
@@ -138,17 +143,26 @@ namespace {
 // up in every list.
 void workOut(const Homework& homework, const QStringList& students, const JoinDays& joined,
              const QList<AttendanceEntry>& attendance, ItemAnswers& answers) {
-    enum : quint8 { kExcluded = 1, kAbsent = 2, kLate = 4, kDone = 8 };
+    enum : quint8 { kExcluded = 1, kAbsent = 2, kLate = 4, kDone = 8, kTarget = 16 };
     const RosterDays& roster = rosterDaysOf(students, joined);
     const QStringList absent = absentStudents(homework, attendance);
     thread_local std::vector<quint8> marks;
-    marks.assign(size_t(roster.names.size()), 0);
+    const qsizetype lineCount = roster.names.size();
+    marks.assign(size_t(lineCount), 0);
     const auto mark = [&](const QStringList& names, quint8 bit) {
+        // The lists mostly name students in the roster's order, so the line after the last one found is
+        // tried first; a name that stands on that line alone needs no look-up.
+        qsizetype next = 0;
         for (const QString& name : names) {
+            if (next < lineCount && roster.alone.at(next) && roster.names.at(next) == name) {
+                marks[size_t(next++)] |= bit;
+                continue;
+            }
             const auto lines = roster.linesOf.constFind(name);
             if (lines != roster.linesOf.cend()) {
                 for (qsizetype line : *lines)
                     marks[size_t(line)] |= bit;
+                next = lines->constLast() + 1;
             }
         }
     };
@@ -157,17 +171,19 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
     mark(homework.lateBy, kLate);
     mark(homework.completedBy, kDone);
     const QString day = homeworkYmd(homework).value_or(QString());
-    const auto isTarget = [&](qsizetype line) {
-        return targetedOn(roster, line, (marks[size_t(line)] & kExcluded) != 0, day);
-    };
 
     // The required: the targets who were there.
     QStringList required;
+    required.reserve(lineCount);
     bool allRequiredDone = true;
-    for (qsizetype line = 0; line < roster.names.size(); ++line) {
-        if (!isTarget(line) || (marks[size_t(line)] & kAbsent))
+    for (qsizetype line = 0; line < lineCount; ++line) {
+        quint8& m = marks[size_t(line)];
+        if (!targetedOn(roster, line, (m & kExcluded) != 0, day))
             continue;
-        allRequiredDone = allRequiredDone && (marks[size_t(line)] & kDone);
+        m |= kTarget;
+        if (m & kAbsent)
+            continue;
+        allRequiredDone = allRequiredDone && (m & kDone);
         required.append(roster.names.at(line));
     }
     const bool complete = homework.done || (!students.isEmpty() && !required.isEmpty() && allRequiredDone);
@@ -177,9 +193,9 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
     if (!homework.lateBy.isEmpty() || !absent.isEmpty()) {
         const bool settled = !homework.lateBy.isEmpty() || complete;
         const bool absentOwe = !homework.done && homework.due && settled;
-        for (qsizetype line = 0; line < roster.names.size(); ++line) {
+        for (qsizetype line = 0; line < lineCount; ++line) {
             const quint8 m = marks[size_t(line)];
-            if (!isTarget(line) || (m & kDone))
+            if (!(m & kTarget) || (m & kDone))
                 continue;
             const bool owes = absentOwe ? (m & (kLate | kAbsent)) != 0 : (m & kLate) && !(m & kAbsent);
             if (owes)

@@ -11,7 +11,7 @@ HomeworkProgress homeworkProgressOf(const AppConfig& config) {
     // The lists are implicitly shared, so the bound copies cost nothing.
     const QStringList students = config.students;
     const JoinDays joined = config.studentJoined;
-    const auto attendance = std::make_shared<const AttendanceByDay>(config.attendance);
+    const auto attendance = AttendanceByDay::kept(config.attendance);
     return HomeworkProgress{
         .isComplete = [=](const Homework& h) { return isComplete(h, students, joined, attendance->of(h)); },
         .owingStudents = [=](const Homework& h) { return owingStudents(h, students, joined, attendance->of(h)); },

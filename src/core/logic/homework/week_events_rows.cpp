@@ -50,7 +50,7 @@ QList<Homework> openHomeworkAmong(const WeekEventsSource& s, const AttendanceByD
 } // namespace
 
 QList<Homework> openHomeworkOf(const WeekEventsSource& s) {
-    return openHomeworkAmong(s, AttendanceByDay(s.attendance));
+    return openHomeworkAmong(s, *AttendanceByDay::kept(s.attendance));
 }
 
 QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
@@ -73,7 +73,8 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             continue;
         rows.append({.key = e.date, .kind = WeekEventsRowKind::classEvent, .classEvent = e});
     }
-    const AttendanceByDay attendance(s.attendance);
+    const auto kept = AttendanceByDay::kept(s.attendance);
+    const AttendanceByDay& attendance = *kept;
     for (const Homework& h : openHomeworkAmong(s, attendance)) {
         const QString due = nonEmpty(h.due);
         // This week lists everything still open, overdue and undated included; other weeks only what is due then.

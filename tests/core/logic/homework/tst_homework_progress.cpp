@@ -98,6 +98,22 @@ private Q_SLOTS:
         Homework none; // no due day and no creation time
         QVERIFY(index.of(none).isEmpty());
     }
+
+    // The kept index serves the same list again, and never a list changed since, in place or in a copy.
+    void keptIndexFollowsTheList() {
+        AttendanceEntry e;
+        e.student = u"가온"_s;
+        e.from = e.to = u"20250303"_s;
+        QList<AttendanceEntry> list{e};
+        const auto first = AttendanceByDay::kept(list);
+        QCOMPARE(AttendanceByDay::kept(list), first);
+        QCOMPARE(AttendanceByDay::kept(QList<AttendanceEntry>(list)), first); // a copy shares the entries
+        list[0].student = u"나래"_s;                                           // edited where it stands
+        QCOMPARE(AttendanceByDay::kept(list)->on(u"20250303"_s).constFirst().student, u"나래"_s);
+        list.append(e);
+        QCOMPARE(AttendanceByDay::kept(list)->on(u"20250303"_s).size(), 2);
+        QCOMPARE(first->on(u"20250303"_s).constFirst().student, u"가온"_s); // a holder keeps what it asked about
+    }
 };
 
 } // namespace veltro

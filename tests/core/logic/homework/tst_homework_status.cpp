@@ -220,6 +220,11 @@ private Q_SLOTS:
                          .lateBy = {u"나"_s, u"다"_s, u"마"_s}};
         QCOMPARE(owingStudents(h, roster, {}, {}), (QStringList{u"나"_s, u"나"_s}));
         QCOMPARE(requiredStudents(h, roster, {}, {}), (QStringList{u"가"_s, u"나"_s, u"나"_s}));
+        // Named in the roster's order, a name on two lines is done on both.
+        Homework done = h;
+        done.completedBy = {u"가"_s, u"나"_s};
+        QVERIFY(isComplete(done, roster, {}, {}));
+        QCOMPARE(owingStudents(done, roster, {}, {}), QStringList{});
     }
 
     void doneTimes() {
