@@ -1,5 +1,6 @@
 #include "core/logic/homework/homework.h"
 
+#include "core/logic/homework/attendance.h"
 #include "core/logic/homework/homework_absence.h"
 #include "core/logic/calendar/time.h"
 #include "core/model/result.h"
@@ -145,32 +146,52 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
              const QList<AttendanceEntry>& attendance, ItemAnswers& answers) {
     enum : quint8 { kExcluded = 1, kAbsent = 2, kLate = 4, kDone = 8, kTarget = 16 };
     const RosterDays& roster = rosterDaysOf(students, joined);
-    const QStringList absent = absentStudents(homework, attendance);
     thread_local std::vector<quint8> marks;
     const qsizetype lineCount = roster.names.size();
     marks.assign(size_t(lineCount), 0);
-    const auto mark = [&](const QStringList& names, quint8 bit) {
-        // The lists mostly name students in the roster's order, so the line after the last one found is
-        // tried first; a name that stands on that line alone needs no look-up.
-        qsizetype next = 0;
-        for (const QString& name : names) {
-            if (next < lineCount && roster.alone.at(next) && roster.names.at(next) == name) {
-                marks[size_t(next++)] |= bit;
-                continue;
-            }
-            const auto lines = roster.linesOf.constFind(name);
-            if (lines != roster.linesOf.cend()) {
-                for (qsizetype line : *lines)
-                    marks[size_t(line)] |= bit;
-                next = lines->constLast() + 1;
-            }
+    // Marks the lines the name stands on. The lists mostly name students in the roster's order, so the line
+    // after the last one found (`next`) is tried first; a name that stands on that line alone needs no look-up.
+    const auto markName = [&](const QString& name, quint8 bit, qsizetype& next) {
+        if (next < lineCount && roster.alone.at(next) && roster.names.at(next) == name) {
+            marks[size_t(next++)] |= bit;
+            return;
+        }
+        const auto lines = roster.linesOf.constFind(name);
+        if (lines != roster.linesOf.cend()) {
+            for (qsizetype line : *lines)
+                marks[size_t(line)] |= bit;
+            next = lines->constLast() + 1;
         }
     };
+    const auto mark = [&](const QStringList& names, quint8 bit) {
+        qsizetype next = 0;
+        for (const QString& name : names)
+            markName(name, bit, next);
+    };
+    const QString day = homeworkYmd(homework).value_or(QString());
+
+    // The absent, as `absentStudents` names them: away on the item's day by the attendance, or marked
+    // absent for the item, unless marked present for it. Only who they are counts here, not their order.
+    bool anyAbsent = false;
+    qsizetype nextAbsent = 0;
+    const auto markAbsent = [&](const QString& name) {
+        if (homework.presentBy.contains(name))
+            return;
+        anyAbsent = true;
+        markName(name, kAbsent, nextAbsent);
+    };
+    if (!day.isEmpty()) {
+        for (const AttendanceEntry& e : attendance) {
+            if (covers(e, day) && attendanceKind(e.kind).away)
+                markAbsent(e.student);
+        }
+    }
+    nextAbsent = 0;
+    for (const QString& name : homework.absentBy)
+        markAbsent(name);
     mark(homework.excluded, kExcluded);
-    mark(absent, kAbsent);
     mark(homework.lateBy, kLate);
     mark(homework.completedBy, kDone);
-    const QString day = homeworkYmd(homework).value_or(QString());
 
     // The required: the targets who were there.
     QStringList required;
@@ -190,7 +211,7 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
 
     // Only late or absent students can owe anything.
     QStringList owing;
-    if (!homework.lateBy.isEmpty() || !absent.isEmpty()) {
+    if (!homework.lateBy.isEmpty() || anyAbsent) {
         const bool settled = !homework.lateBy.isEmpty() || complete;
         const bool absentOwe = !homework.done && homework.due && settled;
         for (qsizetype line = 0; line < lineCount; ++line) {

@@ -49,7 +49,23 @@ private Q_SLOTS:
             h.completedBy = {u"다솜"_s};
             c.homework.append(h);
         }
+        // Marked present while away by the attendance, marked absent by hand, and a name off the roster.
+        Homework marked = c.homework.at(3);
+        marked.id = u"marked"_s;
+        marked.presentBy = {u"나래"_s};
+        marked.absentBy = {u"가온"_s, u"없는 이름"_s};
+        c.homework.append(marked);
         const HomeworkProgress bound = homeworkProgressOf(c);
+        // The required are the targets not on the absent list.
+        for (const Homework& h : std::as_const(c.homework)) {
+            const QStringList absent = absentStudents(h, c.attendance);
+            QStringList present;
+            for (const QString& name : targetStudents(h, c.students, c.studentJoined)) {
+                if (!absent.contains(name))
+                    present << name;
+            }
+            QCOMPARE(requiredStudents(h, c.students, c.studentJoined, c.attendance), present);
+        }
         const AttendanceByDay byDay(c.attendance);
         for (const Homework& h : c.homework) {
             QCOMPARE(absenceNotes(h, byDay.of(h)), absenceNotes(h, c.attendance));
