@@ -214,9 +214,16 @@ struct BoardController::HomeworkValues {
     }
 };
 
-BoardController::BoardController(AppStores stores, Services services, QObject* parent)
+BoardController::BoardController(AppStores stores, Services services, QObject* parent, FirstView firstView)
     : QObject(parent), m_stores(stores), m_services(std::move(services)) {
     m_now = clock().now();
+    if (firstView == FirstView::homeworkLater && m_stores.config) {
+        m_homeworkLater = true;
+        m_homeworkAhead = std::make_unique<SideWork<std::unique_ptr<HomeworkValues>>>(
+            [config = m_stores.config->configPtr(), today = ymdOf(m_now)] {
+                return workOutHomeworkValues(*config, today);
+            });
+    }
     m_lastTouch = m_now;
     if (m_stores.config)
         connect(m_stores.config, &ConfigStore::changed, this, &BoardController::storeChanged);
@@ -300,10 +307,35 @@ void BoardController::tick() {
     rebuild();
 }
 
+void BoardController::completeFirstView() {
+    if (!m_homeworkLater)
+        return;
+    m_homeworkLater = false;
+    m_day.reset(); // made without the homework values
+    rebuild();
+}
+
 const BoardController::HomeworkValues& BoardController::homeworkValues(const QString& today) {
     const AppConfig& c = config();
+    if (m_homeworkLater) {
+        static const HomeworkValues none; // no coupons, nothing pending, no deadlines
+        return none;
+    }
+    if (m_homeworkAhead) {
+        // Worked out from the document as it was then: like any kept values, they stand while it is unchanged.
+        m_homework = m_homeworkAhead->take();
+        m_homeworkAhead.reset();
+        m_drawerItems.reset();
+    }
     if (m_homework && m_homework->readFrom(c, today))
         return *m_homework;
+    m_drawerItems.reset(); // it points into the values it was worked out from
+    m_homework = workOutHomeworkValues(c, today);
+    return *m_homework;
+}
+
+std::unique_ptr<BoardController::HomeworkValues> BoardController::workOutHomeworkValues(const AppConfig& c,
+                                                                                       const QString& today) {
     auto values = std::make_unique<HomeworkValues>(HomeworkValues{
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
     // Each of the three walks every homework item of the document, so on a long-kept class they are worked
@@ -315,9 +347,7 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
     values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
     values->pending = pending.take();
     values->couponCount = coupons.take();
-    m_drawerItems.reset(); // it points into the values it was worked out from
-    m_homework = std::move(values);
-    return *m_homework;
+    return values;
 }
 
 const BoardController::DayValues& BoardController::dayValues() {

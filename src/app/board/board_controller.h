@@ -8,6 +8,7 @@
 #include "core/logic/school_day/status.h"
 #include "core/model/app_config.h"
 #include "core/model/board_data.h"
+#include "core/model/side_work.h"
 #include "core/sound/speech.h"
 #include "core/store/clock.h"
 #include "core/store/timers.h"
@@ -219,8 +220,21 @@ public:
     // A touch this recent holds back a bell screen.
     static constexpr qint64 kTouchHoldSeconds = 30;
 
-    BoardController(AppStores stores, Services services, QObject* parent = nullptr);
+    // How much of the first view the constructor makes. On a long-kept class the homework values (the
+    // coupons earned, the pending homework, the focus screen's deadlines) take a while: the page has them
+    // worked out on other threads while it builds its widgets, and completes the view before showing it.
+    enum class FirstView {
+        whole,         // the constructor's view is complete
+        homeworkLater, // without the homework values until completeFirstView()
+    };
+
+    BoardController(AppStores stores, Services services, QObject* parent = nullptr,
+                    FirstView firstView = FirstView::whole);
     ~BoardController() override;
+
+    // Takes the homework values worked out meanwhile into the view, waiting for them when they are not
+    // ready yet. Nothing to do after a whole first view, or once done.
+    void completeFirstView();
 
     // Starts the tick and warms the chimes up; the page calls firstFrame() once it has painted.
     void start();
@@ -295,6 +309,8 @@ private:
     void rebuild();
     const DayValues& dayValues();
     const HomeworkValues& homeworkValues(const QString& today);
+    [[nodiscard]] static std::unique_ptr<HomeworkValues> workOutHomeworkValues(const AppConfig& c,
+                                                                               const QString& today);
     void maybeRing(const NowStatus& status);
     void maybeWarn(const NowStatus& status);
     void maybeMusic(const QList<TimeBlock>& blocks, const NowStatus& status, const QString& today);
@@ -317,6 +333,9 @@ private:
     BoardView m_view;
     std::unique_ptr<DayValues> m_day;
     std::unique_ptr<HomeworkValues> m_homework;
+    // The first view's homework values while other threads work them out; the view holds none meanwhile.
+    std::unique_ptr<SideWork<std::unique_ptr<HomeworkValues>>> m_homeworkAhead;
+    bool m_homeworkLater = false; // the view is made without the homework values until completeFirstView()
     // The homework drawer's list, worked out again only when the pending homework or the selection changes.
     struct DrawerItems {
         const HomeworkValues* from = nullptr;

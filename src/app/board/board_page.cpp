@@ -83,7 +83,9 @@ constexpr int kMargin = 16;
 } // namespace
 
 BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidget* parent)
-    : QWidget(parent), m_stores(stores), m_controller(std::make_unique<BoardController>(stores, std::move(services))),
+    : QWidget(parent), m_stores(stores),
+      m_controller(std::make_unique<BoardController>(stores, std::move(services), nullptr,
+                                                     BoardController::FirstView::homeworkLater)),
       m_edits(stores.config, m_controller->clock()), m_doubleClick(m_controller->clock()), m_body(new QWidget(this)) {
     setObjectName(u"board-page"_s);
     m_body->setObjectName(u"board-body"_s);
@@ -95,6 +97,8 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     takeWindowSize();
     placeCardSlots();
     makeCards();
+    // The homework values were worked out meanwhile on other threads.
+    m_controller->completeFirstView();
     setMouseTracking(true);
     m_body->setMouseTracking(true);
     qApp->installEventFilter(this);

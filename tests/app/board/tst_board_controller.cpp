@@ -505,6 +505,40 @@ private Q_SLOTS:
         QVERIFY(!b.board->view().focus.presenterName);
     }
 
+    // The page has the homework values worked out while it builds itself: the first view is made without
+    // them and then takes them, unless the document changed meanwhile, when they are worked out again.
+    void firstViewTakesTheHomeworkValuesLater_data() {
+        QTest::addColumn<bool>("editMeanwhile");
+        QTest::newRow("document as it was") << false;
+        QTest::newRow("document changed meanwhile") << true;
+    }
+    void firstViewTakesTheHomeworkValuesLater() {
+        QFETCH(bool, editMeanwhile);
+        const QString tomorrow = ymdOf(kTuesday.addDays(1));
+        Board b([&](AppConfig c) {
+            return c.copyWith(
+                {.students = QStringList{u"1 가온"_s, u"2 나래"_s},
+                 .homework = QList<Homework>{Homework{.id = u"h1"_s, .text = u"받아쓰기"_s, .due = tomorrow}},
+                 .couponTxns = QList<CouponTxn>{{.id = u"t1"_s, .delta = 2, .reason = u"칭찬"_s}}});
+        });
+        const AppStores stores{&b.store, nullptr, nullptr, &b.data, nullptr};
+        const BoardController::Services services{&b.clock, &b.timers, {}, {}};
+        BoardController later(stores, services, nullptr, BoardController::FirstView::homeworkLater);
+        QCOMPARE(later.view().header.couponCount, 0);
+        QVERIFY(!later.view().focus.firstPending);
+        if (editMeanwhile) {
+            b.store.update([](const AppConfig& c) {
+                return c.copyWith({.couponTxns = c.couponTxns + QList<CouponTxn>{{.id = u"t2"_s, .delta = 5}}});
+            });
+        }
+        later.completeFirstView();
+        const BoardController whole(stores, services);
+        QCOMPARE(later.view().header.couponCount, editMeanwhile ? 7 : 2);
+        QCOMPARE(later.view().header, whole.view().header);
+        QCOMPARE(later.view().focus, whole.view().focus);
+        QCOMPARE(later.view().focus.firstPending, std::optional(u"h1"_s));
+    }
+
     // What the board works out from the homework is kept across other edits, and follows an edit of each
     // part of the document it reads: the homework, the roster, join days, attendance, class events, coupons.
     void homeworkValuesFollowEachPartTheyRead() {
