@@ -207,6 +207,8 @@ struct BoardController::HomeworkValues {
     QList<Homework> pending;
     QList<FocusDeadline> deadlines;
     qint64 couponCount = 0;
+    // The rules' answers about the items, when the values were worked out on another thread.
+    std::shared_ptr<KeptAnswers> answers;
 
     [[nodiscard]] bool readFrom(const AppConfig& c, const QString& day) const {
         return today == day && homework == c.homework && students == c.students && joined == c.studentJoined &&
@@ -221,7 +223,9 @@ BoardController::BoardController(AppStores stores, Services services, QObject* p
         m_homeworkLater = true;
         m_homeworkAhead = std::make_unique<SideWork<std::unique_ptr<HomeworkValues>>>(
             [config = m_stores.config->configPtr(), today = ymdOf(m_now)] {
-                return workOutHomeworkValues(*config, today);
+                std::unique_ptr<HomeworkValues> values = workOutHomeworkValues(*config, today);
+                values->answers = takeKeptAnswers();
+                return values;
             });
     }
     m_lastTouch = m_now;
@@ -326,6 +330,8 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
         m_homework = m_homeworkAhead->take();
         m_homeworkAhead.reset();
         m_drawerItems.reset();
+        // The cards ask about the same items next, and the values after an edit are worked out here.
+        adoptKeptAnswers(std::exchange(m_homework->answers, nullptr));
     }
     if (m_homework && m_homework->readFrom(c, today))
         return *m_homework;

@@ -6,7 +6,9 @@
 #include "core/model/result.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -76,17 +78,32 @@ struct ItemAnswers {
     QStringList owing;
 };
 
+} // namespace
+
+// A thread's answers by item id, with the roster and join days they hold for.
+struct KeptAnswers {
+    QStringList roster;
+    JoinDays joinedAt;
+    QHash<QString, ItemAnswers> byId;
+};
+
+namespace {
+
+KeptAnswers& keptHere() {
+    thread_local KeptAnswers kept;
+    return kept;
+}
+
 ItemAnswers& answersFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
                         const QList<AttendanceEntry>& attendance) {
-    thread_local QStringList roster;
-    thread_local JoinDays joinedAt;
-    thread_local QHash<QString, ItemAnswers> kept;
-    if (roster.constData() != students.constData() || roster.size() != students.size() || !(joinedAt == joined)) {
-        roster = students;
-        joinedAt = joined;
-        kept.clear();
+    KeptAnswers& kept = keptHere();
+    if (kept.roster.constData() != students.constData() || kept.roster.size() != students.size() ||
+        !(kept.joinedAt == joined)) {
+        kept.roster = students;
+        kept.joinedAt = joined;
+        kept.byId.clear();
     }
-    ItemAnswers& answers = kept[homework.id];
+    ItemAnswers& answers = kept.byId[homework.id];
     if (!(answers.homework == homework) || !(answers.attendance == attendance))
         answers = ItemAnswers{homework, attendance};
     return answers;
@@ -239,6 +256,15 @@ const ItemAnswers& answersOf(const Homework& homework, const QStringList& studen
 }
 
 } // namespace
+
+std::shared_ptr<KeptAnswers> takeKeptAnswers() {
+    return std::make_shared<KeptAnswers>(std::exchange(keptHere(), KeptAnswers{}));
+}
+
+void adoptKeptAnswers(const std::shared_ptr<KeptAnswers>& answers) {
+    if (answers)
+        keptHere() = std::move(*answers);
+}
 
 QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                              const QList<AttendanceEntry>& attendance) {

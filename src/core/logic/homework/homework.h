@@ -7,12 +7,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // What the board shows and counts for a homework item: which students it targets and which must
 // still do it, whether it is complete and since when, how it ended, who owes make-up work and the
 // mark of one student. Arguments: `students` are the raw roster lines, `joined` the join days, and
-// `attendance` the class attendance entries. Nothing is cached; rosters hold a few dozen names.
+// `attendance` the class attendance entries. Rosters hold a few dozen names.
 
 namespace veltro {
 
@@ -40,6 +41,14 @@ enum class HomeworkOutcome { success, fail };
 // Who still owes the item: the make-up students, and for a settled dated item also absent targets.
 [[nodiscard]] QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                                         const QList<AttendanceEntry>& attendance);
+// The answers above are kept on each thread for the next asking about the same item. Work done ahead on
+// another thread can hand its answers over: taken there (leaving that thread none) and adopted here, in
+// place of this thread's own. They still hold only for the items, attendance and roster they were worked
+// out from.
+struct KeptAnswers;
+[[nodiscard]] std::shared_ptr<KeptAnswers> takeKeptAnswers();
+void adoptKeptAnswers(const std::shared_ptr<KeptAnswers>& answers);
+
 // How a complete item ended; none while it is not complete.
 [[nodiscard]] std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
                                                              const JoinDays& joined,

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -225,6 +226,25 @@ private Q_SLOTS:
         done.completedBy = {u"가"_s, u"나"_s};
         QVERIFY(isComplete(done, roster, {}, {}));
         QCOMPARE(owingStudents(done, roster, {}, {}), QStringList{});
+    }
+
+    // Answers worked out on another thread and handed here answer as this thread's own would, and give way
+    // when the item or the roster has changed since.
+    void answersHandedOverFromAnotherThread() {
+        const Homework h{.id = u"h"_s, .due = u"20250310"_s, .completedBy = {u"가"_s}, .lateBy = {u"나"_s}};
+        std::shared_ptr<KeptAnswers> taken;
+        std::thread([&] {
+            QVERIFY(!isComplete(h, kRoster, kJoined, {}));
+            taken = takeKeptAnswers();
+        }).join();
+        adoptKeptAnswers(taken);
+        QCOMPARE(requiredStudents(h, kRoster, kJoined, {}), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
+        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{u"나"_s});
+        Homework done = h;
+        done.completedBy = {u"가"_s, u"나"_s, u"다"_s};
+        QVERIFY(isComplete(done, kRoster, kJoined, {}));
+        const QStringList otherRoster{u"1 가"_s, u"2 라"_s};
+        QCOMPARE(requiredStudents(h, otherRoster, {}, {}), (QStringList{u"가"_s, u"라"_s}));
     }
 
     void doneTimes() {
