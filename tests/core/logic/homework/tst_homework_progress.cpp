@@ -102,17 +102,21 @@ private Q_SLOTS:
             make(u"마루"_s, u"20250304"_s, QString()),
             make(u"바다"_s, u"2025034"_s, u"20250310"_s),
         };
-        const AttendanceByDay index(list);
-        for (const QString& day : {u"20250228"_s, u"20250229"_s, u"20250230"_s, u"20250303"_s, u"20250304"_s,
-                                   u"20250305"_s, u"20250306"_s, u"20250401"_s, u"2025034"_s, QString()}) {
-            QList<AttendanceEntry> walked;
-            for (const AttendanceEntry& e : list)
-                if (covers(e, day))
-                    walked << e;
-            QCOMPARE(index.on(day), walked);
+        // The whole list, and the entries that all spread over their days (the days' lists kept ahead).
+        const QList<AttendanceEntry> spread{list.at(0), list.at(2), list.at(4)};
+        for (const QList<AttendanceEntry>& entries : {list, spread}) {
+            const AttendanceByDay index(entries);
+            for (const QString& day : {u"20250228"_s, u"20250229"_s, u"20250230"_s, u"20250303"_s, u"20250304"_s,
+                                       u"20250305"_s, u"20250306"_s, u"20250401"_s, u"2025034"_s, QString()}) {
+                QList<AttendanceEntry> walked;
+                for (const AttendanceEntry& e : entries)
+                    if (covers(e, day))
+                        walked << e;
+                QCOMPARE(index.on(day), walked);
+            }
+            Homework none; // no due day and no creation time
+            QVERIFY(index.of(none).isEmpty());
         }
-        Homework none; // no due day and no creation time
-        QVERIFY(index.of(none).isEmpty());
     }
 
     // The kept index serves the same list again, and never a list changed since, in place or in a copy.
