@@ -341,7 +341,7 @@ const BoardController::HomeworkValues& BoardController::homeworkValues(const QSt
 }
 
 std::unique_ptr<BoardController::HomeworkValues> BoardController::workOutHomeworkValues(const AppConfig& c,
-                                                                                       const QString& today) {
+                                                                                        const QString& today) {
     auto values = std::make_unique<HomeworkValues>(HomeworkValues{
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
     // Each of the three walks every homework item of the document, so on a long-kept class they are worked

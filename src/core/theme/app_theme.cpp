@@ -178,7 +178,7 @@ QString standardStyleSheet(const Palette& p, const QFont& font, qreal scale, She
          u" background: %1; color: %2; border-style: solid; border-color: %3; selection-background-color: %4;"
          " selection-color: white;"_s.arg(surface, ink, soft, accent),
          u" border-width: %1; border-radius: %2; padding: %3 %4;"_s.arg(px(fieldBorder), px(fieldRadius),
-                                                                       px(fieldPaddingV), px(fieldPaddingH)));
+                                                                        px(fieldPaddingV), px(fieldPaddingH)));
     // The drop-down of a choice field: no box of its own, a soft chevron that suits every palette.
     rule(u"QComboBox::drop-down"_s, u" border: none; subcontrol-origin: padding; subcontrol-position: center right;"_s,
          u" width: %1;"_s.arg(px(fieldPaddingH * 2)));

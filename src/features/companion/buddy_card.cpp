@@ -238,9 +238,9 @@ void BuddyCard::refreshAhead() {
     roster.studentJoined = m_inputs.studentJoined;
     roster.attendance = m_inputs.attendance;
     // Before the board has a day (a card just built), only the lines of the moment can be said.
-    m_ahead = isDayText(m_inputs.today) ? weekAheadLines(m_inputs.events, m_inputs.homework, m_inputs.students,
-                                                         homeworkProgressOf(roster), m_inputs.today)
-                                        : QStringList();
+    m_ahead = isDayText(m_inputs.today)
+                  ? weekAheadLines(m_inputs.events, m_inputs.homework, homeworkProgressOf(roster), m_inputs.today)
+                  : QStringList();
 }
 
 void BuddyCard::refreshLines() {

@@ -81,7 +81,7 @@ QString ownPicture() {
 // The lines the companion logic gives for these inputs, as the card must pick from them.
 QStringList linesOf(const BuddyCard::Inputs& in) {
     return mixLines(baseLines(in.status, in.lunchDish),
-                    weekAheadLines(in.events, in.homework, in.students, homeworkProgressOf(AppConfig{}), in.today));
+                    weekAheadLines(in.events, in.homework, homeworkProgressOf(AppConfig{}), in.today));
 }
 
 } // namespace

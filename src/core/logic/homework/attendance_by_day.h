@@ -30,8 +30,8 @@ public:
 
 private:
     QList<AttendanceEntry> m_entries;
-    QHash<qint64, QList<qsizetype>> m_byDay; // by day number: positions in m_entries, ascending
-    QList<qsizetype> m_unspread;             // entries judged by their text on every asking
+    QHash<qint64, QList<qsizetype>> m_byDay;       // by day number: positions in m_entries, ascending
+    QList<qsizetype> m_unspread;                   // entries judged by their text on every asking
     QHash<qint64, QList<AttendanceEntry>> m_onDay; // by day number, while there are no such entries
 };
 

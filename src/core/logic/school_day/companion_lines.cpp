@@ -80,8 +80,8 @@ QList<KeyedLine> eventEntries(const QList<SchoolEvent>& events, const QString& t
     return out;
 }
 
-QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const QStringList& students,
-                                 const HomeworkProgress& progress, const QString& today, const QString& last) {
+QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const HomeworkProgress& progress,
+                                 const QString& today, const QString& last) {
     QList<KeyedLine> out;
     for (const Homework& h : homework) {
         if (h.done)
@@ -91,13 +91,9 @@ QList<KeyedLine> homeworkEntries(const QList<Homework>& homework, const QStringL
         // Homework due after the week ahead says nothing; skip it before asking about its students.
         if (due && *due > last)
             continue;
-        if (!students.isEmpty()) {
-            const QStringList required = progress.requiredStudents(h);
-            const bool allDone = std::all_of(required.cbegin(), required.cend(),
-                                             [&](const QString& name) { return h.completedBy.contains(name); });
-            if (!required.isEmpty() && allDone)
-                continue;
-        }
+        // Done by every student it asks of: nothing left to say about it.
+        if (progress.isComplete(h))
+            continue;
         const bool submit = h.kind == HomeworkKind::submit;
         if (!due) {
             out.append({u"99999999"_s, QString((submit ? u"제출 "_s : u"숙제 "_s) + h.text + u", 아직 남아 있어"_s)});
@@ -164,12 +160,12 @@ QStringList mixLines(const QStringList& base, const QStringList& extra) {
 }
 
 QStringList weekAheadLines(const QList<SchoolEvent>& events, const QList<Homework>& homework,
-                           const QStringList& students, const HomeworkProgress& progress, const QString& today) {
+                           const HomeworkProgress& progress, const QString& today) {
     const QString last = shiftYmd(today, kWeekAheadDays);
     QSet<QString> used;
     const QList<KeyedLine> holidays = holidayEntries(events, today, last, used);
     QList<KeyedLine> week = eventEntries(events, today, last, used);
-    week += homeworkEntries(homework, students, progress, today, last);
+    week += homeworkEntries(homework, progress, today, last);
     sortByKey(week);
     QStringList out;
     for (qsizetype i = 0; i < std::min(week.size(), kMaxWeekLines); ++i)

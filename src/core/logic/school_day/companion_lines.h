@@ -25,10 +25,10 @@ inline constexpr int kWeekAheadDays = 7;
 // Base and extra lines alternate, the shorter list repeating.
 [[nodiscard]] QStringList mixLines(const QStringList& base, const QStringList& extra);
 // At most three event and homework lines, at most two holiday lines, then the season line of today.
-// `students` is the roster as stored; only whether it is empty matters here.
+// Homework complete by `progress` (which holds the roster) says nothing; without a roster only the stored
+// flag decides.
 [[nodiscard]] QStringList weekAheadLines(const QList<SchoolEvent>& events, const QList<Homework>& homework,
-                                         const QStringList& students, const HomeworkProgress& progress,
-                                         const QString& today);
+                                         const HomeworkProgress& progress, const QString& today);
 // "오늘", "내일", "모레", "이번 주 금요일", "다음 주 월요일" or "3월 7일".
 [[nodiscard]] QString dayWord(const QString& today, const QString& day);
 // The line at (seed / 20) modulo the count; "" for no lines.

@@ -128,7 +128,7 @@ private Q_SLOTS:
         const auto first = AttendanceByDay::kept(list);
         QCOMPARE(AttendanceByDay::kept(list), first);
         QCOMPARE(AttendanceByDay::kept(QList<AttendanceEntry>(list)), first); // a copy shares the entries
-        list[0].student = u"나래"_s;                                           // edited where it stands
+        list[0].student = u"나래"_s;                                          // edited where it stands
         QCOMPARE(AttendanceByDay::kept(list)->on(u"20250303"_s).constFirst().student, u"나래"_s);
         list.append(e);
         QCOMPARE(AttendanceByDay::kept(list)->on(u"20250303"_s).size(), 2);

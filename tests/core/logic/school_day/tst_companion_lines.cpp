@@ -9,9 +9,18 @@ namespace veltro {
 namespace {
 
 // Everybody on the roster must do every item.
+// Every student on the roster is required for every item: it is complete once all of them did it.
 HomeworkProgress wholeClass(const QStringList& roster) {
-    return HomeworkProgress{
-        .isComplete = {}, .owingStudents = {}, .requiredStudents = [roster](const Homework&) { return roster; }};
+    return HomeworkProgress{.isComplete =
+                                [roster](const Homework& h) {
+                                    return h.done ||
+                                           (!roster.isEmpty() &&
+                                            std::all_of(roster.cbegin(), roster.cend(), [&](const QString& name) {
+                                                return h.completedBy.contains(name);
+                                            }));
+                                },
+                            .owingStudents = {},
+                            .requiredStudents = [roster](const Homework&) { return roster; }};
 }
 
 Homework homework(const QString& text, std::optional<QString> due, HomeworkKind kind = HomeworkKind::homework) {
@@ -98,20 +107,20 @@ private Q_SLOTS:
                                    homework(u"수학익힘"_s, u"20250228"_s),
                                    finished,
                                    doneByHand};
-        const QStringList lines = weekAheadLines({}, list, {u"가온"_s}, wholeClass({u"가온"_s}), today);
+        const QStringList lines = weekAheadLines({}, list, wholeClass({u"가온"_s}), today);
         QCOMPARE(lines, (QStringList{u"수학익힘, 아직 안 한 사람 있어!"_s, u"숙제 일기, 오늘까지야"_s,
                                      u"준비물, 모레까지 내는 거야"_s, seasonLine(today)}));
 
         // Without a roster only the stored flag decides.
         const QStringList noRoster =
-            weekAheadLines({}, {finished, homework(u"메모"_s, std::nullopt)}, {}, wholeClass({}), today);
+            weekAheadLines({}, {finished, homework(u"메모"_s, std::nullopt)}, wholeClass({}), today);
         QCOMPARE(noRoster,
                  (QStringList{u"숙제 받아쓰기, 오늘까지야"_s, u"숙제 메모, 아직 남아 있어"_s, seasonLine(today)}));
 
         // Day texts from a hand-edited document or a bad answer: an unreadable due day is no due
         // day, an event on an unreadable day is left out.
         const QStringList damaged = weekAheadLines({schoolEvent(u"2025030x"_s, u"체육대회"_s)},
-                                                   {homework(u"일기"_s, u"2025030x"_s)}, {}, wholeClass({}), today);
+                                                   {homework(u"일기"_s, u"2025030x"_s)}, wholeClass({}), today);
         QCOMPARE(damaged, (QStringList{u"숙제 일기, 아직 남아 있어"_s, seasonLine(today)}));
     }
 
@@ -123,7 +132,7 @@ private Q_SLOTS:
                                         schoolEvent(u"20250502"_s, u"체육대회"_s),
                                         schoolEvent(u"20250507"_s, u"재량휴업일"_s, u"휴업일"_s),
                                         schoolEvent(u"20250508"_s, u"체육대회"_s)};
-        QCOMPARE(weekAheadLines(events, {}, {}, wholeClass({}), today),
+        QCOMPARE(weekAheadLines(events, {}, wholeClass({}), today),
                  (QStringList{u"내일 체육대회 있는 날이야!"_s, u"다음 주 수요일 재량휴업일! 학교 안 오는 날이야"_s,
                               u"다음 주 월요일 어린이날! 오늘의 주인공은 너희야!"_s,
                               u"다음 주 화요일 대체공휴일! 하루 더 쉬는 날이야"_s, seasonLine(today)}));
@@ -133,7 +142,7 @@ private Q_SLOTS:
         QList<SchoolEvent> events;
         for (int d = 10; d <= 14; ++d)
             events.append(schoolEvent(u"202503"_s + QString::number(d), u"행사 "_s + QString::number(d)));
-        const QStringList lines = weekAheadLines(events, {}, {}, wholeClass({}), u"20250310"_s);
+        const QStringList lines = weekAheadLines(events, {}, wholeClass({}), u"20250310"_s);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.constFirst(), u"오늘 행사 10 있는 날이야!"_s);
         QCOMPARE(lines.at(2), u"모레 행사 12 있는 날이야!"_s);
