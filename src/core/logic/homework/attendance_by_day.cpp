@@ -46,15 +46,6 @@ AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entr
         for (qint64 day = *from; day <= *to; ++day)
             m_byDay[day].append(i);
     }
-    if (m_unspread.isEmpty()) {
-        m_onDay.reserve(m_byDay.size());
-        for (auto day = m_byDay.cbegin(); day != m_byDay.cend(); ++day) {
-            QList<AttendanceEntry>& on = m_onDay[day.key()];
-            on.reserve(day->size());
-            for (qsizetype i : *day)
-                on.append(m_entries.at(i));
-        }
-    }
 }
 
 std::shared_ptr<const AttendanceByDay> AttendanceByDay::kept(const QList<AttendanceEntry>& entries) {
@@ -76,8 +67,6 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
         }
         return out;
     }
-    if (m_unspread.isEmpty())
-        return m_onDay.value(*day);
     // Both position lists ascend: merged, they keep the list's order.
     const QList<qsizetype> spread = m_byDay.value(*day);
     qsizetype a = 0;

@@ -21,18 +21,15 @@ public:
     // the class's attendance for several of its values after each change, and the list rarely changes.
     [[nodiscard]] static std::shared_ptr<const AttendanceByDay> kept(const QList<AttendanceEntry>& entries);
 
-    // The entries covering the day (`covers`), in the list's order. A calendar day's entries are one list
-    // kept from the start when every entry is spread over its days, so asking again hands out the same list
-    // (the homework rules keep answers while the entries they were asked with are the same).
+    // The entries covering the day (`covers`), in the list's order.
     [[nodiscard]] QList<AttendanceEntry> on(const QString& ymd) const;
     // Those of the item's day; none for an item without a day.
     [[nodiscard]] QList<AttendanceEntry> of(const Homework& homework) const;
 
 private:
     QList<AttendanceEntry> m_entries;
-    QHash<qint64, QList<qsizetype>> m_byDay;       // by day number: positions in m_entries, ascending
-    QList<qsizetype> m_unspread;                   // entries judged by their text on every asking
-    QHash<qint64, QList<AttendanceEntry>> m_onDay; // by day number, while there are no such entries
+    QHash<qint64, QList<qsizetype>> m_byDay; // by day number: positions in m_entries, ascending
+    QList<qsizetype> m_unspread;             // entries judged by their text on every asking
 };
 
 } // namespace veltro
