@@ -109,10 +109,6 @@ QString fullLabel(const AttendanceEntry& entry) {
     return attendanceReason(*entry.reason).label + u' ' + kind;
 }
 
-bool covers(const AttendanceEntry& entry, const QString& ymd) {
-    return entry.from <= ymd && ymd <= entry.to;
-}
-
 QList<AttendanceEntry> entriesOn(const QList<AttendanceEntry>& entries, const QString& ymd) {
     QList<AttendanceEntry> out;
     for (const AttendanceEntry& e : entries) {

@@ -51,7 +51,9 @@ struct AttendanceCount {
 
 [[nodiscard]] bool needsReason(const QString& kindId);
 [[nodiscard]] QString fullLabel(const AttendanceEntry& entry);
-[[nodiscard]] bool covers(const AttendanceEntry& entry, const QString& ymd);
+[[nodiscard]] inline bool covers(const AttendanceEntry& entry, const QString& ymd) {
+    return entry.from <= ymd && ymd <= entry.to;
+}
 
 // The entries covering the day, by kind in table order, then by student.
 [[nodiscard]] QList<AttendanceEntry> entriesOn(const QList<AttendanceEntry>& entries, const QString& ymd);
