@@ -9,6 +9,8 @@ namespace veltro {
 namespace {
 
 const QString kHomeworkUse = u"homework"_s;
+// A notice log of this many days or more is read on another thread beside the rest of the document.
+constexpr size_t kLogDaysAhead = 64;
 
 // A key of a nested timetable map: its text form must be a whole decimal number.
 std::optional<qint64> periodKey(const std::string& key) {
@@ -90,6 +92,24 @@ OrderedMap<QString, QString> noticesFromJson(const Json& object) {
     return notices;
 }
 
+OrderedMap<QString, QList<NoticeStamp>> noticeLogFromJson(const Json& object) {
+    return json::readMap<QList<NoticeStamp>>(object, "noticeLog", [](const Json& v, std::string_view path) {
+        QList<NoticeStamp> stamps;
+        if (v.is_null())
+            return stamps;
+        if (!v.is_array())
+            json::fail(path, "an array");
+        qsizetype index = 0;
+        for (const Json& item : v) {
+            const std::string where = std::string(path) + '[' + std::to_string(index++) + ']';
+            if (!item.is_object())
+                json::fail(where, "an object");
+            stamps.append(json::within(where, [&] { return NoticeStamp::fromJson(item); }));
+        }
+        return stamps;
+    });
+}
+
 std::optional<QString> recordsLockFromJson(const Json& object) {
     const std::optional<QString> lock = json::readOptText(object, "recordsLock");
     if (!lock || lock->trimmed().isEmpty())
@@ -144,6 +164,14 @@ AppConfig AppConfig::fromJson(const Json& object) {
     }
 
     const SharedTexts shared;
+    // The notice log gains a day's stamps every school day: a long one is read on another thread too, started
+    // first since this thread comes to it soon.
+    std::optional<SideWork<OrderedMap<QString, QList<NoticeStamp>>>> noticeLog;
+    if (const Json* log = json::member(object, "noticeLog"); log && log->is_object() && log->size() >= kLogDaysAhead)
+        noticeLog.emplace([&object] {
+            const SharedTexts shared;
+            return noticeLogFromJson(object);
+        });
     // The lists a class keeps adding to are read meanwhile on other threads.
     json::RecordListAhead<Homework> homework(object, "homework");
     json::RecordListAhead<PassTxn> passes(object, "passes");
@@ -177,21 +205,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
     c.allergies = json::readIntList(object, "allergies");
     c.students = json::readTextList(object, "students");
     c.notices = noticesFromJson(object);
-    c.noticeLog = json::readMap<QList<NoticeStamp>>(object, "noticeLog", [](const Json& v, std::string_view path) {
-        QList<NoticeStamp> stamps;
-        if (v.is_null())
-            return stamps;
-        if (!v.is_array())
-            json::fail(path, "an array");
-        qsizetype index = 0;
-        for (const Json& item : v) {
-            const std::string where = std::string(path) + '[' + std::to_string(index++) + ']';
-            if (!item.is_object())
-                json::fail(where, "an object");
-            stamps.append(json::within(where, [&] { return NoticeStamp::fromJson(item); }));
-        }
-        return stamps;
-    });
+    c.noticeLog = noticeLog ? noticeLog->take() : noticeLogFromJson(object);
     c.noticeRepeats = json::readRecordList<NoticeRepeat>(object, "noticeRepeats");
     c.noticeFontSize = json::readInt(object, "noticeFontSize", c.noticeFontSize);
     c.mealFontSize = json::readInt(object, "mealFontSize", c.mealFontSize);

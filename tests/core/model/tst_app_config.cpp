@@ -1,5 +1,6 @@
 #include "core/model/app_config.h"
 
+#include <QDate>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,17 @@ QByteArray longList(const char* key, int count, const QList<int>& bad) {
         text += bad.contains(i) ? QByteArray("1") : "{\"id\":\"i" + QByteArray::number(i) + "\"}";
     }
     return text + ']';
+}
+
+// A notice log of `days` days from 2025-03-01 on, one stamp each; the stamp of day `bad` is no object.
+QByteArray longNoticeLog(int days, int bad) {
+    QByteArray text = "\"noticeLog\":{";
+    for (int i = 0; i < days; ++i) {
+        text += (i ? ",\"" : "\"") + QDate(2025, 3, 1).addDays(i).toString(u"yyyyMMdd"_s).toLatin1() + "\":[";
+        text += i == bad ? QByteArray("1") : QByteArray("{}");
+        text += ']';
+    }
+    return text + '}';
 }
 
 AppConfig readOk(const QByteArray& text) {
@@ -143,6 +155,12 @@ private Q_SLOTS:
             << "{" + longList("notes", 1000, {3}) + "," + longList("homework", 1000, {999}) + "}" << u"homework[999]"_s;
         QTest::newRow("field before a long list")
             << "{" + longList("homework", 1000, {5}) + ",\"grade\":\"3\"}" << u"grade"_s;
+        // So is a long notice log, among the fields read on this thread before and after it.
+        QTest::newRow("long notice log") << "{" + longNoticeLog(100, 80) + "}" << u"noticeLog.20250520[0]"_s;
+        QTest::newRow("field before a long notice log")
+            << "{" + longNoticeLog(100, 80) + ",\"students\":\"a\"}" << u"students"_s;
+        QTest::newRow("long notice log before a long list")
+            << "{" + longList("homework", 1000, {5}) + "," + longNoticeLog(100, 80) + "}" << u"noticeLog.20250520[0]"_s;
     }
     void wrongKindsFailTheWholeDocument() {
         QFETCH(QByteArray, stored);
@@ -150,6 +168,14 @@ private Q_SLOTS:
         const auto r = AppConfig::read(parsed(stored));
         QVERIFY(!r.ok());
         QVERIFY2(r.error().startsWith(path + u':'), qPrintable(r.error()));
+    }
+
+    void longNoticeLogReadsWhole() {
+        const AppConfig c = readOk("{" + longNoticeLog(100, -1) + "}");
+        QCOMPARE(c.noticeLog.size(), 100);
+        QCOMPARE(c.noticeLog.keys().constFirst(), u"20250301"_s);
+        QCOMPARE(c.noticeLog.keys().constLast(), u"20250608"_s);
+        QCOMPARE(c.noticeLog.value(u"20250520"_s).size(), 1);
     }
 
     void copyWithKeepsAndClears() {
