@@ -94,19 +94,11 @@ OrderedMap<QString, QString> noticesFromJson(const Json& object) {
 
 OrderedMap<QString, QList<NoticeStamp>> noticeLogFromJson(const Json& object) {
     return json::readMap<QList<NoticeStamp>>(object, "noticeLog", [](const Json& v, std::string_view path) {
-        QList<NoticeStamp> stamps;
-        if (v.is_null())
-            return stamps;
-        if (!v.is_array())
-            json::fail(path, "an array");
-        qsizetype index = 0;
-        for (const Json& item : v) {
-            const std::string where = std::string(path) + '[' + std::to_string(index++) + ']';
+        return json::readListValue<NoticeStamp>(v, path, [](const Json& item, std::string_view where) {
             if (!item.is_object())
                 json::fail(where, "an object");
-            stamps.append(json::within(where, [&] { return NoticeStamp::fromJson(item); }));
-        }
-        return stamps;
+            return json::within(where, [&] { return NoticeStamp::fromJson(item); });
+        });
     });
 }
 
@@ -235,15 +227,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
     c.seatApart = json::readRecordList<SeatApart>(object, "seatApart");
     c.presenter = json::readRecord<PresenterState>(object, "presenter");
     c.absences = json::readMap<QList<qint64>>(object, "absences", [](const Json& v, std::string_view path) {
-        QList<qint64> numbers;
-        if (v.is_null())
-            return numbers;
-        if (!v.is_array())
-            json::fail(path, "an array");
-        qsizetype index = 0;
-        for (const Json& item : v)
-            numbers.append(json::toInt(item, std::string(path) + '[' + std::to_string(index++) + ']'));
-        return numbers;
+        return json::readListValue<qint64>(v, path, json::toInt);
     });
     c.absences.removeIf([](const QList<qint64>& numbers) { return numbers.isEmpty(); });
     c.attendance = attendance.take();

@@ -55,15 +55,7 @@ Json SeatApart::toJson() const {
 
 PresenterState PresenterState::fromJson(const Json& j) {
     const auto picks = [](const Json& value, std::string_view path) {
-        QList<qint64> out;
-        if (value.is_null())
-            return out;
-        if (!value.is_array())
-            json::fail(path, "an array");
-        qsizetype index = 0;
-        for (const Json& item : value)
-            out.append(json::toInt(item, std::string(path) + '[' + std::to_string(index++) + ']'));
-        return out;
+        return json::readListValue<qint64>(value, path, json::toInt);
     };
     return PresenterState{
         .from = json::readInt(j, "from", 1),

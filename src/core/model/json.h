@@ -142,6 +142,24 @@ template <class R> [[nodiscard]] QList<R> readRecordListSkipping(const Json& obj
     return readRecordList<R>(object, key, true);
 }
 
+// A list held as a map's value or a record's member, at `path`: null gives an empty list, anything but
+// an array fails, and each item is read by readItem(item, itemPath).
+template <class T, class Fn>
+[[nodiscard]] QList<T> readListValue(const Json& value, std::string_view path, Fn&& readItem) {
+    QList<T> out;
+    if (value.is_null())
+        return out;
+    if (!value.is_array())
+        fail(path, "an array");
+    out.reserve(qsizetype(value.size()));
+    qsizetype index = 0;
+    for (const Json& item : value) {
+        const std::string where = std::string(path) + '[' + std::to_string(index++) + ']';
+        out.append(readItem(item, std::string_view(where)));
+    }
+    return out;
+}
+
 // An object under key read into an ordered map, each value by readValue(value, keyPath).
 // Missing or null gives an empty map.
 template <class V, class Fn>

@@ -147,6 +147,11 @@ private Q_SLOTS:
         QTest::newRow("notices not an object") << QByteArray("{\"notices\":[]}") << u"notices"_s;
         QTest::newRow("absence not a number") << QByteArray("{\"absences\":{\"20250303\":[\"1\"]}}") << u"absences.20250303[0]"_s;
         QTest::newRow("notice log item") << QByteArray("{\"noticeLog\":{\"20250303\":[1]}}") << u"noticeLog.20250303[0]"_s;
+        QTest::newRow("presenter picks not a list") << QByteArray("{\"presenter\":{\"pickedByDate\":{\"20250303\":3}}}")
+                                                    << u"presenter.pickedByDate.20250303"_s;
+        QTest::newRow("presenter pick not a number")
+            << QByteArray("{\"presenter\":{\"pickedByDate\":{\"20250303\":[2,\"x\"]}}}")
+            << u"presenter.pickedByDate.20250303[1]"_s;
         // Long lists are read in parts at once; the failure named is still the first in the document.
         QTest::newRow("long list, late item") << "{" + longList("homework", 1000, {700}) + "}" << u"homework[700]"_s;
         QTest::newRow("long list, two bad items")
