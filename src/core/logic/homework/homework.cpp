@@ -261,7 +261,7 @@ std::shared_ptr<KeptAnswers> takeKeptAnswers() {
     return std::make_shared<KeptAnswers>(std::exchange(keptHere(), KeptAnswers{}));
 }
 
-void adoptKeptAnswers(const std::shared_ptr<KeptAnswers>& answers) {
+void adoptKeptAnswers(std::shared_ptr<KeptAnswers> answers) {
     if (answers)
         keptHere() = std::move(*answers);
 }

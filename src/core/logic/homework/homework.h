@@ -47,7 +47,7 @@ enum class HomeworkOutcome { success, fail };
 // out from.
 struct KeptAnswers;
 [[nodiscard]] std::shared_ptr<KeptAnswers> takeKeptAnswers();
-void adoptKeptAnswers(const std::shared_ptr<KeptAnswers>& answers);
+void adoptKeptAnswers(std::shared_ptr<KeptAnswers> answers);
 
 // How a complete item ended; none while it is not complete.
 [[nodiscard]] std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,

@@ -237,7 +237,7 @@ private Q_SLOTS:
             QVERIFY(!isComplete(h, kRoster, kJoined, {}));
             taken = takeKeptAnswers();
         }).join();
-        adoptKeptAnswers(taken);
+        adoptKeptAnswers(std::move(taken));
         QCOMPARE(requiredStudents(h, kRoster, kJoined, {}), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
         QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{u"나"_s});
         Homework done = h;
