@@ -34,17 +34,26 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
 }
 
 QList<Homework> pendingHomework(const AppConfig& config) {
-    QList<Homework> out;
+    // The pending items' places are sorted, not the items: an item is large to move.
+    QList<qsizetype> pending;
     const auto attendance = AttendanceByDay::kept(config.attendance);
-    for (const Homework& hw : config.homework) {
+    for (qsizetype i = 0; i < config.homework.size(); ++i) {
+        const Homework& hw = config.homework.at(i);
         const QList<AttendanceEntry> around = attendance->of(hw);
         if (!isSettled(hw, config.students, config.studentJoined, around) ||
             !owingStudents(hw, config.students, config.studentJoined, around).isEmpty())
-            out.append(hw);
+            pending.append(i);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Homework& a, const Homework& b) {
-        return a.due.value_or(u"99999999"_s) < b.due.value_or(u"99999999"_s);
-    });
+    // By due day, items without one last.
+    const auto dueOf = [&](qsizetype i) {
+        const std::optional<QString>& due = config.homework.at(i).due;
+        return due ? QStringView(*due) : QStringView(u"99999999");
+    };
+    std::stable_sort(pending.begin(), pending.end(), [&](qsizetype a, qsizetype b) { return dueOf(a) < dueOf(b); });
+    QList<Homework> out;
+    out.reserve(pending.size());
+    for (qsizetype i : std::as_const(pending))
+        out.append(config.homework.at(i));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/logic/homework/attendance.h"
 
 #include "core/logic/classroom/roster.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/calendar/time.h"
 #include "core/model/result.h"
 
@@ -109,20 +110,33 @@ QString fullLabel(const AttendanceEntry& entry) {
     return attendanceReason(*entry.reason).label + u' ' + kind;
 }
 
-QList<AttendanceEntry> entriesOn(const QList<AttendanceEntry>& entries, const QString& ymd) {
-    QList<AttendanceEntry> out;
-    for (const AttendanceEntry& e : entries) {
-        if (covers(e, ymd))
-            out.append(e);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const AttendanceEntry& a, const AttendanceEntry& b) {
+namespace {
+
+// A day's entries, taken in the list's order, put in the order entriesOn gives them.
+QList<AttendanceEntry> sortedForTheDay(QList<AttendanceEntry> entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const AttendanceEntry& a, const AttendanceEntry& b) {
         const qsizetype ra = kindRank(a.kind);
         const qsizetype rb = kindRank(b.kind);
         if (ra != rb)
             return ra < rb;
         return a.student < b.student;
     });
-    return out;
+    return entries;
+}
+
+} // namespace
+
+QList<AttendanceEntry> entriesOn(const QList<AttendanceEntry>& entries, const QString& ymd) {
+    QList<AttendanceEntry> out;
+    for (const AttendanceEntry& e : entries) {
+        if (covers(e, ymd))
+            out.append(e);
+    }
+    return sortedForTheDay(std::move(out));
+}
+
+QList<AttendanceEntry> entriesOn(const AttendanceByDay& entries, const QString& ymd) {
+    return sortedForTheDay(entries.on(ymd));
 }
 
 QList<AttendanceEntry> awayOn(const QList<AttendanceEntry>& entries, const QString& ymd) {

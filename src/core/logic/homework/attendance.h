@@ -13,6 +13,8 @@
 
 namespace veltro {
 
+class AttendanceByDay;
+
 // Colours are ARGB values, so the rules stay free of any drawing library.
 using Argb = quint32;
 
@@ -57,6 +59,8 @@ struct AttendanceCount {
 
 // The entries covering the day, by kind in table order, then by student.
 [[nodiscard]] QList<AttendanceEntry> entriesOn(const QList<AttendanceEntry>& entries, const QString& ymd);
+// The same from the list's index by day, for asking about several days of one long list.
+[[nodiscard]] QList<AttendanceEntry> entriesOn(const AttendanceByDay& entries, const QString& ymd);
 // Those of entriesOn whose kind makes the student away.
 [[nodiscard]] QList<AttendanceEntry> awayOn(const QList<AttendanceEntry>& entries, const QString& ymd);
 // The 1-based roster numbers of the students away on the day, ascending.

@@ -5,6 +5,7 @@
 #include "core/logic/homework/homework.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 namespace veltro {
@@ -35,6 +36,7 @@ std::optional<qint64> calendarDayOf(const QString& ymd) {
 using namespace attendance_by_day_detail;
 
 AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entries(entries) {
+    m_days.reserve(size_t(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const AttendanceEntry& e = entries.at(i);
         const std::optional<qint64> from = calendarDayOf(e.from);
@@ -44,8 +46,10 @@ AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entr
             continue;
         }
         for (qint64 day = *from; day <= *to; ++day)
-            m_byDay[day].append(i);
+            m_days.emplace_back(day, i);
     }
+    // The list mostly runs by day already.
+    std::sort(m_days.begin(), m_days.end());
 }
 
 std::shared_ptr<const AttendanceByDay> AttendanceByDay::kept(const QList<AttendanceEntry>& entries) {
@@ -68,12 +72,16 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
         return out;
     }
     // Both position lists ascend: merged, they keep the list's order.
-    const QList<qsizetype> spread = m_byDay.value(*day);
-    qsizetype a = 0;
+    const auto byDay = [](const std::pair<qint64, qsizetype>& p, qint64 d) { return p.first < d; };
+    auto a = std::lower_bound(m_days.begin(), m_days.end(), *day, byDay);
+    auto spreadEnd = a;
+    while (spreadEnd != m_days.end() && spreadEnd->first == *day)
+        ++spreadEnd;
+    out.reserve((spreadEnd - a) + m_unspread.size());
     qsizetype b = 0;
-    while (a < spread.size() || b < m_unspread.size()) {
-        const bool takeSpread = b == m_unspread.size() || (a < spread.size() && spread.at(a) < m_unspread.at(b));
-        const AttendanceEntry& e = m_entries.at(takeSpread ? spread.at(a++) : m_unspread.at(b++));
+    while (a != spreadEnd || b < m_unspread.size()) {
+        const bool takeSpread = b == m_unspread.size() || (a != spreadEnd && a->second < m_unspread.at(b));
+        const AttendanceEntry& e = m_entries.at(takeSpread ? (a++)->second : m_unspread.at(b++));
         if (takeSpread || covers(e, ymd))
             out.append(e);
     }

@@ -3,11 +3,12 @@
 #include "core/model/attendance_entry.h"
 #include "core/model/homework.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace veltro {
 
@@ -28,8 +29,10 @@ public:
 
 private:
     QList<AttendanceEntry> m_entries;
-    QHash<qint64, QList<qsizetype>> m_byDay; // by day number: positions in m_entries, ascending
-    QList<qsizetype> m_unspread;             // entries judged by their text on every asking
+    // (day number, position in m_entries) for every day an entry covers, in order: one search finds a day's
+    // positions, ascending. One block, where a table of lists allocated for every day the class kept.
+    std::vector<std::pair<qint64, qsizetype>> m_days;
+    QList<qsizetype> m_unspread; // entries judged by their text on every asking
 };
 
 } // namespace veltro

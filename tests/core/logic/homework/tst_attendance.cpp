@@ -1,4 +1,5 @@
 #include "core/logic/homework/attendance.h"
+#include "core/logic/homework/attendance_by_day.h"
 
 #include <QTest>
 
@@ -78,6 +79,10 @@ private Q_SLOTS:
             order.append(e.student + e.kind);
         // An unknown kind sorts before every kind of the table.
         QCOMPARE(order, (QStringList{u"가trip"_s, u"가field"_s, u"다absent"_s, u"나late"_s}));
+        // The list's index by day gives the same days.
+        const AttendanceByDay byDay(entries);
+        for (const QString& day : {u"20250307"_s, u"20250310"_s, u"20250311"_s, u"20250312"_s})
+            QCOMPARE(entriesOn(byDay, day), entriesOn(entries, day));
         QCOMPARE(awayOn(entries, u"20250310"_s).size(), 3);
         // A student listed twice counts at both places; a late arrival does not count.
         const QStringList roster{u"1 가"_s, u"2 나"_s, u"3 다 여"_s, u"4 가"_s};
