@@ -2,6 +2,7 @@
 
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/attendance.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
@@ -173,8 +174,8 @@ bool showsAttendanceWeek(QSizeF size) {
     return size.width() >= weekMinWidth && size.width() >= weekWidthPerHeight * size.height();
 }
 
-OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal rowHeight) {
-    qsizetype rows = rowHeight > 0 ? static_cast<qsizetype>(std::floor(std::max(0.0, height) / rowHeight)) : 0;
+OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal lineHeight) {
+    qsizetype rows = lineHeight > 0 ? static_cast<qsizetype>(std::floor(std::max(0.0, height) / lineHeight)) : 0;
     rows = std::clamp<qsizetype>(rows - (hasLines ? 1 : 0), 0, rowCap);
     if (entries > rows) {
         const qsizetype shown = std::max<qsizetype>(0, rows - 1);
@@ -297,14 +298,14 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
         return out;
     const BoardTheme theme = BoardTheme::of(this);
     const qreal s = fontSize;
-    const QFontMetricsF name(theme.textFont(s));
-    const QFontMetricsF small(theme.textFont(bigSmallShare * s));
+    const QFont name = theme.textFont(s);
+    const QFont small = theme.textFont(bigSmallShare * s);
     qreal top = 0;
     const QList<AttendanceChipText> texts = chips();
     if (texts.isEmpty()) {
-        const QFontMetricsF none(theme.textFont(bigNoneShare * s));
+        const QFont none = theme.textFont(bigNoneShare * s);
         const QString text = u"모두 나왔어요"_s;
-        out.none = QRectF(0, 0, none.horizontalAdvance(text), none.height());
+        out.none = QRectF(0, 0, textWidth(none, text), fontHeight(none));
         out.widthRatio = out.none.width() / width;
         top = out.none.height();
     } else {
@@ -320,11 +321,13 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
             }
             top += lineHeight;
         };
+        const qreal nameHeight = fontHeight(name);
+        const qreal smallHeight = fontHeight(small);
         for (const AttendanceChipText& text : texts) {
-            const qreal nameWidth = name.horizontalAdvance(text.name);
-            const qreal badgeWidth = small.horizontalAdvance(text.badge) + 2 * bigBadgePadH * s;
-            const qreal badgeHeight = small.height() + 2 * bigBadgePadV * s;
-            const qreal reasonWidth = text.detail.isEmpty() ? 0 : small.horizontalAdvance(text.detail);
+            const qreal nameWidth = textWidth(name, text.name);
+            const qreal badgeWidth = textWidth(small, text.badge) + 2 * bigBadgePadH * s;
+            const qreal badgeHeight = smallHeight + 2 * bigBadgePadV * s;
+            const qreal reasonWidth = text.detail.isEmpty() ? 0 : textWidth(small, text.detail);
             const qreal chipWidth = nameWidth + bigNameGap * s + badgeWidth +
                                     (text.detail.isEmpty() ? 0 : bigReasonGap * s + reasonWidth);
             if (x > 0 && x + chipWidth > width) {
@@ -334,10 +337,10 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
                 lineHeight = 0;
                 lineStart = out.chips.size();
             }
-            Piece piece{text, QRectF(x, top, nameWidth, name.height()), {}, {}};
+            Piece piece{text, QRectF(x, top, nameWidth, nameHeight), {}, {}};
             piece.badge = QRectF(x + nameWidth + bigNameGap * s, top, badgeWidth, badgeHeight);
             if (!text.detail.isEmpty())
-                piece.reason = QRectF(piece.badge.right() + bigReasonGap * s, top, reasonWidth, small.height());
+                piece.reason = QRectF(piece.badge.right() + bigReasonGap * s, top, reasonWidth, smallHeight);
             lineHeight = std::max({lineHeight, piece.name.height(), piece.badge.height()});
             out.widthRatio = std::max(out.widthRatio, chipWidth / width);
             out.chips.append(piece);
@@ -356,6 +359,25 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
     }
     out.height = top;
     return out;
+}
+
+qreal AttendanceTodayBody::textWidth(const QFont& font, const QString& text) const {
+    // A day's names and badges at the sizes tried: a few thousand at most, unless the day keeps changing.
+    constexpr qsizetype kMostKept = 4096;
+    auto known = m_widths.constFind({font, text});
+    if (known == m_widths.cend()) {
+        if (m_widths.size() >= kMostKept)
+            m_widths.clear();
+        known = m_widths.insert({font, text}, QFontMetricsF(font).horizontalAdvance(text));
+    }
+    return *known;
+}
+
+qreal AttendanceTodayBody::fontHeight(const QFont& font) const {
+    auto known = m_heights.constFind(font);
+    if (known == m_heights.cend())
+        known = m_heights.insert(font, QFontMetricsF(font).height());
+    return *known;
 }
 
 FitMeasure AttendanceTodayBody::measureFit(int fontSize, int width) const {
@@ -472,10 +494,10 @@ public:
     };
 
     [[nodiscard]] QList<Row> rows() const {
-        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, BoardTheme::of(this));
+        const qreal lineHeight = scaledPx(otherRowFactor * otherNameSize, BoardTheme::of(this));
         const QStringList& lines = m_column.m_marks.lines;
         const QList<AttendanceEntry>& entries = m_column.m_entries;
-        const OtherDayRows fit = otherDayRows(entries.size(), !lines.isEmpty(), height(), rowHeight);
+        const OtherDayRows fit = otherDayRows(entries.size(), !lines.isEmpty(), height(), lineHeight);
         QList<Row> out;
         if (!lines.isEmpty())
             out.append({otherLineOf(lines), std::nullopt, otherLineSize, true});
@@ -492,23 +514,23 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, theme);
+        const qreal lineHeight = scaledPx(otherRowFactor * otherNameSize, theme);
         qreal top = 0;
         for (const Row& row : rows()) {
             qreal x = 0;
             if (row.dot) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(*row.dot);
-                p.drawEllipse(QRectF(0, top + (rowHeight - dotSize) / 2, dotSize, dotSize));
+                p.drawEllipse(QRectF(0, top + (lineHeight - dotSize) / 2, dotSize, dotSize));
                 x = dotSize + dotGap;
             }
             const QFont font = theme.textFont(scaledPx(row.size, theme));
             p.setFont(font);
             p.setPen(row.muted ? theme.palette.mutedInk : theme.palette.ink);
             const qreal room = std::max(0.0, width() - x);
-            p.drawText(QRectF(x, top, room, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRectF(x, top, room, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(font).elidedText(row.text, Qt::ElideRight, room));
-            top += rowHeight;
+            top += lineHeight;
         }
     }
 
@@ -697,7 +719,8 @@ bool AttendanceCard::showsWeek() const {
 void AttendanceCard::refreshToday() {
     // Before the board hands it a day the card shows an empty day.
     const bool day = isDayText(m_inputs.today);
-    const QList<AttendanceEntry> entries = day ? entriesOn(m_inputs.attendance, m_inputs.today) : QList<AttendanceEntry>();
+    const QList<AttendanceEntry> entries =
+        day ? entriesOn(*AttendanceByDay::kept(m_inputs.attendance), m_inputs.today) : QList<AttendanceEntry>();
     m_todayCount->setText(countText(entries.size()));
     // Chips are made again only when today's entries change, which is rare; the card holds no input.
     QLayout* flow = m_chips->layout();
@@ -722,14 +745,16 @@ void AttendanceCard::refreshWeek() {
         return;
     }
     const QStringList days = attendanceWeekOf(m_inputs.today);
+    // The board has indexed the class's list by day already, for its homework values.
+    const std::shared_ptr<const AttendanceByDay> byDay = AttendanceByDay::kept(m_inputs.attendance);
     QString range = shortDate(days.first()) + u" ~ "_s + shortDate(days.last());
     if (days.contains(m_inputs.today))
-        range += u" · 오늘 "_s + countText(entriesOn(m_inputs.attendance, m_inputs.today).size());
+        range += u" · 오늘 "_s + countText(entriesOn(*byDay, m_inputs.today).size());
     m_weekRange->setText(range);
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const QString& day = days[i];
         const bool isToday = day == m_inputs.today;
-        m_columns[i]->setDay(day, isToday, entriesOn(m_inputs.attendance, day),
+        m_columns[i]->setDay(day, isToday, entriesOn(*byDay, day),
                              dayMarks(m_inputs.schoolEvents, m_inputs.classEvents, day));
         m_days->setStretch(static_cast<int>(i), isToday ? todayShares : 1);
     }

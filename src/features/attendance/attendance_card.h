@@ -7,11 +7,15 @@
 #include "features/scale/fit_to_card.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QStackedLayout;
@@ -81,8 +85,14 @@ private:
     struct Piece;
     struct Layout;
     [[nodiscard]] Layout layOut(int fontSize, qreal width) const;
+    [[nodiscard]] qreal textWidth(const QFont& font, const QString& text) const;
+    [[nodiscard]] qreal fontHeight(const QFont& font) const;
 
     QList<AttendanceEntry> m_entries;
+    // Measured texts, kept: after each change of the day the size search measures the same chips at a few
+    // sizes, and the next search mostly at the same sizes again.
+    mutable QHash<std::pair<QFont, QString>, qreal> m_widths;
+    mutable QHash<QFont, qreal> m_heights;
     QStringList m_lines;
     size_t m_key = 0;
     int m_fontSize = 28;
@@ -94,7 +104,7 @@ struct OtherDayRows {
     qsizetype leftOut = 0;
     friend bool operator==(const OtherDayRows&, const OtherDayRows&) = default;
 };
-[[nodiscard]] OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal rowHeight);
+[[nodiscard]] OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal lineHeight);
 
 // One school day of the week view: its head (weekday, date, holiday name or "오늘") and, for today, the
 // fitted chips, for any other day a list of names within its height.
