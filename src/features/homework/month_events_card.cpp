@@ -428,8 +428,10 @@ void MonthEventsCard::setInputs(const Inputs& inputs) {
         inputs.attendance != m_inputs.attendance || inputs.today != m_inputs.today ||
         inputs.passKinds != m_inputs.passKinds)
         ++m_context;
-    if (!m_haveInputs || inputs.weekStart != m_inputs.weekStart)
+    if (!m_haveInputs || inputs.weekStart != m_inputs.weekStart) {
         m_madeRows = kRowsAtOnce;
+        m_fillView = true;
+    }
     m_haveInputs = true;
     m_inputs = inputs;
     refresh();
@@ -475,6 +477,10 @@ void MonthEventsCard::refresh() {
 void MonthEventsCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitWidth();
+    // A card grown past its rows makes more, once the list has taken its new size. The scroll bar says
+    // nothing when its range was empty and stays so.
+    QMetaObject::invokeMethod(
+        this, [this] { showMoreWhenNearTheEnd(); }, Qt::QueuedConnection);
 }
 
 // A window's first sizes reach its widgets before they count as visible: fit again once they are.
@@ -600,16 +606,27 @@ void MonthEventsCard::refreshList() {
                (row.kind == WeekEventsRowKind::homework && m_editingHomeworkId == row.homework.id && m_editingHomework);
     };
     // The row being edited is always made, however far down it lies.
-    for (qsizetype i = m_madeRows; i < m_rows.size(); ++i) {
+    qsizetype least = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (isEditing(m_rows.at(i)))
-            m_madeRows = i + 1;
+            least = i + 1;
     }
+    m_madeRows = std::max(m_madeRows, least);
+    // A new week's rows are made down to twice the list's view, where the list asks for no more until it
+    // scrolls (showMoreWhenNearTheEnd): a small card shows one or two rows of a long week, and each row made
+    // is styled and laid out before the board's first frame. The card's own height stands for the view's,
+    // which the card may not have laid out yet: it is the larger, so enough rows are made either way.
+    const bool placed = isVisible() || testAttribute(Qt::WA_Resized);
+    const int fillTo = m_fillView && placed ? 2 * height() : 0;
+    m_fillView = false;
+    int filled = 0;
     const auto kept = AttendanceByDay::kept(m_inputs.attendance);
     const AttendanceByDay& attendance = *kept;
     QHash<QString, QWidget*> widgets;
     QList<QWidget*> ordered;
     bool editShown = false;
-    for (const WeekEventsRow& row : m_rows.first(std::min(m_madeRows, m_rows.size()))) {
+    for (qsizetype i = 0; i < std::min(m_madeRows, m_rows.size()); ++i) {
+        const WeekEventsRow& row = m_rows.at(i);
         const QString identity = row.identity();
         const bool editing = isEditing(row);
         QWidget* widget = nullptr;
@@ -634,6 +651,13 @@ void MonthEventsCard::refreshList() {
         }
         widgets.insert(identity, widget);
         ordered.append(widget);
+        if (fillTo > 0 && i + 1 >= least) {
+            filled += heightInList(widget) + m_list->layout()->spacing();
+            if (filled > fillTo) {
+                m_madeRows = i + 1;
+                break;
+            }
+        }
     }
     // The edit form goes off the screen when its row does (another week, the
     // entry settled meanwhile); its draft stays, so the teacher finds the typing
@@ -736,6 +760,16 @@ QWidget* MonthEventsCard::makeRow(const WeekEventsRow& row, const AttendanceByDa
     }
     widget->setObjectName(u"events-row-"_s + row.identity());
     return widget;
+}
+
+int MonthEventsCard::heightInList(QWidget* row) const {
+    // Measured where it will stand, styled as there, at the card's inner width: wider than the list, so
+    // never taller than it will be.
+    if (row->parentWidget() != m_list)
+        row->setParent(m_list);
+    row->ensurePolished();
+    const int rowWidth = std::max(1, width() - 2 * BoardCard::defaultPadding);
+    return row->hasHeightForWidth() ? row->heightForWidth(rowWidth) : row->sizeHint().height();
 }
 
 QWidget* MonthEventsCard::makeSchoolRow(const SchoolEvent& event) {

@@ -111,6 +111,7 @@ private:
     void refreshList();
     void refreshBottom();
     QWidget* makeRow(const WeekEventsRow& row, const AttendanceByDay& attendance);
+    [[nodiscard]] int heightInList(QWidget* row) const;
     QWidget* makeEditForm(const WeekEventsRow& row);
     QWidget* makeSchoolRow(const SchoolEvent& event);
     QWidget* makeClassRow(const ClassEvent& event);
@@ -168,6 +169,7 @@ private:
     quint64 m_context = 0;                    // bumped when something every row reads changes
     QString m_look;                           // the palette and font the rows were made in
     qsizetype m_madeRows = 0;                 // rows from the top that have widgets
+    bool m_fillView = false;                  // the next rows made stop once they fill the view twice over
     bool m_morePending = false;
     QHash<QString, quint64> m_rowContext;
     TapOutsideWatcher* m_watcher;

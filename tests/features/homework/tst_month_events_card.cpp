@@ -122,8 +122,23 @@ struct Board {
         return out;
     }
     ClassEventForm* eventForm() const { return card->findChild<ClassEventForm*>(); }
+    // How many of the week's rows have widgets.
+    qsizetype madeRows() const {
+        qsizetype count = 0;
+        for (const WeekEventsRow& row : card->rows())
+            count += card->rowWidget(row.identity()) != nullptr;
+        return count;
+    }
     QString said() const { return message->isVisible() ? message->text() : QString(); }
 };
+
+// 200 overdue items, all on this week.
+QList<Homework> yearsOfOverdueHomework() {
+    QList<Homework> items;
+    for (int i = 0; i < 200; ++i)
+        items << homework(u"h%1"_s.arg(i, 3, 10, QChar(u'0')), u"2024%1"_s.arg(1001 + i % 28));
+    return items;
+}
 
 AppConfig classWith(const QList<ClassEvent>& events, const QList<Homework>& items = {}) {
     AppConfig c;
@@ -362,17 +377,9 @@ private Q_SLOTS:
 
     void aLongWeekMakesItsRowsAsTheListScrolls() {
         // Years of overdue homework all stay on this week; widgets come for the top and then as the list scrolls.
-        QList<Homework> items;
-        for (int i = 0; i < 200; ++i)
-            items << homework(u"h%1"_s.arg(i, 3, 10, QChar(u'0')), u"2024%1"_s.arg(1001 + i % 28));
-        Board board(classWith({}, items));
+        Board board(classWith({}, yearsOfOverdueHomework()));
         QCOMPARE(board.card->rows().size(), 200);
-        const auto made = [&] {
-            qsizetype count = 0;
-            for (const WeekEventsRow& row : board.card->rows())
-                count += board.card->rowWidget(row.identity()) != nullptr;
-            return count;
-        };
+        const auto made = [&] { return board.madeRows(); };
         QVERIFY(made() > 0);
         QVERIFY(made() < 100);
         QScrollBar* bar = board.card->findChild<QScrollArea*>()->verticalScrollBar();
@@ -392,6 +399,27 @@ private Q_SLOTS:
         board.weekStart = kMonday;
         board.rebuild();
         QVERIFY(made() < 100);
+    }
+
+    // A new week's rows stop where they fill the card twice over; a card grown past them makes more.
+    void aCardGrownPastItsRowsMakesMore() {
+        Board board(classWith({}, yearsOfOverdueHomework()));
+        const auto made = [&] { return board.madeRows(); };
+        board.root.hide();
+        board.card->setGeometry(0, 0, 460, 12);
+        board.weekStart = u"20250317"_s;
+        board.rebuild();
+        board.weekStart = kMonday;
+        board.rebuild();
+        const qsizetype few = made();
+        QVERIFY(few > 0);
+        QVERIFY(few < 6);
+        board.show({460, 300});
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QScrollBar* bar = board.card->findChild<QScrollArea*>()->verticalScrollBar();
+        QVERIFY(made() > few);
+        QVERIFY2(bar->maximum() > bar->pageStep(), "the rows made reach a page below the view");
     }
 
     void homeworkCallbacksReachTheEditActions() {
