@@ -624,8 +624,7 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
       m_todayCount(label({}, summarySize, BoardLabel::Tone::mutedInk)), m_chips(new QWidget),
       m_nobody(label(u"빠진 아이가 없습니다. 눌러서 결석·체험학습을 미리 적어 둘 수 있어요."_s, summarySize,
                      BoardLabel::Tone::mutedInk)),
-      m_upcoming(label({}, upcomingSize, BoardLabel::Tone::mutedInk)), m_weekView(new QWidget),
-      m_weekRange(label({}, summarySize, BoardLabel::Tone::mutedInk)) {
+      m_upcoming(label({}, upcomingSize, BoardLabel::Tone::mutedInk)) {
     setObjectName(u"attendance-card"_s);
     setCursor(Qt::PointingHandCursor);
     auto* card = new BoardCard(this);
@@ -663,7 +662,27 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
     today->addWidget(m_upcoming);
     today->addStretch(1);
 
-    // The week: a header with the days it covers, then five columns.
+    // A card too low for all of today's chips cuts them off at its edge; the lines below never ride up
+    // over them.
+    auto* todayClip = new QScrollArea(m_box);
+    todayClip->setFrameShape(QFrame::NoFrame);
+    todayClip->setWidgetResizable(true);
+    todayClip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    todayClip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    todayClip->viewport()->setAutoFillBackground(false);
+    todayClip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    todayClip->setWidget(m_todayView);
+    m_todayView->setAutoFillBackground(false);
+    m_stack = new QStackedLayout(m_box);
+    m_stack->addWidget(todayClip);
+    m_box->installEventFilter(this);
+    refreshToday();
+}
+
+void AttendanceCard::makeWeekView() {
+    m_weekView = new QWidget(m_box);
+    m_weekRange = label({}, summarySize, BoardLabel::Tone::mutedInk);
+    // A header with the days it covers, then five columns.
     m_weekView->setObjectName(u"attendance-week"_s);
     auto* week = new QVBoxLayout(m_weekView);
     week->setContentsMargins(0, 0, 0, 0);
@@ -684,23 +703,7 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
         m_days->addWidget(column, 1);
     }
     week->addLayout(m_days, 1);
-
-    // A card too low for all of today's chips cuts them off at its edge; the lines below never ride up
-    // over them.
-    auto* todayClip = new QScrollArea(m_box);
-    todayClip->setFrameShape(QFrame::NoFrame);
-    todayClip->setWidgetResizable(true);
-    todayClip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    todayClip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    todayClip->viewport()->setAutoFillBackground(false);
-    todayClip->setAttribute(Qt::WA_TransparentForMouseEvents);
-    todayClip->setWidget(m_todayView);
-    m_todayView->setAutoFillBackground(false);
-    m_stack = new QStackedLayout(m_box);
-    m_stack->addWidget(todayClip);
     m_stack->addWidget(m_weekView);
-    m_box->installEventFilter(this);
-    refreshToday();
     refreshWeek();
 }
 
@@ -713,7 +716,7 @@ void AttendanceCard::setInputs(const Inputs& inputs) {
 }
 
 bool AttendanceCard::showsWeek() const {
-    return m_stack->currentWidget() == m_weekView;
+    return m_weekView != nullptr && m_stack->currentWidget() == m_weekView;
 }
 
 void AttendanceCard::refreshToday() {
@@ -738,6 +741,8 @@ void AttendanceCard::refreshToday() {
 }
 
 void AttendanceCard::refreshWeek() {
+    if (!m_weekView)
+        return;
     if (!isDayText(m_inputs.today)) {
         m_weekRange->setText({});
         for (AttendanceDayColumn* column : std::as_const(m_columns))
@@ -764,6 +769,8 @@ void AttendanceCard::chooseLayout() {
     // A height Qt leaves open has no end, and an endless card keeps the today layout.
     const QSize box = m_box->size();
     const bool week = box.height() < QWIDGETSIZE_MAX && showsAttendanceWeek(QSizeF(box));
+    if (week && !m_weekView)
+        makeWeekView();
     m_stack->setCurrentIndex(week ? 1 : 0);
 }
 

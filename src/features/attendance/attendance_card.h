@@ -184,6 +184,7 @@ private:
     void refreshToday();
     void refreshWeek();
     void chooseLayout();
+    void makeWeekView();
 
     Callbacks m_callbacks;
     Inputs m_inputs;
@@ -194,8 +195,9 @@ private:
     QWidget* m_chips;
     BoardLabel* m_nobody;
     BoardLabel* m_upcoming;
-    QWidget* m_weekView;
-    BoardLabel* m_weekRange;
+    // Made the first time the card is large enough for the week: most boards show one layout all day.
+    QWidget* m_weekView = nullptr;
+    BoardLabel* m_weekRange = nullptr;
     QBoxLayout* m_days = nullptr;
     QList<AttendanceDayColumn*> m_columns;
 };

@@ -118,7 +118,9 @@ private Q_SLOTS:
         CardPage page({{}, kToday, {}, {}});
         page.show(box + kFrame);
         QCOMPARE(page.card->showsWeek(), week);
-        QCOMPARE(page.card->findChild<QWidget*>(u"attendance-week"_s)->isVisible(), week);
+        // The week's view is made the first time it shows.
+        const QWidget* weekView = page.card->findChild<QWidget*>(u"attendance-week"_s);
+        QCOMPARE(weekView != nullptr && weekView->isVisible(), week);
         QCOMPARE(page.card->findChild<QWidget*>(u"attendance-today"_s)->isVisible(), !week);
         // Every size change chooses again.
         page.show(week ? kNarrow : kWide);
