@@ -174,8 +174,8 @@ bool showsAttendanceWeek(QSizeF size) {
     return size.width() >= weekMinWidth && size.width() >= weekWidthPerHeight * size.height();
 }
 
-OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal lineHeight) {
-    qsizetype rows = lineHeight > 0 ? static_cast<qsizetype>(std::floor(std::max(0.0, height) / lineHeight)) : 0;
+OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal rowHeight) {
+    qsizetype rows = rowHeight > 0 ? static_cast<qsizetype>(std::floor(std::max(0.0, height) / rowHeight)) : 0;
     rows = std::clamp<qsizetype>(rows - (hasLines ? 1 : 0), 0, rowCap);
     if (entries > rows) {
         const qsizetype shown = std::max<qsizetype>(0, rows - 1);
@@ -494,10 +494,10 @@ public:
     };
 
     [[nodiscard]] QList<Row> rows() const {
-        const qreal lineHeight = scaledPx(otherRowFactor * otherNameSize, BoardTheme::of(this));
+        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, BoardTheme::of(this));
         const QStringList& lines = m_column.m_marks.lines;
         const QList<AttendanceEntry>& entries = m_column.m_entries;
-        const OtherDayRows fit = otherDayRows(entries.size(), !lines.isEmpty(), height(), lineHeight);
+        const OtherDayRows fit = otherDayRows(entries.size(), !lines.isEmpty(), height(), rowHeight);
         QList<Row> out;
         if (!lines.isEmpty())
             out.append({otherLineOf(lines), std::nullopt, otherLineSize, true});
@@ -514,23 +514,23 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const BoardTheme theme = BoardTheme::of(this);
-        const qreal lineHeight = scaledPx(otherRowFactor * otherNameSize, theme);
+        const qreal rowHeight = scaledPx(otherRowFactor * otherNameSize, theme);
         qreal top = 0;
         for (const Row& row : rows()) {
             qreal x = 0;
             if (row.dot) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(*row.dot);
-                p.drawEllipse(QRectF(0, top + (lineHeight - dotSize) / 2, dotSize, dotSize));
+                p.drawEllipse(QRectF(0, top + (rowHeight - dotSize) / 2, dotSize, dotSize));
                 x = dotSize + dotGap;
             }
             const QFont font = theme.textFont(scaledPx(row.size, theme));
             p.setFont(font);
             p.setPen(row.muted ? theme.palette.mutedInk : theme.palette.ink);
             const qreal room = std::max(0.0, width() - x);
-            p.drawText(QRectF(x, top, room, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRectF(x, top, room, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(font).elidedText(row.text, Qt::ElideRight, room));
-            top += lineHeight;
+            top += rowHeight;
         }
     }
 
@@ -679,10 +679,10 @@ AttendanceCard::AttendanceCard(Callbacks callbacks, QWidget* parent)
     refreshToday();
 }
 
+// The week: a header with the days it covers, then five columns.
 void AttendanceCard::makeWeekView() {
     m_weekView = new QWidget(m_box);
     m_weekRange = label({}, summarySize, BoardLabel::Tone::mutedInk);
-    // A header with the days it covers, then five columns.
     m_weekView->setObjectName(u"attendance-week"_s);
     auto* week = new QVBoxLayout(m_weekView);
     week->setContentsMargins(0, 0, 0, 0);

@@ -104,7 +104,7 @@ struct OtherDayRows {
     qsizetype leftOut = 0;
     friend bool operator==(const OtherDayRows&, const OtherDayRows&) = default;
 };
-[[nodiscard]] OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal lineHeight);
+[[nodiscard]] OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal rowHeight);
 
 // One school day of the week view: its head (weekday, date, holiday name or "오늘") and, for today, the
 // fitted chips, for any other day a list of names within its height.
