@@ -34,6 +34,8 @@ function(veltro_add_test name)
     set(exe veltro_tests_${kind})
     if(NOT TARGET ${exe})
         add_executable(${exe} ${CMAKE_CURRENT_BINARY_DIR}/${exe}_main.cpp)
+        # Each test file keeps its own file-local helpers: the tests compile one file at a time.
+        set_target_properties(${exe} PROPERTIES UNITY_BUILD OFF)
         set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_main.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         if(kind STREQUAL "ui")
             target_link_libraries(${exe} PRIVATE veltro_test_support_ui)
