@@ -711,8 +711,11 @@ void AttendanceCard::setInputs(const Inputs& inputs) {
     if (inputs == m_inputs)
         return;
     m_inputs = inputs;
-    refreshToday();
-    refreshWeek();
+    // The layout that shows is brought up to date; the other one when it shows again.
+    if (showsWeek())
+        refreshWeek();
+    else
+        refreshToday();
 }
 
 bool AttendanceCard::showsWeek() const {
@@ -769,8 +772,14 @@ void AttendanceCard::chooseLayout() {
     // A height Qt leaves open has no end, and an endless card keeps the today layout.
     const QSize box = m_box->size();
     const bool week = box.height() < QWIDGETSIZE_MAX && showsAttendanceWeek(QSizeF(box));
-    if (week && !m_weekView)
+    if (week && !m_weekView) {
         makeWeekView();
+    } else if (week != showsWeek()) {
+        if (week)
+            refreshWeek();
+        else
+            refreshToday();
+    }
     m_stack->setCurrentIndex(week ? 1 : 0);
 }
 

@@ -281,6 +281,20 @@ private Q_SLOTS:
         QVERIFY(fit->fontSize() >= AttendanceCard::fitMin && fit->fontSize() <= AttendanceCard::fitMax);
     }
 
+    // Only the layout that shows follows each change; the other one catches up when it shows again.
+    void theHiddenLayoutCatchesUpWhenItShows() {
+        CardPage page({{}, kToday, {}, {}});
+        page.show(kWide);
+        page.card->setInputs({{entry(u"1"_s, u"가"_s, u"absent"_s, kToday)}, kToday, {}, {}});
+        page.show(kNarrow);
+        QCOMPARE(page.labelText(u"attendance-count"_s), u"1명"_s);
+        QCOMPARE(page.todayChips().size(), 1);
+        page.card->setInputs({{}, kToday, {}, {}});
+        page.show(kWide);
+        QCOMPARE(page.labelText(u"attendance-week-range"_s), u"4월 7일 ~ 4월 11일 · 오늘 모두 나왔어요"_s);
+        QVERIFY(page.column(kToday)->todayBody()->chips().isEmpty());
+    }
+
     // Today's column searches its size again only when its entries' ids or its event lines change.
     void refitsOnlyOnItsKey() {
         AttendanceCard::Inputs inputs{{entry(u"1"_s, u"가"_s, u"absent"_s, kToday)}, kToday, {}, {}};
