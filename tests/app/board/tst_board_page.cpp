@@ -10,16 +10,19 @@
 #include "core/logic/classroom/board_layout.h"
 #include "core/logic/homework/passes.h"
 #include "core/store/config_store.h"
+#include "core/store/stored_config.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "features/attendance/attendance_detail.h"
 #include "features/favorites/favorites_panel.h"
+#include "features/homework/month_events_card.h"
 #include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
+#include "support/fixtures.h"
 #include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
 #include "support/ui_screenshot.h"
@@ -33,6 +36,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,7 +115,9 @@ struct Board {
     BoardDataStore data{clock};
     std::unique_ptr<VeltroApp> root;
 
-    explicit Board(const std::function<AppConfig(AppConfig)>& setUp = {}) {
+    explicit Board(const std::function<AppConfig(AppConfig)>& setUp = {}, std::optional<QDateTime> at = {}) {
+        if (at)
+            clock.set(*at);
         if (setUp)
             store.update([&](const AppConfig& c) -> std::optional<AppConfig> { return setUp(c); });
         root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr},
@@ -429,6 +436,51 @@ private Q_SLOTS:
     }
 
     // The attendance card shows the document's entries for the board's day; its tap opens the tool.
+    // The week card, made before the window has its size, has rows down past its view once the board shows
+    // (the list keeps a page of rows below what shows), or all of them when they are fewer; for a short week
+    // and a long-kept class's, at a small screen's size and a large one's.
+    void theWeekCardFillsItsViewAtAnySize_data() {
+        QTest::addColumn<int>("items");
+        QTest::newRow("a short week") << 11;
+        QTest::newRow("years of overdue homework") << 200;
+        QTest::newRow("the busy class of the screen pictures") << -1;
+    }
+    void theWeekCardFillsItsViewAtAnySize() {
+        QFETCH(int, items);
+        const bool busy = items < 0;
+        const std::optional<QDateTime> at =
+            busy ? std::optional(QDateTime(QDate(2025, 6, 11), QTime(10, 15))) : std::nullopt;
+        Board b(
+            [&](AppConfig c) {
+                if (busy)
+                    return parseStoredConfig(test::readFixture(u"class_busy.json"_s));
+                c.students = {u"1 가온"_s, u"2 나래"_s};
+                for (int i = 0; i < items; ++i) {
+                    Homework h;
+                    h.id = u"h%1"_s.arg(i);
+                    h.text = u"독서록 %1"_s.arg(i);
+                    h.due = u"202410%1"_s.arg(10 + i % 18);
+                    c.homework.append(h);
+                }
+                return c;
+            },
+            at);
+        const auto* card = b.named<MonthEventsCard>(u"events-card"_s);
+        QVERIFY(card);
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            (void)test::renderWidget(*b.root, size);
+            qsizetype made = 0;
+            for (const WeekEventsRow& row : card->rows())
+                made += card->rowWidget(row.identity()) != nullptr;
+            const QScrollBar* bar = card->findChild<QScrollArea*>()->verticalScrollBar();
+            QVERIFY2(made == card->rows().size() || (made < 100 && bar->maximum() > bar->pageStep()),
+                     qPrintable(u"%1 of %2 rows, scrolling %3 with a page of %4"_s.arg(made)
+                                    .arg(card->rows().size())
+                                    .arg(bar->maximum())
+                                    .arg(bar->pageStep())));
+        }
+    }
+
     void attendanceCardOpensTheTool() {
         const AttendanceEntry away{.id = u"a"_s, .student = u"가"_s, .from = u"20250304"_s, .to = u"20250304"_s};
         Board b([&](AppConfig c) { return c.copyWith({.attendance = QList<AttendanceEntry>{away}}); });
