@@ -4,6 +4,7 @@
 #include "core/theme/scaled_px.h"
 
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,12 @@ QStringList fittedLines(const QString& text, const QFont& font, qreal width, int
     }
     layout.endLayout();
     return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+// What a line cut short ends in. The toolkit's eliding takes "…" only from the font itself, and three full
+// stops where the font has none (the built-in fonts have none), so a line is never cut in a second font.
+QString elisionOf(const QFont& font) {
+    return QRawFont::fromFont(font).supportsCharacter(QChar(0x2026)) ? u"…"_s : u"..."_s;
 }
 
 } // namespace
@@ -123,8 +130,10 @@ QSize BoardLabel::sizeHint() const {
 }
 
 QSize BoardLabel::minimumSizeHint() const {
-    const QFontMetricsF metrics(currentFont());
-    return {qCeil(metrics.horizontalAdvance(u"…"_s)), qCeil(metrics.lineSpacing())};
+    // As narrow as the end of a line cut short.
+    const QFont font = currentFont();
+    const QFontMetricsF metrics(font);
+    return {qCeil(metrics.horizontalAdvance(elisionOf(font))), qCeil(metrics.lineSpacing())};
 }
 
 int BoardLabel::heightForWidth(int width) const {

@@ -159,6 +159,26 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(field->font()).family(), u"Gaegu"_s);
     }
 
+    // A label squeezed to its narrowest still shows the mark its cut line ends in, and asks for no more room:
+    // the built-in fonts have no "…", so the cut ends in three full stops, not in another font's "…".
+    void aLabelsNarrowestShowsItsCutMark_data() {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("jua") << u"jua"_s;
+        QTest::newRow("gaegu") << u"gaegu"_s;
+        QTest::newRow("system") << u"system"_s;
+    }
+    void aLabelsNarrowestShowsItsCutMark() {
+        QFETCH(QString, font);
+        QWidget root;
+        BoardTheme::place(&root, themeWith(u"cream"_s, font, 1.0));
+        const QString text = u"가나다라마바사아자차카타파하"_s;
+        auto* label = new BoardLabel(text, 20, &root);
+        const QFontMetricsF metrics(boardFont(font, 20));
+        const int narrowest = label->minimumSizeHint().width();
+        QVERIFY(!metrics.elidedText(text, Qt::ElideRight, narrowest).isEmpty());
+        QVERIFY(metrics.elidedText(text, Qt::ElideRight, narrowest - 1).isEmpty());
+    }
+
     void changeEventsOnlyForANewLook() {
         QWidget root;
         BoardTheme::place(&root, themeWith(u"cream"_s, u"jua"_s, 1.0));
