@@ -29,15 +29,16 @@ HomeworkKind readKind(const Json& object) {
 
 // Completion times by name; an entry whose time is not a number is dropped.
 OrderedMap<QString, qint64> readDoneAt(const Json& object) {
-    OrderedMap<QString, qint64> doneAt;
     const Json* map = json::readObject(object, "doneAt");
     if (!map)
-        return doneAt;
+        return {};
+    QList<std::pair<QString, qint64>> doneAt;
+    doneAt.reserve(qsizetype(map->size()));
     for (auto it = map->begin(); it != map->end(); ++it) {
         if (it.value().is_number())
-            doneAt.insert(qstr(it.key()), json::toInt(it.value(), "doneAt"));
+            doneAt.append({qstr(it.key()), json::toInt(it.value(), "doneAt")});
     }
-    return doneAt;
+    return OrderedMap<QString, qint64>::fromEntries(std::move(doneAt));
 }
 
 void putOptText(Json& j, const char* key, const std::optional<QString>& value) {

@@ -164,15 +164,16 @@ template <class T, class Fn>
 // Missing or null gives an empty map.
 template <class V, class Fn>
 [[nodiscard]] OrderedMap<QString, V> readMap(const Json& object, std::string_view key, Fn&& readValue) {
-    OrderedMap<QString, V> out;
     const Json* obj = readObject(object, key);
     if (!obj)
-        return out;
+        return {};
+    QList<typename OrderedMap<QString, V>::Entry> entries;
+    entries.reserve(qsizetype(obj->size()));
     for (auto it = obj->begin(); it != obj->end(); ++it) {
         const std::string where = std::string(key) + '.' + it.key();
-        out.insert(qstr(it.key()), readValue(it.value(), std::string_view(where)));
+        entries.append({qstr(it.key()), readValue(it.value(), std::string_view(where))});
     }
-    return out;
+    return OrderedMap<QString, V>::fromEntries(std::move(entries));
 }
 
 // Writers.

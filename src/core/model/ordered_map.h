@@ -22,6 +22,20 @@ public:
             insert(e.first, e.second);
     }
 
+    // The map that inserting the entries in turn would give. The entries of one object read from a document
+    // mostly have keys of their own, so the keys are checked all at once instead of each against those before.
+    [[nodiscard]] static OrderedMap fromEntries(QList<Entry> entries) {
+        OrderedMap map;
+        map.m_entries = std::move(entries);
+        map.reindex();
+        if (!map.hasRepeatedKey())
+            return map;
+        OrderedMap inserted;
+        for (const Entry& e : std::as_const(map.m_entries))
+            inserted.insert(e.first, e.second);
+        return inserted;
+    }
+
     [[nodiscard]] qsizetype size() const noexcept { return m_entries.size(); }
     [[nodiscard]] bool isEmpty() const noexcept { return m_entries.isEmpty(); }
     [[nodiscard]] bool contains(const K& key) const { return indexOf(key) >= 0; }
@@ -97,10 +111,23 @@ private:
         return -1;
     }
 
+    [[nodiscard]] bool hasRepeatedKey() const {
+        if (!m_index.isEmpty())
+            return m_index.size() != m_entries.size();
+        for (qsizetype i = 1; i < m_entries.size(); ++i) {
+            for (qsizetype j = 0; j < i; ++j) {
+                if (m_entries.at(j).first == m_entries.at(i).first)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void reindex() {
         m_index.clear();
         if (m_entries.size() <= kLinearLimit)
             return;
+        m_index.reserve(m_entries.size());
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             m_index.insert(m_entries.at(i).first, i);
     }

@@ -192,6 +192,40 @@ private Q_SLOTS:
         QVERIFY(back == doc["m"]);
     }
 
+    void aMapMadeAtOnceIsTheMapInsertedInTurn_data() {
+        QTest::addColumn<QStringList>("keys");
+        const auto many = [](int count) {
+            QStringList keys;
+            for (int i = 0; i < count; ++i)
+                keys << u"학생"_s + QString::number(i);
+            return keys;
+        };
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("few") << QStringList{u"가"_s, u"나"_s, u"다"_s};
+        QTest::newRow("few, one again") << QStringList{u"가"_s, u"나"_s, u"가"_s};
+        QTest::newRow("many") << many(40);
+        QTest::newRow("many, one again") << many(40) + QStringList{u"학생3"_s, u"끝"_s};
+    }
+
+    void aMapMadeAtOnceIsTheMapInsertedInTurn() {
+        QFETCH(QStringList, keys);
+        QList<std::pair<QString, qint64>> entries;
+        OrderedMap<QString, qint64> inTurn;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            entries.append({keys.at(i), i});
+            inTurn.insert(keys.at(i), i);
+        }
+        auto atOnce = OrderedMap<QString, qint64>::fromEntries(entries);
+        QCOMPARE(atOnce.entries(), inTurn.entries());
+        for (const QString& key : keys)
+            QCOMPARE(atOnce.value(key, -1), inTurn.value(key));
+        // Still a map that finds and replaces by key.
+        atOnce.insert(u"새"_s, 99);
+        atOnce.insert(u"새"_s, 100);
+        QCOMPARE(atOnce.value(u"새"_s), 100);
+        QCOMPARE(atOnce.size(), inTurn.size() + 1);
+    }
+
     void recordRoundTrip() {
         const Pet pet{u"나비"_s, 4, false, u"memo"_s, {u"a"_s, u"b"_s}};
         QCOMPARE(Pet::fromJson(pet.toJson()), pet);
