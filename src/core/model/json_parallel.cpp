@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <thread>
@@ -37,107 +36,135 @@ struct Outline {
     QHash<qsizetype, int> byOpen; // where a marked container opens → its index
 };
 
-// The bytes the outline looks at; everything else (most of a written document is indentation, names and
-// numbers) is stepped over in a tight loop.
-constexpr std::array<bool, 256> kOutlineBytes = [] {
-    std::array<bool, 256> marks{};
-    for (const unsigned char c : {'"', '[', '{', ']', '}', ','})
-        marks[c] = true;
-    return marks;
-}();
+// The outline as it is made, and where the scan stands: inside a string or not, and whether the byte before
+// was a backslash inside one.
+class OutlineScan {
+public:
+    explicit OutlineScan(int maxDepth) : m_maxDepth(maxDepth) {}
 
-// The first byte at or after `i` that `wanted` marks, or `size`. Sixteen bytes are looked at at once where
-// the processor allows: most of a written document lies between the bytes the outline looks at.
-template <class Wanted> qsizetype nextOf(const char* text, qsizetype i, qsizetype size, Wanted wanted) {
+    // The outline of the whole text; nothing when its brackets or strings do not close as JSON's do.
+    std::optional<Outline> run(const char* text, qsizetype size) {
+        qsizetype i = 0;
 #ifdef __SSE2__
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        if (const int found = _mm_movemask_epi8(wanted(bytes)))
-            return i + std::countr_zero(unsigned(found));
+        for (; i + kBlock <= size; i += kBlock) {
+            if (!block(text, i))
+                return std::nullopt;
+        }
+#endif
+        if (!bytes(text, i, size) || m_inString || m_depth != 0)
+            return std::nullopt;
+        return std::move(m_outline);
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64;
+
+    // A bracket or a comma outside strings. Most lie deeper than the marked containers and only move the depth.
+    bool mark(char c, qsizetype at) {
+        if (c == ',') {
+            if (m_depth <= kMarkedDepth && m_depth >= 1)
+                m_outline.containers[m_path.back()].commas.append(at);
+            return true;
+        }
+        const bool opens = c == '[' || c == '{';
+        if (opens ? m_depth >= kMarkedDepth && m_depth < m_maxDepth : m_depth > kMarkedDepth) {
+            m_depth += opens ? 1 : -1;
+            return true;
+        }
+        return markOuter(opens, at);
+    }
+
+    // A bracket of a marked container (or one nested too deep): few in a document, kept off the common path.
+    Q_DECL_COLD_FUNCTION bool markOuter(bool opens, qsizetype at) {
+        if (opens) {
+            if (++m_depth > m_maxDepth)
+                return false;
+            m_path.push_back(int(m_outline.containers.size()));
+            m_outline.byOpen.insert(at, int(m_outline.containers.size()));
+            m_outline.containers.append(Container{at, -1, {}});
+            return true;
+        }
+        if (m_depth == 0)
+            return false;
+        m_outline.containers[m_path.back()].close = at;
+        m_path.pop_back();
+        --m_depth;
+        return true;
+    }
+
+    // One byte at a time: the text's end, and the blocks where a backslash may hide a quote.
+    bool bytes(const char* text, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const char c = text[i];
+            if (m_inString) {
+                if (m_escaped)
+                    m_escaped = false;
+                else if (c == '\\')
+                    m_escaped = true;
+                else if (c == '"')
+                    m_inString = false;
+            } else if (c == '"') {
+                m_inString = true;
+            } else if (c == '[' || c == '{' || c == ']' || c == '}' || c == ',') {
+                if (!mark(c, i))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+#ifdef __SSE2__
+    // Sixty-four bytes at once: most of a written document is names, texts and indentation. Without a
+    // backslash every quote opens or closes a string, so the bytes inside strings are those after an odd
+    // number of quotes; the brackets and commas outside them are marked in order.
+    bool block(const char* text, qsizetype at) {
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i opening = _mm_set1_epi8('{');
+        const __m128i closing = _mm_set1_epi8('}');
+        const __m128i fold = _mm_set1_epi8(0x20); // '[' and '{', ']' and '}' differ in this bit only
+        quint64 escapes = 0;
+        quint64 quotes = 0;
+        quint64 marks = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at) + k);
+            const __m128i folded = _mm_or_si128(chunk, fold);
+            const __m128i found =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, opening), _mm_cmpeq_epi8(folded, closing)),
+                             _mm_cmpeq_epi8(chunk, comma));
+            escapes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, backslash)))) << (16 * k);
+            quotes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quote)))) << (16 * k);
+            marks |= quint64(unsigned(_mm_movemask_epi8(found))) << (16 * k);
+        }
+        if (m_escaped || escapes != 0)
+            return bytes(text, at, at + kBlock);
+        quint64 inside = quotes;
+        for (int shift = 1; shift < 64; shift *= 2)
+            inside ^= inside << shift;
+        if (m_inString)
+            inside = ~inside;
+        m_inString = (inside >> 63) != 0;
+        for (marks &= ~inside; marks != 0; marks &= marks - 1) {
+            const qsizetype i = at + std::countr_zero(marks);
+            if (!mark(text[i], i))
+                return false;
+        }
+        return true;
     }
 #endif
-    while (i < size && !wanted(static_cast<unsigned char>(text[i])))
-        ++i;
-    return i;
-}
 
-// The outline's bytes: a quote, a comma or a bracket of either kind ('[' and '{', ']' and '}' differ in one bit).
-struct OutlineBytes {
-    bool operator()(unsigned char c) const { return kOutlineBytes[c]; }
-#ifdef __SSE2__
-    __m128i operator()(__m128i bytes) const {
-        const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                         _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
-                            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
-    }
-#endif
-};
-
-struct Quote {
-    bool operator()(unsigned char c) const { return c == '"'; }
-#ifdef __SSE2__
-    __m128i operator()(__m128i bytes) const { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')); }
-#endif
+    Outline m_outline;
+    std::vector<int> m_path; // the marked containers around the current place
+    int m_depth = 0;
+    const int m_maxDepth;
+    bool m_inString = false;
+    bool m_escaped = false;
 };
 
 // One pass over the text: strings stepped over, the depth followed, the outer containers marked.
 std::optional<Outline> outlineOf(const char* text, qsizetype size, int maxDepth) {
-    Outline outline;
-    std::vector<int> path; // the marked containers around the current place
-    int depth = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        i = nextOf(text, i, size, OutlineBytes{});
-        if (i == size)
-            break;
-        switch (text[i]) {
-        case '"': {
-            // The closing quote is the first one after an even run of backslashes.
-            const qsizetype opening = i;
-            for (;;) {
-                i = nextOf(text, i + 1, size, Quote{});
-                if (i == size)
-                    return std::nullopt;
-                qsizetype slashes = 0;
-                while (i - slashes - 1 > opening && text[i - slashes - 1] == '\\')
-                    ++slashes;
-                if (slashes % 2 == 0)
-                    break;
-            }
-            break;
-        }
-        case '[':
-        case '{':
-            if (++depth > maxDepth)
-                return std::nullopt;
-            if (depth <= kMarkedDepth) {
-                path.push_back(int(outline.containers.size()));
-                outline.byOpen.insert(i, int(outline.containers.size()));
-                outline.containers.append(Container{i, -1, {}});
-            }
-            break;
-        case ']':
-        case '}':
-            if (depth == 0)
-                return std::nullopt;
-            if (depth <= kMarkedDepth) {
-                outline.containers[path.back()].close = i;
-                path.pop_back();
-            }
-            --depth;
-            break;
-        case ',':
-            if (depth >= 1 && depth <= kMarkedDepth)
-                outline.containers[path.back()].commas.append(i);
-            break;
-        default:
-            break;
-        }
-    }
-    if (depth != 0)
-        return std::nullopt;
-    return outline;
+    return OutlineScan(maxDepth).run(text, size);
 }
 
 bool isSpace(char c) {

@@ -271,6 +271,28 @@ private Q_SLOTS:
         QCOMPARE(json::dump(*pieces), json::dump(whole)); // the same order of members too
     }
 
+    // Texts of every sort, their escapes, quotes, brackets and commas falling anywhere, and long texts going on
+    // from one stretch of the text to the next (a fixed seed, so a failure comes back).
+    void readingInPiecesFollowsEveryText() {
+        const QList<QByteArray> parts = {"a", "가", " ", ",", "[", "]", "{", "}", ":", "\\\"", "\\\\", "\\n", "é"};
+        std::mt19937 random(20261216);
+        for (int round = 0; round < 8; ++round) {
+            QByteArray text = QByteArray(round * 9, ' ') + "{\"list\": [";
+            for (int item = 0; item < 1500; ++item) {
+                QByteArray chars;
+                // Mostly plain letters, now and then something the reading must step over.
+                for (int n = int(random() % (round % 2 ? 200 : 40)); n > 0; --n)
+                    chars += random() % 6 ? parts.at(0) : parts.at(qsizetype(random() % quint32(parts.size())));
+                text += (item ? ", {\"t\": \"" : "{\"t\": \"") + chars + "\", \"n\": [" + QByteArray::number(item) +
+                        ", {}]}";
+            }
+            text += "], \"z\": \"끝\\\\\"}";
+            const std::optional<Json> pieces = json::parseInPieces(text, json::kMaxDepth);
+            QVERIFY(pieces.has_value());
+            QVERIFY2(*pieces == readWhole(text), QByteArray::number(round).constData());
+        }
+    }
+
     // The quick reader gives what the library gives, or leaves the text to it: never a value for a text the
     // library refuses, and never another value.
     void quickReadingGivesTheLibrarysValue_data() {
