@@ -39,9 +39,8 @@ QList<Homework> pendingHomework(const AppConfig& config) {
     const auto attendance = AttendanceByDay::kept(config.attendance);
     for (qsizetype i = 0; i < config.homework.size(); ++i) {
         const Homework& hw = config.homework.at(i);
-        const QList<AttendanceEntry> around = attendance->of(hw);
-        if (!isSettled(hw, config.students, config.studentJoined, around) ||
-            !owingStudents(hw, config.students, config.studentJoined, around).isEmpty())
+        if (!isSettled(hw, config.students, config.studentJoined, *attendance) ||
+            !owingStudents(hw, config.students, config.studentJoined, *attendance).isEmpty())
             pending.append(i);
     }
     // By due day, items without one last.

@@ -61,15 +61,15 @@ std::shared_ptr<const AttendanceByDay> AttendanceByDay::kept(const QList<Attenda
     return last;
 }
 
-QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
-    QList<AttendanceEntry> out;
+template <class Take> bool AttendanceByDay::eachOn(const QString& ymd, qsizetype& most, Take take) const {
     const std::optional<qint64> day = calendarDayOf(ymd);
     if (!day) {
+        most = 0; // not known before the walk
         for (const AttendanceEntry& e : m_entries) {
-            if (covers(e, ymd))
-                out.append(e);
+            if (covers(e, ymd) && !take(e))
+                return false;
         }
-        return out;
+        return true;
     }
     // Both position lists ascend: merged, they keep the list's order.
     const auto byDay = [](const std::pair<qint64, qsizetype>& p, qint64 d) { return p.first < d; };
@@ -77,20 +77,43 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
     auto spreadEnd = a;
     while (spreadEnd != m_days.end() && spreadEnd->first == *day)
         ++spreadEnd;
-    out.reserve((spreadEnd - a) + m_unspread.size());
+    most = (spreadEnd - a) + m_unspread.size();
     qsizetype b = 0;
     while (a != spreadEnd || b < m_unspread.size()) {
         const bool takeSpread = b == m_unspread.size() || (a != spreadEnd && a->second < m_unspread.at(b));
         const AttendanceEntry& e = m_entries.at(takeSpread ? (a++)->second : m_unspread.at(b++));
-        if (takeSpread || covers(e, ymd))
-            out.append(e);
+        if ((takeSpread || covers(e, ymd)) && !take(e))
+            return false;
     }
+    return true;
+}
+
+QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
+    QList<AttendanceEntry> out;
+    qsizetype most = 0;
+    eachOn(ymd, most, [&](const AttendanceEntry& e) {
+        if (out.isEmpty())
+            out.reserve(most);
+        out.append(e);
+        return true;
+    });
     return out;
 }
 
 QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
     const std::optional<QString> day = homeworkYmd(homework);
     return day ? on(*day) : QList<AttendanceEntry>();
+}
+
+bool AttendanceByDay::sameAsOf(const Homework& homework, const QList<AttendanceEntry>& entries) const {
+    const std::optional<QString> day = homeworkYmd(homework);
+    if (!day)
+        return entries.isEmpty();
+    qsizetype matched = 0;
+    qsizetype most = 0;
+    const bool allMatch = eachOn(
+        *day, most, [&](const AttendanceEntry& e) { return matched < entries.size() && entries.at(matched++) == e; });
+    return allMatch && matched == entries.size();
 }
 
 } // namespace veltro

@@ -26,8 +26,15 @@ public:
     [[nodiscard]] QList<AttendanceEntry> on(const QString& ymd) const;
     // Those of the item's day; none for an item without a day.
     [[nodiscard]] QList<AttendanceEntry> of(const Homework& homework) const;
+    // Whether `entries` are those `of` gives, compared where they lie: asked about every item of a long-kept
+    // class after each change, where the item's day rarely changed.
+    [[nodiscard]] bool sameAsOf(const Homework& homework, const QList<AttendanceEntry>& entries) const;
 
 private:
+    // Calls `take` with each entry covering the day, in the list's order, until it returns false; false then.
+    // `most` is set first to how many there can be, or 0 when that is not known ahead.
+    template <class Take> bool eachOn(const QString& ymd, qsizetype& most, Take take) const;
+
     QList<AttendanceEntry> m_entries;
     // (day number, position in m_entries) for every day an entry covers, in order: one search finds a day's
     // positions, ascending. One block, where a table of lists allocated for every day the class kept.

@@ -13,7 +13,7 @@ namespace veltro {
 namespace coupons_detail {
 
 bool earnedOnTime(const Homework& h, const QStringList& students, const JoinDays& joined,
-                  const QList<AttendanceEntry>& attendance) {
+                  const AttendanceByDay& attendance) {
     if (h.couponExcluded || !h.due || !h.completedAt)
         return false;
     if (const auto outcome = homeworkOutcome(h, students, joined, attendance))
@@ -32,7 +32,7 @@ QList<Homework> earnedCoupons(const QList<Homework>& homework, const QStringList
     const auto byDay = AttendanceByDay::kept(attendance);
     QList<Homework> out;
     for (const Homework& h : homework) {
-        if (coupons_detail::earnedOnTime(h, students, joined, byDay->of(h)))
+        if (coupons_detail::earnedOnTime(h, students, joined, *byDay))
             out.append(h);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "core/logic/homework/homework.h"
 
 #include "core/logic/homework/attendance.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework_absence.h"
 #include "core/logic/calendar/time.h"
 #include "core/model/result.h"
@@ -94,8 +95,24 @@ KeptAnswers& keptHere() {
     return kept;
 }
 
+// The attendance an item's answers are worked out from: the entries given, or those of the item's day in the
+// class's index by day, which are compared where they lie instead of being copied out for every asking.
+bool workedOutFrom(const ItemAnswers& answers, const Homework&, const QList<AttendanceEntry>& attendance) {
+    return answers.attendance == attendance;
+}
+bool workedOutFrom(const ItemAnswers& answers, const Homework& homework, const AttendanceByDay& attendance) {
+    return attendance.sameAsOf(homework, answers.attendance);
+}
+QList<AttendanceEntry> entriesFor(const Homework&, const QList<AttendanceEntry>& attendance) {
+    return attendance;
+}
+QList<AttendanceEntry> entriesFor(const Homework& homework, const AttendanceByDay& attendance) {
+    return attendance.of(homework);
+}
+
+template <class Attendance>
 ItemAnswers& answersFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                        const QList<AttendanceEntry>& attendance) {
+                        const Attendance& attendance) {
     KeptAnswers& kept = keptHere();
     if (kept.roster.constData() != students.constData() || kept.roster.size() != students.size() ||
         !(kept.joinedAt == joined)) {
@@ -104,8 +121,8 @@ ItemAnswers& answersFor(const Homework& homework, const QStringList& students, c
         kept.byId.clear();
     }
     ItemAnswers& answers = kept.byId[homework.id];
-    if (!(answers.homework == homework) || !(answers.attendance == attendance))
-        answers = ItemAnswers{homework, attendance};
+    if (!(answers.homework == homework) || !workedOutFrom(answers, homework, attendance))
+        answers = ItemAnswers{homework, entriesFor(homework, attendance)};
     return answers;
 }
 
@@ -247,12 +264,40 @@ void workOut(const Homework& homework, const QStringList& students, const JoinDa
 }
 
 // The answers about the item, worked out first when they are not kept yet.
+template <class Attendance>
 const ItemAnswers& answersOf(const Homework& homework, const QStringList& students, const JoinDays& joined,
-                             const QList<AttendanceEntry>& attendance) {
+                             const Attendance& attendance) {
     ItemAnswers& answers = answersFor(homework, students, joined, attendance);
     if (!answers.known)
-        workOut(homework, students, joined, attendance, answers);
+        workOut(homework, students, joined, answers.attendance, answers);
     return answers;
+}
+
+template <class Attendance>
+bool completeFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                 const Attendance& attendance) {
+    if (homework.done)
+        return true;
+    if (students.isEmpty())
+        return false;
+    return answersOf(homework, students, joined, attendance).complete;
+}
+
+template <class Attendance>
+std::optional<HomeworkOutcome> outcomeFor(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                                          const Attendance& attendance) {
+    if (!completeFor(homework, students, joined, attendance))
+        return std::nullopt;
+    if (!homework.lateBy.isEmpty()) {
+        const QStringList required = answersOf(homework, students, joined, attendance).required;
+        for (const QString& name : homework.lateBy) {
+            if (required.contains(name))
+                return HomeworkOutcome::fail;
+        }
+    }
+    if (!homework.due || !homework.completedAt)
+        return HomeworkOutcome::success;
+    return localYmdOfMs(*homework.completedAt) <= *homework.due ? HomeworkOutcome::success : HomeworkOutcome::fail;
 }
 
 } // namespace
@@ -271,13 +316,24 @@ QStringList requiredStudents(const Homework& homework, const QStringList& studen
     return answersOf(homework, students, joined, attendance).required;
 }
 
+QStringList requiredStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const AttendanceByDay& attendance) {
+    return answersOf(homework, students, joined, attendance).required;
+}
+
 bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
                 const QList<AttendanceEntry>& attendance) {
-    if (homework.done)
-        return true;
-    if (students.isEmpty())
-        return false;
-    return answersOf(homework, students, joined, attendance).complete;
+    return completeFor(homework, students, joined, attendance);
+}
+
+bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                const AttendanceByDay& attendance) {
+    return completeFor(homework, students, joined, attendance);
+}
+
+bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
+               const AttendanceByDay& attendance) {
+    return !homework.lateBy.isEmpty() || completeFor(homework, students, joined, attendance);
 }
 
 QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
@@ -285,20 +341,19 @@ QStringList owingStudents(const Homework& homework, const QStringList& students,
     return answersOf(homework, students, joined, attendance).owing;
 }
 
+QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                          const AttendanceByDay& attendance) {
+    return answersOf(homework, students, joined, attendance).owing;
+}
+
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
                                                const JoinDays& joined, const QList<AttendanceEntry>& attendance) {
-    if (!isComplete(homework, students, joined, attendance))
-        return std::nullopt;
-    if (!homework.lateBy.isEmpty()) {
-        const QStringList required = requiredStudents(homework, students, joined, attendance);
-        for (const QString& name : homework.lateBy) {
-            if (required.contains(name))
-                return HomeworkOutcome::fail;
-        }
-    }
-    if (!homework.due || !homework.completedAt)
-        return HomeworkOutcome::success;
-    return localYmdOfMs(*homework.completedAt) <= *homework.due ? HomeworkOutcome::success : HomeworkOutcome::fail;
+    return outcomeFor(homework, students, joined, attendance);
+}
+
+std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
+                                               const JoinDays& joined, const AttendanceByDay& attendance) {
+    return outcomeFor(homework, students, joined, attendance);
 }
 
 Homework withCompletion(const Homework& homework, const QStringList& students, const JoinDays& joined,

@@ -41,6 +41,17 @@ enum class HomeworkOutcome { success, fail };
 // Who still owes the item: the make-up students, and for a settled dated item also absent targets.
 [[nodiscard]] QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                                         const QList<AttendanceEntry>& attendance);
+// The same answers with the class's attendance given as its index by day: the entries of the item's day are
+// looked up there. The board asks about every item of a long-kept class after each change.
+class AttendanceByDay;
+[[nodiscard]] QStringList requiredStudents(const Homework& homework, const QStringList& students,
+                                           const JoinDays& joined, const AttendanceByDay& attendance);
+[[nodiscard]] bool isComplete(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                              const AttendanceByDay& attendance);
+[[nodiscard]] bool isSettled(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const AttendanceByDay& attendance);
+[[nodiscard]] QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                                        const AttendanceByDay& attendance);
 // The answers above are kept on each thread for the next asking about the same item. Work done ahead on
 // another thread can hand its answers over: taken there (leaving that thread none) and adopted here, in
 // place of this thread's own. They still hold only for the items, attendance and roster they were worked
@@ -53,6 +64,8 @@ void adoptKeptAnswers(std::shared_ptr<KeptAnswers> answers);
 [[nodiscard]] std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
                                                              const JoinDays& joined,
                                                              const QList<AttendanceEntry>& attendance);
+[[nodiscard]] std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
+                                                             const JoinDays& joined, const AttendanceByDay& attendance);
 
 // The item with completedAt in step with isComplete: stamped with nowMs on completion (the first
 // completion time stays), cleared when it is no longer complete. The same record when nothing changes.

@@ -13,9 +13,9 @@ HomeworkProgress homeworkProgressOf(const AppConfig& config) {
     const JoinDays joined = config.studentJoined;
     const auto attendance = AttendanceByDay::kept(config.attendance);
     return HomeworkProgress{
-        .isComplete = [=](const Homework& h) { return isComplete(h, students, joined, attendance->of(h)); },
-        .owingStudents = [=](const Homework& h) { return owingStudents(h, students, joined, attendance->of(h)); },
-        .requiredStudents = [=](const Homework& h) { return requiredStudents(h, students, joined, attendance->of(h)); },
+        .isComplete = [=](const Homework& h) { return isComplete(h, students, joined, *attendance); },
+        .owingStudents = [=](const Homework& h) { return owingStudents(h, students, joined, *attendance); },
+        .requiredStudents = [=](const Homework& h) { return requiredStudents(h, students, joined, *attendance); },
     };
 }
 

@@ -41,7 +41,7 @@ namespace {
 QList<Homework> openHomeworkAmong(const WeekEventsSource& s, const AttendanceByDay& attendance) {
     QList<Homework> open;
     for (const Homework& h : s.homework) {
-        if (!isSettled(h, s.students, s.studentJoined, attendance.of(h)))
+        if (!isSettled(h, s.students, s.studentJoined, attendance))
             open.append(h);
     }
     return open;
@@ -93,7 +93,7 @@ QList<WeekEventsRow> weekEventsRows(const WeekEventsSource& s) {
             thisWeek ? (day < s.today || within(day, s.today, weekEnd)) : within(day, s.weekStart, weekEnd);
         if (!keep)
             continue;
-        const QStringList owing = owingStudents(h, s.students, s.studentJoined, attendance.of(h));
+        const QStringList owing = owingStudents(h, s.students, s.studentJoined, attendance);
         if (owing.isEmpty())
             continue;
         rows.append({.key = day, .kind = WeekEventsRowKind::makeup, .homework = h, .owing = owing});

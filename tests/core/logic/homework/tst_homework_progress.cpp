@@ -5,6 +5,9 @@
 #include "core/logic/homework/homework_progress.h"
 
 #include <QTest>
+#include <functional>
+#include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +119,43 @@ private Q_SLOTS:
             }
             Homework none; // no due day and no creation time
             QVERIFY(index.of(none).isEmpty());
+        }
+    }
+
+    // Answers asked through the index again after each change of the attendance are those a thread that never
+    // answered before gives: a change on the item's day (an entry added, edited in place, taken out) reaches
+    // them, and one on another day leaves them as they were.
+    void answersThroughTheIndexFollowTheDay() {
+        const QStringList roster{u"1 가"_s, u"2 나"_s, u"3 다"_s};
+        const Homework h{.id = u"h"_s, .due = u"20250310"_s, .completedBy = {u"가"_s, u"나"_s}};
+        const auto away = [](const QString& student, const QString& day) {
+            AttendanceEntry e;
+            e.id = student + day;
+            e.student = student;
+            e.from = e.to = day;
+            return e;
+        };
+        QList<AttendanceEntry> list;
+        const QList<std::function<void()>> changes = {
+            [&] { list.append(away(u"다"_s, u"20250310"_s)); },
+            [&] { list.append(away(u"가"_s, u"20250311"_s)); },
+            [&] { list[0].student = u"나"_s; },
+            [&] { list.removeFirst(); },
+            [&] { list << away(u"다"_s, u"20250310"_s) << away(u"나"_s, u"20250310"_s); },
+            [&] { list.removeLast(); },
+        };
+        for (qsizetype step = 0; step <= changes.size(); ++step) {
+            const AttendanceByDay index(list);
+            const auto answers = [&](const auto& attendance) {
+                return std::tuple(isComplete(h, roster, {}, attendance), isSettled(h, roster, {}, attendance),
+                                  requiredStudents(h, roster, {}, attendance), owingStudents(h, roster, {}, attendance),
+                                  homeworkOutcome(h, roster, {}, attendance));
+            };
+            decltype(answers(list)) fresh;
+            std::thread([&] { fresh = answers(list); }).join();
+            QVERIFY2(answers(index) == fresh, QByteArray::number(step).constData());
+            if (step < changes.size())
+                changes[step]();
         }
     }
 
