@@ -39,8 +39,7 @@ QList<Homework> pendingHomework(const AppConfig& config) {
     const auto attendance = AttendanceByDay::kept(config.attendance);
     for (qsizetype i = 0; i < config.homework.size(); ++i) {
         const Homework& hw = config.homework.at(i);
-        if (!isSettled(hw, config.students, config.studentJoined, *attendance) ||
-            !owingStudents(hw, config.students, config.studentJoined, *attendance).isEmpty())
+        if (isPending(hw, config.students, config.studentJoined, *attendance))
             pending.append(i);
     }
     // By due day, items without one last.

@@ -346,6 +346,14 @@ QStringList owingStudents(const Homework& homework, const QStringList& students,
     return answersOf(homework, students, joined, attendance).owing;
 }
 
+bool isPending(const Homework& homework, const QStringList& students, const JoinDays& joined,
+               const AttendanceByDay& attendance) {
+    // One look at the kept answers for both questions.
+    const ItemAnswers& answers = answersOf(homework, students, joined, attendance);
+    const bool settled = !homework.lateBy.isEmpty() || answers.complete;
+    return !settled || !answers.owing.isEmpty();
+}
+
 std::optional<HomeworkOutcome> homeworkOutcome(const Homework& homework, const QStringList& students,
                                                const JoinDays& joined, const QList<AttendanceEntry>& attendance) {
     return outcomeFor(homework, students, joined, attendance);

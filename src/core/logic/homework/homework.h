@@ -52,6 +52,9 @@ class AttendanceByDay;
                              const AttendanceByDay& attendance);
 [[nodiscard]] QStringList owingStudents(const Homework& homework, const QStringList& students, const JoinDays& joined,
                                         const AttendanceByDay& attendance);
+// Not settled, or someone still owes it: the homework the board lists as still to be dealt with.
+[[nodiscard]] bool isPending(const Homework& homework, const QStringList& students, const JoinDays& joined,
+                             const AttendanceByDay& attendance);
 // The answers above are kept on each thread for the next asking about the same item. Work done ahead on
 // another thread can hand its answers over: taken there (leaving that thread none) and adopted here, in
 // place of this thread's own. They still hold only for the items, attendance and roster they were worked

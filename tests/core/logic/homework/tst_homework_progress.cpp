@@ -58,6 +58,14 @@ private Q_SLOTS:
         marked.presentBy = {u"나래"_s};
         marked.absentBy = {u"가온"_s, u"없는 이름"_s};
         c.homework.append(marked);
+        // Nobody marked late: open until all have done it, or until it is finished by hand.
+        Homework open = c.homework.at(2);
+        open.id = u"open"_s;
+        open.lateBy.clear();
+        c.homework.append(open);
+        open.id = u"finished"_s;
+        open.done = true;
+        c.homework.append(open);
         const HomeworkProgress bound = homeworkProgressOf(c);
         // The required are the targets not on the absent list.
         for (const Homework& h : std::as_const(c.homework)) {
@@ -75,6 +83,9 @@ private Q_SLOTS:
             QCOMPARE(bound.owingStudents(h), owingStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.requiredStudents(h), requiredStudents(h, c.students, c.studentJoined, c.attendance));
             QCOMPARE(bound.isComplete(h), isComplete(h, c.students, c.studentJoined, c.attendance));
+            QCOMPARE(isPending(h, c.students, c.studentJoined, byDay),
+                     !isSettled(h, c.students, c.studentJoined, c.attendance) ||
+                         !owingStudents(h, c.students, c.studentJoined, c.attendance).isEmpty());
         }
         const AttendanceByDay index(c.attendance);
         for (const QString& due : {u"20250228"_s, u"20250229"_s, u"20250303"_s, u"20250230"_s, u"2025-3-3"_s}) {
