@@ -58,6 +58,33 @@ bool isDayText(const QString& text) {
     return year > 0 && digitsAt(text, 4, 2) >= 0 && digitsAt(text, 6, 2) >= 0;
 }
 
+std::optional<qint64> dayNumberOf(const QString& ymd) {
+    if (ymd.size() != kYmdLength)
+        return std::nullopt;
+    int digits[kYmdLength];
+    for (int i = 0; i < kYmdLength; ++i) {
+        const char16_t c = ymd.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[i] = c - u'0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] + (month == 2 && leap))
+        return std::nullopt;
+    // Days from 1 March of year 0 in whole 400-year cycles, then within the cycle (the year taken to start
+    // in March, so the leap day comes last); 1 January 1970 is Julian day 2,440,588.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int cycle = y / 400;
+    const int yearOfCycle = y - cycle * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfCycle = yearOfCycle * 365 + yearOfCycle / 4 - yearOfCycle / 100 + dayOfYear;
+    return qint64(cycle) * 146097 + dayOfCycle - 719468 + 2440588;
+}
+
 QDate dateOfYmdDate(const QString& ymd) {
     if (ymd.size() < kYmdLength)
         throw FormatError(u"day text too short: "_s + ymd);

@@ -31,6 +31,9 @@ inline constexpr int kSaturday = 6;
 // Whether the text is a day text of eight digits that the functions below can read. For values from
 // hand-edited documents or outside services, which the board checks before any calendar arithmetic.
 [[nodiscard]] bool isDayText(const QString& text);
+// The day number (as QDate::toJulianDay gives it) of a day text that is a date of the calendar; none for any
+// other text. Read from the digits directly, for the board's indexes of a long-kept class's days.
+[[nodiscard]] std::optional<qint64> dayNumberOf(const QString& ymd);
 [[nodiscard]] QDate dateOfYmdDate(const QString& ymd);
 [[nodiscard]] QDateTime dateOfYmd(const QString& ymd); // local midnight
 [[nodiscard]] int weekdayOfYmd(const QString& ymd);

@@ -4,7 +4,6 @@
 #include "core/logic/homework/attendance.h"
 #include "core/logic/homework/homework.h"
 
-#include <QDate>
 #include <algorithm>
 #include <optional>
 
@@ -14,33 +13,19 @@ namespace attendance_by_day_detail {
 // Entries longer than this are not spread over their days but checked for every day.
 constexpr qint64 kMaxSpreadDays = 62;
 
-// The day number of a text that is a calendar day written the usual way (eight digits). Among such
-// texts the text order is the calendar's; any other text (20250230, a hand-edited value) is compared as
-// text by `covers`, so it is never looked up by its day.
-std::optional<qint64> calendarDayOf(const QString& ymd) {
-    if (!isDayText(ymd))
-        return std::nullopt;
-    // Eight digits, as just checked: read straight from the characters.
-    const auto number = [&ymd](qsizetype at, qsizetype length) {
-        int value = 0;
-        for (qsizetype i = at; i < at + length; ++i)
-            value = value * 10 + (ymd.at(i).unicode() - u'0');
-        return value;
-    };
-    const QDate date(number(0, 4), number(4, 2), number(6, 2));
-    return date.isValid() ? std::optional(date.toJulianDay()) : std::nullopt;
-}
-
 } // namespace attendance_by_day_detail
 
 using namespace attendance_by_day_detail;
 
+// Entries between two dates of the calendar are spread over the days' numbers: among day texts that are dates
+// the text order is the calendar's. Any other text (20250230, a hand-edited value) is compared as text by
+// `covers`, so it is never looked up by its day.
 AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entries(entries) {
     m_days.reserve(size_t(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const AttendanceEntry& e = entries.at(i);
-        const std::optional<qint64> from = calendarDayOf(e.from);
-        const std::optional<qint64> to = calendarDayOf(e.to);
+        const std::optional<qint64> from = dayNumberOf(e.from);
+        const std::optional<qint64> to = dayNumberOf(e.to);
         if (!from || !to || *to - *from > kMaxSpreadDays) {
             m_unspread.append(i);
             continue;
@@ -62,7 +47,7 @@ std::shared_ptr<const AttendanceByDay> AttendanceByDay::kept(const QList<Attenda
 }
 
 template <class Take> bool AttendanceByDay::eachOn(const QString& ymd, qsizetype& most, Take take) const {
-    const std::optional<qint64> day = calendarDayOf(ymd);
+    const std::optional<qint64> day = dayNumberOf(ymd);
     if (!day) {
         most = 0; // not known before the walk
         for (const AttendanceEntry& e : m_entries) {

@@ -11,6 +11,19 @@ class TestTime : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The day number read from the digits is QDate's, over centuries of leap rules, and none for a text that
+    // is not a date of the calendar.
+    void dayNumbers() {
+        for (QDate d(1899, 12, 1); d <= QDate(2101, 3, 31); d = d.addDays(1))
+            QCOMPARE(dayNumberOf(ymdOf(d)), std::optional(d.toJulianDay()));
+        for (const QDate& d : {QDate(1, 1, 1), QDate(1600, 2, 29), QDate(9999, 12, 31)})
+            QCOMPARE(dayNumberOf(ymdOf(d)), std::optional(d.toJulianDay()));
+        for (const QString& text :
+             {u"00000101"_s, u"20230229"_s, u"19000229"_s, u"21000229"_s, u"20240431"_s, u"20241301"_s, u"20240001"_s,
+              u"20240100"_s, u"2024O101"_s, u"2024-1-1"_s, u"202401011"_s, u"２０２４０１０１"_s, QString()})
+            QCOMPARE(dayNumberOf(text), std::nullopt);
+    }
+
     void shift_data() {
         QTest::addColumn<QString>("ymd");
         QTest::addColumn<int>("days");
