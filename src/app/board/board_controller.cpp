@@ -204,7 +204,7 @@ struct BoardController::HomeworkValues {
     QList<CouponTxn> couponTxns;
     QString today;
 
-    QList<Homework> pending;
+    QList<qsizetype> pending; // places in `homework`
     QList<FocusDeadline> deadlines;
     qint64 couponCount = 0;
     // The rules' answers about the items, when the values were worked out on another thread.
@@ -346,7 +346,7 @@ std::unique_ptr<BoardController::HomeworkValues> BoardController::workOutHomewor
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
     // Each of the three walks every homework item of the document, so on a long-kept class they are worked
     // out side by side; the document is not changed meanwhile.
-    SideWork<QList<Homework>> pending([&c] { return pendingHomework(c); });
+    SideWork<QList<qsizetype>> pending([&c] { return pendingHomeworkPlaces(c); });
     SideWork<qint64> coupons([&c] {
         return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
     });
@@ -405,7 +405,7 @@ const BoardController::DayValues& BoardController::dayValues() {
     const HomeworkValues& homework = homeworkValues(today);
     day->deadlines = homework.deadlines;
     if (!homework.pending.isEmpty())
-        day->firstPending = homework.pending.first().id;
+        day->firstPending = homework.homework.at(homework.pending.first()).id;
 
     HeaderView& h = day->header;
     h.dateText = formatKoreanDate(m_now.date());
@@ -471,7 +471,8 @@ void BoardController::rebuild() {
         const HomeworkValues& homework = homeworkValues(day.today);
         if (!m_drawerItems || m_drawerItems->from != &homework || m_drawerItems->id != *m_drawerHomeworkId)
             m_drawerItems = DrawerItems{&homework, *m_drawerHomeworkId,
-                                        drawerItemsAmong(homework.pending, config().homework, *m_drawerHomeworkId)};
+                                        drawerItemsAmong(homeworkAt(homework.homework, homework.pending),
+                                                         config().homework, *m_drawerHomeworkId)};
         v.drawerItems = m_drawerItems->items;
     }
     v.qrShown = m_qrShown;

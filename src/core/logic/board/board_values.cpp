@@ -33,13 +33,11 @@ QList<qint64> boardPresenterNumbers(const AppConfig& config) {
     return presenterNumbers(config.students, config.presenter);
 }
 
-QList<Homework> pendingHomework(const AppConfig& config) {
-    // The pending items' places are sorted, not the items: an item is large to move.
+QList<qsizetype> pendingHomeworkPlaces(const AppConfig& config) {
     QList<qsizetype> pending;
     const auto attendance = AttendanceByDay::kept(config.attendance);
     for (qsizetype i = 0; i < config.homework.size(); ++i) {
-        const Homework& hw = config.homework.at(i);
-        if (isPending(hw, config.students, config.studentJoined, *attendance))
+        if (isPending(config.homework.at(i), config.students, config.studentJoined, *attendance))
             pending.append(i);
     }
     // By due day, items without one last.
@@ -48,10 +46,18 @@ QList<Homework> pendingHomework(const AppConfig& config) {
         return due ? QStringView(*due) : QStringView(u"99999999");
     };
     std::stable_sort(pending.begin(), pending.end(), [&](qsizetype a, qsizetype b) { return dueOf(a) < dueOf(b); });
+    return pending;
+}
+
+QList<Homework> pendingHomework(const AppConfig& config) {
+    return homeworkAt(config.homework, pendingHomeworkPlaces(config));
+}
+
+QList<Homework> homeworkAt(const QList<Homework>& homework, const QList<qsizetype>& places) {
     QList<Homework> out;
-    out.reserve(pending.size());
-    for (qsizetype i : std::as_const(pending))
-        out.append(config.homework.at(i));
+    out.reserve(places.size());
+    for (qsizetype i : places)
+        out.append(homework.at(i));
     return out;
 }
 

@@ -23,6 +23,10 @@ namespace veltro {
 // Homework that still needs the teacher: not settled yet, or settled with students still owing it;
 // by due day, undated items last.
 [[nodiscard]] QList<Homework> pendingHomework(const AppConfig& config);
+// The same as places in config.homework: what the board keeps between changes instead of copies of the items.
+[[nodiscard]] QList<qsizetype> pendingHomeworkPlaces(const AppConfig& config);
+// The items at the places, in their order.
+[[nodiscard]] QList<Homework> homeworkAt(const QList<Homework>& homework, const QList<qsizetype>& places);
 
 // "3학년 2반": the class as the tools that print name it.
 [[nodiscard]] QString classLabelOf(const AppConfig& config);

@@ -86,19 +86,27 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
 }
 
 QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
-    const std::optional<QString> day = homeworkYmd(homework);
-    return day ? on(*day) : QList<AttendanceEntry>();
+    if (homework.due)
+        return on(*homework.due);
+    const std::optional<QString> made = homeworkYmd(homework);
+    return made ? on(*made) : QList<AttendanceEntry>();
 }
 
 bool AttendanceByDay::sameAsOf(const Homework& homework, const QList<AttendanceEntry>& entries) const {
-    const std::optional<QString> day = homeworkYmd(homework);
-    if (!day)
-        return entries.isEmpty();
-    qsizetype matched = 0;
-    qsizetype most = 0;
-    const bool allMatch = eachOn(
-        *day, most, [&](const AttendanceEntry& e) { return matched < entries.size() && entries.at(matched++) == e; });
-    return allMatch && matched == entries.size();
+    const auto sameOn = [&](const QString& day) {
+        qsizetype matched = 0;
+        qsizetype most = 0;
+        const bool allMatch = eachOn(day, most, [&](const AttendanceEntry& e) {
+            return matched < entries.size() && entries.at(matched++) == e;
+        });
+        return allMatch && matched == entries.size();
+    };
+    // The due day read where it lies: the board's threads ask about the same items side by side, and a copy
+    // of the text counts its users up and down on memory they all share.
+    if (homework.due)
+        return sameOn(*homework.due);
+    const std::optional<QString> made = homeworkYmd(homework);
+    return made ? sameOn(*made) : entries.isEmpty();
 }
 
 } // namespace veltro
