@@ -85,28 +85,31 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
     return out;
 }
 
-QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
-    if (homework.due)
-        return on(*homework.due);
-    const std::optional<QString> made = homeworkYmd(homework);
-    return made ? on(*made) : QList<AttendanceEntry>();
-}
-
-bool AttendanceByDay::sameAsOf(const Homework& homework, const QList<AttendanceEntry>& entries) const {
-    const auto sameOn = [&](const QString& day) {
-        qsizetype matched = 0;
-        qsizetype most = 0;
-        const bool allMatch = eachOn(day, most, [&](const AttendanceEntry& e) {
-            return matched < entries.size() && entries.at(matched++) == e;
-        });
-        return allMatch && matched == entries.size();
-    };
+const QString* AttendanceByDay::dayOf(const Homework& homework, std::optional<QString>& made) {
     // The due day read where it lies: the board's threads ask about the same items side by side, and a copy
     // of the text counts its users up and down on memory they all share.
     if (homework.due)
-        return sameOn(*homework.due);
-    const std::optional<QString> made = homeworkYmd(homework);
-    return made ? sameOn(*made) : entries.isEmpty();
+        return &*homework.due;
+    made = homeworkYmd(homework);
+    return made ? &*made : nullptr;
+}
+
+QList<AttendanceEntry> AttendanceByDay::of(const Homework& homework) const {
+    std::optional<QString> made;
+    const QString* day = dayOf(homework, made);
+    return day ? on(*day) : QList<AttendanceEntry>();
+}
+
+bool AttendanceByDay::sameAsOf(const Homework& homework, const QList<AttendanceEntry>& entries) const {
+    std::optional<QString> made;
+    const QString* day = dayOf(homework, made);
+    if (!day)
+        return entries.isEmpty();
+    qsizetype matched = 0;
+    qsizetype most = 0;
+    const bool allMatch = eachOn(
+        *day, most, [&](const AttendanceEntry& e) { return matched < entries.size() && entries.at(matched++) == e; });
+    return allMatch && matched == entries.size();
 }
 
 } // namespace veltro

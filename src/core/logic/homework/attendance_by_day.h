@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ private:
     // Calls `take` with each entry covering the day, in the list's order, until it returns false; false then.
     // `most` is set first to how many there can be, or 0 when that is not known ahead.
     template <class Take> bool eachOn(const QString& ymd, qsizetype& most, Take take) const;
+    // The item's day (`homeworkYmd`): its due day where it lies, else the day it was made, kept in `made`;
+    // null for an item without either.
+    static const QString* dayOf(const Homework& homework, std::optional<QString>& made);
 
     QList<AttendanceEntry> m_entries;
     // (day number, position in m_entries) for every day an entry covers, in order: one search finds a day's
