@@ -4,11 +4,54 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace veltro::test {
+
+std::unique_ptr<BoardWindow> showBoard(QSize size, const AppStores& stores, BoardController::Services services) {
+    auto window = std::make_unique<BoardWindow>(stores, nullptr);
+    window->resize(size);
+    window->show();
+    auto* board = new VeltroApp(stores, std::move(services), window.get());
+    window->setContent(board);
+    window->layout()->activate();
+    board->show();
+    return window;
+}
+
+VeltroApp& boardIn(const BoardWindow& window) {
+    return *window.findChild<VeltroApp*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+AppConfig withReadingLogs(AppConfig config, int count) {
+    config.students = {u"1 가온"_s, u"2 나래"_s};
+    for (int i = 0; i < count; ++i) {
+        Homework h;
+        h.id = u"h%1"_s.arg(i);
+        h.text = u"독서록 %1"_s.arg(i);
+        h.due = u"202410%1"_s.arg(10 + i % 18);
+        config.homework.append(h);
+    }
+    return config;
+}
+
+QString weekCardShortfall(const MonthEventsCard& card) {
+    qsizetype made = 0;
+    for (const WeekEventsRow& row : card.rows())
+        made += card.rowWidget(row.identity()) != nullptr;
+    const QScrollBar* bar = card.findChild<QScrollArea*>()->verticalScrollBar();
+    if (made == card.rows().size() || (made < 100 && bar->maximum() > bar->pageStep()))
+        return {};
+    return u"%1 of %2 rows, scrolling %3 with a page of %4"_s.arg(made)
+        .arg(card.rows().size())
+        .arg(bar->maximum())
+        .arg(bar->pageStep());
+}
 
 BoardOnDisk::BoardOnDisk(const QDateTime& at, const std::function<AppConfig(AppConfig)>& setUp, QSize size)
     : clock(at) {
@@ -20,16 +63,14 @@ BoardOnDisk::BoardOnDisk(const QDateTime& at, const std::function<AppConfig(AppC
         file.close();
     }
     store.load();
-    m_root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr},
-                                         BoardController::Services{&clock, &timers, {}, {}});
-    m_root->resize(size);
-    m_root->show();
-    QApplication::setActiveWindow(m_root.get()); // so fields can take the keyboard focus
+    m_window = showBoard(size, AppStores{&store, nullptr, nullptr, &data, nullptr},
+                         BoardController::Services{&clock, &timers, {}, {}});
+    QApplication::setActiveWindow(m_window.get()); // so fields can take the keyboard focus
     settle();
 }
 
 BoardOnDisk::~BoardOnDisk() {
-    m_root.reset();
+    m_window.reset();
     (void)QTest::qWaitFor([this] { return !store.isSaving(); });
 }
 
@@ -39,7 +80,7 @@ void BoardOnDisk::settle() {
 }
 
 QWidget* BoardOnDisk::find(const QString& key, const QWidget* in) const {
-    const QWidget* root = in ? in : m_root.get();
+    const QWidget* root = in ? in : m_window.get();
     for (QWidget* widget : root->findChildren<QWidget*>(key)) {
         if (widget->isVisible())
             return widget;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/board/board_page.h"
+#include "app/board_window.h"
 #include "app/veltro_app.h"
 #include "core/data/board_data_store.h"
 #include "core/store/config_store.h"
+#include "features/homework/month_events_card.h"
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/temp_app_folder.h"
@@ -14,6 +16,20 @@
 #include <memory>
 
 namespace veltro::test {
+
+// Puts the board on the screen as the program does: the window has its size and shows first, then the
+// board is built inside it. A board built before its window has a size can keep a layout made for no size
+// at all (the week card's first row alone) until something lays it out again, and a test would read that.
+[[nodiscard]] std::unique_ptr<BoardWindow> showBoard(QSize size, const AppStores& stores,
+                                                     BoardController::Services services);
+// The board inside a window showBoard made.
+[[nodiscard]] VeltroApp& boardIn(const BoardWindow& window);
+
+// Two students and `count` reading logs, due on days of October 2024 in turn (overdue by the tests' days).
+[[nodiscard]] AppConfig withReadingLogs(AppConfig config, int count);
+// "" when the week card has made every row, or (for a long list) enough rows to fill its view and scroll;
+// otherwise what it made, for the failure message.
+[[nodiscard]] QString weekCardShortfall(const MonthEventsCard& card);
 
 // The whole board over a class file in a private application folder, on a fake clock, with no sound
 // and no fetching: for tests that drive a screen through the board and read back what config.json holds.
@@ -26,9 +42,9 @@ public:
     BoardOnDisk(const BoardOnDisk&) = delete;
     BoardOnDisk& operator=(const BoardOnDisk&) = delete;
 
-    [[nodiscard]] BoardPage& page() const { return *m_root->page(); }
+    [[nodiscard]] BoardPage& page() const { return *boardIn(*m_window).page(); }
     [[nodiscard]] BoardController& board() const { return page().controller(); }
-    [[nodiscard]] QWidget* window() const { return m_root.get(); }
+    [[nodiscard]] QWidget* window() const { return m_window.get(); }
 
     // The store's notices reach the page through one zero-delay rebuild.
     void settle();
@@ -52,7 +68,7 @@ public:
     BoardDataStore data{clock};
 
 private:
-    std::unique_ptr<VeltroApp> m_root;
+    std::unique_ptr<BoardWindow> m_window;
 };
 
 } // namespace veltro::test

@@ -16,6 +16,7 @@
 #include "support/fixtures.h"
 #include "support/http_test_server.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_board.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
@@ -74,7 +75,8 @@ struct Day {
     BoardDataStore data{clock};
     QStringList sounds;   // "09:00:00 klass 1교시, 국어 시작합니다"
     QStringList overlays; // "09:40:01 focus" at each change of the overlay
-    std::unique_ptr<VeltroApp> root;
+    std::unique_ptr<BoardWindow> window;
+    VeltroApp* root = nullptr;
 
     explicit Day(const QDateTime& at, const QString& palette = u"mint"_s) : clock(at) {
         server.setDefaultAnswer(hubPath(u"mealServiceDietInfo"_s),
@@ -111,10 +113,9 @@ struct Day {
             sounds << stamp() + u' ' + chimeKindName(kind) + u' ' + text + (speak ? u" (spoken)"_s : QString());
         };
         services.sync = BoardSync::stores(AppStores{&store, nullptr, nullptr, &data, nullptr}, server.baseUrl());
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr}, services);
-        root->resize(1920, 1080);
-        root->show();
-        QObject::connect(&board(), &BoardController::viewChanged, root.get(), [this] {
+        window = test::showBoard({1920, 1080}, AppStores{&store, nullptr, nullptr, &data, nullptr}, services);
+        root = &test::boardIn(*window);
+        QObject::connect(&board(), &BoardController::viewChanged, root, [this] {
             const QString key = overlayKey(board().view().overlay);
             if (overlays.isEmpty() ? key != u"none"_s : !overlays.last().endsWith(u' ' + key))
                 overlays << stamp() + u' ' + key;
@@ -550,13 +551,13 @@ private Q_SLOTS:
                     day.settle();
                     const QString name = u"day-%1-%2-%3"_s.arg(palette, date == kTuesday ? u"school"_s : u"holiday"_s,
                                                                t.toString(u"HHmm"_s));
-                    QVERIFY(!test::saveScreenshot(*day.root, {1920, 1080}, name).isEmpty());
+                    QVERIFY(!test::saveScreenshot(*day.window, {1920, 1080}, name).isEmpty());
                     if (t == QTime(10, 15))
-                        QVERIFY(!test::saveScreenshot(*day.root, {1024, 640}, name + u"-1024"_s).isEmpty());
+                        QVERIFY(!test::saveScreenshot(*day.window, {1024, 640}, name + u"-1024"_s).isEmpty());
                     if (date == kTuesday && (t == QTime(10, 15) || t == QTime(16, 0))) {
                         QVERIFY(day.openFocus());
-                        QVERIFY(!test::saveScreenshot(*day.root, {1920, 1080}, name + u"-focus"_s).isEmpty());
-                        QVERIFY(!test::saveScreenshot(*day.root, {1024, 640}, name + u"-focus-1024"_s).isEmpty());
+                        QVERIFY(!test::saveScreenshot(*day.window, {1920, 1080}, name + u"-focus"_s).isEmpty());
+                        QVERIFY(!test::saveScreenshot(*day.window, {1024, 640}, name + u"-focus-1024"_s).isEmpty());
                         day.board().closeOverlay();
                         day.settle();
                     }

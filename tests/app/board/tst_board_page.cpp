@@ -25,6 +25,7 @@
 #include "support/fixtures.h"
 #include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_board.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
@@ -113,17 +114,17 @@ struct Board {
     test::FakeTimers timers{&clock};
     ConfigStore store{nullptr, clock};
     BoardDataStore data{clock};
-    std::unique_ptr<VeltroApp> root;
+    std::unique_ptr<BoardWindow> window;
+    VeltroApp* root = nullptr;
 
     explicit Board(const std::function<AppConfig(AppConfig)>& setUp = {}, std::optional<QDateTime> at = {}) {
         if (at)
             clock.set(*at);
         if (setUp)
             store.update([&](const AppConfig& c) -> std::optional<AppConfig> { return setUp(c); });
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, &data, nullptr},
-                                           BoardController::Services{&clock, &timers, {}, {}});
-        root->resize(1920, 1080);
-        root->show();
+        window = test::showBoard({1920, 1080}, AppStores{&store, nullptr, nullptr, &data, nullptr},
+                                 BoardController::Services{&clock, &timers, {}, {}});
+        root = &test::boardIn(*window);
     }
 
     [[nodiscard]] BoardPage& page() const { return *root->page(); }
@@ -302,7 +303,7 @@ private Q_SLOTS:
                                        b.named<PillButton>(u"tools-button"_s), b.named<PillButton>(u"layout-button"_s),
                                        b.named<PillButton>(u"settings-button"_s)};
         const auto compact = [&](QSize size) {
-            (void)test::renderWidget(*b.root, size);
+            (void)test::renderWidget(*b.window, size);
             QStringList looks;
             for (PillButton* pill : pills)
                 looks << (pill->isCompact() ? u"icon"_s : u"label"_s);
@@ -454,30 +455,15 @@ private Q_SLOTS:
             [&](AppConfig c) {
                 if (busy)
                     return parseStoredConfig(test::readFixture(u"class_busy.json"_s));
-                c.students = {u"1 가온"_s, u"2 나래"_s};
-                for (int i = 0; i < items; ++i) {
-                    Homework h;
-                    h.id = u"h%1"_s.arg(i);
-                    h.text = u"독서록 %1"_s.arg(i);
-                    h.due = u"202410%1"_s.arg(10 + i % 18);
-                    c.homework.append(h);
-                }
-                return c;
+                return test::withReadingLogs(c, items);
             },
             at);
         const auto* card = b.named<MonthEventsCard>(u"events-card"_s);
         QVERIFY(card);
         for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-            (void)test::renderWidget(*b.root, size);
-            qsizetype made = 0;
-            for (const WeekEventsRow& row : card->rows())
-                made += card->rowWidget(row.identity()) != nullptr;
-            const QScrollBar* bar = card->findChild<QScrollArea*>()->verticalScrollBar();
-            QVERIFY2(made == card->rows().size() || (made < 100 && bar->maximum() > bar->pageStep()),
-                     qPrintable(u"%1 of %2 rows, scrolling %3 with a page of %4"_s.arg(made)
-                                    .arg(card->rows().size())
-                                    .arg(bar->maximum())
-                                    .arg(bar->pageStep())));
+            (void)test::renderWidget(*b.window, size);
+            const QString shortfall = test::weekCardShortfall(*card);
+            QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
         }
     }
 
@@ -757,9 +743,9 @@ private Q_SLOTS:
             for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
                 const QString name = u"board-%1-%2x%3"_s.arg(palette).arg(size.width()).arg(size.height());
                 b.board().setEditing(false);
-                QVERIFY(!test::saveScreenshot(*b.root, size, name).isEmpty());
+                QVERIFY(!test::saveScreenshot(*b.window, size, name).isEmpty());
                 b.board().setEditing(true);
-                QVERIFY(!test::saveScreenshot(*b.root, size, name + u"-edit"_s).isEmpty());
+                QVERIFY(!test::saveScreenshot(*b.window, size, name + u"-edit"_s).isEmpty());
             }
         }
     }
