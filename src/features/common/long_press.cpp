@@ -1,5 +1,6 @@
 #include "features/common/long_press.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -21,6 +22,16 @@ std::optional<QPoint> globalPointOf(QEvent* event) {
     if (auto* mouse = dynamic_cast<QMouseEvent*>(event))
         return mouse->globalPosition().toPoint();
     return std::nullopt;
+}
+
+// The filter a widget carries for a long press of its own, when it is switched on.
+const LongPressFilter* ownFilterOf(const QWidget* widget) {
+    for (const QObject* child : widget->children()) {
+        const auto* filter = qobject_cast<const LongPressFilter*>(child);
+        if (filter && filter->target() == widget && filter->isEnabled())
+            return filter;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -54,12 +65,31 @@ void LongPressFilter::setEnabled(bool enabled) {
     if (!enabled) {
         stopTimer();
         m_pressed = false;
+        m_down = false;
     }
 }
 
 bool LongPressFilter::inside(QObject* object) const {
     auto* widget = qobject_cast<QWidget*>(object);
     return widget && (widget == m_target || m_target->isAncestorOf(widget));
+}
+
+bool LongPressFilter::takenInside(QObject* pressed) const {
+    for (auto* widget = qobject_cast<QWidget*>(pressed); widget && widget != m_target;
+         widget = widget->parentWidget()) {
+        if (ownFilterOf(widget))
+            return true;
+    }
+    return false;
+}
+
+bool LongPressFilter::takenElsewhere() const {
+    // While a menu or a dialog is up, presses outside it never reach the target: one that came up
+    // during the hold was opened by the press.
+    const QWidget* window = m_target->window();
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (popup && popup != window) || (modal && modal != window);
 }
 
 bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -80,14 +110,22 @@ bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
         if (!at ||
             (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton))
             return false;
+        // A press the widget under the pointer leaves goes on to its parents: the same press, seen again.
+        const quint64 stamp = static_cast<QInputEvent*>(event)->timestamp();
+        if (m_down && stamp == m_pressStamp && *at == m_pressGlobal)
+            return false;
         m_pressGlobal = *at;
-        m_pressed = true;
+        m_pressStamp = stamp;
+        m_down = true;
         m_swallowRelease = false;
         stopTimer();
-        m_timer = m_timers.start(kHoldMs, [this] {
-            m_timer.reset();
-            fire();
-        });
+        m_pressed = !takenInside(watched);
+        if (m_pressed) {
+            m_timer = m_timers.start(kHoldMs, [this] {
+                m_timer.reset();
+                fire();
+            });
+        }
         return false;
     }
     case QEvent::MouseMove:
@@ -104,6 +142,7 @@ bool LongPressFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchEnd:
         stopTimer();
         m_pressed = false;
+        m_down = false;
         if (m_swallowRelease && inside(watched)) {
             m_swallowRelease = false;
             return true;
@@ -118,6 +157,8 @@ void LongPressFilter::fire() {
     if (!m_pressed)
         return;
     m_pressed = false;
+    if (takenElsewhere())
+        return;
     m_swallowRelease = true;
     if (m_onLongPress)
         m_onLongPress(m_target->mapFromGlobal(m_pressGlobal));

@@ -174,7 +174,7 @@ protected:
         QWidget::resizeEvent(event);
         placeMark();
     }
-    // A long press is the rows' filter's; a release after one never arrives here.
+    // A long press is the row's filter's; a release after one never arrives here.
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
             m_pressAt = event->position();
@@ -228,8 +228,8 @@ QString TodayTimetable::dayTitle(const QString& shownYmd, const QString& todayYm
 }
 
 TodayTimetable::TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_editing(new DaySlotEditing(this)), m_header(new QWidget),
-      m_title(new TitleArea([this] {
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_timers(timers), m_editing(new DaySlotEditing(this)),
+      m_header(new QWidget), m_title(new TitleArea([this] {
           if (m_callbacks.onToday) {
               m_callbacks.onToday();
           }
@@ -292,17 +292,6 @@ TodayTimetable::TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* par
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     m_scroll->setWidget(m_rows);
-    new LongPressFilter(
-        m_rows,
-        [this](QPoint at) {
-            for (const PeriodRow* row : std::as_const(m_periodRows)) {
-                if (row->geometry().contains(at)) {
-                    m_editing->editPeriod(row->look().period);
-                    return;
-                }
-            }
-        },
-        timers);
     m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
@@ -366,6 +355,8 @@ void TodayTimetable::rebuildRows() {
             }
         });
         row->setParent(m_rows);
+        new LongPressFilter(
+            row, [this, row](QPoint) { m_editing->editPeriod(row->look().period); }, m_timers);
         row->show();
         m_periodRows << row;
     }

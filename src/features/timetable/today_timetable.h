@@ -53,7 +53,7 @@ public:
     // "시간표 (화)", "내일 (수)", "어제 (월)" or the day's date label.
     [[nodiscard]] static QString dayTitle(const QString& shownYmd, const QString& todayYmd);
 
-    // A long press on a row is timed on `timers`.
+    // A long press on a row is timed on `timers`; one elsewhere on the card is not the card's.
     TodayTimetable(Callbacks callbacks, Timers& timers, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
@@ -83,6 +83,7 @@ private:
     void refreshHeader();
 
     Callbacks m_callbacks;
+    Timers& m_timers;
     Inputs m_inputs;
     DaySlotEditing* m_editing;
     QWidget* m_header;

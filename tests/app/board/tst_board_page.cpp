@@ -18,6 +18,7 @@
 #include "features/homework/month_events_card.h"
 #include "features/attendance/attendance_card.h"
 #include "features/common/bottom_message.h"
+#include "features/common/long_press.h"
 #include "features/roles/role_drawer.h"
 #include "features/roles/roles_tool.h"
 #include "support/fake_clock.h"
@@ -374,6 +375,35 @@ private Q_SLOTS:
         // The empty area lies under the cards: press where no card is.
         b.click(widget, target == u"board-empty-area"_s ? QPoint(widget->width() - 4, widget->height() - 4) : QPoint());
         QCOMPARE(b.board().view().editing, stillEditing);
+    }
+
+    // A long press belongs to what takes it: on a period the subject question opens and the cards stay put,
+    // even after the question closes; where nothing on a card takes it, the layout editing starts.
+    void aLongPressGoesToWhatTakesIt() {
+        Board b;
+        const auto holdOn = [&b](QWidget* area, QPoint at) {
+            QWidget* under = area->childAt(at) ? area->childAt(at) : area;
+            const QPoint local = under->mapFrom(area, at);
+            QTest::mousePress(under, Qt::LeftButton, {}, local);
+            b.timers.advance(LongPressFilter::kHoldMs);
+            QTest::mouseRelease(under, Qt::LeftButton, {}, local);
+            b.settle();
+        };
+        QWidget* period = b.named(u"today-period-2"_s);
+        QVERIFY(period && period->isVisible());
+        holdOn(period, period->rect().center());
+        auto* dialog = b.named<QDialog>(u"slot-dialog"_s);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!b.board().view().editing);
+        dialog->reject();
+        b.settle();
+        QVERIFY(!b.board().view().editing);
+        QCOMPARE(static_cast<PillButton*>(b.named(u"layout-button"_s))->label(), u"배치"_s);
+
+        QWidget* card = b.named(u"today-timetable"_s);
+        holdOn(card, QPoint(card->width() / 2, card->height() - 3));
+        QVERIFY(b.board().view().editing);
+        QCOMPARE(b.page().message()->text(), u"카드 배치 편집을 시작했어요."_s);
     }
 
     void tapsInADialogKeepEditing() {

@@ -3,9 +3,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace veltro {
 
@@ -87,6 +91,56 @@ private Q_SLOTS:
         pad.timers.advance(LongPressFilter::kHoldMs);
         QCOMPARE(pad.fired.size(), 1);
         QTest::touchEvent(&pad.root, screen).release(0, pad.button->mapTo(&pad.root, kAt));
+    }
+
+    // Inside a watched area, a control with a long press of its own takes it for itself, and so does one that
+    // opens a menu on the press; the area's long press fires only where nothing takes it, and again on
+    // the control once its own long press is switched off.
+    void aLongPressBelongsToTheControlThatTakesIt_data() {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("ownOn");
+        QTest::addColumn<int>("areaFired");
+        QTest::addColumn<int>("ownFired");
+        QTest::newRow("the control") << u"own"_s << true << 0 << 1;
+        QTest::newRow("a label on the control") << u"label"_s << true << 0 << 1;
+        QTest::newRow("the free area") << u"free"_s << true << 1 << 0;
+        QTest::newRow("the control, its long press off") << u"own"_s << false << 1 << 0;
+        QTest::newRow("a control that opens a menu") << u"menu"_s << true << 0 << 0;
+    }
+    void aLongPressBelongsToTheControlThatTakesIt() {
+        QFETCH(QString, pressed);
+        QFETCH(bool, ownOn);
+        QFETCH(int, areaFired);
+        QFETCH(int, ownFired);
+        Pad pad;
+        auto* own = new QWidget(&pad.root);
+        own->setGeometry(0, 160, 150, 40);
+        auto* label = new QLabel(QStringLiteral("교시"), own);
+        label->setGeometry(10, 5, 60, 30);
+        int ownCalls = 0;
+        auto* ownFilter = new LongPressFilter(
+            own, [&ownCalls](QPoint) { ++ownCalls; }, pad.timers);
+        ownFilter->setEnabled(ownOn);
+        QMenu menu;
+        menu.addAction(QStringLiteral("고르기"));
+        auto* opener = new QPushButton(QStringLiteral("메뉴"), &pad.root);
+        opener->setGeometry(160, 160, 100, 40);
+        QObject::connect(opener, &QPushButton::pressed, &menu,
+                         [&menu, opener] { menu.popup(opener->mapToGlobal(QPoint())); });
+        own->show();
+        opener->show();
+
+        QWidget* target = pressed == u"own"_s     ? own
+                          : pressed == u"label"_s ? label
+                          : pressed == u"menu"_s  ? opener
+                                                  : &pad.root;
+        const QPoint at = pressed == u"free"_s ? QPoint(280, 10) : QPoint(5, 5);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        pad.timers.advance(LongPressFilter::kHoldMs);
+        QCOMPARE(pad.fired.size(), areaFired);
+        QCOMPARE(ownCalls, ownFired);
+        menu.close();
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     }
 
     void aDisabledFilterWaitsForNothing() {
