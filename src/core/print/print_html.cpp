@@ -62,6 +62,16 @@ bool isOwnFolder(const QFileInfo& info) {
 #endif
 }
 
+// A path in `dir` that nothing holds yet: the stem, else the stem with "-2", "-3" and so on. Two pages
+// printed under one title (two pupils' records in the same second) each keep their own file, so the
+// browser opening the first never shows the second.
+QString freePagePath(const QDir& dir, const QString& stem) {
+    QString path = dir.filePath(stem + u".html"_s);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(stem + u'-' + QString::number(n) + u".html"_s);
+    return path;
+}
+
 } // namespace
 
 PageLauncher& pageLauncher() {
@@ -123,11 +133,11 @@ Result<QString> printHtml(const QString& html, const QString& title, const Clock
     const QDir dir(folder.value());
     const QByteArray bytes = html.toUtf8();
 
-    QString path = dir.filePath(pageFileTitle(title) + u".html"_s);
+    QString path = freePagePath(dir, pageFileTitle(title));
     if (!writeFileAtomically(path, bytes, writer)) {
-        // Some names (CON, a folder of that name, a name too long for the disk) are refused;
-        // the sheet still prints under a name of its time.
-        path = dir.filePath(u"인쇄-"_s + clock.now().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".html"_s);
+        // Some names (CON, a name too long for the disk) are refused; the sheet still prints under a
+        // name of its time.
+        path = freePagePath(dir, u"인쇄-"_s + clock.now().toString(u"yyyyMMdd-HHmmss-zzz"_s));
         if (!writeFileAtomically(path, bytes, writer))
             return Result<QString>::failure(
                 u"인쇄할 종이를 임시 폴더에 쓰지 못했습니다. 디스크에 빈 자리가 있는지 확인해 주세요."_s);

@@ -41,8 +41,9 @@ inline constexpr qint64 kPrintPageLifeMs = 10 * 60 * 1000;
 void removeOldPrintPages(const Clock& clock);
 
 // Writes the page and asks the launcher to open it. The result is the written file's path, or the
-// Korean sentence to show the teacher. A name the file system refuses is replaced by a time-stamped
-// one before giving up.
+// Korean sentence to show the teacher. Every page gets a file of its own: a title whose file is still
+// there gets "-2", "-3" and so on. A name the file system refuses is replaced by a time-stamped one
+// before giving up.
 [[nodiscard]] Result<QString> printHtml(const QString& html, const QString& title, const Clock& clock,
                                         const FileWriter& writer = FileWriter::disk());
 

@@ -88,30 +88,47 @@ private Q_SLOTS:
         QCOMPARE(launcher.opened, QStringList{printed.value()});
     }
 
-    void printingTheSameTitleAgainReplacesThePage() {
+    // Two pupils' records printed within one second carry the same time-stamped title; each page still
+    // gets a file of its own, so each browser tab shows its own pupil. A sheet printed again does too.
+    void everyPrintedPageGetsAFileOfItsOwn() {
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
-        const Result<QString> first = printHtml(u"first, and longer"_s, u"명단"_s, Clock::system());
-        const Result<QString> second = printHtml(u"second"_s, u"명단"_s, Clock::system());
-        QVERIFY(first.ok() && second.ok());
-        QCOMPARE(second.value(), first.value());
-        QCOMPARE(test::readFile(second.value()), QByteArray("second"));
-        QCOMPARE(launcher.opened.size(), 2);
+        test::FakeClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 15, 0, 250)));
+        const QString title = u"기록-"_s + clock.now().toString(u"yyyyMMdd-HHmmss"_s);
+        const Result<QString> first = printHtml(u"김민준의 기록, 조금 더 긴 쪽"_s, title, clock);
+        clock.set(clock.now().addMSecs(500));
+        const Result<QString> second = printHtml(u"이서연의 기록"_s, title, clock);
+        const Result<QString> third = printHtml(u"이서연의 기록, 다시"_s, title, clock);
+        QVERIFY(first.ok() && second.ok() && third.ok());
+        QCOMPARE(QFileInfo(first.value()).fileName(), u"기록-20250312-101500.html"_s);
+        QCOMPARE(QFileInfo(second.value()).fileName(), u"기록-20250312-101500-2.html"_s);
+        QCOMPARE(QFileInfo(third.value()).fileName(), u"기록-20250312-101500-3.html"_s);
+        QCOMPARE(test::readFile(first.value()), u"김민준의 기록, 조금 더 긴 쪽"_s.toUtf8());
+        QCOMPARE(test::readFile(second.value()), u"이서연의 기록"_s.toUtf8());
+        QCOMPARE(test::readFile(third.value()), u"이서연의 기록, 다시"_s.toUtf8());
+        QCOMPARE(launcher.opened, (QStringList{first.value(), second.value(), third.value()}));
     }
 
-    void aRefusedNameFallsBackToATimeStampedOne() {
+    // Something else standing under the sheet's name (a folder here) is left alone: the page takes the
+    // next name. A name the disk refuses falls back to one of the time.
+    void aNameInUseOrRefusedGivesAnotherOne() {
         test::TempAppFolder folder;
         test::RecordingPageLauncher launcher;
         const Result<QString> dir = printFolder();
         QVERIFY(dir.ok());
-        // A folder already standing where the page should go makes the name unusable.
         QVERIFY(QDir(dir.value()).mkdir(u"명단.html"_s));
         test::FakeClock clock(QDateTime(QDate(2026, 3, 20), QTime(9, 5, 7, 42)));
-        const Result<QString> printed = printHtml(u"page"_s, u"명단"_s, clock);
+        const Result<QString> beside = printHtml(u"page"_s, u"명단"_s, clock);
+        QVERIFY2(beside.ok(), qPrintable(beside.error()));
+        QCOMPARE(QFileInfo(beside.value()).fileName(), u"명단-2.html"_s);
+        QVERIFY(QFileInfo(QDir(dir.value()).filePath(u"명단.html"_s)).isDir());
+
+        const test::FailingDisk refusesOnce(u".html"_s, 0, ENAMETOOLONG, 1);
+        const Result<QString> printed = printHtml(u"page"_s, u"자리표"_s, clock, refusesOnce);
         QVERIFY2(printed.ok(), qPrintable(printed.error()));
         QCOMPARE(QFileInfo(printed.value()).fileName(), u"인쇄-20260320-090507-042.html"_s);
         QCOMPARE(test::readFile(printed.value()), QByteArray("page"));
-        QCOMPARE(launcher.opened, QStringList{printed.value()});
+        QCOMPARE(launcher.opened, (QStringList{beside.value(), printed.value()}));
     }
 
     void aPageThatCannotBeWrittenIsReportedInKorean() {
