@@ -144,9 +144,8 @@ private:
     void readDone(const Result<BackupBundleContents>& contents) {
         if (!contents)
             return fail(contents.error());
-        if (const QString why = whyNotBoardConfig(contents->configText); !why.isEmpty())
-            return fail(why);
         try {
+            // The same check as the restore dialog's summary: a text refused here is not summarised there.
             m_document = parseStoredConfig(contents->configText);
         } catch (const FormatError& error) {
             return fail(error.message());

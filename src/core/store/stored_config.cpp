@@ -78,15 +78,27 @@ AppConfig parseConfigText(const QByteArray& text) {
     return readDocument(documentOf(top));
 }
 
-StoredDocument readStoredDocument(const QByteArray& text) {
+namespace {
+
+// The one check a stored config passes before it may replace the class: JSON, the shape of this program's
+// document, and a document that reads. Gives the decoded text; a refusal throws FormatError with the reason.
+Json acceptedText(const QByteArray& text, AppConfig& config) {
     Result<Json> parsed = json::parse(text);
     if (!parsed.ok())
         throw FormatError(kNotReadable);
     Json top = std::move(parsed).value();
     if (const QString why = whyNotDecoded(top); !why.isEmpty())
         throw FormatError(why);
+    config = readDocument(documentOf(top));
+    return top;
+}
+
+} // namespace
+
+StoredDocument readStoredDocument(const QByteArray& text) {
+    AppConfig config;
+    Json top = acceptedText(text, config);
     Json* inner = top.is_object() && top.contains("config") && top["config"].is_object() ? &top["config"] : &top;
-    AppConfig config = readDocument(*inner);
     return StoredDocument{std::move(config), std::move(*inner)};
 }
 
@@ -96,11 +108,8 @@ AppConfig parseStoredConfig(const QByteArray& text) {
 
 namespace {
 
-std::optional<QString> summarise(const QByteArray& text) {
-    const Result<Json> parsed = json::parse(text);
-    if (!parsed.ok() || !parsed->is_object())
-        return std::nullopt;
-    const Json& document = documentOf(*parsed);
+std::optional<QString> summarise(const Json& top) {
+    const Json& document = documentOf(top);
     QStringList parts;
 
     if (const Json* school = json::member(document, "school"); school && school->is_object()) {
@@ -129,7 +138,7 @@ std::optional<QString> summarise(const QByteArray& text) {
     parts.append(u"숙제 "_s + QString::number(counts[1]) + u'개');
     parts.append(u"기록 "_s + QString::number(counts[2]) + u'개');
 
-    if (const Json* at = json::member(*parsed, "updatedAt"); at && at->is_number()) {
+    if (const Json* at = json::member(top, "updatedAt"); at && at->is_number()) {
         const QDate day = QDateTime::fromMSecsSinceEpoch(json::toInt(*at, "updatedAt")).date();
         parts.append(QString::number(day.year()) + u". "_s + QString::number(day.month()) + u". "_s +
                      QString::number(day.day()) + u".에 담김"_s);
@@ -141,7 +150,9 @@ std::optional<QString> summarise(const QByteArray& text) {
 
 std::optional<QString> backupSummary(const QByteArray& text) {
     try {
-        return summarise(text);
+        // Only a text the restore would take is summarised: anything else is no class to describe.
+        AppConfig config;
+        return summarise(acceptedText(text, config));
     } catch (const std::exception&) {
         // Whatever the file holds, the dialog simply shows no summary.
         return std::nullopt;

@@ -37,7 +37,7 @@ struct StoredDocument {
 [[nodiscard]] StoredDocument readStoredDocument(const QByteArray& text);
 
 // One line about a stored config for the restore dialog ("…초등학교 3학년 1반 · 명단 25명 · …"),
-// nothing when the text cannot be summarised.
+// nothing when the restore would refuse the text (the check of readStoredDocument).
 [[nodiscard]] std::optional<QString> backupSummary(const QByteArray& text);
 
 } // namespace veltro

@@ -60,14 +60,20 @@ private Q_SLOTS:
     void summaryDescribesABackup_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("full") << QByteArray("{\"config\":{\"school\":{\"schoolName\":\"한빛초등학교\"},\"grade\":3,"
-                                            "\"classNo\":\"1\",\"students\":[\"a\",\"b\"],\"notes\":[{}]},"
+        QTest::newRow("full") << QByteArray("{\"config\":{\"school\":{\"schoolName\":\"한빛초등학교\"},\"schedule\":{},"
+                                            "\"grade\":3,\"classNo\":\"1\",\"students\":[\"a\",\"b\"],\"notes\":[{}]},"
                                             "\"updatedAt\":1741651200000}")
                               << u"한빛초등학교 3학년 1반 · 명단 2명 · 숙제 0개 · 기록 1개 · 2025. 3. 11.에 담김"_s;
-        QTest::newRow("no school") << QByteArray("{\"homework\":[1,2,3]}") << u"명단 0명 · 숙제 3개 · 기록 0개"_s;
-        QTest::newRow("old name key, unknown grade") << QByteArray("{\"school\":{\"name\":\"가람초\"}}")
+        QTest::newRow("bare document, no school name")
+            << QByteArray("{\"school\":{},\"schedule\":{},\"homework\":[{},{},{}]}")
+            << u"명단 0명 · 숙제 3개 · 기록 0개"_s;
+        QTest::newRow("old name key, unknown grade") << QByteArray("{\"school\":{\"name\":\"가람초\"},\"schedule\":{}}")
                                                      << u"가람초 ?학년 ?반 · 명단 0명 · 숙제 0개 · 기록 0개"_s;
-        QTest::newRow("students not a list") << QByteArray("{\"students\":3}") << QString();
+        // What the restore refuses is no class to describe.
+        QTest::newRow("JSON of something else") << QByteArray("{\"hello\":1}") << QString();
+        QTest::newRow("lists but no class settings") << QByteArray("{\"homework\":[1,2,3]}") << QString();
+        QTest::newRow("students not a list")
+            << QByteArray("{\"school\":{},\"schedule\":{},\"students\":3}") << QString();
         QTest::newRow("not an object") << QByteArray("[]") << QString();
     }
     void summaryDescribesABackup() {

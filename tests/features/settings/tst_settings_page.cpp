@@ -1327,6 +1327,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("summarised");
         QTest::newRow("bundle with a wrong check sum") << u"badSum"_s << u"config.json"_s << false;
         QTest::newRow("text that is no class") << u"notConfig"_s << QString() << false;
+        QTest::newRow("JSON that is no class")
+            << u"otherJson"_s << u"이 앱에서 빼낸 설정 파일이 아닌 것 같아요"_s << false;
         QTest::newRow("file gone before the answer") << u"missing"_s << u"그 자리에 파일이 없어요"_s << true;
         QTest::newRow("pipe") << u"fifo"_s << u"읽을 수 없는 파일이에요"_s << false;
         QTest::newRow("folder that takes no copy") << u"readOnly"_s << u"설정 파일에 쓸 권한이 없어 담지 못했어요"_s
@@ -1358,6 +1360,8 @@ private Q_SLOTS:
             QCOMPARE(zip_close(zip), 0);
         } else if (kind == u"notConfig"_s) {
             QVERIFY(test::writeFile(path, "장보기: 우유, 달걀"));
+        } else if (kind == u"otherJson"_s) {
+            QVERIFY(test::writeFile(path, "{\"hello\":1}"));
         } else if (kind == u"fifo"_s) {
             path = room.folder.path() + u"/chosen/파이프.json"_s;
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
