@@ -31,6 +31,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +55,12 @@ bool soundFileMissing(const QString& path) {
     if (isNetworkPath(path))
         return false;
     return !QFileInfo::exists(path);
+}
+
+// The stored volume as the teacher reads it, "130%" for 1.3: a volume louder than the slider's end (kept
+// from an older file or set by hand) still says what plays.
+QString volumeText(double volume) {
+    return QString::number(std::round(volume * 100) + 0.0, 'f', 0) + u"%"_s; // + 0.0: never "-0%"
 }
 
 BoardLabel* noteLabel(const QString& text, QWidget* parent) {
@@ -236,11 +243,11 @@ QWidget* SoundSection::buildContent(const SoundConfig& sound) {
     volume->setRange(0, 100);
     volume->setValue(qRound(std::clamp(sound.volume, 0.0, 1.0) * 100));
     volumeRow->addWidget(volume, 1);
-    auto* percent = unitLabel(QString::number(qRound(std::clamp(sound.volume, 0.0, 1.0) * 100)) + u"%"_s, content);
+    auto* percent = unitLabel(volumeText(sound.volume), content);
     percent->setObjectName(u"sound-volume-text"_s);
     volumeRow->addWidget(percent);
     connect(volume, &QSlider::valueChanged, this, [this, percent](int value) {
-        percent->setText(QString::number(value) + u"%"_s);
+        percent->setText(volumeText(value / 100.0));
         patch([value](const SoundConfig& s) { return s.copyWith({.volume = value / 100.0}); });
     });
     connect(volume, &QSlider::sliderReleased, this, &SoundSection::redrawSoon);

@@ -395,6 +395,25 @@ class TestSettingsPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The slider holds 0 to 1; the text beside it says what is stored, even beyond the slider's end.
+    void volumeTextShowsTheStoredVolume_data() {
+        QTest::addColumn<QByteArray>("volume");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("slider");
+        QTest::newRow("half") << QByteArray("0.5") << u"50%"_s << 50;
+        QTest::newRow("rounded") << QByteArray("0.456") << u"46%"_s << 46;
+        QTest::newRow("silent") << QByteArray("0") << u"0%"_s << 0;
+        QTest::newRow("louder than the slider") << QByteArray("1.3") << u"130%"_s << 100;
+    }
+    void volumeTextShowsTheStoredVolume() {
+        QFETCH(QByteArray, volume);
+        QFETCH(QString, text);
+        QFETCH(int, slider);
+        SoundStage stage("{\"enabled\":true,\"volume\":" + volume + "}");
+        QCOMPARE(stage.text(u"sound-volume-text"_s), text);
+        QCOMPARE(stage.named<QSlider>(u"sound-volume"_s)->value(), slider);
+    }
+
     void soundMasterToneRowsAndQuiet() {
         SoundStage off("{\"enabled\":false}");
         QCOMPARE(off.named<SettingsTile>(u"sound-master"_s)->text(), u"소리 꺼짐"_s);
