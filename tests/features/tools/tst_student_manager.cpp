@@ -11,6 +11,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/fonts.h"
+#include "core/theme/touch.h"
 #include "features/tools/student_child_page.h"
 #include "features/common/screen_services.h"
 #include "features/tools/student_coupons_page.h"
@@ -997,6 +998,32 @@ private Q_SLOTS:
         launcher.succeeds = false;
         room.click(u"hw-print"_s);
         QVERIFY(!room.manager->message().isEmpty());
+    }
+
+    // Whatever the card's scale, what is tapped on it stays a finger's size.
+    void cardTargetsStayTouchable() {
+        QStringList lines;
+        for (int i = 1; i <= 45; ++i)
+            lines << QString::number(i) + u" 가나다라마바사아자"_s + QString::number(i % 10) + u" 여"_s;
+        Room room(classOf(lines));
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            room.settle(size);
+            room.settle(size);
+            for (const QString& part : {u"-m"_s, u"-f"_s, u"-remove"_s, u"-take"_s, u"-give"_s}) {
+                const QWidget* target = room.find(u"student-card-45"_s + part);
+                QVERIFY2(target, qPrintable(part));
+                QVERIFY2(target->width() >= kLeastTouch && target->height() >= kLeastTouch, qPrintable(part));
+                // Inside its card, clear of the other targets.
+                QVERIFY(target->parentWidget()->rect().contains(target->geometry()));
+            }
+            const QRect boy = room.find(u"student-card-45-m"_s)->geometry();
+            const QRect girl = room.find(u"student-card-45-f"_s)->geometry();
+            const QRect remove = room.find(u"student-card-45-remove"_s)->geometry();
+            QVERIFY(!boy.intersects(girl) && !girl.intersects(remove));
+            const QRect take = room.find(u"student-card-45-take"_s)->geometry();
+            QVERIFY(!take.intersects(room.find(u"student-card-45-give"_s)->geometry()));
+            QVERIFY(take.top() >= boy.bottom());
+        }
     }
 
     void cardGridFits() {
