@@ -5,6 +5,7 @@
 #include "platform/code_page.h"
 
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -234,6 +235,18 @@ RosterRead readRosterFile(const QString& path) {
     if (read.status != FileRead::Status::ok)
         return failure(kRosterFileUnreadable);
     return readRoster(path, read.bytes);
+}
+
+QFuture<RosterRead> readRosterForClass(const QString& path) {
+    return QtConcurrent::run([path] {
+        const RosterRead read = readRosterFile(path);
+        if (!read.isOk())
+            return read;
+        const TypedRoster typed = typedRoster(read.rows);
+        if (typed.refused())
+            return failure(*typed.refusal);
+        return fromRows(typed.lines);
+    });
 }
 
 std::optional<QString> decodeRosterBytes(QByteArrayView bytes) {

@@ -3,6 +3,7 @@
 #include "core/data/xlsx_reader.h"
 
 #include <QByteArrayView>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -42,6 +43,10 @@ struct RosterRead {
 // readRoster of a file on disk; a file that cannot be read, or is too large, gives the message of an
 // unreadable file.
 [[nodiscard]] RosterRead readRosterFile(const QString& path);
+
+// readRosterFile on a worker thread, its lines then made roster lines by the one rule for typed roster text
+// (`typedRoster`): the lines to store as they are, or the reason there are none (the class's bounds included).
+[[nodiscard]] QFuture<RosterRead> readRosterForClass(const QString& path);
 
 // The text of a CSV or text file: UTF-8 when it is valid UTF-8, else the system's code page, as
 // spreadsheet programs save "CSV" on Windows; nothing for a file with zero bytes (UTF-16, binary).

@@ -1,6 +1,9 @@
 #include "features/settings/setup_wizard.h"
 
+#include "core/actions/classroom_actions.h"
 #include "core/data/roster_import.h"
+#include "core/logic/calendar/time.h"
+#include "core/logic/classroom/roster.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
@@ -10,6 +13,7 @@
 #include "core/theme/soft_button.h"
 #include "features/common/file_chooser.h"
 #include "features/common/screen_services.h"
+#include "features/common/worker_answer.h"
 #include "features/settings/allergy_section.h"
 #include "features/settings/class_section.h"
 #include "features/settings/settings_section.h"
@@ -20,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -155,41 +158,34 @@ SetupRosterStep::SetupRosterStep(QWidget* parent) : QWidget(parent) {
     column->addWidget(new AllergySection(this));
 }
 
-QStringList SetupRosterStep::renumbered(const QStringList& lines) {
-    static const QRegularExpression leadingNumber(u"^\\s*\\d+\\s*"_s);
-    QStringList out;
-    for (const QString& line : lines) {
-        // A line that held only a number names nobody.
-        const QString name = QString(line).remove(leadingNumber).trimmed();
-        if (!name.isEmpty())
-            out.append(QString::number(out.size() + 1) + u' ' + name);
-    }
-    return out;
-}
-
 void SetupRosterStep::applyTyped() {
-    QStringList typed;
-    for (const QString& line : m_field->toPlainText().split(u'\n')) {
-        if (!line.trimmed().isEmpty())
-            typed.append(line);
-    }
-    apply(typed);
+    store(typedRoster(QStringView(m_field->toPlainText())));
 }
 
-void SetupRosterStep::apply(const QStringList& lines) {
-    const QStringList roster = renumbered(lines);
-    if (ConfigStore* store = ScreenServices::of(this).stores.config)
-        store->update([&roster](const AppConfig& c) { return c.copyWith({.students = roster}); });
-    m_field->setPlainText(roster.join(u'\n'));
-    setStatus(QString::number(roster.size()) + u"명을 넣었어요"_s);
+// Stored as the student manager stores a roster, so join days, completions and today's marks follow it.
+void SetupRosterStep::store(const TypedRoster& roster) {
+    if (roster.refused()) {
+        setStatus(*roster.refusal);
+        return;
+    }
+    const ScreenServices services = ScreenServices::of(this);
+    if (services.stores.config && services.clock)
+        ClassroomActions::setStudents(*services.stores.config, roster.lines, ymdOf(services.clock->now()),
+                                      *services.clock);
+    m_field->setPlainText(roster.lines.join(u'\n'));
+    setStatus(QString::number(roster.lines.size()) + u"명을 넣었어요"_s);
 }
 
 void SetupRosterStep::applyFile(const QString& path) {
-    const RosterRead read = readRosterFile(path);
-    if (read.isOk())
-        apply(read.rows);
-    else
-        setStatus(read.message.value_or(kRosterFileUnreadable.toString()));
+    // Read on a worker; an answer that comes after the step was left (or went) changes nothing.
+    whenWorkerAnswers(readRosterForClass(path), this, [this](const RosterRead& read) {
+        if (!isVisible())
+            return;
+        if (read.isOk())
+            store(TypedRoster{.lines = read.rows, .refusal = std::nullopt});
+        else
+            setStatus(read.message.value_or(kRosterFileUnreadable.toString()));
+    });
 }
 
 QString SetupRosterStep::status() const {

@@ -11,6 +11,7 @@ class QScrollArea;
 namespace veltro {
 
 class BoardLabel;
+struct TypedRoster;
 class SoftButton;
 class Pill;
 
@@ -23,19 +24,15 @@ class SetupRosterStep final : public QWidget {
 public:
     explicit SetupRosterStep(QWidget* parent);
 
-    // Stores the typed lines as the roster.
+    // Stores the typed lines as the roster, numbered anew from 1; lines that name nobody are dropped.
     void applyTyped();
-    // Stores these lines as the roster, numbered anew from 1; lines left without a name are dropped.
-    void apply(const QStringList& lines);
-    // Reads a roster file the teacher chose; a file it cannot use leaves the roster as it was.
+    // Reads a roster file the teacher chose, on a worker; a file it cannot use leaves the roster as it was.
     void applyFile(const QString& path);
 
     [[nodiscard]] QString status() const;
 
-    // The roster lines the typed or read lines become.
-    [[nodiscard]] static QStringList renumbered(const QStringList& lines);
-
 private:
+    void store(const TypedRoster& roster);
     void chooseFile();
     void setStatus(const QString& text);
 

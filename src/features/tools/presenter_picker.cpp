@@ -33,7 +33,7 @@ constexpr qreal kCaptionSize = 16;
 constexpr int kCaptionGap = 8;
 constexpr int kStripHeight = 44;
 constexpr int kBoardHeight = 150;
-constexpr int kBoardColumns = 10;
+constexpr int kPickerColumns = 10;
 constexpr qreal kCellAspect = 2.6;
 constexpr int kCellGap = 6;
 constexpr qreal kCellRadius = 10;
@@ -443,16 +443,16 @@ bool PresenterPicker::eventFilter(QObject* watched, QEvent* event) {
 void PresenterPicker::layOutCells() {
     // Ten numbers a row, each cell 2.6 times as wide as high.
     const int width = m_cellsScroll->viewport()->width();
-    const qreal cellWidth = (width - qreal(kBoardColumns - 1) * kCellGap) / kBoardColumns;
+    const qreal cellWidth = (width - qreal(kPickerColumns - 1) * kCellGap) / kPickerColumns;
     const qreal cellHeight = cellWidth / kCellAspect;
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        const qsizetype row = i / kBoardColumns;
-        const qsizetype column = i % kBoardColumns;
+        const qsizetype row = i / kPickerColumns;
+        const qsizetype column = i % kPickerColumns;
         m_cells.at(i)->setGeometry(QRectF(qreal(column) * (cellWidth + kCellGap), qreal(row) * (cellHeight + kCellGap),
                                           cellWidth, cellHeight)
                                        .toRect());
     }
-    const qsizetype rows = (m_cells.size() + kBoardColumns - 1) / kBoardColumns;
+    const qsizetype rows = (m_cells.size() + kPickerColumns - 1) / kPickerColumns;
     m_cellsHost->resize(width, qCeil(qreal(rows) * (cellHeight + kCellGap)));
 }
 

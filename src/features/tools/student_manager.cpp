@@ -12,6 +12,7 @@
 #include "features/common/bottom_message.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/screen_services.h"
+#include "features/common/worker_answer.h"
 #include "features/tools/student_child_page.h"
 #include "features/tools/student_coupons_page.h"
 #include "features/tools/student_homework_page.h"
@@ -74,19 +75,9 @@ QStringList renumbered(const QStringList& lines) {
         const QString name = studentName(line);
         if (name.isEmpty())
             continue;
-        const QString g = genderOfLine(line);
-        const QString word = g == kGenderBoy ? u" 남"_s : g == kGenderGirl ? u" 여"_s : QString();
-        out.append(QString::number(out.size() + 1) + u' ' + name + word);
+        out.append(rosterLine(out.size() + 1, name, genderOfLine(line)));
     }
     return out;
-}
-
-QString withoutTrailingBlanks(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    text.truncate(end);
-    return text;
 }
 
 } // namespace student_manager_detail
@@ -310,8 +301,8 @@ QTextEdit* StudentManager::textEditor() const {
 }
 
 void StudentManager::pickMenu(Menu menu) {
-    if (m_textMode)
-        applyText();
+    if (m_textMode && !applyText())
+        return;
     m_textMode = false;
     m_roster->setTextMode(false);
     leaveMenuFor(menu);
@@ -334,21 +325,22 @@ void StudentManager::save() {
         m_callbacks.setStudents(m_lines);
 }
 
-void StudentManager::applyText() {
-    QStringList kept;
+bool StudentManager::applyText() {
     const QString text = m_textMode ? m_roster->textEditor()->toPlainText() : QString();
-    for (const QString& piece : text.split(u'\n')) {
-        const QString line = withoutTrailingBlanks(piece);
-        if (!line.trimmed().isEmpty())
-            kept.append(line);
+    const TypedRoster typed = typedRoster(QStringView(text));
+    if (typed.refused()) {
+        say(*typed.refusal);
+        return false;
     }
-    m_lines = kept;
+    m_lines = typed.lines;
     save();
+    return true;
 }
 
 void StudentManager::toggleTextMode() {
-    if (m_textMode)
-        applyText();
+    // A refused text stays in the editor to be mended.
+    if (m_textMode && !applyText())
+        return;
     m_textMode = !m_textMode;
     m_roster->setTextMode(m_textMode);
     refresh();
@@ -393,21 +385,35 @@ void StudentManager::removeStudent(qsizetype index) {
     save();
 }
 
+std::optional<QString> StudentManager::typedLine(const QString& text) {
+    // The field's text is one line: a line break pasted into it is a space, not a second student.
+    const TypedRoster typed = typedRoster(QStringList{text});
+    if (typed.refused())
+        say(*typed.refusal);
+    if (typed.lines.isEmpty())
+        return std::nullopt;
+    return typed.lines.first();
+}
+
 void StudentManager::addStudent(const QString& text) {
-    const QString name = text.trimmed();
-    if (name.isEmpty())
+    if (namesOf(m_lines).size() >= kMaxRosterStudents) {
+        say(tooManyStudentsText());
         return;
-    m_lines.append(QString::number(m_lines.size() + 1) + u' ' + name);
+    }
+    const std::optional<QString> line = typedLine(text);
+    if (!line)
+        return;
+    m_lines.append(*line);
     save();
 }
 
 void StudentManager::rename(qsizetype index, const QString& text) {
-    const QString name = text.trimmed();
-    if (name.isEmpty() || index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= m_lines.size())
         return;
-    const QString g = genderOfLine(m_lines.at(index));
-    const QString word = g == kGenderBoy ? u" 남"_s : g == kGenderGirl ? u" 여"_s : QString();
-    m_lines[index] = QString::number(index + 1) + u' ' + name + word;
+    const std::optional<QString> line = typedLine(text);
+    if (!line)
+        return;
+    m_lines[index] = rosterLine(index + 1, studentName(*line), genderOfLine(m_lines.at(index)));
     save();
 }
 
@@ -432,8 +438,8 @@ void StudentManager::setLedgerSpan(HistorySpan span) {
 }
 
 void StudentManager::openHomework(const QString& id) {
-    if (m_textMode)
-        applyText();
+    if (m_textMode && !applyText())
+        return;
     m_textMode = false;
     m_roster->setTextMode(false);
     leaveMenuFor(Menu::homework);
@@ -449,8 +455,8 @@ void StudentManager::setHomeworkId(const std::optional<QString>& id) {
 }
 
 void StudentManager::saveTemplate() {
-    if (m_textMode)
-        applyText();
+    if (m_textMode && !applyText())
+        return;
     QFileDialog* dialog = makeFileDialog(u"student-template-dialog"_s, u"양식 받기"_s, u"CSV (*.csv)"_s,
                                          [this](const QString& path) { writeTemplate(path); });
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -491,16 +497,20 @@ void StudentManager::importRoster() {
 }
 
 void StudentManager::readImport(const QString& path) {
-    const RosterRead read = readRosterFile(path);
-    if (!read.isOk()) {
-        setNotice(read.message.value_or(kRosterFileUnreadable.toString()));
-        return;
-    }
-    m_lines = read.rows;
-    m_notice = QString::number(read.rows.size()) + u"명을 넣었어요"_s;
-    save();
-    if (m_textMode)
-        m_roster->replaceText(m_lines.join(u'\n'));
+    // Read on a worker; an answer that comes after the tool closed (or went) changes nothing.
+    whenWorkerAnswers(readRosterForClass(path), this, [this](const RosterRead& read) {
+        if (!stillOpen())
+            return;
+        if (!read.isOk()) {
+            setNotice(read.message.value_or(kRosterFileUnreadable.toString()));
+            return;
+        }
+        m_lines = read.rows;
+        m_notice = QString::number(read.rows.size()) + u"명을 넣었어요"_s;
+        save();
+        if (m_textMode)
+            m_roster->replaceText(m_lines.join(u'\n'));
+    });
 }
 
 void StudentManager::printRosterSheet() {

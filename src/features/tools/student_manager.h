@@ -106,7 +106,8 @@ public:
     void pickMenu(Menu menu);
     // Renumbers the lines and stores them.
     void save();
-    void applyText();
+    // Stores the text mode's text as the roster; false, with the reason said, when the text is refused.
+    bool applyText();
     void toggleTextMode();
     void openStudent(qsizetype index);
     void closeStudent();
@@ -151,6 +152,8 @@ private:
     // come while the tool is open.
     QFileDialog* makeFileDialog(const QString& key, const QString& title, const QString& filter,
                                 std::function<void(const QString&)> onChosen);
+    // The roster line a name field's text gives, saying why when it is refused; nothing for no name.
+    std::optional<QString> typedLine(const QString& text);
     void writeTemplate(const QString& path);
     void readImport(const QString& path);
 

@@ -10,6 +10,7 @@
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
+#include "core/theme/touch.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
@@ -58,6 +59,14 @@ constexpr qreal kEmptyBadgeOpacity = 0.5;
 constexpr qreal kHeaderPx = 17;
 constexpr qreal kEditorPx = 20;
 constexpr int kEditorLineHeight = 150; // per cent
+
+// Sizes on a card shrink with it, but what is tapped and the words on it stay above the board's floors.
+qreal touchSide(qreal scaled) {
+    return std::max<qreal>(kLeastTouch, scaled);
+}
+qreal chipText(qreal scaled) {
+    return std::max(kLeastChipText, scaled);
+}
 
 QColor genderColor(const QString& gender, const Palette& palette) {
     if (gender == kGenderBoy)
@@ -187,12 +196,13 @@ protected:
 
         // Top row: number disc and name.
         const qreal pad = kPad * s;
-        const QRectF disc(pad, topRowY() + (kToggle * s - kDisc * s) / 2, kDisc * s, kDisc * s);
+        const qreal rowSide = m_boy->height();
+        const QRectF disc(pad, topRowY() + (rowSide - kDisc * s) / 2, kDisc * s, kDisc * s);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(tone, kDiscOpacity));
         painter.drawEllipse(disc);
         painter.setPen(tone);
-        painter.setFont(theme.textFont(kNumberPx * s));
+        painter.setFont(theme.textFont(chipText(kNumberPx * s)));
         painter.drawText(disc, Qt::AlignCenter, QString::number(m_data.number));
 
         const QFont nameFont = theme.textFont(kNamePx * s);
@@ -200,13 +210,13 @@ protected:
         const qreal nameWidth = std::max<qreal>(0, m_boy->x() - 6 * s - nameX);
         painter.setFont(nameFont);
         painter.setPen(theme.palette.ink);
-        painter.drawText(QRectF(nameX, topRowY(), nameWidth, kToggle * s), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(nameX, topRowY(), nameWidth, rowSide), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(nameFont).elidedText(m_data.name, Qt::ElideRight, nameWidth));
 
         // Bottom row: kind name and balance badge before the steps.
         const qreal rowY = bottomRowY();
         const qreal rowH = m_give->height();
-        const QFont badgeFont = theme.textFont(kBadgePx * s);
+        const QFont badgeFont = theme.textFont(chipText(kBadgePx * s));
         const QFontMetricsF badgeMetrics(badgeFont);
         const bool has = m_data.balance > 0;
         const QString badge = has ? QString::number(m_data.balance) + u"장"_s : u"—"_s;
@@ -225,7 +235,7 @@ protected:
         const qreal baseline = badgeBox.top() + (badgeBox.height() - badgeMetrics.height()) / 2 + badgeMetrics.ascent();
         drawDigitCells(painter, badgeBox.left() + (badgeW - badgeTextWidth) / 2, baseline, badge, badgeFont);
         if (has) {
-            const QFont kindFont = theme.textFont(kKindPx * s);
+            const QFont kindFont = theme.textFont(chipText(kKindPx * s));
             const qreal kindWidth = std::max<qreal>(0, badgeBox.left() - 6 * s - pad);
             painter.setFont(kindFont);
             painter.setPen(student_colors::pass);
@@ -241,19 +251,20 @@ private:
 
     void place() {
         const qreal s = scale();
-        const int toggle = qRound(kToggle * s);
+        const int toggle = qRound(touchSide(kToggle * s));
         m_remove->setIconSide(kStepIcon * s * 0.9);
         m_take->setIconSide(kStepIcon * s);
         m_give->setIconSide(kStepIcon * s);
-        const QSize step = m_give->sizeHint();
-        const QSize cross = m_remove->sizeHint();
+        const QSize least(kLeastTouch, kLeastTouch);
+        const QSize step = m_give->sizeHint().expandedTo(least);
+        const QSize cross = m_remove->sizeHint().expandedTo(least);
         const int right = width() - qRound(kPad * s);
         const int top = qRound(topRowY());
         m_remove->setGeometry(right - cross.width(), top + (toggle - cross.height()) / 2, cross.width(),
                               cross.height());
         const int gap = qRound(4 * s);
-        m_girl->pixelSize = kTogglePx * s;
-        m_boy->pixelSize = kTogglePx * s;
+        m_girl->pixelSize = chipText(kTogglePx * s);
+        m_boy->pixelSize = chipText(kTogglePx * s);
         m_girl->setGeometry(m_remove->x() - gap - toggle, top, toggle, toggle);
         m_boy->setGeometry(m_girl->x() - gap - toggle, top, toggle, toggle);
         const int bottom = height() - qRound(kPad * s) - step.height();

@@ -3,6 +3,7 @@
 #include "app/window_ops.h"
 #include "core/data/neis_test_answers.h"
 #include "core/data/roster_import.h"
+#include "core/logic/classroom/roster.h"
 #include "core/model/json.h"
 #include "core/store/config_store.h"
 #include "core/theme/board_label.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
@@ -357,15 +359,59 @@ private Q_SLOTS:
             static_cast<QDialog*>(dialog)->accept();
             s.settle();
         };
+        auto* step = s.named<SetupRosterStep>(u"setup-roster"_s);
         choose(u"roster-cp949.csv"_s);
         const QStringList two{u"1 사아자 남"_s, u"2 차카타 여"_s};
-        QCOMPARE(s.store.config().students.mid(0, 2), two);
-        auto* step = s.named<SetupRosterStep>(u"setup-roster"_s);
+        QTRY_COMPARE(s.store.config().students.mid(0, 2), two);
         QCOMPARE(step->status(), QString::number(s.store.config().students.size()) + u"명을 넣었어요"_s);
         const QStringList before = s.store.config().students;
         choose(u"roster-old.xls"_s);
-        QCOMPARE(step->status(), kRosterOldXls.toString());
+        QTRY_COMPARE(step->status(), kRosterOldXls.toString());
         QCOMPARE(s.store.config().students, before);
+    }
+
+    // The file is read on a worker; an answer after the wizard went changes nothing and touches nothing.
+    void rosterFileAnsweredAfterTheStepWent() {
+        Stage s;
+        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
+        wizard->resize(1280, 800);
+        wizard->show();
+        s.click(u"setup-next"_s);
+        s.named<SetupRosterStep>(u"setup-roster"_s)->applyFile(test::fixturePath(u"import/roster-27.csv"_s));
+        delete wizard;
+        QThreadPool::globalInstance()->waitForDone();
+        Stage::settle();
+        QCoreApplication::processEvents();
+        QVERIFY(s.store.config().students.isEmpty());
+    }
+
+    // The roster goes in as the student manager's does: today's marks follow their students, newcomers
+    // join today, and a roster past the class's bounds is refused whole.
+    void rosterIsStoredAsTheClassStoresIt() {
+        Stage s;
+        s.store.update([](const AppConfig& c) {
+            auto absences = c.absences;
+            absences.insert(u"20250304"_s, QList<qint64>{2});
+            return c.copyWith({.students = QStringList{u"1 가"_s, u"2 나"_s}, .absences = absences});
+        });
+        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
+        wizard->resize(1280, 800);
+        wizard->show();
+        s.click(u"setup-next"_s);
+        auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
+        field->setPlainText(u"4) 나 F\n다"_s);
+        s.click(u"setup-roster-apply"_s);
+        const AppConfig& c = s.store.config();
+        QCOMPARE(c.students, (QStringList{u"1 나 여"_s, u"2 다"_s}));
+        QCOMPARE(c.absences.value(u"20250304"_s), QList<qint64>{1});
+        QCOMPARE(c.studentJoined.value(u"다"_s), u"20250304"_s);
+        QStringList many;
+        for (qsizetype i = 0; i <= kMaxRosterStudents; ++i)
+            many << u"학생"_s + QString::number(i);
+        field->setPlainText(many.join(u'\n'));
+        s.click(u"setup-roster-apply"_s);
+        QCOMPARE(s.named<SetupRosterStep>(u"setup-roster"_s)->status(), tooManyStudentsText());
+        QCOMPARE(s.store.config().students, (QStringList{u"1 나 여"_s, u"2 다"_s}));
     }
 
     void stepsReloadAndLaterKeeps() {

@@ -11,6 +11,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/fonts.h"
+#include "core/theme/touch.h"
 #include "features/tools/student_child_page.h"
 #include "features/common/screen_services.h"
 #include "features/tools/student_coupons_page.h"
@@ -30,7 +31,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -175,7 +178,9 @@ private Q_SLOTS:
         QTest::newRow("empty text empties the roster") << QString() << QStringList{};
         QTest::newRow("blank lines and spaces dropped")
             << u"가\n\n   \n나 남  \n"_s << QStringList{u"1 가"_s, u"2 나 남"_s};
-        QTest::newRow("digits alone are a name") << u"3"_s << QStringList{u"1 3"_s};
+        QTest::newRow("a number alone names nobody") << u"3\n4)\n가"_s << QStringList{u"1 가"_s};
+        QTest::newRow("number marks") << u"3. 김민준\n4) 이서연 F"_s << QStringList{u"1 김민준"_s, u"2 이서연 여"_s};
+        QTest::newRow("pasted sheet rows") << u"김철수\r\n이영희\r\n"_s << QStringList{u"1 김철수"_s, u"2 이영희"_s};
         QTest::newRow("loose gender marks")
             << u"다 (여자)\n라 F\n마"_s << QStringList{u"1 다 여"_s, u"2 라 여"_s, u"3 마"_s};
         QTest::newRow("numbers 1 1 5") << u"1 가\n1 나\n5 다 m"_s << QStringList{u"1 가"_s, u"2 나"_s, u"3 다 남"_s};
@@ -201,6 +206,65 @@ private Q_SLOTS:
         QVERIFY(room.find(u"student-card-3"_s));
         room.click(u"student-card-1-m"_s);
         QCOMPARE(room.saved().students, (QStringList{u"1 가 남"_s, u"2 다 여"_s}));
+    }
+
+    // A name field's text is one name: pasted line breaks become spaces, so nobody becomes two.
+    void nameFieldsHoldOneLine() {
+        Room room(classOf({u"1 가 여"_s, u"2 나"_s}));
+        room.manager->rename(0, u"김철수\r\n이영희\r\n"_s);
+        QCOMPARE(room.stored().students, (QStringList{u"1 김철수 이영희 여"_s, u"2 나"_s}));
+        auto* field = room.find<QLineEdit>(u"student-add-name"_s);
+        field->setText(u"박민수\n최지우"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        const QStringList three{u"1 김철수 이영희 여"_s, u"2 나"_s, u"3 박민수 최지우"_s};
+        QCOMPARE(room.stored().students, three);
+        // Through the text and back, still three students.
+        room.click(u"student-text-mode"_s);
+        room.click(u"student-text-mode"_s);
+        QCOMPARE(room.saved().students, three);
+    }
+
+    // At most 200 students and 40 letters a name: one past either is refused with the bound named, and
+    // nothing is stored.
+    void typedBounds() {
+        QStringList full;
+        for (qsizetype i = 1; i <= kMaxRosterStudents; ++i)
+            full << QString::number(i) + u" 학생"_s + QString::number(i);
+        Room room(classOf({u"1 가"_s}));
+        room.click(u"student-text-mode"_s);
+        room.manager->textEditor()->setPlainText(full.join(u'\n') + u"\n학생201"_s);
+        room.click(u"student-text-mode"_s);
+        QVERIFY(room.manager->textMode()); // the text stays to be mended
+        QCOMPARE(room.manager->message(), tooManyStudentsText());
+        QCOMPARE(room.saved().students, QStringList{u"1 가"_s});
+        room.manager->textEditor()->setPlainText(full.join(u'\n'));
+        room.click(u"student-text-mode"_s);
+        QVERIFY(!room.manager->textMode());
+        QCOMPARE(room.saved().students, full);
+        // The add field at 200.
+        auto* field = room.find<QLineEdit>(u"student-add-name"_s);
+        field->setText(u"하나 더"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(room.manager->message(), tooManyStudentsText());
+        QCOMPARE(room.stored().students.size(), kMaxRosterStudents);
+
+        // Names: 40 letters pass, 41 are refused, in the add field, the rename field and the text.
+        const QString forty(kMaxStudentNameLength, u'가');
+        room.manager->removeStudent(kMaxRosterStudents - 1);
+        field->setText(forty + u'가');
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(room.manager->message(), nameTooLongText());
+        QCOMPARE(room.stored().students.size(), kMaxRosterStudents - 1);
+        field->setText(forty);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(room.stored().students.last(), u"200 "_s + forty);
+        room.manager->rename(0, forty + u"나"_s);
+        QCOMPARE(room.stored().students.first(), u"1 학생1"_s);
+        room.click(u"student-text-mode"_s);
+        room.manager->textEditor()->setPlainText(u"가\n"_s + forty + u"나 여"_s);
+        room.click(u"student-text-mode"_s);
+        QCOMPARE(room.manager->message(), nameTooLongText() + u" (2번째 줄)"_s);
+        QCOMPARE(room.saved().students.size(), kMaxRosterStudents);
     }
 
     void tapOutsideAppliesText() {
@@ -351,7 +415,7 @@ private Q_SLOTS:
         Room room(classOf(before));
         room.click(u"student-import"_s);
         Q_EMIT room.dialog(u"student-import-dialog"_s)->fileSelected(test::fixturePath(fixture));
-        QCOMPARE(room.manager->notice(), std::optional(notice));
+        QTRY_COMPARE(room.manager->notice(), std::optional(notice));
         QCOMPARE(room.saved().students, expected.isEmpty() ? before : expected);
     }
 
@@ -362,7 +426,7 @@ private Q_SLOTS:
         room.click(u"student-text-mode"_s);
         room.click(u"student-import"_s);
         Q_EMIT room.dialog(u"student-import-dialog"_s)->fileSelected(test::fixturePath(u"import/roster-27.csv"_s));
-        QCOMPARE(room.manager->notice(), std::optional(u"27명을 넣었어요"_s));
+        QTRY_COMPARE(room.manager->notice(), std::optional(u"27명을 넣었어요"_s));
         const AppConfig saved = room.saved();
         QCOMPARE(saved.students.size(), 27);
         QCOMPARE(saved.students.last(), u"27 학생27"_s);
@@ -384,6 +448,39 @@ private Q_SLOTS:
         Q_EMIT dialog->fileSelected(test::fixturePath(u"import/roster-27.csv"_s));
         QVERIFY(!room.manager->notice());
         QCOMPARE(room.saved().students, QStringList{u"1 가"_s});
+    }
+
+    // The file is read on a worker; its answer after the tool went changes nothing and touches nothing.
+    void importAnsweredAfterClose() {
+        Room room(classOf({u"1 가"_s}));
+        room.click(u"student-import"_s);
+        Q_EMIT room.dialog(u"student-import-dialog"_s)->fileSelected(test::fixturePath(u"import/roster-27.csv"_s));
+        room.close();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(room.saved().students, QStringList{u"1 가"_s});
+    }
+
+    // A file past the class's bounds is refused whole with the bound named.
+    void importPastBounds() {
+        QTemporaryDir dir(u"/tmp/vroster-XXXXXX"_s);
+        QString rows = u"번호,이름\n"_s;
+        for (int i = 1; i <= kMaxRosterStudents + 1; ++i)
+            rows += QString::number(i) + u",학생"_s + QString::number(i) + u'\n';
+        const QString many = dir.filePath(u"many.csv"_s);
+        QVERIFY(test::writeFile(many, rows.toUtf8()));
+        const QString wide = dir.filePath(u"wide.csv"_s);
+        QVERIFY(test::writeFile(wide, "가\n" + QByteArray(2'000'000, 'x') + '\n'));
+        Room room(classOf({u"1 가"_s}));
+        for (const auto& [file, notice] :
+             {std::pair(many, tooManyStudentsText()), std::pair(wide, QString(nameTooLongText() + u" (2번째 줄)"_s))}) {
+            room.manager->setNotice(std::nullopt);
+            room.click(u"student-import"_s);
+            Q_EMIT room.dialog(u"student-import-dialog"_s)->fileSelected(file);
+            QTRY_COMPARE(room.manager->notice(), std::optional(notice));
+            QCOMPARE(room.saved().students, QStringList{u"1 가"_s});
+        }
     }
 
     void printsRoster() {
@@ -823,12 +920,10 @@ private Q_SLOTS:
     // A change made elsewhere shows at once: the list's order and chips, and what the name tags offer.
     void homeworkFollowsChangesMadeElsewhere() {
         AppConfig c = classOf({u"1 가"_s, u"2 나"_s});
-        c.homework = {Homework{.id = u"new"_s,
-                               .text = u"일기"_s,
-                               .due = u"20250311"_s,
-                               .completedBy = {u"가"_s},
-                               .lateBy = {u"나"_s}},
-                      Homework{.id = u"old"_s, .text = u"독서"_s, .due = u"20250305"_s}};
+        c.homework = {
+            Homework{
+                .id = u"new"_s, .text = u"일기"_s, .due = u"20250311"_s, .completedBy = {u"가"_s}, .lateBy = {u"나"_s}},
+            Homework{.id = u"old"_s, .text = u"독서"_s, .due = u"20250305"_s}};
         Room room(c);
         room.manager->openHomework(u"new"_s);
         room.settle();
@@ -903,6 +998,32 @@ private Q_SLOTS:
         launcher.succeeds = false;
         room.click(u"hw-print"_s);
         QVERIFY(!room.manager->message().isEmpty());
+    }
+
+    // Whatever the card's scale, what is tapped on it stays a finger's size.
+    void cardTargetsStayTouchable() {
+        QStringList lines;
+        for (int i = 1; i <= 45; ++i)
+            lines << QString::number(i) + u" 가나다라마바사아자"_s + QString::number(i % 10) + u" 여"_s;
+        Room room(classOf(lines));
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            room.settle(size);
+            room.settle(size);
+            for (const QString& part : {u"-m"_s, u"-f"_s, u"-remove"_s, u"-take"_s, u"-give"_s}) {
+                const QWidget* target = room.find(u"student-card-45"_s + part);
+                QVERIFY2(target, qPrintable(part));
+                QVERIFY2(target->width() >= kLeastTouch && target->height() >= kLeastTouch, qPrintable(part));
+                // Inside its card, clear of the other targets.
+                QVERIFY(target->parentWidget()->rect().contains(target->geometry()));
+            }
+            const QRect boy = room.find(u"student-card-45-m"_s)->geometry();
+            const QRect girl = room.find(u"student-card-45-f"_s)->geometry();
+            const QRect remove = room.find(u"student-card-45-remove"_s)->geometry();
+            QVERIFY(!boy.intersects(girl) && !girl.intersects(remove));
+            const QRect take = room.find(u"student-card-45-take"_s)->geometry();
+            QVERIFY(!take.intersects(room.find(u"student-card-45-give"_s)->geometry()));
+            QVERIFY(take.top() >= boy.bottom());
+        }
     }
 
     void cardGridFits() {

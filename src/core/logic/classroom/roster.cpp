@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -38,18 +39,72 @@ bool isBareName(const QString& line) {
     return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace() || c == u'('; });
 }
 
-} // namespace
-
-QString studentName(const QString& line) {
-    if (line.isEmpty())
-        return {};
-    if (isBareName(line))
+// The line without its leading number and trailing gender mark, trimmed; "" when nothing is left.
+QString withoutMarks(const QString& line) {
+    if (line.isEmpty() || isBareName(line))
         return line;
     QString name = withoutGenderMark(line);
     const QRegularExpressionMatch number = numberPattern().match(name);
     if (number.hasMatch())
         name.remove(number.capturedStart(), number.capturedLength());
-    name = name.trimmed();
+    return name.trimmed();
+}
+
+// Line breaks, tabs and the other control characters count as spaces in typed names.
+bool countsAsSpace(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+bool isBlank(QStringView line) {
+    return std::all_of(line.cbegin(), line.cend(), countsAsSpace);
+}
+
+// Letters as the teacher counts them: a character outside the basic plane is one, not two.
+qsizetype letterCount(QStringView text) {
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// No line of a name within the bound, with its number, marks and spaces, comes near this; a longer one
+// is refused before it is cleaned or read.
+constexpr qsizetype kMaxTypedLineLength = 4 * kMaxStudentNameLength;
+
+// Which line is too long, when there is more than one.
+QString nameTooLongOn(qsizetype lineNo, qsizetype lineCount) {
+    if (lineCount < 2)
+        return nameTooLongText();
+    return nameTooLongText() + u" ("_s + QString::number(lineNo) + u"번째 줄)"_s;
+}
+
+// Reads the typed lines one by one; `lineAt(i)` gives line i of `count`.
+template <class LineAt> TypedRoster readTyped(qsizetype count, LineAt lineAt) {
+    // The count goes first: a pasted spreadsheet of a whole school is refused before any line is read.
+    qsizetype filled = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!isBlank(lineAt(i)) && ++filled > kMaxRosterStudents)
+            return TypedRoster{.lines = {}, .refusal = tooManyStudentsText()};
+    }
+    TypedRoster out;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView raw = lineAt(i);
+        if (raw.size() > kMaxTypedLineLength)
+            return TypedRoster{.lines = {}, .refusal = nameTooLongOn(i + 1, count)};
+        const QString line = typedName(raw);
+        const QString name = withoutMarks(line);
+        if (name.isEmpty())
+            continue;
+        if (letterCount(name) > kMaxStudentNameLength)
+            return TypedRoster{.lines = {}, .refusal = nameTooLongOn(i + 1, count)};
+        out.lines.append(rosterLine(out.lines.size() + 1, name, genderOfLine(line)));
+    }
+    return out;
+}
+
+} // namespace
+
+QString studentName(const QString& line) {
+    if (line.isEmpty())
+        return {};
+    const QString name = withoutMarks(line);
     return name.isEmpty() ? line.trimmed() : name;
 }
 
@@ -71,6 +126,15 @@ QString setGenderInLine(const QString& line, const QString& gender) {
     while (end > 0 && out.at(end - 1).isSpace())
         --end;
     out.truncate(end);
+    if (gender == kGenderBoy)
+        out += u" 남"_s;
+    else if (gender == kGenderGirl)
+        out += u" 여"_s;
+    return out;
+}
+
+QString rosterLine(qint64 number, const QString& name, const QString& gender) {
+    QString out = QString::number(number) + u' ' + name;
     if (gender == kGenderBoy)
         out += u" 남"_s;
     else if (gender == kGenderGirl)
@@ -192,6 +256,47 @@ QList<qint64> movedNumbers(const QStringList& oldLines, const QStringList& newLi
         }
     }
     return out;
+}
+
+QString tooManyStudentsText() {
+    return u"명단에는 "_s + QString::number(kMaxRosterStudents) + u"명까지 넣을 수 있어요"_s;
+}
+
+QString nameTooLongText() {
+    return u"이름은 "_s + QString::number(kMaxStudentNameLength) + u"자까지 넣을 수 있어요"_s;
+}
+
+QString typedName(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    bool space = false;
+    for (const QChar c : text) {
+        if (countsAsSpace(c)) {
+            space = !out.isEmpty();
+            continue;
+        }
+        if (space)
+            out.append(u' ');
+        space = false;
+        out.append(c);
+    }
+    return out;
+}
+
+TypedRoster typedRoster(const QStringList& lines) {
+    return readTyped(lines.size(), [&lines](qsizetype i) { return QStringView(lines.at(i)); });
+}
+
+TypedRoster typedRoster(QStringView text) {
+    QList<QStringView> lines;
+    for (qsizetype at = 0; at <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        lines.append(text.sliced(at, end - at));
+        at = end + 1;
+    }
+    return readTyped(lines.size(), [&lines](qsizetype i) { return lines.at(i); });
 }
 
 } // namespace veltro

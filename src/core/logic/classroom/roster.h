@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 // Teachers type or paste the roster as loose lines, one student each in class order ("3 사아자 남",
 // "3. 사아자", "사아자 F" …). All tools go through these functions to get a name, gender or number out
@@ -40,6 +41,9 @@ inline constexpr QStringView kGenderGirl = u"f";
 // The line with its gender mark replaced: " 남" for "m", " 여" for "f", none for any other code.
 [[nodiscard]] QString setGenderInLine(const QString& line, const QString& gender);
 
+// The written form of a roster line: the number, a space, the name, and " 남" or " 여" for "m" or "f".
+[[nodiscard]] QString rosterLine(qint64 number, const QString& name, const QString& gender);
+
 // One Student per line, blank lines included, numbered from 1.
 [[nodiscard]] QList<Student> parseStudents(const QStringList& lines);
 
@@ -66,5 +70,40 @@ inline constexpr QStringView kGenderGirl = u"f";
 // same place is a rename and keeps its number. Order is kept, repeats included.
 [[nodiscard]] QList<qint64> movedNumbers(const QStringList& oldLines, const QStringList& newLines,
                                          const QList<qint64>& numbers);
+
+// ---- Roster text the teacher types, pastes or imports
+// Every way into the roster (the student manager's cards, its text and its file import, the first setup)
+// goes through these, so the same text always gives the same roster.
+
+// A class list is a few dozen students with short names; anything past these is not a class list, and
+// is refused before any of its lines is worked on.
+inline constexpr qsizetype kMaxRosterStudents = 200;
+inline constexpr qsizetype kMaxStudentNameLength = 40;
+
+// "명단에는 200명까지 넣을 수 있어요" and "이름은 40자까지 넣을 수 있어요", naming the bounds above.
+[[nodiscard]] QString tooManyStudentsText();
+[[nodiscard]] QString nameTooLongText();
+
+// A typed name as a name can be: a line break, tab or other control character becomes a space, spaces in
+// a row become one, and the ends are trimmed. A name never holds a line break, which would make two
+// students of one when the roster is read again.
+[[nodiscard]] QString typedName(QStringView text);
+
+// What typed roster lines give: the lines to store, or why none may be stored.
+struct TypedRoster {
+    QStringList lines{};              // written roster lines numbered from 1; empty when refused
+    std::optional<QString> refusal{}; // the reason, for the teacher, when the text is refused
+
+    [[nodiscard]] bool refused() const { return refusal.has_value(); }
+    friend bool operator==(const TypedRoster&, const TypedRoster&) = default;
+};
+
+// Typed lines as roster lines. Each is read as a stored line is ("3. 사아자", "4) 차카타 F" and
+// "파하가 (여자)" give the names with their genders) after its control characters became spaces, and is
+// numbered by its place; a blank line, or one that names nobody (a number alone), is dropped. More than
+// kMaxRosterStudents lines that are not blank, or a name longer than kMaxStudentNameLength, refuse all.
+[[nodiscard]] TypedRoster typedRoster(const QStringList& lines);
+// The same for a whole text split at line feeds.
+[[nodiscard]] TypedRoster typedRoster(QStringView text);
 
 } // namespace veltro

@@ -55,6 +55,72 @@ private Q_SLOTS:
         QCOMPARE(genderOfLine(line), gender);
     }
 
+    // Typed, pasted or imported roster text: one rule for every way in.
+    void typedLines_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("refusal");
+        const QString name40(kMaxStudentNameLength, u'가');
+        const QString longName = nameTooLongText() + u" (2번째 줄)"_s;
+        QTest::newRow("number marks read as the number")
+            << u"3. 김민준\n4) 이서연 F\n5 - 박도윤 (남자)"_s
+            << QStringList{u"1 김민준"_s, u"2 이서연 여"_s, u"3 박도윤 남"_s} << QString();
+        QTest::newRow("a number alone names nobody")
+            << u"7\n박다온\n 12. \n3 남"_s << QStringList{u"1 박다온"_s} << QString();
+        QTest::newRow("blank lines and spaces")
+            << u"\n  가  \n\u3000\n나 남  "_s << QStringList{u"1 가"_s, u"2 나 남"_s} << QString();
+        QTest::newRow("empty text") << QString() << QStringList{} << QString();
+        QTest::newRow("carriage returns of a pasted sheet")
+            << u"김철수\r\n이영희\r\n"_s << QStringList{u"1 김철수"_s, u"2 이영희"_s} << QString();
+        QTest::newRow("tab between cells") << u"1\t김철수\t여"_s << QStringList{u"1 김철수 여"_s} << QString();
+        QTest::newRow("control characters and a lone line separator")
+            << u"김\u0001철수\u2028이\u000b영희 \u0085M"_s << QStringList{u"1 김 철수 이 영희 남"_s} << QString();
+        QTest::newRow("name at the length bound")
+            << u"1 "_s + name40 + u" 여"_s << QStringList{u"1 "_s + name40 + u" 여"_s} << QString();
+        QTest::newRow("name one past the bound") << u"가\n"_s + name40 + u'가' << QStringList{} << longName;
+        QTest::newRow("a very long line") << u"가\n"_s + QString(100'000, u'(') + u"남" << QStringList{} << longName;
+    }
+    void typedLines() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, refusal);
+        const TypedRoster expected{.lines = lines,
+                                   .refusal = refusal.isEmpty() ? std::nullopt : std::optional(refusal)};
+        QCOMPARE(typedRoster(QStringView(typed)), expected);
+        QCOMPARE(typedRoster(typed.split(u'\n')), expected);
+        // Stored lines read back as the same students.
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(rosterLine(i + 1, studentName(lines[i]), genderOfLine(lines[i])), lines[i]);
+    }
+
+    void typedStudentBound() {
+        QStringList names;
+        for (qsizetype i = 0; i < kMaxRosterStudents; ++i)
+            names.append(u"학생"_s + QString::number(i + 1));
+        names.insert(10, u"   "_s); // blank lines do not count
+        QCOMPARE(typedRoster(names).lines.size(), kMaxRosterStudents);
+        QCOMPARE(typedRoster(names).lines.last(), u"200 학생200"_s);
+        names.append(u"학생201"_s);
+        QCOMPARE(typedRoster(names), (TypedRoster{.lines = {}, .refusal = tooManyStudentsText()}));
+        QCOMPARE(typedRoster(QStringView(names.join(u'\n'))).refusal, tooManyStudentsText());
+        QCOMPARE(tooManyStudentsText(), u"명단에는 200명까지 넣을 수 있어요"_s);
+        QCOMPARE(nameTooLongText(), u"이름은 40자까지 넣을 수 있어요"_s);
+    }
+
+    void typedNames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two pasted cells") << u"김철수\r\n이영희\r\n"_s << u"김철수 이영희"_s;
+        QTest::newRow("line feed") << u"박민수\n최지우"_s << u"박민수 최지우"_s;
+        QTest::newRow("tab and spaces") << u"  박\t\t민수 "_s << u"박 민수"_s;
+        QTest::newRow("control only") << u"\u0007\r"_s << QString();
+    }
+    void typedNames() {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QCOMPARE(typedName(typed), name);
+    }
+
     void setGender_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("gender");
