@@ -134,7 +134,9 @@ void Pill::paintEvent(QPaintEvent*) {
     }
     painter.setFont(font);
     painter.setPen(textColor());
-    painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+    const QString shown = metrics.elidedText(text(), Qt::ElideRight, textBox.width());
+    painter.drawText(textBox, Qt::AlignCenter, shown);
+    noteDrawnText(this, shown, font.pixelSize());
 }
 
 bool Pill::event(QEvent* event) {

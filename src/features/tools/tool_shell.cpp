@@ -5,6 +5,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
+#include "core/theme/touch.h"
 #include "features/common/flow_layout.h"
 
 #include <QBoxLayout>
@@ -209,6 +210,13 @@ void ToolPill::setSelected(bool selected) {
     }
 }
 
+void ToolPill::setSoft(bool soft) {
+    if (soft != m_soft) {
+        m_soft = soft;
+        update();
+    }
+}
+
 void ToolPill::setColor(std::optional<QColor> color) {
     m_color = color;
     update();
@@ -217,7 +225,7 @@ void ToolPill::setColor(std::optional<QColor> color) {
 QColor ToolPill::fillColor() const {
     const Palette palette = BoardTheme::of(this).palette;
     if (!m_selected) {
-        return palette.surface;
+        return m_soft ? palette.softAccent : palette.surface;
     }
     const QColor fill = m_color.value_or(palette.accent);
     return isEnabled() ? fill : withOpacity(fill, disabledFillOpacity);
@@ -253,8 +261,8 @@ void ToolPill::paintEvent(QPaintEvent*) {
         fill = mixed(fill, theme.palette.ink, pressedShade);
     }
     painter.setBrush(fill);
-    // An unselected pill is outlined so it still shows on a white card or drawer.
-    painter.setPen(m_selected ? QPen(Qt::NoPen) : QPen(theme.palette.softAccent, pillBorder));
+    // An unselected white pill is outlined so it still shows on a white card or drawer.
+    painter.setPen(m_selected || m_soft ? QPen(Qt::NoPen) : QPen(theme.palette.softAccent, pillBorder));
     painter.drawRoundedRect(box, radius, radius);
 
     const QColor ink = labelColor();
@@ -278,6 +286,7 @@ void ToolPill::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    noteDrawnText(this, text(), font.pixelSize());
 }
 
 } // namespace veltro
