@@ -40,7 +40,9 @@ RolesTool::RolesTool(const QString& title, const EditorLabels& labels, Callbacks
     column->addLayout(row, 1);
     auto* below = new QVBoxLayout(m_below);
     below->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_below);
+    // The checklist below shares the height with the editor and the panel, each scrolling within its half,
+    // instead of squeezing them to a strip.
+    column->addWidget(m_below, 1);
     m_below->hide();
     m_shell->setBody(body);
 
