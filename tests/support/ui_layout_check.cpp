@@ -126,14 +126,25 @@ void walk(const QWidget& widget, QStringList& faults) {
 
 } // namespace
 
-QStringList layoutFaults(const QWidget& root) {
-    QStringList faults;
-    if (root.isVisible())
-        walk(root, faults);
+QStringList layoutFaults(QWidget& root) {
+    // Pending layouts are done and everything painted first, so the sizes are final and the controls that
+    // draw their own words have said what they drew.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     // Pop-ups and dialogs are windows of their own, parented to what opened them.
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
+    QList<QWidget*> shown;
+    if (root.isVisible())
+        shown << &root;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &root && window->isVisible() && opensFrom(root, window))
-            walk(*window, faults);
+            shown << window;
+    }
+    QStringList faults;
+    for (QWidget* widget : std::as_const(shown)) {
+        (void)widget->grab();
+        walk(*widget, faults);
     }
     return faults;
 }

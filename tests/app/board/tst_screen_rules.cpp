@@ -2,15 +2,21 @@
 // layout rules: no words cut without a mark, nothing tapped under the least touch size, no button words
 // under the least text size.
 #include "app/board/board_page.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/pill.h"
 #include "features/homework/homework_history_panel.h"
 #include "features/settings/settings_page.h"
 #include "features/tools/side_drawer.h"
 #include "features/tools/student_manager.h"
+#include "features/tools/tool_shell.h"
 #include "support/long_class.h"
 #include "support/ui_board.h"
 #include "support/ui_layout_check.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -18,21 +24,18 @@ using namespace veltro;
 
 namespace {
 
-// Screens that still break the rules while they are being mended; each leaves this list once it holds them.
-const QSet<QString> knownShort = {
+// Faults still being mended elsewhere, as parts of the fault lines they make: a screen ("students: "), a
+// widget's key or class. Each leaves this list once its screen holds the rules.
+const QStringList knownShort = {
     // The student manager's roster cards: the 남/여 toggles and the number steps are under the least touch.
-    u"students"_s,
-    // The homework drawer's action row squeezes its buttons.
-    u"homeworkDrawer"_s,
-    // The search fields' clear buttons are under the least touch.
-    u"homeworkHistory"_s,
-    u"homeworkHistoryGrid"_s,
-    u"favorites"_s,
-    u"students/coupons"_s,
-    // The board's cards on a small board: the meal card's arrows and title, the weather card's reload strip
-    // and the homework card's kind chips are under the least touch.
-    u"board"_s,
-    u"edit"_s,
+    u"students: "_s,
+    // The homework drawer's action row squeezes its target and deadline buttons.
+    u"homeworkDrawer: "_s,
+    // The homework card's kind chips on a small board.
+    u"HomeworkChip \"homework-kind-"_s,
+    u"HomeworkChip «일정»"_s,
+    // The clear button Qt puts in a search field (the homework record, the coupons page, the favourites).
+    u"QLineEditIconButton"_s,
 };
 
 } // namespace
@@ -41,8 +44,39 @@ class TestScreenRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theRulesFindEachKindOfFault();
     void everyScreenKeepsTheLayoutRules();
 };
+
+void TestScreenRules::theRulesFindEachKindOfFault() {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* column = new QVBoxLayout(&window);
+    const auto add = [column](QWidget* widget, const QString& key, QSize size) {
+        widget->setObjectName(key);
+        widget->setFixedSize(size);
+        column->addWidget(widget);
+    };
+    const QString longWords = u"아나스타시아마리가하 아나스타시아마리가호"_s;
+    add(new QPushButton(u"+"_s), u"small-tap"_s, {20, 30});
+    add(new QLabel(longWords), u"cut-label"_s, {60, 30});
+    add(new QLabel(u"아나스타…"_s), u"marked-label"_s, {40, 30});
+    add(new ToolPill(longWords), u"squeezed-pill"_s, {60, 40});
+    auto* cut = new Pill(longWords); // a pill cuts its words with a mark
+    add(cut, u"marked-pill"_s, {60, 40});
+    auto* tiny = new QPushButton(u"확인"_s);
+    tiny->setStyleSheet(u"font-size: 9px;"_s); // the board's style sheet sets the fonts of Qt's buttons
+    add(tiny, u"tiny-words"_s, {80, 30});
+    BoardTheme::place(&window, BoardTheme{});
+    window.show();
+
+    const QString found = test::layoutFaults(window).join(u'\n');
+    for (const QString& key : {u"\"small-tap\" «+»: tapped"_s, u"\"cut-label\""_s, u"\"squeezed-pill\""_s,
+                               u"\"tiny-words\" «확인»: words drawn at 9"_s})
+        QVERIFY2(found.contains(key), qPrintable(key + u" not in:\n"_s + found));
+    for (const QString& key : {u"\"marked-label\""_s, u"\"marked-pill\""_s})
+        QVERIFY2(!found.contains(key), qPrintable(key + u" in:\n"_s + found));
+}
 
 void TestScreenRules::everyScreenKeepsTheLayoutRules() {
     test::BoardOnDisk board(test::longClassMoment(), [](const AppConfig&) { return test::makeLongClass(); },
@@ -58,12 +92,14 @@ void TestScreenRules::everyScreenKeepsTheLayoutRules() {
             const QList<SideDrawer*> drawers = board.window()->findChildren<SideDrawer*>();
             return std::none_of(drawers.cbegin(), drawers.cend(), [](const SideDrawer* d) { return d->isSliding(); });
         });
-        if (knownShort.contains(screen))
-            return;
-        const QWidget* shown = layer.isEmpty() ? board.window() : board.page().layer(layer);
+        QWidget* shown = layer.isEmpty() ? board.window() : board.page().layer(layer);
         QVERIFY2(shown, qPrintable(screen));
-        for (const QString& fault : test::layoutFaults(*shown))
-            faults << screen + u": "_s + fault;
+        for (const QString& fault : test::layoutFaults(*shown)) {
+            const QString line = screen + u": "_s + fault;
+            if (std::none_of(knownShort.cbegin(), knownShort.cend(),
+                             [&](const QString& known) { return line.contains(known); }))
+                faults << line;
+        }
     };
 
     look(u"board"_s, {});
