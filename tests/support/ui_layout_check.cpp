@@ -4,16 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTextDocument>
-#include <QToolButton>
 #include <QWidget>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -71,39 +69,117 @@ std::optional<QString> labelCut(const QLabel& label) {
     return std::nullopt;
 }
 
-// The size a button's words are drawn at: what a button painting its own words reports, or the font of
-// one Qt draws; none for one that paints its words and does not say.
-std::optional<qreal> textSizeOf(const QAbstractButton& button) {
-    if (const QVariant drawn = button.property(kDrawnTextSize); drawn.isValid())
-        return drawn.toReal();
-    if (qobject_cast<const QPushButton*>(&button) || qobject_cast<const QToolButton*>(&button) ||
-        qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button))
-        return QFontInfo(button.font()).pixelSize();
-    return std::nullopt;
+// The words a widget paints, as it paints them, with their size in logical pixels.
+struct DrawnWords {
+    QString text;
+    qreal size = 0;
+};
+
+// A paint engine that draws nothing and keeps the words it is asked to draw.
+class WordsEngine final : public QPaintEngine {
+public:
+    static constexpr int kDpi = 96;
+
+    WordsEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    QList<DrawnWords> words;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_scale = state.transform().m22();
+    }
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
+        const QFont font = item.font();
+        const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDpi / 72;
+        words.append({item.text(), size * std::abs(m_scale)});
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+
+private:
+    qreal m_scale = 1;
+};
+
+// A device to render a widget on, to learn which words it draws and how big.
+class WordsDevice final : public QPaintDevice {
+public:
+    explicit WordsDevice(QSize size) : m_size(size) {}
+
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const QList<DrawnWords>& words() const { return m_engine.words; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / (10 * WordsEngine::kDpi);
+        case PdmHeightMM:
+            return m_size.height() * 254 / (10 * WordsEngine::kDpi);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return WordsEngine::kDpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize m_size;
+    mutable WordsEngine m_engine;
+};
+
+// The words `widget` paints itself, its children left out.
+QList<DrawnWords> drawnWords(QWidget& widget) {
+    WordsDevice device(widget.size());
+    widget.render(&device, {}, {}, QWidget::RenderFlags());
+    return device.words();
 }
 
-void check(const QWidget& widget, QStringList& faults) {
+void check(QWidget& widget, QStringList& faults) {
     const QString name = nameOf(widget);
-    if (tappable(widget) && (widget.width() < kLeastTouch || widget.height() < kLeastTouch))
-        faults << name + u": tapped on %1x%2 px"_s.arg(widget.width()).arg(widget.height());
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
         if (const std::optional<QString> cut = labelCut(*label))
             faults << name + u": words cut, "_s + *cut;
     }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->text().isEmpty()) {
-        // A button drawing its own words says what it drew; any other draws them whole, so a button smaller
-        // than it asks for cuts them.
-        const QVariant drawn = button->property(kDrawnText);
-        const QSize least = button->minimumSizeHint();
-        const bool marked = drawn.isValid() ? drawn.toString().contains(kEllipsis) : button->text().contains(kEllipsis);
-        if (least.isValid() && (button->width() < least.width() || button->height() < least.height()) && !marked)
-            faults << name + u": words cut, needs %1x%2 px, has %3x%4"_s.arg(least.width())
-                                 .arg(least.height())
-                                 .arg(button->width())
-                                 .arg(button->height());
-        if (const std::optional<qreal> size = textSizeOf(*button); size && *size < kLeastChipText)
-            faults << name + u": words drawn at %1 px"_s.arg(*size);
-    }
+    if (!tappable(widget))
+        return;
+    if (widget.width() < kLeastTouch || widget.height() < kLeastTouch)
+        faults << name + u": tapped on %1x%2 px"_s.arg(widget.width()).arg(widget.height());
+    const QList<DrawnWords> words = drawnWords(widget);
+    if (words.isEmpty())
+        return;
+    const auto smallest = std::min_element(words.cbegin(), words.cend(),
+                                           [](const DrawnWords& a, const DrawnWords& b) { return a.size < b.size; });
+    if (smallest->size < kLeastChipText - 0.5)
+        faults << name + u": words «%1» drawn at %2 px"_s.arg(smallest->text).arg(smallest->size);
+    // A control smaller than it asks for cuts its words, unless it cut them with a mark.
+    const QSize least = widget.minimumSizeHint();
+    const bool marked =
+        std::any_of(words.cbegin(), words.cend(), [](const DrawnWords& w) { return w.text.contains(kEllipsis); });
+    if (least.isValid() && (widget.width() < least.width() || widget.height() < least.height()) && !marked)
+        faults << name + u": words cut, needs %1x%2 px, has %3x%4"_s.arg(least.width())
+                             .arg(least.height())
+                             .arg(widget.width())
+                             .arg(widget.height());
 }
 
 // Whether `widget` lies under `root`, across the windows between them.
@@ -115,10 +191,10 @@ bool opensFrom(const QWidget& root, const QWidget* widget) {
     return false;
 }
 
-void walk(const QWidget& widget, QStringList& faults) {
+void walk(QWidget& widget, QStringList& faults) {
     check(widget, faults);
-    for (const QObject* child : widget.children()) {
-        const auto* inner = qobject_cast<const QWidget*>(child);
+    for (QObject* child : widget.children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
         if (inner && inner->isVisible() && !inner->isWindow())
             walk(*inner, faults);
     }
@@ -127,8 +203,7 @@ void walk(const QWidget& widget, QStringList& faults) {
 } // namespace
 
 QStringList layoutFaults(QWidget& root) {
-    // Pending layouts are done and everything painted first, so the sizes are final and the controls that
-    // draw their own words have said what they drew.
+    // Pending layouts are done first, so the sizes are final.
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -142,10 +217,8 @@ QStringList layoutFaults(QWidget& root) {
             shown << window;
     }
     QStringList faults;
-    for (QWidget* widget : std::as_const(shown)) {
-        (void)widget->grab();
+    for (QWidget* widget : std::as_const(shown))
         walk(*widget, faults);
-    }
     return faults;
 }
 

@@ -134,9 +134,7 @@ void Pill::paintEvent(QPaintEvent*) {
     }
     painter.setFont(font);
     painter.setPen(textColor());
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, textBox.width());
-    painter.drawText(textBox, Qt::AlignCenter, shown);
-    noteDrawnText(this, shown, font.pixelSize());
+    painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
 }
 
 bool Pill::event(QEvent* event) {

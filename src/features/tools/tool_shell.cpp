@@ -5,7 +5,6 @@
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
-#include "core/theme/touch.h"
 #include "features/common/flow_layout.h"
 
 #include <QBoxLayout>
@@ -286,7 +285,6 @@ void ToolPill::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    noteDrawnText(this, text(), font.pixelSize());
 }
 
 } // namespace veltro

@@ -72,7 +72,7 @@ void TestScreenRules::theRulesFindEachKindOfFault() {
 
     const QString found = test::layoutFaults(window).join(u'\n');
     for (const QString& key : {u"\"small-tap\" «+»: tapped"_s, u"\"cut-label\""_s, u"\"squeezed-pill\""_s,
-                               u"\"tiny-words\" «확인»: words drawn at 9"_s})
+                               u"\"tiny-words\" «확인»: words «확인» drawn at 9"_s})
         QVERIFY2(found.contains(key), qPrintable(key + u" not in:\n"_s + found));
     for (const QString& key : {u"\"marked-label\""_s, u"\"marked-pill\""_s})
         QVERIFY2(!found.contains(key), qPrintable(key + u" in:\n"_s + found));
