@@ -18,10 +18,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the program passes here: the few that matter are picked before anything is asked.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::FocusIn && type != QEvent::FocusOut)
+            return false;
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (!field || qobject_cast<QAbstractSpinBox*>(field->parent()) || qobject_cast<QComboBox*>(field->parent()))
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::Polish:
             follow(field);
             field->setCursorPosition(0);
