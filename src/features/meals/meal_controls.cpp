@@ -91,8 +91,7 @@ QSize MealFlatButton::sizeHint() const {
 
 QSize MealFlatButton::minimumSizeHint() const {
     // A text title can shrink down to its ellipsis.
-    return m_look == Look::text ? QSize(std::max(qRound(pixels() * 2), kLeastTouch), sizeHint().height())
-                                : sizeHint();
+    return m_look == Look::text ? QSize(std::max(qRound(pixels() * 2), kLeastTouch), sizeHint().height()) : sizeHint();
 }
 
 void MealFlatButton::paintEvent(QPaintEvent*) {
