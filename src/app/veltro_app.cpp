@@ -3,6 +3,7 @@
 #include "app/board/board_page.h"
 #include "app/window_ops.h"
 #include "core/store/config_store.h"
+#include "features/common/field_start.h"
 #include "features/common/screen_services.h"
 #include "platform/startup_entry.h"
 
@@ -15,6 +16,7 @@ namespace veltro {
 VeltroApp::VeltroApp(AppStores stores, BoardController::Services services, QWidget* parent)
     : QWidget(parent), m_stores(stores) {
     setObjectName(u"veltro-app"_s);
+    keepFieldStartsShown();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     applyAppearance();

@@ -4,6 +4,7 @@
 #include "core/theme/colors.h"
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/touch.h"
 #include "features/meals/meal_text.h"
 
 #include <QFontMetricsF>
@@ -75,20 +76,22 @@ qreal MealFlatButton::pixels() const {
 
 QSize MealFlatButton::sizeHint() const {
     const qreal px = pixels();
+    // However small the card, a finger still finds the button: the box never goes under the least touch.
+    const QSize least(kLeastTouch, kLeastTouch);
     if (m_look == Look::icon) {
-        return QSizeF(px, px).toSize();
+        return QSizeF(px, px).toSize().expandedTo(least);
     }
     const QFontMetricsF metrics(mealFont(BoardTheme::of(this), px));
     const qreal textWidth = metrics.horizontalAdvance(text());
     if (m_look == Look::softPill) {
-        return QSizeF(textWidth + 2 * pillPadH * px, metrics.height() + 2 * pillPadV * px).toSize();
+        return QSizeF(textWidth + 2 * pillPadH * px, metrics.height() + 2 * pillPadV * px).toSize().expandedTo(least);
     }
-    return QSizeF(std::ceil(textWidth) + 1, metrics.height()).toSize();
+    return QSizeF(std::ceil(textWidth) + 1, metrics.height()).toSize().expandedTo(least);
 }
 
 QSize MealFlatButton::minimumSizeHint() const {
     // A text title can shrink down to its ellipsis.
-    return m_look == Look::text ? QSize(qRound(pixels() * 2), sizeHint().height()) : sizeHint();
+    return m_look == Look::text ? QSize(std::max(qRound(pixels() * 2), kLeastTouch), sizeHint().height()) : sizeHint();
 }
 
 void MealFlatButton::paintEvent(QPaintEvent*) {

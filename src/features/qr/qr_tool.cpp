@@ -700,7 +700,6 @@ void QrTool::refreshPreview() {
     m_previewNotice->setText(notice);
     m_previewNotice->setVisible(!notice.isEmpty());
     m_starPill->setText(link->starred ? u"★ 떼기"_s : u"★ 붙이기"_s);
-    m_starPill->setIcon(QIcon(link->starred ? iconPath(u"star-filled"_s) : iconPath(u"star-outline"_s)));
     m_starPill->updateGeometry();
 }
 

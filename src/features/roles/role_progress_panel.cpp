@@ -12,6 +12,7 @@
 #include "features/common/board_progress_bar.h"
 #include "features/common/choice_dialog.h"
 #include "features/common/rounded_panel.h"
+#include "features/common/scroll_fade.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -278,7 +279,11 @@ RoleProgressPanel::RoleProgressPanel(Callbacks callbacks, QWidget* parent)
     m_roleRows->setSpacing(rowGap);
     column->addLayout(m_roleRows);
     column->addStretch(1);
-    panel->column()->addWidget(plainScrollArea(content), 1);
+    // With many roles the panel scrolls; its bar is drawn in the panel's own colour, so the fade shows that
+    // more lies below.
+    QScrollArea* scroll = plainScrollArea(content);
+    panel->column()->addWidget(scroll, 1);
+    new ScrollFade(scroll, [this] { return BoardTheme::of(this).palette.softAccent; });
     refresh();
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int rolesToolGap = 16;
 constexpr int editorShare = 3;
 constexpr int panelShare = 2;
+constexpr int editorLeastHeight = 240;
 
 } // namespace
 
@@ -34,13 +35,18 @@ RolesTool::RolesTool(const QString& title, const EditorLabels& labels, Callbacks
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rolesToolGap);
-    auto* row = new QHBoxLayout;
+    auto* top = new QWidget;
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rolesToolGap);
     row->addWidget(m_editor, editorShare);
-    column->addLayout(row, 1);
+    // Under the checklist the editor and the panel keep room for a few rows each, scrolling within it,
+    // instead of being squeezed to a strip; the checklist scrolls in the rest.
+    top->setMinimumHeight(editorLeastHeight);
+    column->addWidget(top, 1);
     auto* below = new QVBoxLayout(m_below);
     below->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_below);
+    column->addWidget(m_below, 1);
     m_below->hide();
     m_shell->setBody(body);
 

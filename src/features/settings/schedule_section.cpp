@@ -7,6 +7,7 @@
 #include "core/theme/digit_cells.h"
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/touch.h"
 #include "features/common/flow_layout.h"
 #include "features/common/tap_outside.h"
 
@@ -38,7 +39,7 @@ public:
     }
 
     [[nodiscard]] QSize sizeHint() const override {
-        const int side = qRound(scaledPx(qreal(22), BoardTheme::of(this)));
+        const int side = std::max(qRound(scaledPx(qreal(22), BoardTheme::of(this))), kLeastTouch);
         return {side + 6, side};
     }
 

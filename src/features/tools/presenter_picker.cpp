@@ -380,6 +380,7 @@ void PresenterPicker::refreshRound() {
     while (m_roundPills.size() < shows.size()) {
         auto* chip = new ToolPill(QString());
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chip->setSoft(true);
         m_roundChips->insertWidget(int(m_roundPills.size()), chip);
         m_roundPills.append(chip);
     }

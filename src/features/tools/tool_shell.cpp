@@ -209,6 +209,13 @@ void ToolPill::setSelected(bool selected) {
     }
 }
 
+void ToolPill::setSoft(bool soft) {
+    if (soft != m_soft) {
+        m_soft = soft;
+        update();
+    }
+}
+
 void ToolPill::setColor(std::optional<QColor> color) {
     m_color = color;
     update();
@@ -217,7 +224,7 @@ void ToolPill::setColor(std::optional<QColor> color) {
 QColor ToolPill::fillColor() const {
     const Palette palette = BoardTheme::of(this).palette;
     if (!m_selected) {
-        return palette.surface;
+        return m_soft ? palette.softAccent : palette.surface;
     }
     const QColor fill = m_color.value_or(palette.accent);
     return isEnabled() ? fill : withOpacity(fill, disabledFillOpacity);
@@ -253,8 +260,8 @@ void ToolPill::paintEvent(QPaintEvent*) {
         fill = mixed(fill, theme.palette.ink, pressedShade);
     }
     painter.setBrush(fill);
-    // An unselected pill is outlined so it still shows on a white card or drawer.
-    painter.setPen(m_selected ? QPen(Qt::NoPen) : QPen(theme.palette.softAccent, pillBorder));
+    // An unselected white pill is outlined so it still shows on a white card or drawer.
+    painter.setPen(m_selected || m_soft ? QPen(Qt::NoPen) : QPen(theme.palette.softAccent, pillBorder));
     painter.drawRoundedRect(box, radius, radius);
 
     const QColor ink = labelColor();

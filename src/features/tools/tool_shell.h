@@ -77,6 +77,8 @@ public:
     // A selected pill is filled with its colour.
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
+    // A soft pill rests on the soft accent instead of white: a chip that shows, rather than a button.
+    void setSoft(bool soft);
     // The fill when selected; none is the palette's accent (kGoodGreen gives a coupon, for example).
     void setColor(std::optional<QColor> color);
     // The colours the pill paints with now: fill and label.
@@ -91,6 +93,7 @@ protected:
 
 private:
     bool m_selected = false;
+    bool m_soft = false;
     std::optional<QColor> m_color;
 };
 
