@@ -567,14 +567,17 @@ void FavoritesPanel::paste() {
         setPasting(false);
         return;
     }
-    if (offer->png.isEmpty()) {
+    if (!offer->hasPicture()) {
         addTargets(favoriteTargetsFromText(offer->text), kFromClipboard);
         setPasting(false);
         return;
     }
-    // The picture is written on a worker; the panel may be closed by the time it is kept, and the
-    // favourite is added all the same.
-    QtConcurrent::run([png = offer->png, at = m_clock.now()] {
+    // The picture is encoded and written on a worker; the panel may be closed by the time it is kept,
+    // and the favourite is added all the same.
+    QtConcurrent::run([offer = *offer, at = m_clock.now()] {
+        const QByteArray png = offeredPng(offer);
+        if (png.isEmpty())
+            return SavedPicture{};
         const Result<QString> saved = savePastedFavoriteImage(png, PasteMomentClock(at));
         return SavedPicture{saved ? *saved : QString()};
     })

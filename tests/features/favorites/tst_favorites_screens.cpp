@@ -291,9 +291,11 @@ private Q_SLOTS:
             data.setText(text);
         const ClipboardOffer offer = clipboardOfferOf(data);
         QCOMPARE(offer.files.isEmpty(), taken != u"files"_s);
-        QCOMPARE(offer.png.isEmpty(), taken != u"png"_s);
+        QCOMPARE(offer.hasPicture(), taken == u"png"_s);
+        // A picture offered only as pixels is left for the worker to encode.
+        QCOMPARE(offer.png.isEmpty(), taken != u"png"_s || pngFormat.isEmpty());
         if (taken == u"png"_s)
-            QVERIFY(!QImage::fromData(offer.png, "PNG").isNull());
+            QVERIFY(!QImage::fromData(offeredPng(offer), "PNG").isNull());
         if (taken == u"text"_s)
             QCOMPARE(favoriteTargetsFromText(offer.text), QStringList{links});
     }
@@ -321,6 +323,25 @@ private Q_SLOTS:
         f.click(u"favorite-remove-"_s + f.favorites().first().id);
         QVERIFY(f.saved().isEmpty());
         QCOMPARE(f.pastedFiles(), QStringList{expected});
+    }
+
+    // A screenshot offers pixels only: they are encoded on the worker, and when the panel closes before the
+    // picture is kept, the favourite is still added and the closed panel is left alone.
+    void pastedPixelsAreKeptAfterThePanelCloses() {
+        Favs f;
+        auto* data = new QMimeData;
+        data->setImageData(QImage::fromData(pngBytes()));
+        setClipboard(data);
+        f.click(u"favorites-paste"_s);
+        QVERIFY(f.panel->isPasting());
+        delete f.panel;
+        f.panel = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return !f.favorites().isEmpty(); }, 10'000));
+        const QStringList kept = f.pastedFiles();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(!QImage(QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(kept.first()), "PNG").isNull());
+        QCOMPARE(f.savedPaths(), QStringList{QDir::toNativeSeparators(
+                                     QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(kept.first()))});
     }
 
     void pasteThatCannotBeKeptSaysSo() {
