@@ -1,6 +1,7 @@
 // How long the favourites panel takes to show its first frame with 200 favourites, 100 of them large
 // photos, and how long the workers then take to make the thumbnails. The first frame must not wait for
-// any photo: pictures are decoded on workers only.
+// any photo: pictures are decoded on workers only. Then the panel with a thousand and three thousand
+// favourites: its first frame, and adding one more until the panel is painted again.
 #include "core/model/school_settings.h"
 #include "core/theme/app_theme.h"
 #include "features/favorites/favorite_thumbnails.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -94,5 +96,49 @@ void BM_AllThumbnails(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Documents and addresses, as a teacher collects them over the years.
+QList<Favorite> manyFavorites(qsizetype count) {
+    QList<Favorite> favorites;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        const QString path =
+            i % 2 ? QString(u"https://school.example/자료/"_s + n) : QString(u"C:\\수업\\"_s + n + u"단원.pptx"_s);
+        favorites.append({.id = u"f"_s + n, .path = path, .name = i % 5 ? QString() : u"자료 "_s + n});
+    }
+    return favorites;
+}
+
+void paint(QWidget& root) {
+    QCoreApplication::sendPostedEvents();
+    QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
+    root.render(&frame);
+}
+
+void BM_OpenWithMany(benchmark::State& state) {
+    const QList<Favorite> favorites = manyFavorites(state.range(0));
+    for (auto _ : state) {
+        auto shown = std::make_unique<Shown>(favorites, Clock::system());
+        state.PauseTiming();
+        shown.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWithMany)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One favourite added while the panel is open: the panel takes the new list and is painted.
+void BM_AddOneToMany(benchmark::State& state) {
+    QList<Favorite> favorites = manyFavorites(state.range(0));
+    Shown shown(favorites, Clock::system());
+    qsizetype added = 0;
+    for (auto _ : state) {
+        const QString n = u"new"_s + QString::number(added++);
+        favorites.append({.id = n, .path = u"https://school.example/새자료/"_s + n, .name = {}});
+        shown.panel->setInputs({favorites});
+        paint(shown.root);
+    }
+}
+BENCHMARK(BM_AddOneToMany)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -460,6 +462,45 @@ private Q_SLOTS:
     void gridColumns() {
         QFETCH(int, width);
         QTEST(FavoritesGrid::columnsFor(width), "columns");
+    }
+
+    // With many favourites only the tiles in view are made: scrolling makes those coming into view, and
+    // one more favourite leaves the tiles on screen as they are.
+    void onlyTilesInViewAreMade() {
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many << u"https://example.com/자료-"_s + QString::number(i);
+        Favs f(many);
+        const auto shownTiles = [&f] {
+            QList<FavoritePanelTile*> out;
+            for (FavoritePanelTile* tile : f.panel->findChildren<FavoritePanelTile*>()) {
+                if (tile->isVisibleTo(f.panel))
+                    out << tile;
+            }
+            return out;
+        };
+        const QList<Favorite> favorites = f.favorites();
+        const qsizetype inView = shownTiles().size();
+        QVERIFY2(inView > 0 && inView < 40, qPrintable(QString::number(inView)));
+        FavoritePanelTile* first = f.panel->tile(favorites.first().id);
+        QVERIFY(first);
+        QVERIFY(!f.panel->tile(favorites.last().id));
+
+        QScrollBar* bar = f.named<QScrollArea>(u"favorites-grid-scroll"_s)->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        f.show();
+        QVERIFY(f.panel->tile(favorites.last().id));
+        QVERIFY(!f.panel->tile(favorites.first().id));
+        QVERIFY(shownTiles().size() <= inView + FavoritesGrid::columnsFor(1400));
+
+        bar->setValue(0);
+        f.show();
+        first = f.panel->tile(favorites.first().id);
+        FavoritesActions::addFavorites(f.store, {u"https://example.com/새-자료"_s}, f.clock);
+        f.show();
+        QCOMPARE(f.favorites().size(), favorites.size() + 1);
+        QCOMPARE(f.panel->tile(favorites.first().id), first);
+        QCOMPARE(shownTiles().size(), inView);
     }
 
     // Pictures show themselves once a worker has read them; a deleted one falls back to its emoji, and a
