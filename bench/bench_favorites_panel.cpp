@@ -3,12 +3,16 @@
 // any photo: pictures are decoded on workers only. Then the panel with a thousand and three thousand
 // favourites: its first frame, and adding one more until the panel is painted again.
 #include "core/model/school_settings.h"
+#include "core/store/app_paths.h"
 #include "core/theme/app_theme.h"
 #include "features/favorites/favorite_thumbnails.h"
 #include "features/favorites/favorites_panel.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -140,5 +144,37 @@ void BM_AddOneToMany(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddOneToMany)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Ctrl+V with a screenshot on the clipboard, offered only as pixels: how long the board's thread is held
+// by the paste before it answers again (the picture is kept meanwhile on a worker, waited for untimed).
+void BM_PasteScreenshot(benchmark::State& state) {
+    QTemporaryDir folder;
+    AppPaths::setDataDir(folder.path());
+    QImage shot(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QLinearGradient(0, 0, shot.width(), shot.height()));
+    for (int i = 0; i < 300; ++i)
+        painter.fillRect(QRect((i * 97) % shot.width(), (i * 53) % shot.height(), 200, 120),
+                         QColor::fromHsv((i * 37) % 360, 200, 220));
+    painter.end();
+    Shown shown({}, Clock::system());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* data = new QMimeData;
+        data->setImageData(shot);
+        QGuiApplication::clipboard()->setMimeData(data);
+        state.ResumeTiming();
+        shown.panel->paste();
+        state.PauseTiming();
+        while (shown.panel->isPasting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteScreenshot)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Args({6000, 6000})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
