@@ -1,8 +1,9 @@
 // The attendance tool on the three-year document (2,000 entries, about 1,000 homework items): opening
-// to its first painted frame, one step of a drag across the calendar, and "＋ 적기" for the whole class,
+// to its first painted frame, a month step, one step of a drag across the calendar, and "＋ 적기" for the whole class,
 // including the document's update and the tool catching up with it.
 #include "core/actions/attendance_actions.h"
 #include "core/logic/classroom/roster.h"
+#include "core/logic/calendar/time.h"
 #include "core/store/app_paths.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
@@ -30,10 +31,25 @@ struct Stage {
     ConfigStore store{nullptr, clock};
     QWidget root;
 
-    Stage() {
+    // `added` more entries over the school year up to today, as a busy class keeps them.
+    explicit Stage(int added = 0) {
         AppPaths::setDataDir(folder.path());
         AppPaths::setTempDir(folder.path());
-        const AppConfig document = test::makeThreeYearConfig();
+        AppConfig document = test::makeThreeYearConfig();
+        const QStringList names = namesOf(document.students);
+        const QDate start(2025, 3, 3);
+        for (int i = 0; i < added; ++i) {
+            const QString day = ymdOf(start.addDays(i * 360 / std::max(added, 1)));
+            document.attendance.append({.id = u"added"_s + QString::number(i),
+                                        .at = 0,
+                                        .student = names.at(i % names.size()),
+                                        .kind = i % 3 ? u"absent"_s : u"late"_s,
+                                        .from = day,
+                                        .to = day,
+                                        .reason = u"sick"_s,
+                                        .note = {},
+                                        .period = {}});
+        }
         store.update([&](const AppConfig&) { return document; });
         BoardTheme::place(&root, BoardTheme{});
         root.resize(1920, 1080);
@@ -80,6 +96,33 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWithMoreEntries(benchmark::State& state) {
+    Stage s(int(state.range(0)));
+    for (auto _ : state) {
+        AttendanceDetail* tool = s.open();
+        state.PauseTiming();
+        delete tool;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWithMoreEntries)->Arg(620)->Arg(6200)->Unit(benchmark::kMillisecond);
+
+// "◀" and "▶" in turn: a month step until the tool is painted again.
+void BM_StepMonth(benchmark::State& state) {
+    Stage s;
+    AttendanceDetail* tool = s.open();
+    auto* previous = tool->findChild<QAbstractButton*>(u"attendance-previous-month"_s);
+    auto* next = tool->findChild<QAbstractButton*>(u"attendance-next-month"_s);
+    bool back = false;
+    for (auto _ : state) {
+        back = !back;
+        (back ? previous : next)->click();
+        benchmark::DoNotOptimize(tool->grab());
+    }
+    delete tool;
+}
+BENCHMARK(BM_StepMonth)->Unit(benchmark::kMillisecond);
 
 void BM_DragMove(benchmark::State& state) {
     Stage s;

@@ -1,17 +1,23 @@
 // How long the favourites panel takes to show its first frame with 200 favourites, 100 of them large
 // photos, and how long the workers then take to make the thumbnails. The first frame must not wait for
-// any photo: pictures are decoded on workers only.
+// any photo: pictures are decoded on workers only. Then the panel with a thousand and three thousand
+// favourites: its first frame, and adding one more until the panel is painted again.
 #include "core/model/school_settings.h"
+#include "core/store/app_paths.h"
 #include "core/theme/app_theme.h"
 #include "features/favorites/favorite_thumbnails.h"
 #include "features/favorites/favorites_panel.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -94,5 +100,81 @@ void BM_AllThumbnails(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Documents and addresses, as a teacher collects them over the years.
+QList<Favorite> manyFavorites(qsizetype count) {
+    QList<Favorite> favorites;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        const QString path =
+            i % 2 ? QString(u"https://school.example/자료/"_s + n) : QString(u"C:\\수업\\"_s + n + u"단원.pptx"_s);
+        favorites.append({.id = u"f"_s + n, .path = path, .name = i % 5 ? QString() : u"자료 "_s + n});
+    }
+    return favorites;
+}
+
+void paint(QWidget& root) {
+    QCoreApplication::sendPostedEvents();
+    QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
+    root.render(&frame);
+}
+
+void BM_OpenWithMany(benchmark::State& state) {
+    const QList<Favorite> favorites = manyFavorites(state.range(0));
+    for (auto _ : state) {
+        auto shown = std::make_unique<Shown>(favorites, Clock::system());
+        state.PauseTiming();
+        shown.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWithMany)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One favourite added while the panel is open: the panel takes the new list and is painted.
+void BM_AddOneToMany(benchmark::State& state) {
+    QList<Favorite> favorites = manyFavorites(state.range(0));
+    Shown shown(favorites, Clock::system());
+    qsizetype added = 0;
+    for (auto _ : state) {
+        const QString n = u"new"_s + QString::number(added++);
+        favorites.append({.id = n, .path = u"https://school.example/새자료/"_s + n, .name = {}});
+        shown.panel->setInputs({favorites});
+        paint(shown.root);
+    }
+}
+BENCHMARK(BM_AddOneToMany)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Ctrl+V with a screenshot on the clipboard, offered only as pixels: how long the board's thread is held
+// by the paste before it answers again (the picture is kept meanwhile on a worker, waited for untimed).
+void BM_PasteScreenshot(benchmark::State& state) {
+    QTemporaryDir folder;
+    AppPaths::setDataDir(folder.path());
+    QImage shot(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QLinearGradient(0, 0, shot.width(), shot.height()));
+    for (int i = 0; i < 300; ++i)
+        painter.fillRect(QRect((i * 97) % shot.width(), (i * 53) % shot.height(), 200, 120),
+                         QColor::fromHsv((i * 37) % 360, 200, 220));
+    painter.end();
+    Shown shown({}, Clock::system());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* data = new QMimeData;
+        data->setImageData(shot);
+        QGuiApplication::clipboard()->setMimeData(data);
+        state.ResumeTiming();
+        shown.panel->paste();
+        state.PauseTiming();
+        while (shown.panel->isPasting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteScreenshot)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Args({6000, 6000})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The behaviour records on the three-year document (3,000 notes, 150 seat charts): the class table built
 // for "전체", the page taking a document with one more note, the seat and group history opened, a
 // student's report chosen for "전체", and its tabs switched.
+#include "core/logic/classroom/roster.h"
 #include "core/theme/app_theme.h"
 #include "features/records/records_class_table.h"
 #include "features/records/records_pairings.h"
@@ -111,13 +112,14 @@ struct ReportPage {
     Host host;
     bool unlocked = true;
     RecordsTool* tool;
-    ReportPage() : tool(new RecordsTool({.onUnlock = [this] { unlocked = true; }}, true)) {
+    explicit ReportPage(const AppConfig& shown = document())
+        : tool(new RecordsTool({.onUnlock = [this] { unlocked = true; }}, true)) {
         host.layout->addWidget(tool);
-        RecordsTool::Inputs inputs = inputsOf(document());
-        inputs.studentJoined = document().studentJoined;
-        inputs.roles = document().roles;
-        inputs.roleTerms = document().roleTerms;
-        inputs.passTerm = document().passTerm;
+        RecordsTool::Inputs inputs = inputsOf(shown);
+        inputs.studentJoined = shown.studentJoined;
+        inputs.roles = shown.roles;
+        inputs.roleTerms = shown.roleTerms;
+        inputs.passTerm = shown.passTerm;
         tool->setInputs(inputs);
         click(u"records-view-student"_s);
         click(u"records-student-"_s + names().first());
@@ -141,6 +143,29 @@ void BM_ChooseStudentAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChooseStudentAll)->Unit(benchmark::kMillisecond);
+
+// The same where each of the two students has one entry whose end was damaged to "99999999".
+void BM_ChooseStudentWithEndlessEntry(benchmark::State& state) {
+    const QStringList roster = namesOf(document().students);
+    AppConfig shown = document();
+    for (const QString& name : roster.first(2))
+        shown.attendance.append({.id = u"endless-"_s + name,
+                                 .at = 0,
+                                 .student = name,
+                                 .kind = u"absent"_s,
+                                 .from = u"20250303"_s,
+                                 .to = u"99999999"_s,
+                                 .reason = u"sick"_s,
+                                 .note = {},
+                                 .period = {}});
+    ReportPage page(shown);
+    int n = 0;
+    for (auto _ : state) {
+        page.click(u"records-student-"_s + roster.value(++n % 2));
+        page.host.paint();
+    }
+}
+BENCHMARK(BM_ChooseStudentWithEndlessEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SwitchTab(benchmark::State& state) {
     ReportPage page;

@@ -2,6 +2,7 @@
 
 #include "core/logic/calendar/time.h"
 #include "core/logic/homework/attendance.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
@@ -98,12 +99,14 @@ void AttendanceCalendar::rebuildCells() {
     m_days = monthGrid(m_inputs.month);
     m_cells.clear();
     m_cells.reserve(m_days.size());
+    // A year of entries is looked up by day, not walked for each of the grid's days.
+    const std::shared_ptr<const AttendanceByDay> byDay = AttendanceByDay::kept(m_inputs.attendance);
     for (const QString& day : std::as_const(m_days)) {
         m_cells.append({.day = day,
                         .outside = !day.startsWith(m_inputs.month),
                         .weekend = isWeekendYmd(day),
                         .marks = dayMarks(m_inputs.schoolEvents, m_inputs.classEvents, day),
-                        .entries = entriesOn(m_inputs.attendance, day)});
+                        .entries = entriesOn(*byDay, day)});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/attendance/attendance_month_list.h"
 
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
@@ -97,7 +98,7 @@ AttendanceMonthList::AttendanceMonthList(Callbacks callbacks, QWidget* parent)
 
 void AttendanceMonthList::setInputs(const QList<AttendanceEntry>& attendance, const QString& month,
                                     const std::optional<QString>& editingId) {
-    const QList<AttendanceEntry> entries = monthEntries(attendance, month);
+    const QList<AttendanceEntry> entries = monthEntries(*AttendanceByDay::kept(attendance), month);
     if (!m_built || entries != m_entries) {
         m_built = true;
         m_entries = entries;
@@ -214,7 +215,7 @@ AttendanceMonthTotals::AttendanceMonthTotals(QWidget* parent) : QWidget(parent) 
 void AttendanceMonthTotals::setInputs(const QList<AttendanceEntry>& attendance, const QString& month,
                                       const QStringList& names) {
     QList<AttendanceCount> rows;
-    for (const AttendanceCount& count : monthCounts(attendance, month, names)) {
+    for (const AttendanceCount& count : monthCounts(*AttendanceByDay::kept(attendance), month, names)) {
         const bool any =
             count.awayDays > 0 || std::any_of(count.byKind.begin(), count.byKind.end(),
                                               [](const std::pair<QString, qint64>& kind) { return kind.second > 0; });

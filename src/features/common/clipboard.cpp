@@ -30,14 +30,7 @@ QByteArray pngOf(const QMimeData& data) {
                 return bytes;
         }
     }
-    if (!data.hasImage())
-        return {};
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return {};
-    return bytes;
+    return {};
 }
 
 } // namespace clipboard_detail
@@ -51,7 +44,9 @@ ClipboardOffer clipboardOfferOf(const QMimeData& data) {
     if (!offer.files.isEmpty())
         return offer;
     offer.png = clipboard_detail::pngOf(data);
-    if (!offer.png.isEmpty())
+    if (offer.png.isEmpty() && data.hasImage())
+        offer.picture = qvariant_cast<QImage>(data.imageData());
+    if (offer.hasPicture())
         return offer;
     if (data.hasText()) {
         offer.text = data.text();
@@ -62,6 +57,16 @@ ClipboardOffer clipboardOfferOf(const QMimeData& data) {
         offer.text = links.join(u'\n');
     }
     return offer;
+}
+
+QByteArray offeredPng(const ClipboardOffer& offer) {
+    if (!offer.png.isEmpty() || offer.picture.isNull())
+        return offer.png;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !offer.picture.save(&buffer, "PNG"))
+        return {};
+    return bytes;
 }
 
 std::optional<ClipboardOffer> readClipboardOffer() {

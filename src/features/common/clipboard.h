@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,17 +13,24 @@ class QWidget;
 namespace veltro {
 
 // What the clipboard or a drop offers for collecting favourites, in the order it is taken: files win
-// over a picture, a picture over text. At most one of the three is filled.
+// over a picture, a picture over text. At most one of files, a picture (PNG bytes or pixels) and text is
+// filled.
 struct ClipboardOffer {
     QStringList files; // native paths of the file references
     QByteArray png;    // a picture as PNG bytes
+    QImage picture;    // a picture offered only as pixels (what a screenshot key leaves), still to encode
     QString text;      // plain text, also the text of a link dragged from a browser
+
+    [[nodiscard]] bool hasPicture() const { return !png.isEmpty() || !picture.isNull(); }
 };
 
 // Reads what `data` offers. Files are the file references among its URLs; a picture is taken from the
-// registered "PNG" format of Windows, else "image/png", else any picture encoded as PNG; URLs that are
-// not files (a dragged link) count as text.
+// registered "PNG" format of Windows, else "image/png", else any picture as its pixels; URLs that are
+// not files (a dragged link) count as text. Nothing is encoded here.
 [[nodiscard]] ClipboardOffer clipboardOfferOf(const QMimeData& data);
+// The offer's picture as PNG bytes: the bytes as offered, else the pixels encoded, which takes seconds for
+// a large screenshot and so runs on a worker. Empty without a picture or when encoding failed.
+[[nodiscard]] QByteArray offeredPng(const ClipboardOffer& offer);
 // The same for the system clipboard; none when there is no clipboard to read.
 [[nodiscard]] std::optional<ClipboardOffer> readClipboardOffer();
 

@@ -292,36 +292,48 @@ int FavoritesGrid::columnsFor(int width) {
 }
 
 int FavoritesGrid::heightFor(int width) const {
-    if (m_tiles.isEmpty())
+    if (m_count == 0)
         return 0;
     const int columns = columnsFor(width);
     const qreal tileWidth = qreal(width - (columns - 1) * kGap) / columns;
     const int tileHeight = qRound(tileWidth / FavoritePanelTile::kRatio);
-    const int rows = int((m_tiles.size() + columns - 1) / columns);
+    const int rows = int((m_count + columns - 1) / columns);
     return rows * tileHeight + (rows - 1) * kGap;
 }
 
-void FavoritesGrid::setTiles(const QList<FavoritePanelTile*>& tiles) {
-    m_tiles = tiles;
-    place();
+void FavoritesGrid::setCount(qsizetype count) {
+    m_count = count;
+}
+
+int FavoritesGrid::tileHeight() const {
+    const int columns = columnsFor(width());
+    const qreal tileWidth = qreal(width() - (columns - 1) * kGap) / columns;
+    return qRound(tileWidth / FavoritePanelTile::kRatio);
+}
+
+QRect FavoritesGrid::placeOf(qsizetype i) const {
+    const int columns = columnsFor(width());
+    const qreal tileWidth = qreal(width() - (columns - 1) * kGap) / columns;
+    const int column = int(i % columns);
+    const int row = int(i / columns);
+    const int x = qRound(column * (tileWidth + kGap));
+    const int right = qRound(column * (tileWidth + kGap) + tileWidth);
+    return {x, row * (tileHeight() + kGap), right - x, tileHeight()};
+}
+
+std::pair<qsizetype, qsizetype> FavoritesGrid::placesWithin(int top, int bottom) const {
+    const int step = tileHeight() + kGap;
+    if (m_count == 0 || bottom <= top || step <= 0)
+        return {0, 0};
+    const qsizetype columns = columnsFor(width());
+    const qsizetype firstRow = std::max(0, top / step);
+    const qsizetype lastRow = (bottom - 1) / step; // a row's gap below it belongs to it
+    return {std::min(m_count, firstRow * columns), std::min(m_count, (lastRow + 1) * columns)};
 }
 
 void FavoritesGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    place();
-}
-
-void FavoritesGrid::place() {
-    const int columns = columnsFor(width());
-    const qreal tileWidth = qreal(width() - (columns - 1) * kGap) / columns;
-    const int tileHeight = qRound(tileWidth / FavoritePanelTile::kRatio);
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        const int column = i % columns;
-        const int row = i / columns;
-        const int x = qRound(column * (tileWidth + kGap));
-        const int right = qRound(column * (tileWidth + kGap) + tileWidth);
-        m_tiles.at(i)->setGeometry(x, row * (tileHeight + kGap), right - x, tileHeight);
-    }
+    Q_EMIT resized();
 }
 
 // ---- the panel
@@ -394,6 +406,8 @@ FavoritesPanel::FavoritesPanel(Callbacks callbacks, const Inputs& inputs, const 
     m_grid->setAutoFillBackground(false);
     m_scroll->setWidget(m_grid);
     m_scroll->viewport()->installEventFilter(this);
+    connect(m_grid, &FavoritesGrid::resized, this, &FavoritesPanel::placeTilesInView);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FavoritesPanel::placeTilesInView);
     column->addWidget(m_scroll, 1);
     m_shell->setBody(body);
 
@@ -414,41 +428,59 @@ void FavoritesPanel::setInputs(const Inputs& inputs) {
     const bool first = m_tiles.isEmpty() && m_inputs.favorites.isEmpty();
     if (!first && inputs == m_inputs)
         return;
+    // A favourite that is new or changed looks at its file again.
+    QHash<QString, QString> pathBefore;
+    for (const Favorite& favorite : std::as_const(m_inputs.favorites))
+        pathBefore.insert(favorite.id, favorite.path);
     m_inputs = inputs;
-    // Tiles are kept by id; a tile made or changed looks at its file again.
-    QHash<QString, FavoritePanelTile*> kept;
-    QList<FavoritePanelTile*> ordered;
+    m_grid->setCount(inputs.favorites.size());
+    const bool empty = inputs.favorites.isEmpty();
+    m_empty->setVisible(empty);
+    m_scroll->setVisible(!empty);
+    fitGrid();
+    placeTilesInView();
+    // Looked at only now that the tiles are in place: a quick look reports back before `refresh` returns.
     for (const Favorite& favorite : inputs.favorites) {
+        const auto before = pathBefore.constFind(favorite.id);
+        if (before == pathBefore.cend() || *before != favorite.path)
+            m_thumbnails->refresh(favorite.path);
+    }
+}
+
+FavoritePanelTile* FavoritesPanel::makeTile(const Favorite& favorite) {
+    auto* tile = new FavoritePanelTile(favorite, m_grid);
+    connect(tile, &QAbstractButton::clicked, this, [this, tile] { open(tile->favorite()); });
+    connect(tile, &FavoritePanelTile::renameRequested, this, [this, tile] { rename(tile->favorite()); });
+    connect(tile, &FavoritePanelTile::removeRequested, this, [this, id = favorite.id] {
+        if (m_callbacks.onRemove)
+            m_callbacks.onRemove(id);
+    });
+    tile->setThumbnail(m_thumbnails->thumbnail(favorite.path));
+    tile->show();
+    return tile;
+}
+
+void FavoritesPanel::placeTilesInView() {
+    const int top = m_scroll->verticalScrollBar()->value();
+    const auto [first, last] = m_grid->placesWithin(top, top + m_scroll->viewport()->height());
+    QHash<QString, FavoritePanelTile*> kept;
+    for (qsizetype i = first; i < last; ++i) {
+        const Favorite& favorite = m_inputs.favorites.at(i);
         FavoritePanelTile* tile = m_tiles.take(favorite.id);
         if (!tile) {
-            tile = new FavoritePanelTile(favorite, m_grid);
-            connect(tile, &QAbstractButton::clicked, this, [this, tile] { open(tile->favorite()); });
-            connect(tile, &FavoritePanelTile::renameRequested, this, [this, tile] { rename(tile->favorite()); });
-            connect(tile, &FavoritePanelTile::removeRequested, this, [this, id = favorite.id] {
-                if (m_callbacks.onRemove)
-                    m_callbacks.onRemove(id);
-            });
-            tile->show();
-        } else {
+            tile = makeTile(favorite);
+        } else if (tile->favorite() != favorite) {
             tile->setFavorite(favorite);
+            tile->setThumbnail(m_thumbnails->thumbnail(favorite.path));
         }
-        tile->setThumbnail(m_thumbnails->thumbnail(favorite.path));
+        tile->setGeometry(m_grid->placeOf(i));
         kept.insert(favorite.id, tile);
-        ordered.append(tile);
     }
     for (FavoritePanelTile* gone : std::as_const(m_tiles)) {
         gone->hide();
         gone->deleteLater();
     }
     m_tiles = kept;
-    // Looked at only now that every tile is in place: a quick look reports back before `refresh` returns.
-    for (const Favorite& favorite : inputs.favorites)
-        m_thumbnails->refresh(favorite.path);
-    m_grid->setTiles(ordered);
-    const bool empty = inputs.favorites.isEmpty();
-    m_empty->setVisible(empty);
-    m_scroll->setVisible(!empty);
-    fitGrid();
 }
 
 void FavoritesPanel::fitGrid() {
@@ -457,8 +489,10 @@ void FavoritesPanel::fitGrid() {
 }
 
 bool FavoritesPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         fitGrid();
+        placeTilesInView(); // a taller view shows more rows at the same width
+    }
     // Ctrl+V collects from the clipboard wherever the caret is, the two fields included.
     const bool field = watched == m_address || watched == m_title;
     if (field && event->type() == QEvent::ShortcutOverride && isPasteKey(static_cast<QKeyEvent*>(event))) {
@@ -567,14 +601,17 @@ void FavoritesPanel::paste() {
         setPasting(false);
         return;
     }
-    if (offer->png.isEmpty()) {
+    if (!offer->hasPicture()) {
         addTargets(favoriteTargetsFromText(offer->text), kFromClipboard);
         setPasting(false);
         return;
     }
-    // The picture is written on a worker; the panel may be closed by the time it is kept, and the
-    // favourite is added all the same.
-    QtConcurrent::run([png = offer->png, at = m_clock.now()] {
+    // The picture is encoded and written on a worker; the panel may be closed by the time it is kept,
+    // and the favourite is added all the same.
+    QtConcurrent::run([offer = *offer, at = m_clock.now()] {
+        const QByteArray png = offeredPng(offer);
+        if (png.isEmpty())
+            return SavedPicture{};
         const Result<QString> saved = savePastedFavoriteImage(png, PasteMomentClock(at));
         return SavedPicture{saved ? *saved : QString()};
     })

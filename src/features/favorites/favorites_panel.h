@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class QScrollArea;
@@ -88,7 +89,8 @@ private:
     RoundIconButton* m_remove;
 };
 
-// The tiles in rows: a column per 270 px, two to five, each tile 1.8 times as wide as high.
+// The places of the tiles in rows: a column per 270 px, two to five, each tile 1.8 times as wide as high.
+// The grid holds no tiles of its own: the panel puts a tile only on the places in view.
 class FavoritesGrid final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FavoritesGrid)
@@ -101,15 +103,22 @@ public:
 
     [[nodiscard]] static int columnsFor(int width);
     [[nodiscard]] int heightFor(int width) const;
-    void setTiles(const QList<FavoritePanelTile*>& tiles);
+    void setCount(qsizetype count);
+    // The place of the i-th tile at the grid's width.
+    [[nodiscard]] QRect placeOf(qsizetype i) const;
+    // The first place and the one after the last whose row meets the band from `top` to `bottom`.
+    [[nodiscard]] std::pair<qsizetype, qsizetype> placesWithin(int top, int bottom) const;
+
+Q_SIGNALS:
+    void resized();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place();
+    [[nodiscard]] int tileHeight() const;
 
-    QList<FavoritePanelTile*> m_tiles;
+    qsizetype m_count = 0;
 };
 
 // "즐겨찾기 폴더": collects files, folders, pasted pictures and addresses as favourites, and shows them as
@@ -160,6 +169,10 @@ private:
     void say(const QString& text, bool error = false);
     void setPasting(bool pasting);
     void fitGrid();
+    // Makes the tiles of the places in view and lets go of the others: a thousand favourites cost only
+    // the few tiles that fit on the screen.
+    void placeTilesInView();
+    [[nodiscard]] FavoritePanelTile* makeTile(const Favorite& favorite);
 
     Callbacks m_callbacks;
     Inputs m_inputs;
@@ -174,7 +187,7 @@ private:
     QScrollArea* m_scroll;
     FavoritesGrid* m_grid;
     FavoriteThumbnails* m_thumbnails;
-    QHash<QString, FavoritePanelTile*> m_tiles; // by the favourite's id
+    QHash<QString, FavoritePanelTile*> m_tiles; // the tiles in view, by the favourite's id
     QString m_message;
     bool m_messageIsError = false;
     bool m_pasting = false;

@@ -45,7 +45,8 @@ constexpr int kPastColumn = 150;
 constexpr qreal kPastNamesSize = 16;
 constexpr QRgb kCheckGreen = 0xFF2E8B57;
 constexpr QRgb kConfirmGreen = 0xFF2F6B4F;
-// The history search runs on the UI thread: long enough for a good chart, short enough to feel instant.
+// The history search runs on the UI thread: long enough for a good chart, short enough to feel instant. Every
+// step of it, each draw's own exchanges included, stops when the time is up.
 constexpr int kSearchMs = 150;
 
 const QString kShapeHint = u"자리를 눌러 교탁·사물함처럼 아무도 안 앉는 자리를 막습니다"_s;
@@ -289,16 +290,17 @@ void SeatMaker::draw(bool oneByOne) {
     const bool genderKept = paired || m_fill == SeatFill::alternate;
     RandomSource& random = m_random.next();
     m_draws = 0;
+    const QDeadlineTimer deadline(kSearchMs);
+    const SeatSearchDeadline pastDeadline = [&deadline] { return deadline.hasExpired(); };
     const SeatDrawFunction drawOnce = [&] {
         ++m_draws;
         SeatPlan plan =
             paired ? planSeats(students, rowCount, cols(), m_pairing, blockedSeats, fixed, order, random)
                    : fillSeats(students, rowCount, cols(), m_fill, blockedSeats, fixed, order, random);
-        return apart.isEmpty() ? plan : separateApart(plan, rowCount, cols(), apart, m_pinned);
+        return apart.isEmpty() ? plan : separateApart(plan, rowCount, cols(), apart, m_pinned, pastDeadline);
     };
-    const QDeadlineTimer deadline(kSearchMs);
     const SeatDraw best = drawAvoidingHistory(blockedSeats, cols(), drawOnce, m_pinned, m_history, genderKept,
-                                              rowCount, apart, [&deadline] { return deadline.hasExpired(); });
+                                              rowCount, apart, pastDeadline);
     m_horizon = best.horizon;
     m_plan = best.plan;
     m_selected.reset();

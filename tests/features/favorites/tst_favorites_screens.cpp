@@ -29,6 +29,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -291,9 +293,11 @@ private Q_SLOTS:
             data.setText(text);
         const ClipboardOffer offer = clipboardOfferOf(data);
         QCOMPARE(offer.files.isEmpty(), taken != u"files"_s);
-        QCOMPARE(offer.png.isEmpty(), taken != u"png"_s);
+        QCOMPARE(offer.hasPicture(), taken == u"png"_s);
+        // A picture offered only as pixels is left for the worker to encode.
+        QCOMPARE(offer.png.isEmpty(), taken != u"png"_s || pngFormat.isEmpty());
         if (taken == u"png"_s)
-            QVERIFY(!QImage::fromData(offer.png, "PNG").isNull());
+            QVERIFY(!QImage::fromData(offeredPng(offer), "PNG").isNull());
         if (taken == u"text"_s)
             QCOMPARE(favoriteTargetsFromText(offer.text), QStringList{links});
     }
@@ -321,6 +325,25 @@ private Q_SLOTS:
         f.click(u"favorite-remove-"_s + f.favorites().first().id);
         QVERIFY(f.saved().isEmpty());
         QCOMPARE(f.pastedFiles(), QStringList{expected});
+    }
+
+    // A screenshot offers pixels only: they are encoded on the worker, and when the panel closes before the
+    // picture is kept, the favourite is still added and the closed panel is left alone.
+    void pastedPixelsAreKeptAfterThePanelCloses() {
+        Favs f;
+        auto* data = new QMimeData;
+        data->setImageData(QImage::fromData(pngBytes()));
+        setClipboard(data);
+        f.click(u"favorites-paste"_s);
+        QVERIFY(f.panel->isPasting());
+        delete f.panel;
+        f.panel = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return !f.favorites().isEmpty(); }, 10'000));
+        const QStringList kept = f.pastedFiles();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(!QImage(QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(kept.first()), "PNG").isNull());
+        QCOMPARE(f.savedPaths(), QStringList{QDir::toNativeSeparators(
+                                     QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(kept.first()))});
     }
 
     void pasteThatCannotBeKeptSaysSo() {
@@ -439,6 +462,45 @@ private Q_SLOTS:
     void gridColumns() {
         QFETCH(int, width);
         QTEST(FavoritesGrid::columnsFor(width), "columns");
+    }
+
+    // With many favourites only the tiles in view are made: scrolling makes those coming into view, and
+    // one more favourite leaves the tiles on screen as they are.
+    void onlyTilesInViewAreMade() {
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many << u"https://example.com/자료-"_s + QString::number(i);
+        Favs f(many);
+        const auto shownTiles = [&f] {
+            QList<FavoritePanelTile*> out;
+            for (FavoritePanelTile* tile : f.panel->findChildren<FavoritePanelTile*>()) {
+                if (tile->isVisibleTo(f.panel))
+                    out << tile;
+            }
+            return out;
+        };
+        const QList<Favorite> favorites = f.favorites();
+        const qsizetype inView = shownTiles().size();
+        QVERIFY2(inView > 0 && inView < 40, qPrintable(QString::number(inView)));
+        FavoritePanelTile* first = f.panel->tile(favorites.first().id);
+        QVERIFY(first);
+        QVERIFY(!f.panel->tile(favorites.last().id));
+
+        QScrollBar* bar = f.named<QScrollArea>(u"favorites-grid-scroll"_s)->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        f.show();
+        QVERIFY(f.panel->tile(favorites.last().id));
+        QVERIFY(!f.panel->tile(favorites.first().id));
+        QVERIFY(shownTiles().size() <= inView + FavoritesGrid::columnsFor(1400));
+
+        bar->setValue(0);
+        f.show();
+        first = f.panel->tile(favorites.first().id);
+        FavoritesActions::addFavorites(f.store, {u"https://example.com/새-자료"_s}, f.clock);
+        f.show();
+        QCOMPARE(f.favorites().size(), favorites.size() + 1);
+        QCOMPARE(f.panel->tile(favorites.first().id), first);
+        QCOMPARE(shownTiles().size(), inView);
     }
 
     // Pictures show themselves once a worker has read them; a deleted one falls back to its emoji, and a

@@ -183,8 +183,9 @@ public:
         return score;
     }
 
-    // Repairs the chart by exchanges that lower the score, the first best exchange of each pass.
-    qint64 repair(bool gendersMatter) {
+    // Repairs the chart by exchanges that lower the score, the first best exchange of each pass, until
+    // `timeIsUp` answers true.
+    template <class TimeIsUp> qint64 repair(bool gendersMatter, const TimeIsUp& timeIsUp) {
         std::vector<size_t> listed;
         for (size_t slot = 0; slot < m_seats.size(); ++slot) {
             if (!m_locked[slot])
@@ -197,6 +198,8 @@ public:
             qint64 best = score;
             std::optional<std::pair<size_t, size_t>> chosen;
             for (size_t i = 0; i < listed.size(); ++i) {
+                if (timeIsUp())
+                    return score;
                 for (size_t k = i + 1; k < listed.size(); ++k) {
                     const size_t a = listed[i];
                     const size_t b = listed[k];
@@ -492,7 +495,7 @@ SeatDraw drawAvoidingHistory(const SeatSet& blocked, qint64 cols, const SeatDraw
             for (int i = 0; i < draws; ++i) {
                 ChartScore chart(draw(), rows, cols, blocked, locked, history, rules, bans);
                 chart.setLevel(d, h);
-                const qint64 atDepth = chart.repair(gendersMatter);
+                const qint64 atDepth = chart.repair(gendersMatter, timeIsUp);
                 chart.setLevel(1, h);
                 const qint64 score = atDepth == 0 ? 0 : chart.total();
                 if (!best || score < best->cost)

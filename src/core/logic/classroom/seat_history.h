@@ -66,9 +66,6 @@ struct SeatDraw {
 };
 
 using SeatDrawFunction = std::function<SeatPlan()>;
-// Answers true once the caller's time for a search is up; the search then hands back the best chart
-// it holds. The seat maker runs the search on the UI thread and gives it a fraction of a second.
-using SeatSearchDeadline = std::function<bool()>;
 
 // Repeated draws, each repaired by exchanges, that avoid recent places, past desk pairs and apart
 // rule breaches. The search first finds a chart that avoids the newest chart's desk pairs, then

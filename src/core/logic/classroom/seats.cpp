@@ -374,10 +374,13 @@ qint64 apartCost(const SeatPlan& plan, qint64 rows, qint64 cols, const QList<Apa
 }
 
 SeatPlan separateApart(const SeatPlan& plan, qint64 rows, qint64 cols, const QList<ApartRule>& rules,
-                       const SeatSet& locked) {
+                       const SeatSet& locked, const SeatSearchDeadline& pastDeadline) {
     if (rules.isEmpty())
         return plan;
     constexpr qsizetype kPassesPerRule = 24;
+    // One trial exchange weighs every rule, so with many rules even one pass takes long: the time is
+    // asked about before each trial.
+    const auto timeIsUp = [&] { return pastDeadline && pastDeadline(); };
     SeatPlan current = plan;
     for (qsizetype pass = 0;; ++pass) {
         const qint64 cost = apartCost(current, rows, cols, rules);
@@ -398,6 +401,8 @@ SeatPlan separateApart(const SeatPlan& plan, qint64 rows, qint64 cols, const QLi
             for (const auto& [seat, student] : current) {
                 if (seat == candidate || locked.contains(seat) || student.gender != gender)
                     continue;
+                if (timeIsUp())
+                    return current;
                 const qint64 swapped = apartCost(swapSeats(current, candidate, seat), rows, cols, rules);
                 if (swapped < best) {
                     best = swapped;

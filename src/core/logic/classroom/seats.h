@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Seat planning: the seat grid (seat = row × cols + column, row 0 at the front, column 0 at the
@@ -20,6 +21,9 @@ namespace veltro {
 // whenever code walks through a plan.
 using SeatPlan = OrderedMap<qint64, Student>;
 using SeatSet = QSet<qint64>;
+// Answers true once the caller's time for a search is up; the search then hands back the best chart
+// it holds. The seat maker runs the search on the UI thread and gives it a fraction of a second.
+using SeatSearchDeadline = std::function<bool()>;
 
 enum class SeatPairing { mixed, same };    // a boy and a girl at each desk, or two of one gender
 enum class SeatFill { random, alternate }; // anyone anywhere, or boys and girls on a checkerboard
@@ -81,8 +85,8 @@ struct SeatGap {
                                                const QList<ApartRule>& rules);
 [[nodiscard]] qint64 apartCost(const SeatPlan& plan, qint64 rows, qint64 cols, const QList<ApartRule>& rules);
 // The plan improved by exchanges of same-gender students until no exchange lowers the apart cost;
-// locked seats never move.
+// locked seats never move. Once `pastDeadline` answers true the plan as improved so far comes back.
 [[nodiscard]] SeatPlan separateApart(const SeatPlan& plan, qint64 rows, qint64 cols, const QList<ApartRule>& rules,
-                                     const SeatSet& locked);
+                                     const SeatSet& locked, const SeatSearchDeadline& pastDeadline = {});
 
 } // namespace veltro

@@ -3,6 +3,7 @@
 #include "core/logic/classroom/roster.h"
 #include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/school_day/holidays.h"
 #include "core/model/result.h"
 
 #include <QDate>
@@ -210,28 +211,28 @@ QStringList schoolDaysOfSpan(const QString& from, const QString& to) {
     const std::optional<QDate> last = readDay(to);
     if (!first || !last)
         return {};
+    // An entry's days are read for a school year at most: a damaged end such as "99999999" would
+    // otherwise be walked day by day for thousands of years.
+    const QDate end = std::min(*last, first->addDays(kMaxSchoolDaySpan - 1));
     QStringList out;
-    for (QDate d = *first; d <= *last; d = d.addDays(1)) {
+    for (QDate d = *first; d <= end; d = d.addDays(1)) {
         if (isSchoolDay(d))
             out.append(ymdOf(d));
     }
     return out;
 }
 
-QList<AttendanceEntry> monthEntries(const QList<AttendanceEntry>& entries, const QString& month) {
-    const DayRange range = monthBounds(month);
-    QList<AttendanceEntry> out;
-    for (const AttendanceEntry& e : entries) {
-        if (e.from <= range.to && e.to >= range.from)
-            out.append(e);
-    }
-    std::stable_sort(out.begin(), out.end(),
+namespace {
+
+QList<AttendanceEntry> byFirstDay(QList<AttendanceEntry> entries) {
+    std::stable_sort(entries.begin(), entries.end(),
                      [](const AttendanceEntry& a, const AttendanceEntry& b) { return a.from < b.from; });
-    return out;
+    return entries;
 }
 
-QList<AttendanceCount> monthCounts(const QList<AttendanceEntry>& entries, const QString& month,
-                                   const QStringList& students) {
+// The counts of the month from its entries (`monthEntries`).
+QList<AttendanceCount> countsOf(const QList<AttendanceEntry>& ofMonth, const QString& month,
+                                const QStringList& students) {
     const auto blank = [](const QString& student) {
         AttendanceCount count{.student = student, .byKind = {}, .awayDays = 0};
         for (const AttendanceKindInfo& kind : attendanceKinds())
@@ -243,7 +244,7 @@ QList<AttendanceCount> monthCounts(const QList<AttendanceEntry>& entries, const 
         out.append(blank(name));
 
     const DayRange range = monthBounds(month);
-    for (const AttendanceEntry& e : monthEntries(entries, month)) {
+    for (const AttendanceEntry& e : ofMonth) {
         auto it =
             std::find_if(out.begin(), out.end(), [&](const AttendanceCount& c) { return c.student == e.student; });
         if (it == out.end()) {
@@ -258,6 +259,32 @@ QList<AttendanceCount> monthCounts(const QList<AttendanceEntry>& entries, const 
             it->awayDays += days;
     }
     return out;
+}
+
+} // namespace
+
+QList<AttendanceEntry> monthEntries(const QList<AttendanceEntry>& entries, const QString& month) {
+    const DayRange range = monthBounds(month);
+    QList<AttendanceEntry> out;
+    for (const AttendanceEntry& e : entries) {
+        if (e.from <= range.to && e.to >= range.from)
+            out.append(e);
+    }
+    return byFirstDay(std::move(out));
+}
+
+QList<AttendanceEntry> monthEntries(const AttendanceByDay& entries, const QString& month) {
+    const DayRange range = monthBounds(month);
+    return byFirstDay(entries.touching(range.from, range.to));
+}
+
+QList<AttendanceCount> monthCounts(const QList<AttendanceEntry>& entries, const QString& month,
+                                   const QStringList& students) {
+    return countsOf(monthEntries(entries, month), month, students);
+}
+
+QList<AttendanceCount> monthCounts(const AttendanceByDay& entries, const QString& month, const QStringList& students) {
+    return countsOf(monthEntries(entries, month), month, students);
 }
 
 QStringList monthDays(const QString& month) {

@@ -76,11 +76,16 @@ struct AttendanceCount {
 [[nodiscard]] QString periodLabel(const AttendanceEntry& entry);
 [[nodiscard]] QString shortMark(const AttendanceEntry& entry);
 
-// The Monday-to-Friday days from `from` to `to`, both included.
+// The Monday-to-Friday days from `from` to `to`, both included, within the first `kMaxSchoolDaySpan` days.
 [[nodiscard]] QStringList schoolDaysOfSpan(const QString& from, const QString& to);
 
+// The entries touching the month, by first day.
 [[nodiscard]] QList<AttendanceEntry> monthEntries(const QList<AttendanceEntry>& entries, const QString& month);
+// The same from the list's index by day.
+[[nodiscard]] QList<AttendanceEntry> monthEntries(const AttendanceByDay& entries, const QString& month);
 [[nodiscard]] QList<AttendanceCount> monthCounts(const QList<AttendanceEntry>& entries, const QString& month,
+                                                 const QStringList& students);
+[[nodiscard]] QList<AttendanceCount> monthCounts(const AttendanceByDay& entries, const QString& month,
                                                  const QStringList& students);
 // Calendar cells: an empty text for each weekday before the 1st (Sunday first), then the month's days.
 [[nodiscard]] QStringList monthDays(const QString& month);

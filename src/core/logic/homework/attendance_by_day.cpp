@@ -26,7 +26,7 @@ AttendanceByDay::AttendanceByDay(const QList<AttendanceEntry>& entries) : m_entr
         const AttendanceEntry& e = entries.at(i);
         const std::optional<qint64> from = dayNumberOf(e.from);
         const std::optional<qint64> to = dayNumberOf(e.to);
-        if (!from || !to || *to - *from > kMaxSpreadDays) {
+        if (!from || !to || *to < *from || *to - *from > kMaxSpreadDays) {
             m_unspread.append(i);
             continue;
         }
@@ -82,6 +82,35 @@ QList<AttendanceEntry> AttendanceByDay::on(const QString& ymd) const {
         out.append(e);
         return true;
     });
+    return out;
+}
+
+QList<AttendanceEntry> AttendanceByDay::touching(const QString& from, const QString& to) const {
+    const auto touches = [&](const AttendanceEntry& e) { return e.from <= to && e.to >= from; };
+    const std::optional<qint64> first = dayNumberOf(from);
+    const std::optional<qint64> last = dayNumberOf(to);
+    QList<AttendanceEntry> out;
+    if (!first || !last) {
+        for (const AttendanceEntry& e : m_entries) {
+            if (touches(e))
+                out.append(e);
+        }
+        return out;
+    }
+    std::vector<qsizetype> at;
+    const auto byDay = [](const std::pair<qint64, qsizetype>& p, qint64 d) { return p.first < d; };
+    for (auto it = std::lower_bound(m_days.begin(), m_days.end(), *first, byDay);
+         it != m_days.end() && it->first <= *last; ++it)
+        at.push_back(it->second);
+    for (const qsizetype i : m_unspread) {
+        if (touches(m_entries.at(i)))
+            at.push_back(i);
+    }
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    out.reserve(qsizetype(at.size()));
+    for (const qsizetype i : at)
+        out.append(m_entries.at(i));
     return out;
 }
 

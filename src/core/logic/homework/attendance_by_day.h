@@ -25,6 +25,8 @@ public:
 
     // The entries covering the day (`covers`), in the list's order.
     [[nodiscard]] QList<AttendanceEntry> on(const QString& ymd) const;
+    // The entries covering any day from `from` to `to`, both included, in the list's order.
+    [[nodiscard]] QList<AttendanceEntry> touching(const QString& from, const QString& to) const;
     // Those of the item's day; none for an item without a day.
     [[nodiscard]] QList<AttendanceEntry> of(const Homework& homework) const;
     // Whether `entries` are those `of` gives, compared where they lie: asked about every item of a long-kept

@@ -177,6 +177,35 @@ private Q_SLOTS:
         QCOMPARE(result.cost, 2);
     }
 
+    // The deadline is heard within one draw's exchanges too: with a large class and many apart rules a
+    // single draw would run for minutes, and the search still ends as soon as the time is up.
+    void deadlineHoldsWithinADraw() {
+        const QList<Student> students = makeClass(60, 60);
+        QList<ApartRule> rules;
+        for (qsizetype i = 0; i < 1200; ++i) {
+            const Student& a = students.at(i % students.size());
+            const Student& b = students.at((i % students.size() + 2 + 2 * (i / students.size())) % students.size());
+            rules.append({a.name, b.name, i % 3 ? ApartHow::near : ApartHow::far});
+        }
+        const qint64 cols = 10;
+        const qint64 rows = rowsNeeded(students.size(), cols, {});
+        const QList<qint64> order = seatSequence(rows, cols, {}, {});
+        RandomSource random(3);
+        int asks = 0;
+        const SeatSearchDeadline pastDeadline = [&asks] { return ++asks > 30; };
+        int draws = 0;
+        const auto draw = [&] {
+            ++draws;
+            const SeatPlan plan = fillSeats(students, rows, cols, SeatFill::random, {}, {}, order, random);
+            return separateApart(plan, rows, cols, rules, {}, pastDeadline);
+        };
+        const SeatDraw result = drawAvoidingHistory({}, cols, draw, {}, {}, false, rows, rules, pastDeadline);
+        QCOMPARE(draws, 1);
+        QVERIFY2(asks < 40, qPrintable(QString::number(asks)));
+        QCOMPARE(result.plan.size(), students.size());
+        QCOMPARE(result.cost, apartCost(result.plan, rows, cols, rules));
+    }
+
     // A damaged snapshot claiming millions of rows is read from its places alone.
     void hugeRowCountsAreHarmless() {
         const qint64 rows = std::numeric_limits<qint64>::max();

@@ -200,6 +200,28 @@ private Q_SLOTS:
         QVERIFY(fixedAll > kSeeds * 9 / 10);
     }
 
+    // A deadline that is never reached changes nothing; once it is past, the plan comes back as improved
+    // so far, and from the start as drawn.
+    void separateStopsAtTheDeadline() {
+        const QList<Student> students = makeClass(15, 15);
+        const QList<ApartRule> rules{{u"b1"_s, u"b2"_s, ApartHow::far},
+                                     {u"g1"_s, u"g2"_s, ApartHow::far},
+                                     {u"b3"_s, u"b4"_s, ApartHow::far},
+                                     {u"g3"_s, u"g4"_s, ApartHow::near}};
+        const QList<qint64> order = seatSequence(5, 6, {}, {});
+        for (int seed = 0; seed < kSeeds; ++seed) {
+            RandomSource random(seed);
+            const SeatPlan drawn = fillSeats(students, 5, 6, SeatFill::random, {}, {}, order, random);
+            QCOMPARE(separateApart(drawn, 5, 6, rules, {}, [] { return false; }),
+                     separateApart(drawn, 5, 6, rules, {}));
+            QCOMPARE(separateApart(drawn, 5, 6, rules, {}, [] { return true; }), drawn);
+            int asks = 0;
+            const SeatPlan cut = separateApart(drawn, 5, 6, rules, {}, [&asks] { return ++asks > 40; });
+            QVERIFY(apartCost(cut, 5, 6, rules) <= apartCost(drawn, 5, 6, rules));
+            QCOMPARE(namesIn(cut), namesIn(drawn));
+        }
+    }
+
     void revealFollowsTheSequence() {
         const QList<Student> s = makeClass(2, 0);
         const SeatPlan plan{{4, s.at(0)}, {1, s.at(1)}};

@@ -107,6 +107,15 @@ private Q_SLOTS:
         QCOMPARE(schoolDaysOfSpan(from, to), days);
     }
 
+    // A damaged end is read for a school year with room to spare, not for thousands of years.
+    void spanEndingFarAwayIsBounded() {
+        const QStringList days = schoolDaysOfSpan(u"20250303"_s, u"99999999"_s);
+        QCOMPARE(days.first(), u"20250303"_s);
+        QCOMPARE(days.last(), u"20260406"_s); // the 400th day
+        QCOMPARE(schoolDaysOfSpan(u"20250303"_s, u"20260406"_s), days);
+        QCOMPARE(schoolDaysOfSpan(u"20250303"_s, u"20260410"_s), days);
+    }
+
     void calendar_data() {
         QTest::addColumn<QString>("month");
         QTest::addColumn<int>("blanks");
@@ -153,6 +162,19 @@ private Q_SLOTS:
         QCOMPARE(counts.at(2).student, u"X"_s);
         QCOMPARE(counts.at(2).byKind.value(u"trip"_s), 1);
         QCOMPARE(counts.at(2).awayDays, 1);
+
+        // The list's index by day finds the same month, whatever the entries' days hold: a span of
+        // months, a reversed span, an end damaged to "99999999", a text that is no day.
+        QList<AttendanceEntry> odd = entries;
+        odd << entry(u"다"_s, u"absent"_s, u"20250110"_s, u"20250601"_s)
+            << entry(u"라"_s, u"absent"_s, u"20250320"_s, u"20250302"_s)
+            << entry(u"마"_s, u"sick"_s, u"20250303"_s, u"99999999"_s)
+            << entry(u"바"_s, u"late"_s, u"2025031"_s, u"2025031"_s);
+        const AttendanceByDay byDay(odd);
+        for (const QString& month : {u"202501"_s, u"202502"_s, u"202503"_s, u"202504"_s, u"202507"_s}) {
+            QCOMPARE(monthEntries(byDay, month), monthEntries(odd, month));
+            QCOMPARE(monthCounts(byDay, month, {u"가"_s}), monthCounts(odd, month, {u"가"_s}));
+        }
     }
 
     void comingUp() {

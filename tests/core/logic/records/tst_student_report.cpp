@@ -1,4 +1,5 @@
 #include "class_records_fixture.h"
+#include "core/logic/homework/attendance.h"
 #include "core/logic/records/student_report.h"
 
 #include <QTest>
@@ -99,6 +100,12 @@ private Q_SLOTS:
         const AttendanceTally withOdd = attendanceTallyOf({odd}, u"가영"_s, spanRange(RecordSpan::all, QString()));
         QCOMPARE(withOdd.byKind.keys().last(), u"trip"_s);
         QCOMPARE(withOdd.days(), 1);
+
+        // An end damaged to "99999999" counts a school year's days at most.
+        AttendanceEntry endless{.student = u"가영"_s, .kind = u"sick"_s, .from = u"20250303"_s, .to = u"99999999"_s};
+        const AttendanceTally withEndless =
+            attendanceTallyOf({endless}, u"가영"_s, spanRange(RecordSpan::all, QString()));
+        QCOMPARE(withEndless.days(), qint64(schoolDaysOfSpan(u"20250303"_s, u"20260406"_s).size()));
     }
 
     void monthReport() {
