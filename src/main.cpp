@@ -1,4 +1,5 @@
 #include "app/app_shell.h"
+#include "app/qt_translation.h"
 #include "app/window_ops.h"
 #include "core/data/os_key_vault.h"
 #include "core/store/config_store.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    veltro::installQtKorean(app);
     veltro::registerBuiltInFonts();
     veltro::OsKeyVault vault;
     veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });

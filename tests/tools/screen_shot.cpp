@@ -6,11 +6,12 @@
 // the weather from --weather, as weather_fetch prints it. --open shows one overlay, drawer or spotlight
 // by its key, "weatherDetails" for the weather tile's details, or "edit" for the layout editor;
 // "settings/GROUP" shows a group of the settings, "settings/GROUP/SECTION" scrolls it to a section,
-// "settings/schoolSearch" opens the school search, "settings/fonts" the installed fonts and
-// "settings/keepDisplay" the question after a move to another display; "settings/usage" and
-// "settings/clearClass" open the usage statistics and the new-year question over the data group, the
-// statistics being those of --usage-stats (a usage-stats.json) when given; "favorites/drag" shows the
-// favourites with a drag over the drop zone, "favorites/rename" the first favourite's rename dialog;
+// "settings/schoolSearch" opens the school search, "settings/fonts" the installed fonts,
+// "settings/moveDisplay" and "settings/keepDisplay" the questions before and after a move to another
+// display; "settings/usage" and "settings/clearClass" open the usage statistics and the new-year
+// question over the data group, the statistics being those of --usage-stats (a usage-stats.json) when
+// given; "favorites/drag" shows the favourites with a drag over the drop zone, "favorites/rename" the
+// first favourite's rename dialog;
 // "setup/2" and "setup/3" show the first setup at its later steps. Dialogs open at the moment are drawn
 // centred over the page. A file that cannot be read exits with 2 and the reason; a wrong call exits with 1;
 // a picture that cannot be written exits with 3.
@@ -116,8 +117,8 @@ QStringList openKeys() {
         for (const QString& section : SettingsPage::sectionKeys(group))
             keys << groupPath + u'/' + section;
     }
-    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s << u"settings/keepDisplay"_s << u"settings/usage"_s
-         << u"settings/clearClass"_s;
+    keys << u"settings/schoolSearch"_s << u"settings/fonts"_s << u"settings/moveDisplay"_s << u"settings/keepDisplay"_s
+         << u"settings/usage"_s << u"settings/clearClass"_s;
     keys << u"favorites/drag"_s << u"favorites/rename"_s;
     keys << u"setup/2"_s << u"setup/3"_s;
     return keys;
@@ -274,15 +275,18 @@ int main(int argc, char* argv[]) {
         if (settingsPath.at(1) == u"schoolSearch"_s) {
             (void)test::renderWidget(root, pictureSize);
             QTest::mouseClick(page->findChild<QWidget*>(u"school-box"_s), Qt::LeftButton);
-        } else if (settingsPath.at(1) == u"keepDisplay"_s) {
-            // The question after a move, at its first second, over the start-up section.
+        } else if (settingsPath.at(1) == u"keepDisplay"_s || settingsPath.at(1) == u"moveDisplay"_s) {
+            // The question before a move, or the one after it at its first second, over the start-up section.
             page->showGroup(SettingsPage::Group::classroomTv);
             (void)test::renderWidget(root, pictureSize);
             page->scrollToSection(u"startup"_s);
             const QList<DisplayInfo> found = displays();
             const QString label =
                 found.isEmpty() ? u"2번 · TV"_s : displayLabel(found.last(), int(found.size()) - 1);
-            (void)askKeepDisplay(page, label, timers, std::nullopt, {});
+            if (settingsPath.at(1) == u"moveDisplay"_s)
+                askMoveDisplay(page, label, {});
+            else
+                (void)askKeepDisplay(page, label, timers, std::nullopt, {});
         } else if (settingsPath.at(1) == u"fonts"_s) {
             page->showGroup(SettingsPage::Group::classroomTv);
             (void)test::renderWidget(root, pictureSize);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +141,18 @@ int BoardLabel::heightForWidth(int width) const {
     const QFont font = currentFont();
     const auto lines = fittedLines(m_text, font, width, m_maxLines);
     return qCeil(QFontMetricsF(font).lineSpacing() * lines.size());
+}
+
+bool BoardLabel::cutsText() const {
+    const QFont font = currentFont();
+    const QFontMetricsF metrics(font);
+    if (m_maxLines <= 1) {
+        QString oneLine = m_text;
+        oneLine.replace(u'\n', u' ');
+        return metrics.horizontalAdvance(oneLine) > width() || qCeil(metrics.lineSpacing()) > height();
+    }
+    const auto needed = fittedLines(m_text, font, width(), std::numeric_limits<int>::max()).size();
+    return needed > m_maxLines || qCeil(metrics.lineSpacing() * needed) > height();
 }
 
 void BoardLabel::paintEvent(QPaintEvent*) {

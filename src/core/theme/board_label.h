@@ -39,6 +39,9 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return m_maxLines > 1; }
     [[nodiscard]] int heightForWidth(int width) const override;
+    // Whether its text does not show whole at its present size: cut short at its last line, or lower than
+    // its lines.
+    [[nodiscard]] bool cutsText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

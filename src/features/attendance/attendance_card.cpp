@@ -86,7 +86,6 @@ constexpr qreal bigNameGap = 0.25;
 constexpr qreal bigBadgeRadius = 0.25;
 constexpr qreal bigBadgePadH = 0.25;
 constexpr qreal bigBadgePadV = 0.04;
-constexpr qreal bigReasonGap = 0.2;
 
 const QColor& white() {
     static const QColor c(Qt::white);
@@ -106,19 +105,16 @@ QString countText(qsizetype entries) {
     return entries == 0 ? u"모두 나왔어요"_s : QString::number(entries) + u'명';
 }
 
-QString detailOf(const AttendanceEntry& entry) {
-    QStringList parts;
-    if (entry.reason)
-        parts.append(attendanceReason(*entry.reason).label);
-    if (const QString period = periodLabel(entry); !period.isEmpty())
-        parts.append(period);
-    return parts.join(u" · "_s);
+// The board is on the classroom screen all day, in front of the whole class: it names an entry by its kind
+// alone. Why a student is away (a sickness, a family matter) stays in the attendance tool and the records.
+QString kindLabelOf(const AttendanceEntry& entry) {
+    return attendanceKind(entry.kind).label;
 }
 
 QString upcomingLine(const QList<AttendanceEntry>& coming) {
     QStringList parts;
     for (qsizetype i = 0; i < std::min<qsizetype>(coming.size(), upcomingShown); ++i)
-        parts.append(spanLabel(coming[i]) + u' ' + coming[i].student + u' ' + fullLabel(coming[i]));
+        parts.append(spanLabel(coming[i]) + u' ' + coming[i].student + u' ' + kindLabelOf(coming[i]));
     QString line = u"다가오는 것 · "_s + parts.join(u" / "_s);
     if (coming.size() > upcomingShown)
         line += u" 외 "_s + QString::number(coming.size() - upcomingShown) + u'건';
@@ -187,8 +183,8 @@ OtherDayRows otherDayRows(qsizetype entries, bool hasLines, qreal height, qreal 
 // ---- AttendanceEntryChip ----
 
 AttendanceEntryChip::AttendanceEntryChip(const AttendanceEntry& entry, QWidget* parent)
-    : QWidget(parent), m_text{entry.student, attendanceKind(entry.kind).label, QColor::fromRgba(attendanceKind(entry.kind).color),
-                              detailOf(entry)} {
+    : QWidget(parent), m_text{entry.student, kindLabelOf(entry), QColor::fromRgba(attendanceKind(entry.kind).color),
+                              periodLabel(entry)} {
     setObjectName(u"attendance-chip"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     repaintOnThemeChange(this);
@@ -242,7 +238,6 @@ struct AttendanceTodayBody::Piece {
     AttendanceChipText text;
     QRectF name;
     QRectF badge;
-    QRectF reason;
 };
 
 struct AttendanceTodayBody::Layout {
@@ -282,12 +277,10 @@ void AttendanceTodayBody::setDay(const QList<AttendanceEntry>& entries, const QS
 QList<AttendanceChipText> AttendanceTodayBody::chips() const {
     QList<AttendanceChipText> out;
     for (const AttendanceEntry& e : m_entries) {
-        const AttendanceKindInfo& kind = attendanceKind(e.kind);
-        QString badge = kind.label;
+        QString badge = kindLabelOf(e);
         if (e.period)
             badge += u' ' + QString::number(*e.period) + u"교시"_s;
-        out.append({e.student, badge, QColor::fromRgba(kind.color),
-                    e.reason ? attendanceReason(*e.reason).label : QString()});
+        out.append({e.student, badge, QColor::fromRgba(attendanceKind(e.kind).color), {}});
     }
     return out;
 }
@@ -316,7 +309,7 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
         const auto closeLine = [&] {
             for (qsizetype i = lineStart; i < out.chips.size(); ++i) {
                 Piece& piece = out.chips[i];
-                for (QRectF* part : {&piece.name, &piece.badge, &piece.reason})
+                for (QRectF* part : {&piece.name, &piece.badge})
                     part->moveTop(top + (lineHeight - part->height()) / 2);
             }
             top += lineHeight;
@@ -327,9 +320,7 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
             const qreal nameWidth = textWidth(name, text.name);
             const qreal badgeWidth = textWidth(small, text.badge) + 2 * bigBadgePadH * s;
             const qreal badgeHeight = smallHeight + 2 * bigBadgePadV * s;
-            const qreal reasonWidth = text.detail.isEmpty() ? 0 : textWidth(small, text.detail);
-            const qreal chipWidth = nameWidth + bigNameGap * s + badgeWidth +
-                                    (text.detail.isEmpty() ? 0 : bigReasonGap * s + reasonWidth);
+            const qreal chipWidth = nameWidth + bigNameGap * s + badgeWidth;
             if (x > 0 && x + chipWidth > width) {
                 closeLine();
                 top += bigGapV * s;
@@ -337,10 +328,8 @@ AttendanceTodayBody::Layout AttendanceTodayBody::layOut(int fontSize, qreal widt
                 lineHeight = 0;
                 lineStart = out.chips.size();
             }
-            Piece piece{text, QRectF(x, top, nameWidth, nameHeight), {}, {}};
+            Piece piece{text, QRectF(x, top, nameWidth, nameHeight), {}};
             piece.badge = QRectF(x + nameWidth + bigNameGap * s, top, badgeWidth, badgeHeight);
-            if (!text.detail.isEmpty())
-                piece.reason = QRectF(piece.badge.right() + bigReasonGap * s, top, reasonWidth, smallHeight);
             lineHeight = std::max({lineHeight, piece.name.height(), piece.badge.height()});
             out.widthRatio = std::max(out.widthRatio, chipWidth / width);
             out.chips.append(piece);
@@ -423,10 +412,6 @@ void AttendanceTodayBody::paintEvent(QPaintEvent*) {
         p.setFont(smallFont);
         p.setPen(white());
         p.drawText(piece.badge, Qt::AlignCenter, piece.text.badge);
-        if (!piece.text.detail.isEmpty()) {
-            p.setPen(theme.palette.mutedInk);
-            p.drawText(piece.reason, Qt::AlignLeft | Qt::AlignVCenter, piece.text.detail);
-        }
     }
     p.setFont(smallFont);
     p.setPen(theme.palette.mutedInk);

@@ -29,7 +29,8 @@ class FitToCard;
 // least 2.2 times as wide as high.
 [[nodiscard]] bool showsAttendanceWeek(QSizeF size);
 
-// What a chip of one entry says: the name, the kind's badge and colour, and the reason and period after it.
+// What a chip of one entry says: the name, the kind's badge and colour, and the period after it. Never the
+// reason: the card is on the classroom screen.
 struct AttendanceChipText {
     QString name;
     QString badge;
@@ -38,7 +39,7 @@ struct AttendanceChipText {
     friend bool operator==(const AttendanceChipText&, const AttendanceChipText&) = default;
 };
 
-// One entry of today in the card's today layout: the name, the kind's badge and the reason and period.
+// One entry of today in the card's today layout: the name, the kind's badge and the period.
 class AttendanceEntryChip final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AttendanceEntryChip)

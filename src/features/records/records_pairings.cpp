@@ -191,12 +191,12 @@ void ChipRow::paintEvent(QPaintEvent*) {
 
 QString pairingSummary(const PairingLog& log) {
     QStringList parts;
-    if (log.groups.isEmpty())
-        parts.append(u"짝 없이 앉은 자리"_s);
-    else
+    if (!log.groups.isEmpty())
         parts.append(QString::number(log.groups.size()) + (log.kind == PairingKind::group ? u"모둠"_s : u"짝"_s));
     const qint64 people = log.seats ? log.seats->places.size() : peopleIn(log);
     parts.append(QString::number(people) + u'명');
+    if (log.groups.isEmpty())
+        parts.append(u"짝 없이 앉은 자리"_s);
     return parts.join(u" · "_s);
 }
 

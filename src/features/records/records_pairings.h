@@ -121,7 +121,7 @@ private:
     QHash<QString, QWidget*> m_byId;
 };
 
-// The summary of a log's first line: "6모둠 · 24명", "12짝 · 24명" or "짝 없이 앉은 자리 · 3명".
+// The summary of a log's first line: "6모둠 · 24명", "12짝 · 24명" or "3명 · 짝 없이 앉은 자리".
 [[nodiscard]] QString pairingSummary(const PairingLog& log);
 
 // The editor of the pairs kept apart at the desks and in groups.

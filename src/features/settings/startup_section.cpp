@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,8 @@ namespace startup_ui {
 constexpr int kDialogMargin = 28;
 constexpr int kDialogGap = 12;
 constexpr int kDialogWidth = 560;
+// The questions name a display by whatever name it reports, so their texts take every line they need.
+constexpr int kEveryLine = std::numeric_limits<int>::max();
 constexpr qreal kDialogTitlePx = 26;
 constexpr qreal kDialogTextPx = 18;
 constexpr qreal kDialogButtonPx = 18;
@@ -164,15 +167,15 @@ DisplayQuestion::DisplayQuestion(const Texts& texts, std::function<void(bool)> o
                                startup_ui::kDialogMargin);
     column->setSpacing(startup_ui::kDialogGap);
     auto* title = new BoardLabel(texts.title, startup_ui::kDialogTitlePx, this);
-    title->setMaxLines(2);
+    title->setMaxLines(startup_ui::kEveryLine);
     column->addWidget(title);
     auto* text = new BoardLabel(texts.text, startup_ui::kDialogTextPx, this);
-    text->setMaxLines(3);
+    text->setMaxLines(startup_ui::kEveryLine);
     column->addWidget(text);
     m_note = new BoardLabel(texts.note, startup_ui::kDialogTextPx, this);
     m_note->setObjectName(texts.key + u"-text"_s);
     m_note->setTone(BoardLabel::Tone::mutedInk);
-    m_note->setMaxLines(5);
+    m_note->setMaxLines(startup_ui::kEveryLine);
     column->addWidget(m_note);
     column->addSpacing(startup_ui::kDialogGap);
     auto* buttons = new QHBoxLayout;
@@ -194,10 +197,18 @@ DisplayQuestion::DisplayQuestion(const Texts& texts, std::function<void(bool)> o
         if (onAnswer)
             onAnswer(result == QDialog::Accepted);
     });
+    fitHeight();
 }
 
 void DisplayQuestion::setNote(const QString& note) {
     m_note->setText(note);
+    fitHeight();
+}
+
+void DisplayQuestion::fitHeight() {
+    // A window takes its height from its texts on one line each; at its fixed width they wrap, and each
+    // gets the height of its lines.
+    setFixedHeight(layout()->totalHeightForWidth(startup_ui::kDialogWidth));
 }
 
 void DisplayQuestion::paintEvent(QPaintEvent* /*event*/) {

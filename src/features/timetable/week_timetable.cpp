@@ -39,7 +39,10 @@ constexpr int previewFirstColumn = 56;
 constexpr int weekdays = 5;
 
 const QString weekdayLetters = u"월화수목금"_s;
-
+constexpr qreal subjectPad = 8;
+constexpr qreal markTop = 4;
+constexpr qreal markRight = 6;
+constexpr qreal markBox = 1.4; // the mark's box, in multiples of its size
 
 // One cell of the grid: a period of a day.
 class WeekCell final : public QWidget {
@@ -88,22 +91,17 @@ protected:
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cellRadius, cellRadius);
 
+        const WeekCellPlacement place = placeWeekCell(theme, size(), m_look.subject, m_look.lessonMark);
         if (!m_look.subject.isEmpty()) {
-            // The subject at its size, shrunk or grown as a whole to fill the cell.
-            const QFont base = theme.textFont(theme.size(subjectSize / BoardTheme::baseEm));
-            const QFontMetricsF metrics(base);
-            const qreal textWidth = std::max<qreal>(1, metrics.horizontalAdvance(m_look.subject));
-            const qreal factor = std::min((width() - 16.0) / textWidth, height() / metrics.height());
-            painter.setFont(theme.textFont(std::max<qreal>(1, base.pixelSize() * std::max<qreal>(0.1, factor))));
+            painter.setFont(place.subjectFont);
             painter.setPen(!blank && m_look.today && !m_look.selected ? QColor(Qt::white)
                            : blank                                    ? palette.mutedInk
                                                                       : palette.ink);
-            painter.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignCenter, m_look.subject);
+            painter.drawText(place.room, Qt::AlignCenter, m_look.subject);
         }
-        if (m_look.lessonMark) {
-            const qreal size = theme.size(1.0);
-            painter.setFont(theme.textFont(size));
-            painter.drawText(QRectF(width() - 6 - size * 1.4, 4, size * 1.4, size * 1.4), Qt::AlignCenter, u"🎯"_s);
+        if (!place.mark.isEmpty()) {
+            painter.setFont(theme.textFont(theme.size(1.0)));
+            painter.drawText(place.mark, Qt::AlignCenter, u"🎯"_s);
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -190,6 +188,52 @@ private:
 };
 
 } // namespace
+
+WeekCellPlacement placeWeekCell(const BoardTheme& theme, QSizeF cell, const QString& subject, bool lessonMark) {
+    WeekCellPlacement out;
+    const qreal markSize = theme.size(1.0);
+    if (lessonMark)
+        out.mark =
+            QRectF(cell.width() - markRight - markBox * markSize, markTop, markBox * markSize, markBox * markSize);
+    // The subject is shrunk or grown as a whole to fill its room. A marked cell keeps the mark's room free on
+    // both sides, or above and below, whichever leaves the subject larger, so it stays centred like the others.
+    const QRectF whole(QPointF(0, 0), cell);
+    const QFont base = theme.textFont(theme.size(subjectSize / BoardTheme::baseEm));
+    const QFontMetricsF baseMetrics(base);
+    const QSizeF text(std::max<qreal>(1, baseMetrics.horizontalAdvance(subject)), baseMetrics.height());
+    const auto factorIn = [&](const QRectF& room) {
+        return std::max<qreal>(0.1, std::min(room.width() / text.width(), room.height() / text.height()));
+    };
+    QRectF room = whole.adjusted(subjectPad, 0, -subjectPad, 0);
+    if (lessonMark) {
+        const qreal side = std::max(subjectPad, cell.width() - out.mark.left());
+        const QRectF beside = whole.adjusted(side, 0, -side, 0);
+        const QRectF below = whole.adjusted(subjectPad, out.mark.bottom(), -subjectPad, -out.mark.bottom());
+        const QRectF& larger = factorIn(beside) >= factorIn(below) ? beside : below;
+        // A cell too small for both keeps its subject and leaves the mark out.
+        if (larger.width() >= 1 && larger.height() >= 1)
+            room = larger;
+        else
+            out.mark = QRectF();
+    }
+    // Whole pixels may round a size up past the room: beside a mark, one step down until it fits.
+    qreal pixels = std::max<qreal>(1, base.pixelSize() * factorIn(room));
+    QSizeF drawn;
+    for (;;) {
+        out.subjectFont = theme.textFont(pixels);
+        const QFontMetricsF metrics(out.subjectFont);
+        drawn = QSizeF(metrics.horizontalAdvance(subject), metrics.height());
+        if (!lessonMark || pixels <= 1 || (drawn.width() <= room.width() && drawn.height() <= room.height()))
+            break;
+        pixels = std::max<qreal>(1, std::round(pixels) - 1);
+    }
+    out.room = room;
+    out.subject = QRectF(room.center().x() - drawn.width() / 2, room.center().y() - drawn.height() / 2, drawn.width(),
+                         drawn.height());
+    if (out.subject.intersects(out.mark) || !whole.contains(out.mark))
+        out.mark = QRectF();
+    return out;
+}
 
 WeekTimetablePage::WeekTimetablePage(Callbacks callbacks, const Inputs& inputs, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_inputs(inputs), m_week(weekRangeOf(inputs.todayYmd).from),

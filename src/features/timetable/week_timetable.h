@@ -4,6 +4,8 @@
 #include "features/common/lesson_plan_dialog.h"
 #include "features/common/slot_editing.h"
 
+#include <QFont>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -16,6 +18,18 @@ class BoardLabel;
 class ToolPill;
 class RoundedPanel;
 class ToolShell;
+struct BoardTheme;
+
+// Where a cell of the week draws its subject and its lesson mark: the subject centred, as large as the cell
+// allows and never under the mark in the top right corner.
+struct WeekCellPlacement {
+    QFont subjectFont;
+    QRectF room;    // the subject is drawn centred in it
+    QRectF subject; // the subject's own box
+    QRectF mark;    // empty when the cell has no mark
+};
+[[nodiscard]] WeekCellPlacement placeWeekCell(const BoardTheme& theme, QSizeF cell, const QString& subject,
+                                              bool lessonMark);
 
 // (The stored weekly timetable is the record WeekTimetable; this is its page.)
 // One school week as a grid of periods by days, with paging, editing in place (select, swap, write, clear,

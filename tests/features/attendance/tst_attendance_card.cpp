@@ -153,7 +153,7 @@ private Q_SLOTS:
             << QList<AttendanceEntry>{entry(u"1"_s, u"나"_s, u"absent"_s, u"20250411"_s, {}, u"sick"_s),
                                       entry(u"2"_s, u"가"_s, u"absent"_s, u"20250411"_s),
                                       entry(u"3"_s, u"다"_s, u"early"_s, u"20250410"_s)}
-            << u"다가오는 것 · 4월 10일 다 조퇴 / 4월 11일 가 결석 / 4월 11일 나 질병 결석"_s;
+            << u"다가오는 것 · 4월 10일 다 조퇴 / 4월 11일 가 결석 / 4월 11일 나 결석"_s;
         QTest::newRow("five: three and 외 2건")
             << QList<AttendanceEntry>{entry(u"1"_s, u"가"_s, u"absent"_s, u"20250410"_s),
                                       entry(u"2"_s, u"나"_s, u"absent"_s, u"20250411"_s),
@@ -258,27 +258,66 @@ private Q_SLOTS:
         QCOMPARE(page.column(u"20250414"_s)->rowTexts(), QStringList{u"가"_s});
     }
 
-    // A late arrival at period 2 for sickness, in both layouts, with the kind's colour on its badge.
-    void lateWithPeriodAndReason() {
-        const QList<AttendanceEntry> entries{entry(u"1"_s, u"박서준"_s, u"late"_s, kToday, {}, u"sick"_s, 2),
-                                             entry(u"2"_s, u"이도윤"_s, u"absent"_s, kToday)};
+    // The card is on the classroom screen: each entry is named by its kind and period, never by its reason,
+    // in today's chips, in today's column of the week and on the line of coming days.
+    void showsTheKindAndNeverTheReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<std::optional<QString>>("reason");
+        QTest::addColumn<std::optional<qint64>>("period");
+        QTest::addColumn<AttendanceChipText>("chip");
+        QTest::addColumn<QString>("bigBadge");
+        const QColor red = QColor::fromRgba(0xFFD64545);
+        const QColor orange = QColor::fromRgba(0xFFE08A2E);
+        const QColor blue = QColor::fromRgba(0xFF3E8FD0);
+        const QColor green = QColor::fromRgba(0xFF3B9E5B);
+        const std::optional<qint64> none;
+        QTest::newRow("late, sick, period 2")
+            << u"late"_s << std::optional(u"sick"_s) << std::optional<qint64>(2)
+            << AttendanceChipText{u"박서준"_s, u"지각"_s, orange, u"2교시에 옴"_s} << u"지각 2교시"_s;
+        QTest::newRow("absent, sick") << u"absent"_s << std::optional(u"sick"_s) << none
+                                      << AttendanceChipText{u"박서준"_s, u"결석"_s, red, {}} << u"결석"_s;
+        QTest::newRow("absent, unexcused") << u"absent"_s << std::optional(u"unexcused"_s) << none
+                                           << AttendanceChipText{u"박서준"_s, u"결석"_s, red, {}} << u"결석"_s;
+        QTest::newRow("early, excused, period 4")
+            << u"early"_s << std::optional(u"excused"_s) << std::optional<qint64>(4)
+            << AttendanceChipText{u"박서준"_s, u"조퇴"_s, blue, u"4교시에 감"_s} << u"조퇴 4교시"_s;
+        QTest::newRow("field trip") << u"field"_s << std::optional<QString>() << none
+                                    << AttendanceChipText{u"박서준"_s, u"체험학습"_s, green, {}} << u"체험학습"_s;
+    }
+    void showsTheKindAndNeverTheReason() {
+        QFETCH(QString, kind);
+        QFETCH(std::optional<QString>, reason);
+        QFETCH(std::optional<qint64>, period);
+        QFETCH(AttendanceChipText, chip);
+        QFETCH(QString, bigBadge);
+        const QList<AttendanceEntry> entries{entry(u"1"_s, u"박서준"_s, kind, kToday, {}, reason, period),
+                                             entry(u"2"_s, u"박서준"_s, kind, u"20250410"_s, {}, reason, period)};
         CardPage page({entries, kToday, {}, {}});
+        page.show(kNarrow);
+        QCOMPARE(page.todayChips(), QList<AttendanceChipText>{chip});
+        QCOMPARE(page.labelText(u"attendance-upcoming"_s), u"다가오는 것 · 4월 10일 박서준 "_s + chip.badge);
+        page.show(kWide);
+        QCOMPARE(page.labelText(u"attendance-week-range"_s), u"4월 7일 ~ 4월 11일 · 오늘 1명"_s);
+        QCOMPARE(page.column(kToday)->todayBody()->chips(),
+                 (QList<AttendanceChipText>{{chip.name, bigBadge, chip.color, {}}}));
+        QCOMPARE(page.column(u"20250410"_s)->rowTexts(), QStringList{u"박서준"_s});
+        const FitToCard* fit = page.column(kToday)->fit();
+        QVERIFY(fit->isSettled());
+        QVERIFY(fit->fontSize() >= AttendanceCard::fitMin && fit->fontSize() <= AttendanceCard::fitMax);
+    }
+
+    // Today's chips in the kinds' order (absent before late), counted one by one.
+    void todayInTheKindsOrder() {
+        CardPage page({{entry(u"1"_s, u"박서준"_s, u"late"_s, kToday), entry(u"2"_s, u"이도윤"_s, u"absent"_s, kToday)},
+                       kToday,
+                       {},
+                       {}});
         page.show(kNarrow);
         QCOMPARE(page.labelText(u"attendance-count"_s), u"2명"_s);
         const QList<AttendanceChipText> chips = page.todayChips();
         QCOMPARE(chips.size(), 2);
-        // Absent before late, as the kinds' table orders them.
-        QCOMPARE(chips[0], (AttendanceChipText{u"이도윤"_s, u"결석"_s, QColor::fromRgba(0xFFD64545), {}}));
-        QCOMPARE(chips[1], (AttendanceChipText{u"박서준"_s, u"지각"_s, QColor::fromRgba(0xFFE08A2E),
-                                               u"질병 · 2교시에 옴"_s}));
-        page.show(kWide);
-        QCOMPARE(page.labelText(u"attendance-week-range"_s), u"4월 7일 ~ 4월 11일 · 오늘 2명"_s);
-        const QList<AttendanceChipText> big = page.column(kToday)->todayBody()->chips();
-        QCOMPARE(big.size(), 2);
-        QCOMPARE(big[1], (AttendanceChipText{u"박서준"_s, u"지각 2교시"_s, QColor::fromRgba(0xFFE08A2E), u"질병"_s}));
-        const FitToCard* fit = page.column(kToday)->fit();
-        QVERIFY(fit->isSettled());
-        QVERIFY(fit->fontSize() >= AttendanceCard::fitMin && fit->fontSize() <= AttendanceCard::fitMax);
+        QCOMPARE(chips[0].name, u"이도윤"_s);
+        QCOMPARE(chips[1].name, u"박서준"_s);
     }
 
     // Only the layout that shows follows each change; the other one catches up when it shows again.

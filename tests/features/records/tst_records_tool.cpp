@@ -444,6 +444,31 @@ private Q_SLOTS:
         QCOMPARE(view->shownIds(), QStringList{u"g1"_s});
     }
 
+    // The summary counts each student once, and a plan without desk pairs says so after its count.
+    void pairingSummaryCountsDistinctNames_data() {
+        QTest::addColumn<PairingLog>("log");
+        QTest::addColumn<QString>("summary");
+        const SeatSnapshot threeSeats{
+            .cols = 1, .rows = 3, .blocked = {}, .places = {{u"가"_s, 0}, {u"나"_s, 1}, {u"다"_s, 2}}};
+        QTest::newRow("grouping") << PairingLog{.kind = PairingKind::group, .groups = {{u"가"_s, u"나"_s}, {u"다"_s}}}
+                                  << u"2모둠 · 3명"_s;
+        QTest::newRow("one student named twice")
+            << PairingLog{.kind = PairingKind::group, .groups = {{u"가"_s, u"나"_s}, {u"가"_s, u"다"_s}}}
+            << u"2모둠 · 3명"_s;
+        QTest::newRow("blank names") << PairingLog{.kind = PairingKind::group, .groups = {{u"가"_s, {}}, {{}}}}
+                                     << u"2모둠 · 1명"_s;
+        QTest::newRow("seat plan: the places count")
+            << PairingLog{.kind = PairingKind::seat, .groups = {{u"가"_s, u"나"_s}}, .seats = threeSeats}
+            << u"1짝 · 3명"_s;
+        QTest::newRow("no desk pairs") << PairingLog{.kind = PairingKind::seat, .groups = {}, .seats = threeSeats}
+                                       << u"3명 · 짝 없이 앉은 자리"_s;
+    }
+    void pairingSummaryCountsDistinctNames() {
+        QFETCH(PairingLog, log);
+        QFETCH(QString, summary);
+        QCOMPARE(pairingSummary(log), summary);
+    }
+
     // A long history makes its cards as the list is scrolled; a removed log's place is taken by the next.
     void longPairingHistoryIsMadeAsItIsScrolled() {
         AppConfig c = smallClass();

@@ -273,6 +273,34 @@ private Q_SLOTS:
         QCOMPARE(s.moveLog(), kRolledBack);
     }
 
+    // Both questions show every word, at any length of the display's name: each text gets the height its
+    // wrapped lines need, and the buttons stay inside the dialog.
+    void theQuestionsShowTheirWholeText_data() {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("short") << u"2번 · 1280×800"_s;
+        QTest::newRow("long") << u"2번 · 교실 뒤편 벽에 걸린 아주 큰 텔레비전 화면 (HDMI 연결, 3840×2160)"_s;
+        QTest::newRow("unbroken") << u"2번 · "_s + QString(60, u'가');
+    }
+    void theQuestionsShowTheirWholeText() {
+        QFETCH(QString, label);
+        Stage s;
+        askMoveDisplay(&s.window, label, {});
+        (void)askKeepDisplay(&s.window, label, s.timers, std::nullopt, {});
+        Stage::settle();
+        for (const QString& key : {u"move-display"_s, u"keep-display"_s}) {
+            auto* dialog = s.named<QDialog>(key);
+            QVERIFY2(dialog && dialog->isVisible(), qPrintable(key));
+            for (const BoardLabel* text : dialog->findChildren<BoardLabel*>()) {
+                const QString where = key + u": "_s + text->text();
+                QVERIFY2(text->width() > 0 && text->height() >= text->heightForWidth(text->width()), qPrintable(where));
+                QVERIFY2(!text->cutsText(), qPrintable(where));
+                QVERIFY2(dialog->rect().contains(text->geometry()), qPrintable(where));
+            }
+            for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                QVERIFY2(dialog->rect().contains(button->geometry()), qPrintable(key + u" "_s + button->text()));
+        }
+    }
+
     void startAtLogin() {
         Stage s;
         auto* page = new SettingsPage([] {}, &s.window);

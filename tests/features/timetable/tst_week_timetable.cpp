@@ -113,6 +113,47 @@ private Q_SLOTS:
         QVERIFY(stage.page->subtitle().startsWith(u"다음 주 · "_s));
     }
 
+    // The lesson mark sits in the top right corner and the subject never runs under it, at any cell size;
+    // a cell without a mark gives its subject at least as much room.
+    void lessonMarkNeverCoversTheSubject_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("subject and room") << u"과학 (과학실)"_s;
+        QTest::newRow("short") << u"국어"_s;
+        QTest::newRow("long") << u"창체 - 학급 회의"_s;
+    }
+    void lessonMarkNeverCoversTheSubject() {
+        QFETCH(QString, subject);
+        for (const qreal scale : {0.75, 1.0, 1.5}) {
+            const BoardTheme theme{paletteOf(u"cream"_s), u"jua"_s, scale};
+            for (int width = 20; width <= 420; width += 25) {
+                for (int height = 20; height <= 220; height += 20) {
+                    const QRectF cell(0, 0, width, height);
+                    const WeekCellPlacement marked = placeWeekCell(theme, cell.size(), subject, true);
+                    const QString where = u"%1x%2 at %3"_s.arg(width).arg(height).arg(scale);
+                    QVERIFY2(!marked.subject.intersects(marked.mark), qPrintable(where));
+                    QVERIFY2(marked.mark.isEmpty() || cell.contains(marked.mark), qPrintable(where));
+                    const WeekCellPlacement plain = placeWeekCell(theme, cell.size(), subject, false);
+                    QVERIFY(plain.mark.isEmpty());
+                    QVERIFY2(plain.subjectFont.pixelSize() >= marked.subjectFont.pixelSize(), qPrintable(where));
+                }
+            }
+        }
+        // The page at the smallest window, with today's third period marked: the cell keeps its mark.
+        WeekTimetablePage::Inputs inputs = week();
+        FetchedTimetable fetched = inputs.timetables.value(monday);
+        fetched.insert(3, periods({u"국어"_s, u"수학"_s, subject}));
+        inputs.timetables.insert(monday, fetched);
+        inputs.lessonPlans.insert(today, DayLessonPlans{{3, LessonPlan{.subject = subject, .goal = u"관찰"_s}}});
+        Stage stage(inputs);
+        stage.show({1024, 640});
+        QVERIFY(stage.page->cellLook(3, 3).lessonMark);
+        const QWidget* cell = stage.root.findChild<QWidget*>(u"slot-"_s + today + u"-3"_s);
+        QVERIFY(cell);
+        const WeekCellPlacement placed = placeWeekCell(BoardTheme::of(cell), cell->size(), subject, true);
+        QVERIFY(!placed.mark.isEmpty());
+        QVERIFY(!placed.subject.intersects(placed.mark));
+    }
+
     void cellsReactOnlyWhileEditing() {
         Stage stage;
         stage.click(u"slot-20250303-2"_s);

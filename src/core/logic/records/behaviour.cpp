@@ -408,10 +408,15 @@ QStringList notInSeats(const PairingLog& log, const QStringList& names) {
 }
 
 qint64 peopleIn(const PairingLog& log) {
-    qint64 count = 0;
-    for (const auto& group : log.groups)
-        count += std::count_if(group.cbegin(), group.cend(), [](const QString& n) { return !n.isEmpty(); });
-    return count;
+    // A student named twice (an edited or damaged log) is still one person.
+    QSet<QString> people;
+    for (const auto& group : log.groups) {
+        for (const QString& name : group) {
+            if (!name.isEmpty())
+                people.insert(name);
+        }
+    }
+    return people.size();
 }
 
 } // namespace veltro

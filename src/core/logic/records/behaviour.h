@@ -90,6 +90,7 @@ using MeetingPair = std::pair<QString, QString>;
 [[nodiscard]] QStringList notInGroups(const PairingLog& log, const QStringList& names);
 [[nodiscard]] OrderedMap<qint64, QString> restoreSeats(const PairingLog& log, const QStringList& names);
 [[nodiscard]] QStringList notInSeats(const PairingLog& log, const QStringList& names);
+// How many different students the log's groups name, blanks left out.
 [[nodiscard]] qint64 peopleIn(const PairingLog& log);
 
 } // namespace veltro
