@@ -67,7 +67,7 @@ struct Board {
     // Runs the event loop until the store has nothing left to write and what changed is painted.
     void settle() {
         while (store.hasPendingSave())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         bench::settleScreen();
     }
 };
