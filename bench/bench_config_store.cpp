@@ -31,9 +31,9 @@ const AppConfig& threeYears() {
     return config;
 }
 
-// What a save costs the UI thread: the document's JSON form, and after the write the estimate of
-// changed documents for the usage statistics. The text is made and written on a worker.
-void BM_SaveUiThreadPart(benchmark::State& state) {
+// The save's work beside the text and the write, all on the save's worker: the document's JSON form,
+// and after the write the estimate of changed documents for the usage statistics.
+void BM_SaveJsonAndCount(benchmark::State& state) {
     const AppConfig& config = threeYears();
     const Json previous = config.toJson();
     const AppConfig edited = config.copyWith({.noticeFontSize = 50});
@@ -42,7 +42,7 @@ void BM_SaveUiThreadPart(benchmark::State& state) {
         benchmark::DoNotOptimize(UsageStatsStore::estimateFirestoreWrites(previous, json));
     }
 }
-BENCHMARK(BM_SaveUiThreadPart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJsonAndCount)->Unit(benchmark::kMillisecond);
 
 // The worker's part: the stored text into the buffer kept from the last save, temporary file, flush
 // to the disk, rename, folder flush.

@@ -1,34 +1,59 @@
 #!/usr/bin/env bash
-# Times start to first painted frame of the board against a bare Qt Widgets window, alternating the
-# runs so all see the same machine load, and reports the medians, each board's ratio to the bare window
-# and the peak resident memory of each.
-#   bench/measure_start.sh build-bench/bench [runs] [--empty-class]
-# The board starts on the three-year class; --empty-class also times it on an empty class.
+# Times the real program from its start to the board page's first painted frame, against a bare Qt
+# Widgets window shown the same way on the same screen, alternating the runs so all see the same
+# machine load, and reports the medians, each board's ratio to the bare window and the peak resident
+# memory of each.
+#   bench/measure_start.sh path/to/build-bench [runs] [--empty-class] [--program path/to/veltro]
+# The program is the one ./run.sh starts (build-bench/src/veltro unless --program names another build
+# of it), with its sound player, stores and single-instance guard; a preloaded hook
+# (bench/first_paint_hook.cpp) ends it right after that frame. It starts on the three-year class;
+# --empty-class also times it on an empty class. Each class lives in a home of its own under
+# $VELTRO_BENCH_DIR (default: a folder in /tmp), written once before the timed runs and kept between
+# them, as a classroom computer keeps its files from one day to the next.
 set -euo pipefail
-dir=${1:?usage: measure_start.sh path/to/build-bench/bench [runs] [--empty-class]}
+build=${1:?usage: measure_start.sh path/to/build-bench [runs] [--empty-class] [--program path/to/veltro]}
 shift
 runs=30
 variants="bare board"
-for arg in "$@"; do
-    case $arg in
+program=$build/src/veltro
+while (($#)); do
+    case $1 in
     --empty-class) variants="$variants fresh" ;;
-    *[!0-9]* | '') echo "measure_start.sh: unknown argument $arg" >&2; exit 2 ;;
-    *) runs=$arg ;;
+    --program) program=${2:?--program needs a path}; shift ;;
+    *[!0-9]* | '') echo "measure_start.sh: unknown argument $1" >&2; exit 2 ;;
+    *) runs=$1 ;;
     esac
+    shift
 done
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+hook=$(realpath "$build/bench/libfirst_paint_hook.so")
+base=${VELTRO_BENCH_DIR:-/tmp/veltro-bench-start}
+# One full-HD screen for every run.
+mkdir -p "$base"
+cat >"$base/screen.json" <<'JSON'
+{ "screens": [ { "name": "board", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+export QT_QPA_PLATFORM="offscreen:configfile=$base/screen.json"
+unset DBUS_SESSION_BUS_ADDRESS
+home() {
+    local dir=$base/$1
+    mkdir -p "$dir/home" "$dir/data" "$dir/config" "$dir/cache" "$dir/tmp" "$dir/run"
+    chmod 700 "$dir/run"
+    echo "HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp XDG_RUNTIME_DIR=$dir/run"
+}
 run() {
     case $1 in
-    bare) "$dir/start_window" empty ;;
-    board) "$dir/start_board" ;;
-    fresh) "$dir/start_board" fresh ;;
+    bare) env VELTRO_FIRST_PAINT=bare-window LD_PRELOAD="$hook" "$build/bench/start_window" ;;
+    board) env $(home three-year) LD_PRELOAD="$hook" "$program" ;;
+    fresh) env $(home empty-class) LD_PRELOAD="$hook" "$program" ;;
     esac
 }
-for variant in $variants; do run "$variant" >/dev/null 2>&1; done # warm the file cache, write the documents
+env $(home three-year) "$build/bench/start_document" three-year
+env $(home empty-class) "$build/bench/start_document" empty
+for variant in $variants; do run "$variant" >/dev/null 2>&1; done # warm the file cache
 for ((i = 0; i < runs; ++i)); do
     for variant in $variants; do
         start=$(date +%s%N)
-        peak=$(run "$variant" 2>/dev/null)
+        peak=$(run "$variant" 2>/dev/null | tail -n 1)
         end=$(date +%s%N)
         echo "$variant $(((end - start) / 1000)) $peak"
     done

@@ -264,13 +264,14 @@ void BoardController::start() {
         return;
     m_started = true;
     scheduleTick();
-    if (m_services.sound.warmUp)
-        m_services.sound.warmUp();
 }
 
 void BoardController::firstFrame() {
     syncStores();
     openSetupIfFirstRun();
+    // Nothing the first frame shows depends on the sound, so the chimes are made after it.
+    if (m_services.sound.warmUp)
+        m_services.sound.warmUp();
 }
 
 void BoardController::openSetupIfFirstRun() {

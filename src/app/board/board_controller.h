@@ -236,7 +236,8 @@ public:
     // ready yet. Nothing to do after a whole first view, or once done.
     void completeFirstView();
 
-    // Starts the tick and warms the chimes up; the page calls firstFrame() once it has painted.
+    // Starts the tick; the page calls firstFrame() once it has painted, which brings the online data up
+    // to date and warms the chimes and the audio outputs up.
     void start();
     void firstFrame();
     // Opens the setup over the board when no class file existed; once per run.

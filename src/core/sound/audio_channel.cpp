@@ -9,30 +9,49 @@ namespace {
 
 class MediaPlayerChannel final : public AudioChannel {
 public:
-    MediaPlayerChannel() {
-        m_player.setAudioOutput(&m_output);
-        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia && m_onEnd)
-                                 m_onEnd();
-                         });
+    void open() override { (void)player(); }
+
+    void stop() override {
+        if (m_player)
+            m_player->stop();
     }
 
-    void stop() override { m_player.stop(); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(volume)); }
+    void setVolume(double volume) override {
+        m_volume = static_cast<float>(volume);
+        if (m_output)
+            m_output->setVolume(m_volume);
+    }
 
     bool play(const QString& path) override {
-        m_player.setLoops(QMediaPlayer::Once);
-        m_player.setSource(QUrl::fromLocalFile(path));
-        m_player.play();
-        return m_player.error() == QMediaPlayer::NoError;
+        QMediaPlayer& media = player();
+        media.setLoops(QMediaPlayer::Once);
+        media.setSource(QUrl::fromLocalFile(path));
+        media.play();
+        return media.error() == QMediaPlayer::NoError;
     }
 
     void setOnEnd(std::function<void()> onEnd) override { m_onEnd = std::move(onEnd); }
 
 private:
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
+    QMediaPlayer& player() {
+        if (m_player)
+            return *m_player;
+        m_output = std::make_unique<QAudioOutput>();
+        m_output->setVolume(m_volume);
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(m_output.get());
+        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia && m_onEnd)
+                                 m_onEnd();
+                         });
+        return *m_player;
+    }
+
+    // The output goes after the player that plays into it.
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
+    float m_volume = 1.0F;
     std::function<void()> m_onEnd;
 };
 

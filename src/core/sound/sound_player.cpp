@@ -50,8 +50,9 @@ SoundPlayer& SoundPlayer::instance() {
 }
 
 void SoundPlayer::warmUp() {
-    for (ChimeKind kind : kAllChimeKinds)
-        (void)m_chimeFiles.fileFor(kind);
+    m_chimeFiles.prepareAll();
+    m_chimePlayer->open();
+    m_musicPlayer->open();
 }
 
 void SoundPlayer::play(ChimeKind kind, const std::optional<QString>& customFile, double volume) {

@@ -53,7 +53,8 @@ public:
     // The player of the whole run, made on first use and kept until the process ends.
     [[nodiscard]] static SoundPlayer& instance();
 
-    // Writes every chime file now, so the first bell does not wait for them.
+    // Makes every chime file on a worker and opens the audio outputs, so the first bell does not wait
+    // for them. Called once the board is on screen.
     void warmUp();
     // Rings a chime: the teacher's own file when it exists, else the synthesised one.
     void play(ChimeKind kind, const std::optional<QString>& customFile, double volume);

@@ -144,7 +144,9 @@ QString tooLargeToSave() {
 } // namespace
 
 struct ConfigStore::WriteOutcome {
-    std::shared_ptr<Json> json; // the document as written
+    // The document as it stands on disk now: the one just written, or after a failure the one before.
+    std::shared_ptr<const Json> written;
+    qint64 estimatedWrites = 0; // the changed documents, counted against the one written before
     FileResult write;
     std::optional<QString> backupKey; // set when the automatic copies were checked
     FileResult backup;
@@ -235,7 +237,7 @@ void ConfigStore::load() {
                 ahead && ahead->stored ? std::move(*ahead->stored) : readStoredDocument(read.bytes);
             m_config = std::make_shared<const AppConfig>(std::move(stored.config));
             // The file came from this program's writer, so its JSON stands for the document's own.
-            m_lastWritten = std::move(stored.json);
+            m_lastWritten = std::make_shared<const Json>(std::move(stored.json));
             haveJson = true;
             if (m_stats)
                 m_stats->record({.localReads = 1});
@@ -246,7 +248,7 @@ void ConfigStore::load() {
         break;
     }
     if (!haveJson)
-        m_lastWritten = m_config->toJson();
+        m_lastWritten = std::make_shared<const Json>(m_config->toJson());
     if (!m_savesHeld) {
         if (haveJson) {
             m_textCapacity = read.bytes.size();
@@ -256,7 +258,7 @@ void ConfigStore::load() {
         }
     }
     if (m_stats)
-        m_stats->record({.estimatedFirestoreReads = UsageStatsStore::estimateFirestoreReads(m_lastWritten)});
+        m_stats->record({.estimatedFirestoreReads = UsageStatsStore::estimateFirestoreReads(*m_lastWritten)});
     m_loaded = true;
     notify();
 }
@@ -355,13 +357,14 @@ void ConfigStore::recoverConfig(const QString& file, Recovery why) {
 }
 
 bool ConfigStore::writeRecoveredNow() {
-    Json json = m_config->toJson();
+    auto json = std::make_shared<Json>(m_config->toJson());
     const QString file = resolveFile();
-    const QByteArray text = encodeStoredDocument(json, m_clock.nowMs());
+    const QByteArray text = encodeStoredDocument(*json, m_clock.nowMs());
     if (!writeFileAtomicallyVia(file, file + kRecoveryTempSuffix, text, *m_fileWriter))
         return false;
     ensureAutomaticBackupNow();
-    afterMainWrite(std::move(json), std::nullopt, {});
+    const qint64 estimated = UsageStatsStore::estimateFirestoreWrites(*m_lastWritten, *json);
+    afterMainWrite(std::move(json), estimated, std::nullopt, {});
     return true;
 }
 
@@ -411,41 +414,54 @@ void ConfigStore::beginWrite() {
     m_again = false;
     const QString file = resolveFile();
     const QDateTime now = m_clock.now();
-    // The document's JSON form is built here; the worker turns it into text and writes it. Only
-    // plain values cross to the worker, and the outcome comes back as an event on this thread.
-    auto json = std::make_shared<Json>(m_config->toJson());
     const QString key = automaticBackupKey(now);
     const bool checkBackups = key != m_lastBackupKey;
     // One text buffer serves every save: no write runs beside another, and keeping its capacity
     // spares the allocator and the system a few megabytes of fresh pages each time.
     std::shared_ptr<QByteArray> text = m_text;
     text->reserve(m_textCapacity + m_textCapacity / 8);
-    m_writer.start([this, file, json, now, key, checkBackups, text, writer = m_fileWriter] {
+    // Everything that grows with the class's data happens on the worker: the document's JSON form,
+    // its text, the write, the count of changed documents and freeing the JSON written before. The
+    // document is an immutable value, so the worker reads the one of this moment while the board
+    // goes on editing; the JSON written before travels there and back, so this thread never frees it.
+    m_writer.start([this, file, config = m_config, previous = std::move(m_lastWritten), now, key, checkBackups, text,
+                    countWrites = m_stats != nullptr, writer = m_fileWriter]() mutable {
+        auto json = std::make_shared<Json>(config->toJson());
+        config.reset();
         WriteOutcome outcome;
-        outcome.json = json;
         encodeStoredDocumentInto(*json, now.toMSecsSinceEpoch(), *text);
         outcome.tooLarge = text->size() > kMaxConfigBytes;
         if (outcome.tooLarge)
             outcome.write = FileResult::failure(FileFault{0, u"document too large: "_s + file});
         else
             outcome.write = writeFileAtomically(file, *text, *writer);
-        if (outcome.write && checkBackups) {
-            outcome.backupKey = key;
-            outcome.backup = maintainAutomaticBackups(file, now, *writer);
+        if (outcome.write) {
+            if (countWrites && previous)
+                outcome.estimatedWrites = UsageStatsStore::estimateFirestoreWrites(*previous, *json);
+            previous.reset();
+            outcome.written = std::move(json);
+            if (checkBackups) {
+                outcome.backupKey = key;
+                outcome.backup = maintainAutomaticBackups(file, now, *writer);
+            }
+        } else {
+            outcome.written = std::move(previous);
         }
         QMetaObject::invokeMethod(
-            this, [this, outcome, size = text->size()] { writeSettled(outcome, size); }, Qt::QueuedConnection);
+            this, [this, outcome = std::move(outcome), size = text->size()] { writeSettled(outcome, size); },
+            Qt::QueuedConnection);
     });
 }
 
 void ConfigStore::writeSettled(const WriteOutcome& outcome, qsizetype textSize) {
     m_textCapacity = std::max(m_textCapacity, textSize);
     if (!outcome.write) {
+        m_lastWritten = outcome.written;
         saveWentWrong(outcome.tooLarge ? tooLargeToSave() : saveErrorMessage(outcome.write.error()));
         finishLoop();
         return;
     }
-    afterMainWrite(std::move(*outcome.json), outcome.backupKey, outcome.backup);
+    afterMainWrite(outcome.written, outcome.estimatedWrites, outcome.backupKey, outcome.backup);
     if (m_again && !m_disposed) {
         beginWrite();
         return;
@@ -460,14 +476,13 @@ void ConfigStore::finishLoop() {
     loop->finish();
 }
 
-void ConfigStore::afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileResult& backup) {
+void ConfigStore::afterMainWrite(std::shared_ptr<const Json> written, qint64 estimatedWrites,
+                                 const std::optional<QString>& backupKey, const FileResult& backup) {
     if (backupKey)
         automaticBackupChecked(*backupKey, backup);
-    if (m_stats) {
-        m_stats->record({.localWrites = 1,
-                         .estimatedFirestoreWrites = UsageStatsStore::estimateFirestoreWrites(m_lastWritten, json)});
-    }
-    m_lastWritten = std::move(json);
+    if (m_stats)
+        m_stats->record({.localWrites = 1, .estimatedFirestoreWrites = estimatedWrites});
+    m_lastWritten = std::move(written);
 }
 
 void ConfigStore::ensureAutomaticBackupNow() {

@@ -24,8 +24,8 @@ using ConfigEdit = std::function<std::optional<AppConfig>(const AppConfig&)>;
 // The one owner of the classroom's document, in memory and in config.json. Screens read it and
 // change it only through update(); saving follows by itself, coalesced and atomic.
 //
-// Saving: the document's JSON form is built on the UI thread; the text is made and the file written
-// on a worker thread, and the outcome is handled back on the UI thread. At most one write of config.json runs at a
+// Saving: the document's JSON form and text are made and the file written on a worker thread, and the
+// outcome is handled back on the UI thread. At most one write of config.json runs at a
 // time; a change during a save causes exactly one more. A failed save keeps a Korean message in saveError() and is
 // retried every 3 seconds until one succeeds.
 class ConfigStore final : public QObject {
@@ -117,7 +117,8 @@ private:
     void finishLoop();
     void saveWentWell();
     void saveWentWrong(const QString& message);
-    void afterMainWrite(Json json, const std::optional<QString>& backupKey, const FileResult& backup);
+    void afterMainWrite(std::shared_ptr<const Json> written, qint64 estimatedWrites,
+                        const std::optional<QString>& backupKey, const FileResult& backup);
     void ensureAutomaticBackupNow();
     void backUpLoadedText(const QString& file, QByteArray text);
     void automaticBackupChecked(const QString& key, const FileResult& made);
@@ -140,7 +141,8 @@ private:
     std::optional<QString> m_backupWarning;
     std::optional<QString> m_restoreNote;
     QString m_lastBackupKey;
-    Json m_lastWritten = Json::object();
+    // The JSON of the document on disk, for counting what a save changes; with the worker while it writes.
+    std::shared_ptr<const Json> m_lastWritten = std::make_shared<const Json>(Json::object());
     const FileWriter* m_fileWriter = &FileWriter::disk();
     std::shared_ptr<QByteArray> m_text = std::make_shared<QByteArray>();
     qsizetype m_textCapacity = 0;

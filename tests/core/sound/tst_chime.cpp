@@ -1,9 +1,12 @@
 #include "core/sound/chime.h"
 #include "core/sound/chime_files.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 using namespace veltro;
@@ -17,6 +20,8 @@ private Q_SLOTS:
     void notesEndWithinTheirLength();
     void filesAreWrittenOncePerRun();
     void noFolderGivesNoFile();
+    void aFileOfAnEarlierRunIsKeptWhenItHoldsTheSameSound();
+    void everyChimeIsMadeAheadOnAWorker();
 };
 
 void TestChime::wavFiles_data() {
@@ -112,6 +117,56 @@ void TestChime::noFolderGivesNoFile() {
     QFile(blocked).open(QIODevice::WriteOnly);
     ChimeFiles unwritable([&] { return std::optional<QString>(blocked); });
     QCOMPARE(unwritable.fileFor(ChimeKind::klass), std::nullopt);
+}
+
+void TestChime::aFileOfAnEarlierRunIsKeptWhenItHoldsTheSameSound() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ChimeFiles::fileName(ChimeKind::breakTime));
+    const QDateTime longAgo(QDate(2024, 3, 4), QTime(8, 0));
+    const auto leave = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    const QByteArray wav = chimeWav(ChimeKind::breakTime);
+
+    leave(wav);
+    ChimeFiles same([&] { return std::optional<QString>(dir.path()); });
+    QCOMPARE(same.fileFor(ChimeKind::breakTime), path);
+    QCOMPARE(QFileInfo(path).lastModified(), longAgo); // not written again
+
+    // The same length but another sound (an older program's, or damage): replaced.
+    QByteArray other = wav;
+    other[other.size() / 2] = char(other[other.size() / 2] ^ 0x55);
+    leave(other);
+    ChimeFiles changed([&] { return std::optional<QString>(dir.path()); });
+    QCOMPARE(changed.fileFor(ChimeKind::breakTime), path);
+    QVERIFY(QFileInfo(path).lastModified() != longAgo);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), wav);
+}
+
+void TestChime::everyChimeIsMadeAheadOnAWorker() {
+    QTemporaryDir dir;
+    QThread* asker = nullptr;
+    {
+        ChimeFiles files([&] {
+            asker = QThread::currentThread();
+            return std::optional<QString>(dir.path());
+        });
+        files.prepareAll();
+        // A bell while the chimes are being made gets its own chime, whole.
+        const std::optional<QString> timer = files.fileFor(ChimeKind::timer);
+        QVERIFY(timer);
+        QCOMPARE(QFile(*timer).size(), 877'636);
+    }
+    QCOMPARE(asker, QThread::currentThread()); // the folder is asked for on this thread only
+    for (ChimeKind kind : kAllChimeKinds) {
+        const QString path = dir.filePath(ChimeFiles::fileName(kind));
+        QCOMPARE(QFile(path).size(), 44 + 2 * qint64(chimeSamples(kind).size()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChime)

@@ -425,6 +425,35 @@ private Q_SLOTS:
         QTRY_COMPARE(f.writes(), 2);
         QCOMPARE(f.stats.today().estimatedFirestoreWrites, 1);
     }
+    // A failed write leaves the earlier document on disk, so the next good save is counted against that
+    // one; edits made while a write is under way are written after it, the last one winning.
+    void savesAfterAFailureAndDuringAWriteKeepTheirOrder() {
+        Fixture f;
+        QVERIFY(test::writeFile(f.file, kValidDocument));
+        f.store.load();
+        QVERIFY(settled(f.store.save()));
+        const qint64 counted = f.stats.today().estimatedFirestoreWrites;
+        f.disk.arm(EIO, 0, 1);
+        f.store.update(setGrade(6));
+        QTRY_VERIFY(f.store.saveError().has_value());
+        f.store.update(setGrade(4)); // back to what the file holds
+        QTRY_VERIFY(!f.store.saveError().has_value());
+        QCOMPARE(gradeOnDisk(f.file), 4);
+        QCOMPARE(f.writes(), 2);
+        QCOMPARE(f.stats.today().estimatedFirestoreWrites, counted);
+
+        const QFuture<void> running = f.store.save();
+        QVERIFY(f.store.isSaving());
+        for (int grade = 1; grade <= 5; ++grade)
+            f.store.update(setGrade(grade));
+        QVERIFY(settled(f.store.save()));
+        QVERIFY(running.isFinished());
+        QCOMPARE(gradeOnDisk(f.file), 5);
+        QCOMPARE(f.writes(), 4);
+        QCOMPARE(f.stats.today().estimatedFirestoreWrites, counted + 1);
+        QVERIFY(!f.store.hasPendingSave());
+    }
+
     // Anything but "no such file" may hide the classroom's data: the store must not start as a first
     // run and later save an empty class over it. Here the look fails on a loop of links and on a pipe
     // (which would also block an open); in a classroom, a folder without access or an offline share.

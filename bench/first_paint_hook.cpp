@@ -1,0 +1,41 @@
+// Preloaded into a program by bench/measure_start.sh: ends the process as soon as the widget named in
+// $VELTRO_FIRST_PAINT (the board page unless set) has painted its first frame, and prints the peak
+// resident memory. The program itself runs unchanged, as the teacher starts it.
+#include "peak_memory.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+class EndAfterFirstPaint final : public QObject {
+public:
+    explicit EndAfterFirstPaint(QString name) : m_name(std::move(name)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen && watched->objectName() == m_name) {
+            m_seen = true;
+            // After the paint: the frame is complete in the window's backing store by then.
+            QTimer::singleShot(0, [] { endWithPeakMemory(0); });
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+    bool m_seen = false;
+};
+
+void watchForTheFirstPaint() {
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = qEnvironmentVariableIsEmpty("VELTRO_FIRST_PAINT") ? QStringLiteral("board-page")
+                                                                           : qEnvironmentVariable("VELTRO_FIRST_PAINT");
+    app->installEventFilter(new EndAfterFirstPaint(name));
+}
+
+} // namespace
+
+// Runs when the application object is made, before the program's own code goes on.
+Q_COREAPP_STARTUP_FUNCTION(watchForTheFirstPaint)
