@@ -27,8 +27,6 @@ namespace {
 // Faults still being mended elsewhere, as parts of the fault lines they make: a screen ("students: "), a
 // widget's key or class. Each leaves this list once its screen holds the rules.
 const QStringList knownShort = {
-    // The student manager's roster cards: the 남/여 toggles and the number steps are under the least touch.
-    u"students: "_s,
     // The homework drawer's action row squeezes its target and deadline buttons.
     u"homeworkDrawer: "_s,
     // The homework card's kind chips on a small board.
