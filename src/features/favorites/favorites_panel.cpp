@@ -12,6 +12,7 @@
 #include "core/theme/scaled_px.h"
 #include "features/common/clipboard.h"
 #include "features/common/dialog_frame.h"
+#include "features/common/field_mark.h"
 #include "features/common/file_chooser.h"
 #include "features/favorites/favorite_thumbnails.h"
 #include "features/tools/tool_shell.h"
@@ -102,7 +103,7 @@ QLineEdit* makeField(const QString& key, const QString& icon, const QString& hin
     auto* field = new QLineEdit(parent);
     field->setObjectName(key);
     field->setPlaceholderText(hint);
-    field->addAction(QIcon(iconPath(icon)), QLineEdit::LeadingPosition);
+    addFieldMark(field, icon);
     return field;
 }
 

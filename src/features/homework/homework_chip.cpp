@@ -45,6 +45,8 @@ void HomeworkChip::setLook(const Look& look) {
 
 void HomeworkChip::setTappable(bool tappable) {
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A chip that only shows a word lets a tap through to the row or card it sits on.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !tappable);
 }
 
 QFont HomeworkChip::currentFont() const {

@@ -67,7 +67,7 @@ public:
 
     void setLook(const Look& look);
     [[nodiscard]] const Look& look() const { return m_look; }
-    // A chip with nothing to do on a tap shows no hand cursor.
+    // A chip with nothing to do on a tap shows no hand cursor and lets the tap through.
     void setTappable(bool tappable);
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -9,6 +9,7 @@
 #include "core/theme/icons.h"
 #include "core/theme/scaled_px.h"
 #include "core/theme/student_colors.h"
+#include "features/common/field_mark.h"
 #include "features/common/flow_layout.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
@@ -627,7 +628,7 @@ StudentCouponsPage::StudentCouponsPage(StudentManager& manager, QWidget* parent)
     m_search->setObjectName(u"coupon-history-search"_s);
     m_search->setPlaceholderText(u"이름으로 찾기"_s);
     m_search->setFixedWidth(kSearchWidth);
-    m_search->addAction(QIcon(iconPath(u"search"_s)), QLineEdit::LeadingPosition);
+    addFieldMark(m_search, u"search"_s);
     connect(m_search, &QLineEdit::textChanged, this, [this] { refreshLedger(); });
     rightColumn->addWidget(m_filters);
     m_list->onResized = [this] { m_head->update(); };

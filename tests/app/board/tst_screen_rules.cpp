@@ -29,9 +29,6 @@ namespace {
 const QStringList knownShort = {
     // The homework drawer's action row squeezes its target and deadline buttons.
     u"homeworkDrawer: "_s,
-    // The homework card's kind chips on a small board.
-    u"HomeworkChip \"homework-kind-"_s,
-    u"HomeworkChip «일정»"_s,
     // The clear button Qt puts in a search field (the homework record, the coupons page, the favourites).
     u"QLineEditIconButton"_s,
 };
