@@ -1,6 +1,8 @@
 #include "app/board/board_page.h"
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/passes.h"
+#include "core/logic/records/homework_history.h"
 #include "core/store/config_store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/board_label.h"
@@ -184,6 +186,37 @@ class TestHomeworkHistory : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea)); }
+
+    // The record reads each item's absences from the attendance of its own day: the same summaries and
+    // grid marks as reading the whole list, for entries over one day, over several, and on other days.
+    void absencesByDayMatchTheWholeList() {
+        AppConfig c = classFixture();
+        c.attendance = {
+            {.id = u"x1"_s, .student = u"라온"_s, .kind = u"absent"_s, .from = u"20250304"_s, .to = u"20250304"_s},
+            {.id = u"x2"_s, .student = u"마루"_s, .kind = u"field"_s, .from = u"20250310"_s, .to = u"20250318"_s},
+            {.id = u"x3"_s, .student = u"가람"_s, .kind = u"late"_s, .from = u"20250311"_s, .to = u"20250311"_s},
+            {.id = u"x4"_s, .student = u"나래"_s, .kind = u"absent"_s, .from = u"20250301"_s, .to = u"20250302"_s},
+            {.id = u"x5"_s, .student = u"다온"_s, .kind = u"absent"_s, .from = u"20250312"_s, .to = u"20250312"_s}};
+        const QList<HistorySummary> rows = homeworkHistory(c.homework, c.students, c.studentJoined, c.attendance,
+                                                           HistoryFilter::all, std::nullopt, QString());
+        QCOMPARE(rows.size(), c.homework.size());
+        for (const HistorySummary& row : rows) {
+            const HistorySummary walked = summarizeHomework(row.homework, c.students, c.studentJoined, c.attendance);
+            QVERIFY2(row == walked, qPrintable(row.homework.id));
+        }
+        const QList<HistoryGridRow> grid = historyGrid(c.homework, c.students, c.studentJoined, c.attendance);
+        for (const HistoryGridRow& row : grid) {
+            for (qsizetype i = 0; i < c.homework.size(); ++i) {
+                const Homework& h = c.homework.at(i);
+                if (!row.marks.at(i))
+                    continue;
+                QCOMPARE(*row.marks.at(i), homeworkMarkAmong(h, absentStudents(h, c.attendance), row.name));
+            }
+        }
+        // 마루 is away on a trip over b's and c's days, counted on neither side of their totals.
+        QCOMPARE(rows.at(idsOf(rows).indexOf(u"c"_s)).studentsByMark.value(HomeworkMark::absent),
+                 QStringList{u"마루"_s});
+    }
 
     // Newest first: next week's item before today's undated one; an item without any day comes last,
     // under its own heading.

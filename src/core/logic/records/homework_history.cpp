@@ -1,6 +1,7 @@
 #include "core/logic/records/homework_history.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework_absence.h"
 
 #include <QDateTime>
@@ -78,13 +79,16 @@ QList<HistorySummary> homeworkHistory(const QList<Homework>& homework, const QSt
                                       const QList<AttendanceEntry>& attendance, HistoryFilter filter,
                                       std::optional<HomeworkKind> kind, const QString& search) {
     const QString needle = normalizedSearch(search);
+    // Every rule of an item looks at the attendance of the item's own day only: handed just those entries, an
+    // item's summary does not walk the whole kept list.
+    const auto byDay = AttendanceByDay::kept(attendance);
     QList<HistorySummary> out;
     for (const Homework& h : recentHomework(homework)) {
         if (kind && h.kind != *kind)
             continue;
         if (!needle.isEmpty() && !normalizedSearch(h.text).contains(needle))
             continue;
-        HistorySummary summary = summarizeHomework(h, lines, joined, attendance);
+        HistorySummary summary = summarizeHomework(h, lines, joined, byDay->of(h));
         if (filterKeeps(filter, summary))
             out.append(std::move(summary));
     }
@@ -104,14 +108,15 @@ HistorySummary summarizeHomework(const Homework& homework, const QStringList& li
 
 QList<HistoryGridRow> historyGrid(const QList<Homework>& homework, const QStringList& lines, const JoinDays& joined,
                                   const QList<AttendanceEntry>& attendance) {
-    // Each item's targets and absent students once, not once per cell: the attendance is long.
+    // Each item's targets and absent students once, not once per cell, from its own day's attendance.
+    const auto byDay = AttendanceByDay::kept(attendance);
     QList<QStringList> targets;
     QList<QStringList> absent;
     targets.reserve(homework.size());
     absent.reserve(homework.size());
     for (const Homework& h : homework) {
         targets.append(targetStudents(h, lines, joined));
-        absent.append(absentStudents(h, attendance));
+        absent.append(absentStudents(h, byDay->of(h)));
     }
     QList<HistoryGridRow> rows;
     for (const QString& name : namesOf(lines)) {
