@@ -438,7 +438,9 @@ HomeworkHistoryPanel::HomeworkHistoryPanel(Callbacks callbacks, const Inputs& in
     auto* print = new HistoryOutlinedButton(u"표 인쇄"_s, u"print"_s, kHistoryPrintButtonSize, u"history-print"_s);
     connect(print, &QAbstractButton::clicked, this, [this] { printGrid(); });
     m_printButton = print;
-    m_shell->setActions({m_view, print});
+    m_view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_shell->setBesideTitle(m_view);
+    m_shell->setActions({print});
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);

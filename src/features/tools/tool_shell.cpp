@@ -119,6 +119,20 @@ void ToolShell::updateEmbedding() {
     update();
 }
 
+void ToolShell::setBesideTitle(QWidget* widget) {
+    Q_ASSERT(!m_besideTitle && widget);
+    m_besideTitle = widget;
+    auto* line = new QHBoxLayout;
+    line->setSpacing(0);
+    m_titles->removeWidget(m_title);
+    line->addWidget(m_title);
+    line->addSpacing(actionsGap);
+    line->addWidget(widget, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    m_titles->insertLayout(0, line);
+    fitActions();
+}
+
 void ToolShell::setActions(const QList<QWidget*>& actions) {
     // The old buttons go later: a click on one of them may be what asked for the new ones.
     while (QLayoutItem* item = m_actionRow->takeAt(0)) {
@@ -148,7 +162,10 @@ void ToolShell::fitActions() {
         beside += m_close->sizeHint().width() + closeGap;
     const int titleRoom = width() - margins.left() - margins.right() - beside;
     const bool subtitleCut = !m_subtitle->isHidden() && !subtitleFits(titleRoom);
-    const bool wrap = m_actionRow->count() > 0 && (titleRoom < m_title->sizeHint().width() || subtitleCut);
+    int titleWidth = m_title->sizeHint().width();
+    if (m_besideTitle)
+        titleWidth += actionsGap + m_besideTitle->sizeHint().width();
+    const bool wrap = m_actionRow->count() > 0 && (titleRoom < titleWidth || subtitleCut);
     if (wrap == m_wrapped)
         return;
     m_wrapped = wrap;

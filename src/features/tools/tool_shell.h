@@ -33,6 +33,8 @@ public:
     void setCloseLabel(const QString& label);
     // A page shown inside another page: no background or margin of its own, a smaller title.
     void setEmbedded(bool embedded);
+    // A widget on the title's line right after the title, such as the choice of a page's views; owned, set once.
+    void setBesideTitle(QWidget* widget);
     // Buttons between the title and the close button; they replace (and delete) the previous ones.
     void setActions(const QList<QWidget*>& actions);
     // The page body, taking all remaining space; owned, a new one deletes the old one.
@@ -59,6 +61,7 @@ private:
     QSpacerItem* m_closeGap;
     QSpacerItem* m_bodyGap;
     BoardLabel* m_title;
+    QWidget* m_besideTitle = nullptr;
     BoardLabel* m_subtitle;
     SoftButton* m_close;
     QWidget* m_body = nullptr;
