@@ -97,6 +97,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         }
         if (apply) {
             int left = m_centred ? area.x() + std::max(0, (area.width() - x) / 2) : area.x();
+            bool first = true;
             for (qsizetype i = rowStart; i < rowEnd; ++i) {
                 QLayoutItem* item = m_items.at(i);
                 if (item->isEmpty()) {
@@ -105,6 +106,9 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
                 const QSize hint = flowItemHint(item);
                 item->setGeometry(QRect(QPoint(left, y + (rowHeight - hint.height()) / 2), hint));
                 left += hint.width() + m_horizontalGap;
+                if (first && m_spread)
+                    left += std::max(0, area.width() - x); // the row's free width, after its first item
+                first = false;
             }
         }
         y += rowHeight + m_verticalGap;

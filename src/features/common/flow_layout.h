@@ -17,6 +17,9 @@ public:
 
     // Rows centred in the width instead of starting at the left edge.
     void setCentred(bool centred) { m_centred = centred; }
+    // Each row's first item at the left edge and the others at the right edge, the free width between them:
+    // a row of buttons spread apart.
+    void setSpread(bool spread) { m_spread = spread; }
 
     void addItem(QLayoutItem* item) override;
     [[nodiscard]] int count() const override { return static_cast<int>(m_items.size()); }
@@ -37,6 +40,7 @@ private:
     int m_horizontalGap;
     int m_verticalGap;
     bool m_centred = false;
+    bool m_spread = false;
 };
 
 } // namespace veltro

@@ -1,6 +1,7 @@
 #include "features/homework/homework_drawer.h"
 
 #include "core/logic/calendar/time.h"
+#include "core/logic/homework/attendance_by_day.h"
 #include "core/logic/homework/homework.h"
 #include "core/logic/homework/homework_absence.h"
 #include "core/logic/homework/passes.h"
@@ -8,6 +9,7 @@
 #include "core/theme/board_label.h"
 #include "core/theme/colors.h"
 #include "core/theme/scaled_px.h"
+#include "core/theme/shrink.h"
 #include "core/theme/student_colors.h"
 #include "features/common/choice_dialog.h"
 #include "features/common/flow_layout.h"
@@ -58,6 +60,7 @@ constexpr int menuHeaderSize = 18;
 constexpr int menuHeaderHeight = 32;
 constexpr int menuEntryHeight = 48;
 constexpr int tileColumns = 3;
+constexpr qsizetype tabsAtOnce = 60;
 
 QSet<QString> setOf(const QStringList& list) {
     return {list.cbegin(), list.cend()};
@@ -348,7 +351,7 @@ QStringList HomeworkDrawer::earned(const Homework& item, const Sets& sets) const
 // ---- a tile of the to-do grid and of the target grid
 
 // A rounded card as wide as `aspect` times its height: a name over an optional caption line, which may end
-// in a small button (the pass button). The content shrinks to fit a small tile and never grows.
+// in a small button (the pass button). The content shrinks to fit a small or narrow tile and never grows.
 class HomeworkDrawer::Tile final : public QAbstractButton {
 public:
     struct Look {
@@ -376,6 +379,11 @@ public:
     }
 
     [[nodiscard]] const Look& look() const { return m_look; }
+
+    // The name as written now: cut with an ellipsis only where even its smallest letters do not fit.
+    [[nodiscard]] QString shownName() const {
+        return QFontMetricsF(layout().nameFont).elidedText(text(), Qt::ElideRight, width() - 2.0 * tilePadding);
+    }
 
     // The colours on screen now: partway along a fade, else the look's own.
     [[nodiscard]] std::pair<QColor, QColor> shownColours() const {
@@ -434,8 +442,7 @@ protected:
         nameFont.setStrikeOut(m_look.struck);
         painter.setFont(nameFont);
         painter.setPen(m_look.nameInk);
-        const QString name = QFontMetricsF(nameFont).elidedText(text(), Qt::ElideRight, width() - 2.0 * tilePadding);
-        painter.drawText(l.name, Qt::AlignCenter | Qt::TextSingleLine, name);
+        painter.drawText(l.name, Qt::AlignCenter | Qt::TextSingleLine, shownName());
         if (!m_look.caption.isEmpty()) {
             painter.setFont(l.captionFont);
             painter.setPen(m_look.captionInk);
@@ -463,9 +470,25 @@ private:
         const qreal gap = secondLine ? 2 : 0;
         const qreal needed = nameHeight + gap + lineHeight;
         const qreal room = std::max<qreal>(1, height() - 2.0 * tilePadding);
-        const qreal factor = std::min<qreal>(1, room / needed);
+        const qreal widthRoom = std::max<qreal>(1, width() - 2.0 * tilePadding);
+        // The whole name, written smaller on a narrow tile, so that names alike but for their end can still be
+        // told apart; the caption line follows the same factor.
+        const qreal captionLine =
+            (m_look.caption.isEmpty()
+                 ? 0
+                 : QFontMetricsF(captionAtFull).horizontalAdvance(m_look.caption) + (m_badge ? 6 : 0)) +
+            badge.width();
+        qreal factor = std::min({shrinkFactor(needed, room),
+                                 shrinkFactor(QFontMetricsF(nameAtFull).horizontalAdvance(text()), widthRoom),
+                                 shrinkFactor(captionLine, widthRoom)});
         Layout l;
         l.nameFont = theme.textFont(scaledPx(m_look.nameSize, theme) * factor);
+        // Letters do not always narrow in step with their size: a little smaller until the name fits.
+        for (int round = 0; round < 8 && factor < 1 && QFontMetricsF(l.nameFont).horizontalAdvance(text()) > widthRoom;
+             ++round) {
+            factor *= 0.97;
+            l.nameFont = theme.textFont(scaledPx(m_look.nameSize, theme) * factor);
+        }
         l.captionFont = theme.textFont(scaledPx(smallTextSize, theme) * factor);
         const qreal top = (height() - needed * factor) / 2;
         l.name = QRectF(tilePadding, top, width() - 2.0 * tilePadding, nameHeight * factor);
@@ -514,6 +537,9 @@ HomeworkDrawer::HomeworkDrawer(Callbacks callbacks, QWidget* host, Timers& timer
     m_tabs = sidewaysScrollArea(m_tabsRow);
     m_tabs->setObjectName(u"homework-tabs"_s);
     m_tabs->hide();
+    const QScrollBar* tabBar = m_tabs->horizontalScrollBar();
+    connect(tabBar, &QScrollBar::valueChanged, this, [this] { makeMoreTabs(); });
+    connect(tabBar, &QScrollBar::rangeChanged, this, [this] { makeMoreTabs(); });
     column->addWidget(m_tabs);
     m_frame->setContent(m_content);
     connect(m_header, &SideDrawerHeader::closeRequested, m_frame, &SideDrawer::closeDrawer);
@@ -535,6 +561,11 @@ void HomeworkDrawer::setInputs(const Inputs& inputs) {
         m_takenHomeworkId = inputs.homeworkId;
     }
     refresh();
+}
+
+QString HomeworkDrawer::shownTileName(const QAbstractButton* tile) {
+    const auto* shown = dynamic_cast<const Tile*>(tile);
+    return shown ? shown->shownName() : QString();
 }
 
 const Homework* HomeworkDrawer::shownItem() const {
@@ -715,7 +746,8 @@ QString HomeworkDrawer::tabTextOf(const Homework& item) {
     auto cached = m_tabTexts.find(item.id);
     if (cached != m_tabTexts.end() && cached->item == item)
         return cached->text;
-    const QStringList required = requiredStudents(item, m_inputs.students, m_inputs.studentJoined, m_inputs.attendance);
+    const QStringList required =
+        requiredStudents(item, m_inputs.students, m_inputs.studentJoined, *AttendanceByDay::kept(m_inputs.attendance));
     const QSet<QString> completed = setOf(item.completedBy);
     const auto done = std::count_if(required.cbegin(), required.cend(),
                                     [&](const QString& name) { return completed.contains(name); });
@@ -747,44 +779,79 @@ void HomeworkDrawer::refreshTabs(const Homework* shown) {
     if (changed) {
         discardItems(m_tabsRow->layout());
         m_tabChips.clear();
-        for (const QString& id : std::as_const(ids)) {
-            HomeworkChip* tab = makeButton(QString(), {}, u"homework-tab-"_s + id, [this, id] {
-                m_id = id;
-                m_picking = false;
-                refresh();
-            });
-            m_tabsRow->layout()->addWidget(tab);
-            tab->show();
-            m_tabChips << tab;
-        }
         m_tabIds = ids;
+        m_tabsWidth = 2 * std::max(window()->width(), m_tabs->viewport()->width());
         const QSet<QString> listed = setOf(ids);
         m_tabTexts.removeIf([&](QHash<QString, TabText>::iterator it) { return !listed.contains(it.key()); });
     }
-    const Palette& palette = BoardTheme::of(this).palette;
-    for (qsizetype i = 0; i < m_inputs.items.size(); ++i) {
-        const Homework& item = m_inputs.items.at(i);
-        HomeworkChip* tab = m_tabChips.at(i);
-        const bool isShown = item.id == shown->id;
-        const HomeworkChip::Look look{.fill = isShown ? std::optional(palette.softAccent) : std::nullopt,
-                                      .border = isShown ? palette.accent : palette.softAccent,
-                                      .ink = isShown ? palette.ink : palette.mutedInk,
-                                      .pixelSize = chipTextSize,
-                                      .borderWidth = 2};
-        if (tab->look() != look) {
-            tab->setLook(look);
-            changed = true;
-        }
-        const QString text = tabTextOf(item);
-        if (tab->text() != text) {
-            tab->setText(text);
-            changed = true;
-        }
+    // A long-kept class lists hundreds of items: the tabs are made as far as the shown one, the first
+    // tabsAtOnce and m_tabsWidth (twice the screen's width at first), and further ones as the row scrolls
+    // towards its end (makeMoreTabs).
+    const qsizetype shownAt = ids.indexOf(shown->id);
+    int filled = 0;
+    for (const HomeworkChip* tab : std::as_const(m_tabChips))
+        filled += tab->sizeHint().width() + m_tabsRow->layout()->spacing();
+    while (m_tabChips.size() < ids.size() &&
+           (m_tabChips.size() <= shownAt || m_tabChips.size() < tabsAtOnce || filled < m_tabsWidth)) {
+        const QString id = ids.at(m_tabChips.size());
+        HomeworkChip* tab = makeButton(QString(), {}, u"homework-tab-"_s + id, [this, id] {
+            m_id = id;
+            m_picking = false;
+            refresh();
+        });
+        m_tabChips << tab;
+        refreshTab(tab, m_inputs.items.at(m_tabChips.size() - 1), *shown);
+        m_tabsRow->layout()->addWidget(tab);
+        tab->show();
+        filled += tab->sizeHint().width() + m_tabsRow->layout()->spacing();
+        changed = true;
     }
+    for (qsizetype i = 0; i < m_tabChips.size(); ++i)
+        changed = refreshTab(m_tabChips.at(i), m_inputs.items.at(i), *shown) || changed;
     if (!changed)
         return;
     m_tabsRow->adjustSize();
     m_tabs->setFixedHeight(m_tabsRow->sizeHint().height() + m_tabs->horizontalScrollBar()->sizeHint().height());
+}
+
+bool HomeworkDrawer::refreshTab(HomeworkChip* tab, const Homework& item, const Homework& shown) {
+    const Palette& palette = BoardTheme::of(this).palette;
+    const bool isShown = item.id == shown.id;
+    const HomeworkChip::Look look{.fill = isShown ? std::optional(palette.softAccent) : std::nullopt,
+                                  .border = isShown ? palette.accent : palette.softAccent,
+                                  .ink = isShown ? palette.ink : palette.mutedInk,
+                                  .pixelSize = chipTextSize,
+                                  .borderWidth = 2};
+    bool changed = false;
+    if (tab->look() != look) {
+        tab->setLook(look);
+        changed = true;
+    }
+    const QString text = tabTextOf(item);
+    if (tab->text() != text) {
+        tab->setText(text);
+        changed = true;
+    }
+    return changed;
+}
+
+void HomeworkDrawer::makeMoreTabs() {
+    const QScrollBar* bar = m_tabs->horizontalScrollBar();
+    // A row not laid out yet has nothing to scroll: the tabs made already reach past the screen twice.
+    if (m_moreTabsPending || m_tabChips.size() >= m_tabIds.size() || bar->maximum() == 0 ||
+        bar->value() < bar->maximum() - bar->pageStep())
+        return;
+    // After the scroll's own step: the row grows while the scroll bar reports.
+    m_moreTabsPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_moreTabsPending = false;
+            m_tabsWidth = m_tabsRow->width() + std::max(window()->width(), m_tabs->viewport()->width());
+            if (const Homework* item = shownItem())
+                refreshTabs(item);
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* HomeworkDrawer::makeSummary() {
@@ -852,15 +919,14 @@ void HomeworkDrawer::fillSummary(const Homework& item, const Sets& sets) {
 QWidget* HomeworkDrawer::makeActions(const Homework& item) {
     Body& b = *m_parts;
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    // The target button at the left, the deadline buttons at the right; on a narrow drawer they wrap.
+    auto* line = new FlowLayout(row, 8, 8);
+    line->setSpread(true);
     b.target = makeButton(QString(), {}, u"homework-target-button"_s, [this] {
         m_picking = !m_picking;
         refresh();
     });
     line->addWidget(b.target);
-    line->addStretch(1);
     if (m_picking)
         return row;
     b.deadline = makeButton(QString(), chipLook(homework_colors::makeup, Qt::white), u"homework-deadline-button"_s,
@@ -868,10 +934,9 @@ QWidget* HomeworkDrawer::makeActions(const Homework& item) {
     b.deadline->hide();
     line->addWidget(b.deadline);
     if (item.makeupDue) {
-        line->addWidget(makeButton(u"마감 표시 지우기"_s, plainChipLook(BoardTheme::of(this).palette),
-                                   u"homework-clear-late"_s, [this] {
-                                       whileShown([this](const Homework& h) { m_callbacks.clearHomeworkLate(h.id); });
-                                   }));
+        line->addWidget(
+            makeButton(u"마감 표시 지우기"_s, plainChipLook(BoardTheme::of(this).palette), u"homework-clear-late"_s,
+                       [this] { whileShown([this](const Homework& h) { m_callbacks.clearHomeworkLate(h.id); }); }));
     }
     return row;
 }
@@ -1117,8 +1182,9 @@ void HomeworkDrawer::addCheckLists(QVBoxLayout* column, bool allDone) {
     column->addWidget(doneRow);
 
     if (m_giving) {
-        b.giveAll = makeButton(QString(), chipLook(student_colors::passSoft, student_colors::pass), u"give-all"_s,
-                               [this] { whileShown([this](const Homework& h) { grant(h, earned(h, setsOf(h)), true); }); });
+        b.giveAll =
+            makeButton(QString(), chipLook(student_colors::passSoft, student_colors::pass), u"give-all"_s,
+                       [this] { whileShown([this](const Homework& h) { grant(h, earned(h, setsOf(h)), true); }); });
         b.giveAll->hide();
         column->addWidget(b.giveAll, 0, Qt::AlignRight);
     }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -76,6 +77,8 @@ public:
     // The id of the item shown now; "" without one.
     [[nodiscard]] QString shownId() const;
     [[nodiscard]] SideDrawer* frame() const { return m_frame; }
+    // The name a student's tile writes now; "" for any other button.
+    [[nodiscard]] static QString shownTileName(const QAbstractButton* tile);
 
 private:
     struct Sets;
@@ -93,6 +96,9 @@ private:
     void refresh();
     void refreshHeader(const Homework* item);
     void refreshTabs(const Homework* shown);
+    // Brings a made tab's text and look up to date; whether anything changed.
+    bool refreshTab(HomeworkChip* tab, const Homework& item, const Homework& shown);
+    void makeMoreTabs();
     [[nodiscard]] QString tabTextOf(const Homework& item);
     void dropBody();
     void buildBody(const Homework& item, const BodyShape& shape, const Sets* sets);
@@ -122,7 +128,9 @@ private:
     SideDrawerHeader* m_header;
     QScrollArea* m_tabs;
     QWidget* m_tabsRow;
-    QList<HomeworkChip*> m_tabChips; // one a listed item, in tab order
+    QList<HomeworkChip*> m_tabChips; // the first listed items', in tab order: the rest are made on scrolling
+    int m_tabsWidth = 0;             // how wide a row the made tabs are to fill
+    bool m_moreTabsPending = false;
     QStringList m_tabIds;
     // A tab's text by item id, kept while neither the item nor what its count depends on changes.
     struct TabText {
@@ -134,7 +142,7 @@ private:
     JoinDays m_tabJoined;
     QList<AttendanceEntry> m_tabAttendance;
     QPointer<HomeworkChip> m_kindChip; // the header's, while it is there
-    std::unique_ptr<Body> m_parts;      // the body on screen
+    std::unique_ptr<Body> m_parts;     // the body on screen
     Inputs m_inputs;
     bool m_built = false;
     std::optional<QString> m_id;
@@ -143,7 +151,7 @@ private:
     bool m_giving = false;
     QHash<QString, QHash<QString, int>> m_given; // homework id → name → passes given from here
     int m_doneScroll = 0;
-    QString m_bodyItemId; // the item the body was last built for
+    QString m_bodyItemId;                                    // the item the body was last built for
     QHash<QString, std::pair<QColor, QColor>> m_todoColours; // name → fill and border its old tile showed
 };
 

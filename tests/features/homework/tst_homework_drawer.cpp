@@ -19,6 +19,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 #include <functional>
@@ -494,6 +497,84 @@ private Q_SLOTS:
     }
 
     // The drawer over the board, for a person to look at.
+    // A long-kept class lists many items: the tabs past the first are made as the row scrolls to them, and a
+    // tab made late shows its own item, whose students are ticked on that item.
+    void tabsMadeOnScrolling() {
+        Board b;
+        b.edit([](AppConfig& c) {
+            for (int i = 0; i < 90; ++i)
+                c.homework << Homework{.id = u"late%1"_s.arg(i), .text = u"숙제 %1"_s.arg(i), .due = u"20250303"_s};
+        });
+        const auto listedNow = [&] {
+            QStringList ids;
+            for (const Homework& item : b.drawer()->inputs().items)
+                ids << item.id;
+            return ids;
+        };
+        QCOMPARE(listedNow().size(), 92);
+        const auto tabs = [&] {
+            return b.drawer()->findChildren<QAbstractButton*>(QRegularExpression(u"^homework-tab-"_s));
+        };
+        // The drawer opened from the first of them, as the board's homework card does.
+        b.open(listedNow().first());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList listed = listedNow();
+        QVERIFY(tabs().size() < listed.size());
+        const QString last = listed.last();
+        auto* bar = b.named<QScrollArea>(u"homework-tabs"_s)->horizontalScrollBar();
+        for (int round = 0; round < 10 && !b.named(u"homework-tab-"_s + last); ++round) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        for (const QString& id : listed)
+            QVERIFY2(b.named(u"homework-tab-"_s + id), qPrintable(id));
+        QCOMPARE(tabs().size(), listed.size());
+        const Homework item = b.homework(last);
+        QCOMPARE(b.shown(u"homework-tab-"_s + last), item.text + u" · "_s + shortDue(*item.due) + u"  0/5"_s);
+        b.click(u"homework-tab-"_s + last);
+        QCOMPARE(b.drawer()->shownId(), last);
+        b.click(u"student-card-나래"_s);
+        QVERIFY(b.homework(last).completedBy.contains(u"나래"_s));
+        QVERIFY(!b.homework(listed.first()).completedBy.contains(u"나래"_s));
+    }
+
+    // At the smallest board, an item with excluded names, late students and a make-up day: the action row
+    // wraps and shows every button whole, and a ten-letter name shows whole in its to-do tile at both sizes.
+    void longCaseFitsTheDrawer() {
+        const QString longName = u"아나스타시아마리가하"_s;
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            Board b;
+            b.edit([&](AppConfig& c) {
+                c.students << u"7 "_s + longName << u"8 아나스타시아마리가호"_s;
+                Homework& item = c.homework.first();
+                item.excluded = {u"마루"_s, u"사라진 이름"_s};
+                item.lateBy = {u"라온"_s};
+                item.makeupDue = u"20250305"_s;
+            });
+            b.root->resize(size);
+            b.settle();
+            QVERIFY(QTest::qWaitFor([&] { return !b.drawer()->frame()->isSliding(); }, 2000));
+            QCOMPARE(b.shown(u"homework-deadline-button"_s), u"마감 — 안 한 4명 표시"_s);
+            auto* target = b.named(u"homework-target-button"_s);
+            const QRect room = target->parentWidget()->rect();
+            QList<QRect> placed;
+            for (const QString& key :
+                 {u"homework-target-button"_s, u"homework-deadline-button"_s, u"homework-clear-late"_s}) {
+                QWidget* button = b.named(key);
+                QVERIFY2(button && button->isVisible(), qPrintable(key));
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(key));
+                QVERIFY2(room.contains(button->geometry()), qPrintable(key));
+                for (const QRect& other : std::as_const(placed))
+                    QVERIFY2(!other.intersects(button->geometry()), qPrintable(key));
+                placed << button->geometry();
+            }
+            auto* tile = b.named<QAbstractButton>(u"student-card-"_s + longName);
+            QVERIFY(tile && tile->isVisible());
+            QCOMPARE(HomeworkDrawer::shownTileName(tile), longName);
+        }
+    }
+
     void pictures() {
         if (qEnvironmentVariableIsEmpty("VELTRO_PICTURES"))
             QSKIP("VELTRO_PICTURES is not set");
