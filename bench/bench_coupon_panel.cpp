@@ -3,6 +3,7 @@
 #include "core/logic/homework/coupons.h"
 #include "core/theme/app_theme.h"
 #include "features/homework/coupon_panel.h"
+#include "screen_paint.h"
 #include "support/three_year_fixture.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ CouponPanel::Inputs panelInputs(const AppConfig& c) {
     return {c.homework, c.students, c.studentJoined, c.attendance, c.couponTxns, c.couponTerm, c.couponGoal};
 }
 
-// Made, laid out at 1920 × 1080 and shown, as the board does when the battery is tapped.
+// Made, laid out at 1920 × 1080 and painted, as the board does when the battery is tapped.
 void BM_OpenPanel(benchmark::State& state) {
     const AppConfig config = test::makeThreeYearConfig();
     for (auto _ : state) {
@@ -28,10 +29,9 @@ void BM_OpenPanel(benchmark::State& state) {
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new CouponPanel({}, panelInputs(config)));
-        root.setAttribute(Qt::WA_DontShowOnScreen);
         root.resize(1920, 1080);
         root.show();
-        QCoreApplication::sendPostedEvents();
+        bench::settleScreen(); // laid out and painted into the window, as on the board
     }
 }
 BENCHMARK(BM_OpenPanel)->Unit(benchmark::kMillisecond);
@@ -41,8 +41,8 @@ void BM_EarnedList(benchmark::State& state) {
     const AppConfig c = test::makeThreeYearConfig();
     for (auto _ : state)
         benchmark::DoNotOptimize(earnedCoupons(c.homework, c.students, c.studentJoined, c.attendance));
-    state.counters["entries"] = double(earnedCoupons(c.homework, c.students, c.studentJoined, c.attendance).size() +
-                                       c.couponTxns.size());
+    state.counters["entries"] =
+        double(earnedCoupons(c.homework, c.students, c.studentJoined, c.attendance).size() + c.couponTxns.size());
 }
 BENCHMARK(BM_EarnedList)->Unit(benchmark::kMillisecond);
 

@@ -30,21 +30,34 @@ struct Board {
     std::unique_ptr<VeltroApp> root;
     HomeworkDrawer* drawer = nullptr;
 
-    Board() {
+    // On the program's own timers the real event loop orders the board's rebuild, the save and the paint, as
+    // on the classroom screen; on the fake ones a second of the board can be stepped at once.
+    explicit Board(bool programTimers = false) {
         AppPaths::setDataDir(folder.path());
         AppPaths::setTempDir(folder.path());
         const AppConfig document = test::makeThreeYearConfig();
         store.update([&](const AppConfig&) { return document; });
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, nullptr, nullptr},
-                                           BoardController::Services{&clock, &timers, {}, {}});
+        root = std::make_unique<VeltroApp>(
+            AppStores{&store, nullptr, nullptr, nullptr, nullptr},
+            BoardController::Services{&clock, programTimers ? &Timers::system() : &timers, {}, {}});
         root->resize(1920, 1080);
         root->show();
-        timers.advance(0);
+        idle();
         BoardController& board = root->page()->controller();
         board.setDrawerHomework(board.view().focus.firstPending.value_or(document.homework.last().id));
-        timers.advance(0);
+        idle();
         drawer = qobject_cast<HomeworkDrawer*>(root->page()->layer(u"homeworkDrawer"_s));
         QApplication::processEvents();
+    }
+    // Until what a step changed is rebuilt, saved and painted, in the order the event loop takes them.
+    void idle() {
+        timers.advance(0);
+        bench::settleScreen();
+        while (store.hasPendingSave()) {
+            QCoreApplication::processEvents(store.isSaving() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents();
+        }
+        bench::settleScreen();
     }
 };
 
@@ -70,9 +83,10 @@ void BM_BoardTickWithoutDrawer(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardTickWithoutDrawer)->Unit(benchmark::kMicrosecond);
 
-// A tap on a student's tile or chip, the store's change, the board's rebuild and what changed painted.
+// A tap on a student's tile or chip, the store's change, the board's rebuild, the save and what changed
+// painted, on the program's timers.
 void BM_DrawerTap(benchmark::State& state) {
-    Board b;
+    Board b(true);
     const QString name = namesOf(b.store.config().students).value(0);
     const bench::PaintCounter painted;
     for (auto _ : state) {
@@ -84,8 +98,7 @@ void BM_DrawerTap(benchmark::State& state) {
             break;
         }
         target->click();
-        b.timers.advance(0);
-        bench::settleScreen();
+        b.idle();
     }
     state.counters["paints"] = benchmark::Counter(double(painted.paints()), benchmark::Counter::kAvgIterations);
 }

@@ -159,4 +159,66 @@ AppConfig makeThreeYearConfig(unsigned seed) {
     return c;
 }
 
+namespace {
+
+constexpr int kDaysInYear = 364; // whole weeks, so that a repeated year keeps its weekdays
+
+Homework shiftedBack(Homework h, int days, const QString& tag) {
+    const qint64 ms = qint64(days) * 86'400'000;
+    h.id += tag;
+    if (h.due)
+        h.due = shiftYmd(*h.due, -days);
+    if (h.makeupDue)
+        h.makeupDue = shiftYmd(*h.makeupDue, -days);
+    if (h.completedAt)
+        *h.completedAt -= ms;
+    h.createdAt -= ms;
+    QList<std::pair<QString, qint64>> done = h.doneAt.entries();
+    for (auto& [name, at] : done)
+        at -= ms;
+    h.doneAt = OrderedMap<QString, qint64>::fromEntries(done);
+    return h;
+}
+
+} // namespace
+
+AppConfig makeClassYearsConfig(int years) {
+    AppConfig c = makeThreeYearConfig();
+    QString last;
+    for (const Homework& h : std::as_const(c.homework))
+        last = std::max(last, h.due.value_or(QString()));
+    const QString cutoff = shiftYmd(last, -kDaysInYear);
+    QList<Homework> lastYear;
+    for (const Homework& h : std::as_const(c.homework))
+        if (h.due.value_or(QString()) > cutoff)
+            lastYear.append(h);
+    QList<AttendanceEntry> lastYearAway;
+    for (const AttendanceEntry& e : std::as_const(c.attendance))
+        if (e.from > cutoff)
+            lastYearAway.append(e);
+    if (years <= 1) {
+        c.homework = lastYear;
+        c.attendance = lastYearAway;
+        return c;
+    }
+    QList<Homework> older;
+    QList<AttendanceEntry> olderAway;
+    for (int back = years - 1; back >= 3; --back) { // oldest first, as the lists are kept
+        const int days = back * kDaysInYear;
+        const QString tag = u"-y"_s + QString::number(back);
+        for (const Homework& h : std::as_const(lastYear))
+            older.append(shiftedBack(h, days, tag));
+        for (AttendanceEntry e : std::as_const(lastYearAway)) {
+            e.id += tag;
+            e.from = shiftYmd(e.from, -days);
+            if (!e.to.isEmpty())
+                e.to = shiftYmd(e.to, -days);
+            olderAway.append(e);
+        }
+    }
+    c.homework = older + c.homework;
+    c.attendance = olderAway + c.attendance;
+    return c;
+}
+
 } // namespace veltro::test

@@ -9,4 +9,9 @@ namespace veltro::test {
 // with their seats, and a year of notices. The same seed gives the same document.
 [[nodiscard]] AppConfig makeThreeYearConfig(unsigned seed = 20250303);
 
+// The same class kept for `years` school years: the last year of makeThreeYearConfig alone for one year, and
+// for more than three that last year's homework and attendance repeated further back, a year before each
+// other, under ids of their own.
+[[nodiscard]] AppConfig makeClassYearsConfig(int years);
+
 } // namespace veltro::test
