@@ -119,6 +119,21 @@ void BM_HistorySearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond);
 
+// The worst keystroke: the last letter erased, so the whole record is listed again, and typed once more.
+void BM_HistorySearchEraseToAll(benchmark::State& state) {
+    Page page;
+    page.open();
+    auto* search = page.panel->findChild<QLineEdit*>(u"history-search"_s);
+    const QString letter = document().homework.value(0).text.left(1);
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        search->setText(typed ? letter : QString());
+        page.settle();
+    }
+}
+BENCHMARK(BM_HistorySearchEraseToAll)->Unit(benchmark::kMillisecond);
+
 // The list's summaries over the whole record, unfiltered.
 void BM_HistoryRows(benchmark::State& state) {
     const AppConfig& c = document();
