@@ -11,3 +11,11 @@ namespace veltro {
 void addFieldMark(QLineEdit* field, const QString& icon);
 
 } // namespace veltro
+
+namespace veltro {
+
+// Puts a round clear button at the end of a one-line field, shown while the field holds text; a tap on it
+// empties the field. `key` names the button.
+void addFieldClear(QLineEdit* field, const QString& key);
+
+} // namespace veltro

@@ -16,6 +16,7 @@
 #include "features/common/choice_dialog.h"
 #include "features/common/date_picker.h"
 #include "features/common/flow_layout.h"
+#include "features/common/field_mark.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/screen_services.h"
 #include "features/homework/homework_chip.h"
@@ -516,16 +517,9 @@ QWidget* HomeworkHistoryPanel::makeFilters() {
     m_search->setObjectName(u"history-search"_s);
     m_search->setPlaceholderText(u"제목으로 찾기"_s);
     m_search->setFixedWidth(kHistorySearchWidth);
-    m_search->addAction(QIcon(iconPath(u"search"_s)), QLineEdit::LeadingPosition);
-    QAction* clear = m_search->addAction(QIcon(iconPath(u"close"_s)), QLineEdit::TrailingPosition);
-    clear->setObjectName(u"history-search-clear"_s);
-    clear->setToolTip(u"지우기"_s);
-    clear->setVisible(false);
-    connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);
-    connect(m_search, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
-        clear->setVisible(!text.isEmpty());
-        refresh();
-    });
+    addFieldMark(m_search, u"search"_s);
+    addFieldClear(m_search, u"history-search-clear"_s);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
     styleSearch();
     for (PillChoice* choice : {m_filters, m_kinds})
         choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -22,19 +22,6 @@
 using namespace Qt::StringLiterals;
 using namespace veltro;
 
-namespace {
-
-// Faults still being mended elsewhere, as parts of the fault lines they make: a screen ("students: "), a
-// widget's key or class. Each leaves this list once its screen holds the rules.
-const QStringList knownShort = {
-    // The homework drawer's action row squeezes its target and deadline buttons.
-    u"homeworkDrawer: "_s,
-    // The clear button Qt puts in a search field (the homework record, the coupons page, the favourites).
-    u"QLineEditIconButton"_s,
-};
-
-} // namespace
-
 class TestScreenRules : public QObject {
     Q_OBJECT
 
@@ -89,12 +76,8 @@ void TestScreenRules::everyScreenKeepsTheLayoutRules() {
         });
         QWidget* shown = layer.isEmpty() ? board.window() : board.page().layer(layer);
         QVERIFY2(shown, qPrintable(screen));
-        for (const QString& fault : test::layoutFaults(*shown)) {
-            const QString line = screen + u": "_s + fault;
-            if (std::none_of(knownShort.cbegin(), knownShort.cend(),
-                             [&](const QString& known) { return line.contains(known); }))
-                faults << line;
-        }
+        for (const QString& fault : test::layoutFaults(*shown))
+            faults << screen + u": "_s + fault;
     };
 
     look(u"board"_s, {});

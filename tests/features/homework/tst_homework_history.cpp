@@ -266,7 +266,9 @@ private Q_SLOTS:
             QVERIFY(p.named(u"history-row-"_s + ids.first())->isVisible());
         // The clear button empties the search.
         if (!search.isEmpty()) {
-            p.named<QLineEdit>(u"history-search"_s)->findChild<QAction*>(u"history-search-clear"_s)->trigger();
+            QTest::mouseClick(
+                p.named<QLineEdit>(u"history-search"_s)->findChild<QAbstractButton*>(u"history-search-clear"_s),
+                Qt::LeftButton);
             QVERIFY(p.named<QLineEdit>(u"history-search"_s)->text().isEmpty());
         }
     }
@@ -453,7 +455,8 @@ private Q_SLOTS:
         QVERIFY(list && detail && detail->isVisible());
         QVERIFY2(list->width() >= 440, qPrintable(QString::number(list->width())));
         const QRect detailBox(detail->mapTo(&p.root, QPoint()), detail->size());
-        QVERIFY2(p.root.rect().contains(detailBox), qPrintable(u"%1 %2"_s.arg(detailBox.right()).arg(detailBox.bottom())));
+        QVERIFY2(p.root.rect().contains(detailBox),
+                 qPrintable(u"%1 %2"_s.arg(detailBox.right()).arg(detailBox.bottom())));
         const auto middle = [&](const QString& key) {
             const QWidget* widget = p.panel->findChild<QWidget*>(key);
             return widget->mapTo(&p.root, QPointF(0, widget->height() / 2.0)).y();
