@@ -1,9 +1,11 @@
 // One second of the board on the three-year document: the controller's tick and the view it hands to
 // the page. Values that depend only on the document or the day are worked out when those change; the
-// second case shows what a tick costs right after the document changed. The attendance cases hand the
-// attendance card what the page hands it each second.
+// second case shows what a tick costs right after the teacher ticked a student's homework. The attendance
+// cases hand the attendance card what the page hands it each second.
 #include "app/board/board_controller.h"
+#include "core/actions/homework_actions.h"
 #include "core/logic/board/board_values.h"
+#include "core/logic/classroom/roster.h"
 #include "core/logic/homework/attendance.h"
 #include "core/theme/app_theme.h"
 #include "features/attendance/attendance_card.h"
@@ -51,10 +53,17 @@ BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_TickAfterAnEdit(benchmark::State& state) {
     Board b;
-    qint64 size = 40;
+    b.board->tick();
+    // A student's homework ticked and unticked in turn on the first item the board shows as pending: a new
+    // document value, so everything that depends on it is worked out again, and the board's counts change.
+    const std::optional<QString> item = b.board->view().focus.firstPending;
+    if (!item) {
+        state.SkipWithError("no homework pending on the board");
+        return;
+    }
+    const QString student = namesOf(b.store.config().students).value(0);
     for (auto _ : state) {
-        // A new document value: everything that depends on it is worked out again.
-        b.store.update([&](const AppConfig& c) { return c.copyWith({.noticeFontSize = ++size}); });
+        HomeworkActions::toggleStudentDone(b.store, *item, student, b.clock);
         b.clock.advanceSeconds(1);
         b.board->tick();
         benchmark::DoNotOptimize(b.board->view());

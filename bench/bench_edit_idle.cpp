@@ -1,8 +1,13 @@
-// An edit on the board with the three-year document, as the teacher makes it: a student's homework
-// ticked or unticked on an item the board shows, then the real event loop runs the store's save, the
-// board's rebuild and the repaint until the document is on disk and nothing is left to do. The time is
-// what the UI thread spent (its CPU time), so the write and the flush on the save's worker count only
-// where they hold the UI thread up; "untilSavedMs" is the wall time until the board was idle again.
+// Edits on the board with the three-year document, as the teacher makes them, then the real event loop
+// runs the store's save, the board's rebuild and the repaint until the document is on disk and nothing is
+// left to do.
+// - A student's homework ticked or unticked on an item the board shows. The time is what the UI thread
+//   spent (its CPU time), so the write and the flush on the save's worker count only where they hold the
+//   UI thread up; "untilSavedMs" is the wall time until the board was idle again.
+// - The whole class entered as away today in the attendance tool the board opens, through the tool's own
+//   "＋ 적기". The time is the wall time until the board has rebuilt and painted the change; "untilSavedMs"
+//   is the wall time until it is also saved and the board idle, "uiCpuMs" the UI thread's CPU time until
+//   painted.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/actions/homework_actions.h"
@@ -12,10 +17,12 @@
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 #include "core/store/usage_stats_store.h"
+#include "features/attendance/attendance_detail.h"
 #include "screen_paint.h"
 #include "support/fake_clock.h"
 #include "support/three_year_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,5 +99,66 @@ void BM_EditUntilIdle(benchmark::State& state) {
     state.counters["untilSavedMs"] = benchmark::Counter(untilSaved, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EditUntilIdle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+void BM_AttendanceWholeClassUntilPainted(benchmark::State& state) {
+    Board b;
+    BoardController& board = b.root->page()->controller();
+    board.openOverlay(Overlay::attendance);
+    b.settle();
+    auto* tool = b.root->findChild<AttendanceDetail*>();
+    auto* add = tool ? tool->findChild<QAbstractButton*>(u"attendance-add"_s) : nullptr;
+    if (!add) {
+        state.SkipWithError("no attendance tool");
+        return;
+    }
+    const QList<AttendanceEntry> kept = b.store.config().attendance;
+    const QStringList names = namesOf(b.store.config().students);
+    bool rebuilt = false;
+    QObject::connect(&board, &BoardController::viewChanged, tool, [&] { rebuilt = true; });
+    double untilSaved = 0;
+    double uiCpu = 0;
+    double paints = 0;
+    for (auto _ : state) {
+        // Untimed: the day as it was, saved and painted, and every student picked in the tool.
+        if (b.store.config().attendance != kept) {
+            b.store.update([&](const AppConfig& c) { return c.copyWith({.attendance = kept}); });
+            b.settle();
+        }
+        for (const QString& name : names) {
+            if (auto* pill = tool->findChild<QAbstractButton*>(u"attendance-student-"_s + name))
+                pill->click();
+        }
+        b.settle();
+
+        rebuilt = false;
+        const bench::PaintCounter painted;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = uiThreadCpuSeconds();
+        add->click();
+        while (!rebuilt)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Painted: a round of the loop after the rebuild delivered the repaints and left none.
+        qint64 before = 0;
+        do {
+            before = painted.paints();
+            bench::settleScreen();
+        } while (painted.paints() != before);
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+        uiCpu += (uiThreadCpuSeconds() - cpu) * 1e3;
+        paints += double(painted.paints());
+        b.settle();
+        untilSaved += double(wall.nsecsElapsed()) / 1e6;
+    }
+    if (b.store.saveError())
+        state.SkipWithError("the save failed");
+    if (b.store.config().attendance.size() != kept.size() + names.size())
+        state.SkipWithError("the class was not entered");
+    state.counters["students"] = double(names.size());
+    state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    state.counters["uiCpuMs"] = benchmark::Counter(uiCpu, benchmark::Counter::kAvgIterations);
+    state.counters["untilSavedMs"] = benchmark::Counter(untilSaved, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AttendanceWholeClassUntilPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
