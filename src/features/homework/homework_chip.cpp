@@ -45,8 +45,11 @@ void HomeworkChip::setLook(const Look& look) {
 
 void HomeworkChip::setTappable(bool tappable) {
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    // A chip that only shows a word lets a tap through to the row or card it sits on.
-    setAttribute(Qt::WA_TransparentForMouseEvents, !tappable);
+}
+
+void HomeworkChip::showOnly() {
+    setTappable(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QFont HomeworkChip::currentFont() const {

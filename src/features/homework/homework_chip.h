@@ -67,8 +67,10 @@ public:
 
     void setLook(const Look& look);
     [[nodiscard]] const Look& look() const { return m_look; }
-    // A chip with nothing to do on a tap shows no hand cursor and lets the tap through.
+    // A chip with nothing to do on a tap shows no hand cursor.
     void setTappable(bool tappable);
+    // A chip that only ever shows a word: no hand cursor, and a tap goes through to the row or card under it.
+    void showOnly();
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

@@ -101,10 +101,11 @@ HomeworkChip* HomeworkRow::chipPiece(const QString& name, const QString& text, c
     chipped->setText(text);
     chipped->setLook(look);
     if (made) {
-        chipped->setTappable(tap != nullptr);
         if (tap) {
             keepTouchable(chipped);
             connect(chipped, &QAbstractButton::clicked, this, [this, tap] { run(m_callbacks.*tap); });
+        } else {
+            chipped->showOnly();
         }
     }
     return chipped;

@@ -807,7 +807,7 @@ QWidget* MonthEventsCard::makeClassRow(const ClassEvent& event) {
                                               .border = std::nullopt,
                                               .ink = palette.accent,
                                               .pixelSize = kChipEm * BoardTheme::baseEm});
-    chip->setTappable(false);
+    chip->showOnly();
     kindBox->addWidget(chip);
     kindBox->addStretch(1);
     layout->addWidget(kind);
