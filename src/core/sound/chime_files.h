@@ -22,8 +22,8 @@ public:
     ChimeFiles(const ChimeFiles&) = delete;
     ChimeFiles& operator=(const ChimeFiles&) = delete;
 
-    // The path of a WAV file of the chime that exists now; nothing when it cannot be written. While
-    // the worker makes this chime, waits for it; the other chimes never hold it up.
+    // Where a bell finds its chime on disk, made again if the file went missing; nothing when the folder
+    // takes no file. A bell that comes while the worker makes its chime waits for that chime alone.
     [[nodiscard]] std::optional<QString> fileFor(ChimeKind kind);
     // Makes every chime's file on a worker, in the order of the kinds, and returns at once.
     void prepareAll();

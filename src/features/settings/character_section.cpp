@@ -12,12 +12,12 @@
 #include "features/common/file_chooser.h"
 #include "features/common/flow_layout.h"
 #include "features/common/tap_outside.h"
+#include "features/common/worker_answer.h"
 #include "features/settings/settings_tile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
@@ -282,10 +282,8 @@ void CharacterSection::loadPicture(const QString& path) {
     m_busy = true;
     m_picture->setEnabled(false);
     setNote(std::nullopt);
-    auto* watcher = new QFutureWatcher<Result<QString>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const Result<QString> url = watcher->future().result();
-        watcher->deleteLater();
+    auto picture = QtConcurrent::run([path] { return characterPictureFrom(path); });
+    whenWorkerAnswers(std::move(picture), this, [this](const Result<QString>& url) {
         m_busy = false;
         if (url) {
             if (ConfigStore* store = services().stores.config)
@@ -298,7 +296,6 @@ void CharacterSection::loadPicture(const QString& path) {
         }
         sync();
     });
-    watcher->setFuture(QtConcurrent::run([path] { return characterPictureFrom(path); }));
 }
 
 } // namespace veltro

@@ -17,13 +17,13 @@
 #include "core/theme/soft_button.h"
 #include "features/common/bottom_message.h"
 #include "features/common/file_chooser.h"
+#include "features/common/worker_answer.h"
 #include "features/settings/settings_tile.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -632,10 +632,9 @@ void SoundSection::keepThen(const QString& path, const QString& tag, std::functi
         return;
     }
     ++m_copies;
-    auto* watcher = new QFutureWatcher<Result<QString>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, failed, then = std::move(then)] {
-        const Result<QString> kept = watcher->future().result();
-        watcher->deleteLater();
+    const Clock* clock = services().clock;
+    auto keeping = QtConcurrent::run([path, tag, clock] { return keepSoundFile(path, tag, *clock); });
+    whenWorkerAnswers(std::move(keeping), this, [this, failed, then = std::move(then)](const Result<QString>& kept) {
         --m_copies;
         if (!kept) {
             failed();
@@ -644,8 +643,6 @@ void SoundSection::keepThen(const QString& path, const QString& tag, std::functi
         if (!m_closed)
             then(*kept);
     });
-    const Clock* clock = services().clock;
-    watcher->setFuture(QtConcurrent::run([path, tag, clock] { return keepSoundFile(path, tag, *clock); }));
 }
 
 void SoundSection::keepChosen(const QString& kind, const QString& path) {
