@@ -267,6 +267,8 @@ void BoardController::start() {
 }
 
 void BoardController::firstFrame() {
+    m_framed = true;
+    ensureMonths(std::exchange(m_monthsAfterFrame, {}));
     syncStores();
     openSetupIfFirstRun();
     // Nothing the first frame shows depends on the sound, so the chimes are made after it.
@@ -740,6 +742,13 @@ void BoardController::ensureMonths(const QStringList& months) {
     const SchoolRef& school = config().school;
     if (school.schoolCode.isEmpty())
         return;
+    if (!m_framed) {
+        for (const QString& month : months) {
+            if (!m_monthsAfterFrame.contains(month))
+                m_monthsAfterFrame.append(month);
+        }
+        return;
+    }
     // Another school's months say nothing about this one: start asking afresh.
     if (schoolKeyOf(school) != m_monthsSchool) {
         m_months.clear();

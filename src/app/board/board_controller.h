@@ -350,6 +350,9 @@ private:
     std::optional<Timers::Id> m_rebuildTimer;
     bool m_started = false;
     bool m_setupOffered = false;
+    // Until the first frame is painted, the months to ask for wait here: asking opens the network.
+    bool m_framed = false;
+    QStringList m_monthsAfterFrame;
 
     QDateTime m_now;
     Overlay m_overlay = Overlay::none;

@@ -50,7 +50,8 @@ struct Board {
         });
     }
 
-    void make() {
+    // painted: the page has painted its first frame (the page calls firstFrame() then).
+    void make(bool painted = true) {
         const QDateTime start = clock.now();
         BoardController::Services services{&clock, &timers, {}, {}};
         services.sound.ring = [this](ChimeKind kind, const QString& text, const std::optional<QString>&, bool,
@@ -72,7 +73,8 @@ struct Board {
                 overlays << stamp() + u' ' + key;
         });
         board->start();
-        board->firstFrame();
+        if (painted)
+            board->firstFrame();
     }
 
     [[nodiscard]] QString stamp() const { return clock.now().time().toString(u"HH:mm:ss"_s); }
@@ -336,6 +338,19 @@ private Q_SLOTS:
         b.timers.advance(0);
         QCOMPARE(b.asks.last(), 4000);
         QCOMPARE(b.board->requestedMonths(), QSet<QString>{u"202503"_s});
+    }
+
+    // Asking for a month opens the network: the board's first frame does not wait for it.
+    void monthsAreAskedOnceTheFirstFrameIsPainted() {
+        Board b(
+            [](AppConfig c) { return c.copyWith({.school = SchoolRef{.officeCode = u"B10"_s, .schoolCode = u"1"_s}}); },
+            QDateTime(kTuesday, QTime(9, 0)));
+        b.make(false);
+        b.board->showWeek(u"20250331"_s);
+        QVERIFY(b.askedMonths.isEmpty());
+        b.board->firstFrame();
+        QCOMPARE(b.askedMonths, (QStringList{u"202503"_s, u"202504"_s}));
+        QCOMPARE(b.asks, (QList<qint64>{0, 0}));
     }
 
     void weekPagingAsksEachMonthOnce() {
