@@ -13,6 +13,7 @@
 #include "core/store/secret_store.h"
 #include "core/store/usage_stats_store.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace veltro {
@@ -63,6 +64,10 @@ void AppShell::start() {
     m_weatherClient = std::make_unique<WeatherClient>(NeisClient::sharedNetwork(), m_clock);
     m_weather = std::make_unique<WeatherStore>(*m_weatherClient);
     new FullScreenShortcut(m_window.get());
+    // The window system hands the window its full-screen size through the event loop, and the key store
+    // answers through it: taking both now builds the board once, at the size and with the band it is first
+    // shown with, instead of building it again when they arrive.
+    QGuiApplication::sync();
     BoardController::Services services;
     services.clock = &m_clock;
     services.timers = &m_timers;

@@ -9,6 +9,7 @@
 #include "support/ui_two_screens.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <cerrno>
@@ -87,6 +88,37 @@ private Q_SLOTS:
         QVERIFY(shell.window().isFullScreen());
         QCOMPARE(shell.window().screen()->name(), screen);
         QCOMPARE(shell.window().geometry(), shell.window().screen()->geometry());
+    }
+
+    // The board is built at the size and with the band it is first shown with: nothing is laid out, scaled
+    // and styled a second time when the window system's and the key store's answers come through the event
+    // loop (here the key store cannot be reached, so the band tells the teacher).
+    void theBoardIsBuiltAtTheSizeItIsShownIn() {
+        test::TempAppFolder folder;
+        writeConfig(folder, AppConfig());
+        test::MemoryKeyVault vault;
+        vault.failReads = true;
+        vault.readsAnswerLater = true;
+        AppShell shell(vault, nullptr);
+        shell.setBoardSound({}); // the test makes no sound
+        shell.start();
+        const QWidget* page = shell.window().findChild<QWidget*>(u"board-page"_s);
+        const QWidget* grid = shell.window().findChild<QWidget*>(u"board-grid"_s);
+        QVERIFY(page && grid);
+        QCOMPARE(page->size(), shell.window().screen()->size());
+        QVERIFY(shell.window().findChild<QWidget*>(u"save-band"_s)->isVisibleTo(page));
+        const auto slots = [grid] {
+            QList<QRect> placed;
+            for (const QWidget* slot : grid->findChildren<QWidget*>(QRegularExpression(u"^grid-slot-"_s),
+                                                                    Qt::FindDirectChildrenOnly))
+                placed << slot->geometry();
+            return placed;
+        };
+        const QList<QRect> built = slots();
+        QVERIFY(!built.isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
+        QTest::qWait(50);
+        QCOMPARE(slots(), built);
     }
 
     void closingWaitsForAGoodSave() {

@@ -2,19 +2,31 @@
 
 #include "core/store/key_vault.h"
 
+#include <QTimer>
+
 namespace veltro::test {
 
-// A credential store in memory that answers at once, and can be told to refuse.
+// A credential store in memory that answers at once (or, as the system's does, through the event loop),
+// and can be told to refuse.
 class MemoryKeyVault final : public KeyVault {
 public:
     std::optional<QString> stored;
     bool failReads = false;
     bool failWrites = false;
+    bool readsAnswerLater = false;
     int reads = 0;
     int writes = 0;
 
     void readKey(ReadDone done) override {
         ++reads;
+        if (readsAnswerLater) {
+            QTimer::singleShot(0, [this, done = std::move(done)] {
+                readsAnswerLater = false;
+                readKey(done);
+                --reads;
+            });
+            return;
+        }
         if (failReads)
             done(Result<std::optional<QString>>::failure(QStringLiteral("locked")));
         else

@@ -94,6 +94,7 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     makeGrid();
     layOutBody();
     makeLayers();
+    applyEdges(m_controller->view());
     takeWindowSize();
     placeCardSlots();
     makeCards();
@@ -114,8 +115,9 @@ void BoardPage::takeWindowSize() {
     // Built inside a window that has its size already (as the program starts), the page lays itself out at
     // that size before its cards are made: each card starts at its slot's scale, instead of being scaled
     // again, with all its rows, when the window first lays the page out.
+    // The header, band and footer have their contents by then, so the grid gets the height it keeps.
     const QWidget* top = window();
-    if (top == this || !top->testAttribute(Qt::WA_Resized))
+    if (top == this || !(top->isVisible() || top->testAttribute(Qt::WA_Resized)))
         return;
     resize(top->size());
     placeLayers();
@@ -306,17 +308,21 @@ void BoardPage::startEditing() {
 
 void BoardPage::apply() {
     const BoardView& v = m_controller->view();
+    applyEdges(v);
+    m_editBar->setVisible(v.editing);
+    m_grid->setEditing(v.editing);
+    m_tapOutside->setActive(v.editing);
+    applyCards(v);
+    applyLayers(v);
+}
+
+// What lies above and below the cards: the header, the save-warning band and the footer.
+void BoardPage::applyEdges(const BoardView& v) {
     m_header->setInputs(v.header);
     if (m_stores.weather)
         m_header->setWeather({m_stores.weather->info(), m_stores.weather->loading()});
     m_band->setInputs(v.band);
-    m_editBar->setVisible(v.editing);
-    m_grid->setEditing(v.editing);
-    m_tapOutside->setActive(v.editing);
-    const AppConfig& config = m_controller->config();
-    m_footer->setInputs({v.showFavorites, config.favorites});
-    applyCards(v);
-    applyLayers(v);
+    m_footer->setInputs({v.showFavorites, m_controller->config().favorites});
 }
 
 void BoardPage::applyCards(const BoardView& v) {

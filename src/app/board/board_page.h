@@ -74,6 +74,7 @@ private:
     void makeLayers();
 
     void apply();
+    void applyEdges(const BoardView& v);
     void applyCards(const BoardView& v);
     void applyLayers(const BoardView& v);
     void placeLayers();
