@@ -309,8 +309,11 @@ void BoardController::tick() {
     m_now = clock().now();
     applyBellScreen();
     maybeAutoFocus();
-    syncStores();
-    retryFailedMonths();
+    // A tick that comes before the first frame leaves the online data to the first frame.
+    if (m_framed) {
+        syncStores();
+        retryFailedMonths();
+    }
     rebuild();
 }
 

@@ -350,7 +350,7 @@ private:
     std::optional<Timers::Id> m_rebuildTimer;
     bool m_started = false;
     bool m_setupOffered = false;
-    // Until the first frame is painted, the months to ask for wait here: asking opens the network.
+    // Until the first frame is painted nothing goes to the network: the months to ask for wait here.
     bool m_framed = false;
     QStringList m_monthsAfterFrame;
 

@@ -37,6 +37,7 @@ struct Board {
     QStringList overlays; // "09:40:01 focus" at each change of the overlay
     QList<qint64> asks;   // seconds since the start at which a month's events were asked for
     QStringList askedMonths;
+    int storeStarts = 0; // the online stores asked to bring their data up to date
     bool answerAsks = true; // the store answers at once (without the month: a failed fetch)
     std::unique_ptr<BoardController> board;
 
@@ -66,6 +67,7 @@ struct Board {
             if (answerAsks && done)
                 done();
         };
+        services.sync.startStores = [this](const AppConfig&, const QString&) { ++storeStarts; };
         board = std::make_unique<BoardController>(AppStores{&store, nullptr, nullptr, &data, nullptr}, services);
         QObject::connect(board.get(), &BoardController::viewChanged, board.get(), [this] {
             const QString key = overlayKey(board->view().overlay);
@@ -340,17 +342,21 @@ private Q_SLOTS:
         QCOMPARE(b.board->requestedMonths(), QSet<QString>{u"202503"_s});
     }
 
-    // Asking for a month opens the network: the board's first frame does not wait for it.
-    void monthsAreAskedOnceTheFirstFrameIsPainted() {
+    // The board's first frame does not wait for the network: the months and the online stores are asked
+    // for once it is painted, even when a tick comes first.
+    void onlineDataIsAskedForOnceTheFirstFrameIsPainted() {
         Board b(
             [](AppConfig c) { return c.copyWith({.school = SchoolRef{.officeCode = u"B10"_s, .schoolCode = u"1"_s}}); },
             QDateTime(kTuesday, QTime(9, 0)));
         b.make(false);
         b.board->showWeek(u"20250331"_s);
+        b.timers.advance(1500);
         QVERIFY(b.askedMonths.isEmpty());
+        QCOMPARE(b.storeStarts, 0);
         b.board->firstFrame();
         QCOMPARE(b.askedMonths, (QStringList{u"202503"_s, u"202504"_s}));
-        QCOMPARE(b.asks, (QList<qint64>{0, 0}));
+        QCOMPARE(b.asks, (QList<qint64>{1, 1}));
+        QCOMPARE(b.storeStarts, 1);
     }
 
     void weekPagingAsksEachMonthOnce() {
