@@ -1,64 +1,83 @@
 #include "core/sound/audio_channel.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QLoggingCategory>
 
 namespace veltro {
 namespace {
 
-class MediaPlayerChannel final : public AudioChannel {
+Q_LOGGING_CATEGORY(lcAudio, "veltro.audio")
+
+using MakeChannel = AudioChannel* (*)();
+
+// The maker of the system's channels from the audio module beside the program, loaded on the first call;
+// null when the module is missing or damaged (the board then stays silent). Only the program's own folder
+// is looked in.
+MakeChannel channelMaker() {
+    static const MakeChannel maker = [] () -> MakeChannel {
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/veltro_audio"));
+        const auto found = reinterpret_cast<MakeChannel>(module.resolve("veltroMakeAudioChannel"));
+        if (!found)
+            qCWarning(lcAudio) << "no sound: the audio module could not be loaded:" << module.errorString();
+        return found;
+    }();
+    return maker;
+}
+
+// Stands for the module's channel until a sound needs it; what was set meanwhile is handed on then.
+class ModuleChannel final : public AudioChannel {
 public:
-    void open() override { (void)player(); }
+    void open() override { (void)channel(); }
 
     void stop() override {
-        if (m_player)
-            m_player->stop();
+        if (m_channel)
+            m_channel->stop();
     }
 
     void setVolume(double volume) override {
-        m_volume = static_cast<float>(volume);
-        if (m_output)
-            m_output->setVolume(m_volume);
+        m_volume = volume;
+        if (m_channel)
+            m_channel->setVolume(volume);
     }
 
     bool play(const QString& path) override {
-        QMediaPlayer& media = player();
-        media.setLoops(QMediaPlayer::Once);
-        media.setSource(QUrl::fromLocalFile(path));
-        media.play();
-        return media.error() == QMediaPlayer::NoError;
+        AudioChannel* out = channel();
+        return out != nullptr && out->play(path);
     }
 
-    void setOnEnd(std::function<void()> onEnd) override { m_onEnd = std::move(onEnd); }
+    void setOnEnd(std::function<void()> onEnd) override {
+        m_onEnd = std::move(onEnd);
+        if (m_channel)
+            m_channel->setOnEnd(m_onEnd);
+    }
 
 private:
-    QMediaPlayer& player() {
-        if (m_player)
-            return *m_player;
-        m_output = std::make_unique<QAudioOutput>();
-        m_output->setVolume(m_volume);
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia && m_onEnd)
-                                 m_onEnd();
-                         });
-        return *m_player;
+    AudioChannel* channel() {
+        if (m_channel || m_failed)
+            return m_channel.get();
+        const MakeChannel make = channelMaker();
+        if (!make) {
+            m_failed = true;
+            return nullptr;
+        }
+        m_channel.reset(make());
+        m_channel->setVolume(m_volume);
+        m_channel->setOnEnd(m_onEnd);
+        m_channel->open();
+        return m_channel.get();
     }
 
-    // The output goes after the player that plays into it.
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-    float m_volume = 1.0F;
+    std::unique_ptr<AudioChannel> m_channel;
+    bool m_failed = false;
+    double m_volume = 1.0;
     std::function<void()> m_onEnd;
 };
 
 } // namespace
 
 std::unique_ptr<AudioChannel> AudioChannel::system() {
-    return std::make_unique<MediaPlayerChannel>();
+    return std::make_unique<ModuleChannel>();
 }
 
 } // namespace veltro

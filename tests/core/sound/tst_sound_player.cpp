@@ -1,9 +1,11 @@
+#include "core/sound/audio_channel.h"
 #include "core/sound/chime_files.h"
 #include "core/sound/sound_player.h"
 #include "support/fake_audio.h"
 #include "support/fake_timers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void customChimeSpeaksAfterItsEnd();
     void customChimeThatNeverEndsHoldsSpeechTwentySeconds();
     void chimeDuringMusicLeavesTheMusicAlone();
+    void withoutTheAudioModuleTheBoardStaysSilent();
 
 private:
     QString makeFile(const QString& name);
@@ -263,6 +266,18 @@ void TestSoundPlayer::chimeDuringMusicLeavesTheMusicAlone() {
     QCOMPARE(m_timers->dueTimes(), due);
     QVERIFY(m_player->nowPlaying());
     QCOMPARE(m_chime->lastVolume, 0.4);
+}
+
+// The system's channel loads the audio module from the program's folder, where a test program has none (as a
+// Windows folder handed out without it): every call still answers, and nothing plays.
+void TestSoundPlayer::withoutTheAudioModuleTheBoardStaysSilent() {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no sound: the audio module")));
+    const std::unique_ptr<AudioChannel> channel = AudioChannel::system();
+    channel->setVolume(0.5);
+    channel->setOnEnd([] {});
+    channel->open();
+    QVERIFY(!channel->play(makeFile(QStringLiteral("song.mp3"))));
+    channel->stop();
 }
 
 QTEST_GUILESS_MAIN(TestSoundPlayer)
