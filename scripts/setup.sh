@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     g++ clang-19 libclang-rt-19-dev cmake ninja-build pkg-config mold
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
-    nlohmann-json3-dev libzip-dev zlib1g-dev libqrencode-dev qtkeychain-qt6-dev libssl-dev
+    nlohmann-json3-dev libfontconfig-dev libzip-dev zlib1g-dev libqrencode-dev qtkeychain-qt6-dev libssl-dev
     libbenchmark-dev espeak-ng g++-mingw-w64-x86-64-posix
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     chromium poppler-utils zbar-tools

@@ -4,6 +4,7 @@
 #include "core/data/os_key_vault.h"
 #include "core/store/config_store.h"
 #include "core/theme/fonts.h"
+#include "platform/font_config_ahead.h"
 #include "platform/large_pages.h"
 #include "runner/single_instance.h"
 #include "runner/title_bar.h"
@@ -14,6 +15,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
     veltro::platform::preferLargePages();
+    veltro::platform::readFontConfigAhead();
     // The class's file is read while the toolkit starts and the window is made.
     QApplication::setApplicationName(u"Veltro"_s);
     veltro::ConfigStore::readAhead();
@@ -27,6 +29,7 @@ int main(int argc, char* argv[]) {
     }
 
     veltro::installQtKorean(app);
+    veltro::platform::waitForFontConfig();
     veltro::registerBuiltInFonts();
     veltro::OsKeyVault vault;
     veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });
