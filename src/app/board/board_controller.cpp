@@ -350,15 +350,13 @@ std::unique_ptr<BoardController::HomeworkValues> BoardController::workOutHomewor
                                                                                         const QString& today) {
     auto values = std::make_unique<HomeworkValues>(HomeworkValues{
         c.homework, c.students, c.studentJoined, c.attendance, c.classEvents, c.couponTxns, today, {}, {}, 0});
-    // Each of the three walks every homework item of the document, so on a long-kept class they are worked
-    // out side by side; the document is not changed meanwhile.
-    SideWork<QList<qsizetype>> pending([&c] { return pendingHomeworkPlaces(c); });
-    SideWork<qint64> coupons([&c] {
-        return couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
-    });
+    // Each of the three walks every homework item of the document, one after the other on this thread: the
+    // answers about each item are kept on the thread that worked them out, so the second and third walks
+    // reuse the first one's, and after an edit only the items it touched are worked out again. Split over
+    // other threads, each walk worked every item out again from its thread's own, older answers.
     values->deadlines = nearbyFocusDeadlines(c.classEvents, c.homework, homeworkProgressOf(c), today);
-    values->pending = pending.take();
-    values->couponCount = coupons.take();
+    values->pending = pendingHomeworkPlaces(c);
+    values->couponCount = couponCount(c.homework, c.students, c.studentJoined, c.couponTxns, c.attendance);
     return values;
 }
 
