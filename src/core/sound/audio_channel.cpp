@@ -53,23 +53,19 @@ public:
     }
 
 private:
+    // The module's channel, made on first need; null while the module cannot be loaded.
     AudioChannel* channel() {
-        if (m_channel || m_failed)
-            return m_channel.get();
-        const MakeChannel make = channelMaker();
-        if (!make) {
-            m_failed = true;
-            return nullptr;
+        if (!m_channel) {
+            if (const MakeChannel make = channelMaker()) {
+                m_channel.reset(make());
+                m_channel->setVolume(m_volume);
+                m_channel->setOnEnd(m_onEnd);
+            }
         }
-        m_channel.reset(make());
-        m_channel->setVolume(m_volume);
-        m_channel->setOnEnd(m_onEnd);
-        m_channel->open();
         return m_channel.get();
     }
 
     std::unique_ptr<AudioChannel> m_channel;
-    bool m_failed = false;
     double m_volume = 1.0;
     std::function<void()> m_onEnd;
 };

@@ -1,6 +1,7 @@
 // The system's audio player, in a module of its own (veltro_audio beside the program): the media
 // framework and the libraries under it are loaded when the board first needs a sound, after its
-// first frame, instead of before the program's first line runs.
+// first frame, instead of before the program's first line runs. The program makes a channel only
+// when it opens or plays it, so the output is opened here at once.
 #include "core/sound/audio_channel.h"
 
 #include <QAudioOutput>
@@ -12,49 +13,30 @@ namespace {
 
 class MediaPlayerChannel final : public AudioChannel {
 public:
-    void open() override { (void)player(); }
-
-    void stop() override {
-        if (m_player)
-            m_player->stop();
+    MediaPlayerChannel() {
+        m_player.setAudioOutput(&m_output);
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia && m_onEnd)
+                                 m_onEnd();
+                         });
     }
 
-    void setVolume(double volume) override {
-        m_volume = static_cast<float>(volume);
-        if (m_output)
-            m_output->setVolume(m_volume);
-    }
+    void stop() override { m_player.stop(); }
+    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(volume)); }
 
     bool play(const QString& path) override {
-        QMediaPlayer& media = player();
-        media.setLoops(QMediaPlayer::Once);
-        media.setSource(QUrl::fromLocalFile(path));
-        media.play();
-        return media.error() == QMediaPlayer::NoError;
+        m_player.setLoops(QMediaPlayer::Once);
+        m_player.setSource(QUrl::fromLocalFile(path));
+        m_player.play();
+        return m_player.error() == QMediaPlayer::NoError;
     }
 
     void setOnEnd(std::function<void()> onEnd) override { m_onEnd = std::move(onEnd); }
 
 private:
-    QMediaPlayer& player() {
-        if (m_player)
-            return *m_player;
-        m_output = std::make_unique<QAudioOutput>();
-        m_output->setVolume(m_volume);
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia && m_onEnd)
-                                 m_onEnd();
-                         });
-        return *m_player;
-    }
-
-    // The output goes after the player that plays into it.
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-    float m_volume = 1.0F;
+    QMediaPlayer m_player;
+    QAudioOutput m_output;
     std::function<void()> m_onEnd;
 };
 
