@@ -281,7 +281,7 @@ private Q_SLOTS:
         HomeworkActions::toggleHomeworkAbsent(store, u"h1"_s, u"3 다"_s, m_clock);
         QCOMPARE(item(store).absentBy, QStringList{u"다"_s});
         QCOMPARE(item(store).completedAt, std::optional(msAt(3, 7, 23, 59)));
-        QCOMPARE(homeworkOutcome(item(store), store.config().students, {}, {}), HomeworkOutcome::success);
+        QCOMPARE(homeworkOutcome(item(store), store.config().students, {}, QList<AttendanceEntry>{}), HomeworkOutcome::success);
     }
 
     // A roster edit that completes an item stamps it then; a later absence change must not move that
@@ -296,7 +296,7 @@ private Q_SLOTS:
         AttendanceActions::addAttendance(
             store, {.student = u"가"_s, .kind = u"absent"_s, .from = u"20250311"_s, .to = u"20250311"_s}, m_clock);
         QCOMPARE(item(store).completedAt, std::optional(m_clock.nowMs()));
-        QCOMPARE(homeworkOutcome(item(store), store.config().students, {}, {}), HomeworkOutcome::fail);
+        QCOMPARE(homeworkOutcome(item(store), store.config().students, {}, QList<AttendanceEntry>{}), HomeworkOutcome::fail);
 
         // The same holds for an absence marked on the item itself.
         ConfigStore& again = seeded(c);

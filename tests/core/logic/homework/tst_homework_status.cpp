@@ -17,6 +17,7 @@ qint64 msAt(int year, int month, int day, int hour, int minute = 0) {
 // 가 and 나 from the start; 다 joined on 5 March.
 const QStringList kRoster{u"1 가 남"_s, u"2. 나"_s, u""_s, u"3 다 (여)"_s};
 const JoinDays kJoined{{u"다"_s, u"20250305"_s}};
+const QList<AttendanceEntry> kNoAttendance;
 
 AttendanceEntry entry(const QString& student, const QString& kind, const QString& from, const QString& to,
                       std::optional<QString> reason = std::nullopt) {
@@ -154,8 +155,8 @@ private Q_SLOTS:
         h.done = done;
         h.completedBy = completedBy;
         h.absentBy = absentBy;
-        QCOMPARE(isComplete(h, roster, kJoined, {}), complete);
-        QCOMPARE(isSettled(h, roster, kJoined, {}), complete);
+        QCOMPARE(isComplete(h, roster, kJoined, kNoAttendance), complete);
+        QCOMPARE(isSettled(h, roster, kJoined, kNoAttendance), complete);
         const Homework stamped = withCompletion(h, roster, kJoined, {}, 42);
         QCOMPARE(stamped.completedAt, complete ? std::optional<qint64>(42) : std::nullopt);
         // The first completion time stays; an item that is no longer complete loses it.
@@ -191,24 +192,24 @@ private Q_SLOTS:
         h.lateBy = lateBy;
         h.absentBy = absentBy;
         h.completedAt = completedAt;
-        const auto result = homeworkOutcome(h, kRoster, kJoined, {});
+        const auto result = homeworkOutcome(h, kRoster, kJoined, kNoAttendance);
         QVERIFY(result.has_value());
         QCOMPARE(homeworkOutcomeText(*result), outcome);
         h.completedBy.removeLast();
-        QVERIFY(!homeworkOutcome(h, kRoster, kJoined, {}).has_value());
+        QVERIFY(!homeworkOutcome(h, kRoster, kJoined, kNoAttendance).has_value());
     }
 
     void owing() {
         Homework h{.id = u"h"_s, .completedBy = {u"가"_s}, .lateBy = {u"나"_s}, .absentBy = {u"다"_s}};
         QCOMPARE(makeupStudents(h, kRoster, kJoined, {}), QStringList{u"나"_s});
-        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{u"나"_s});
+        QCOMPARE(owingStudents(h, kRoster, kJoined, kNoAttendance), QStringList{u"나"_s});
         h.due = u"20250310"_s;
-        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), (QStringList{u"나"_s, u"다"_s}));
+        QCOMPARE(owingStudents(h, kRoster, kJoined, kNoAttendance), (QStringList{u"나"_s, u"다"_s}));
         // A dated item not yet settled owes nothing; nor does one finished by hand beyond its late list.
         h.lateBy.clear();
-        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{});
+        QCOMPARE(owingStudents(h, kRoster, kJoined, kNoAttendance), QStringList{});
         h.done = true;
-        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{});
+        QCOMPARE(owingStudents(h, kRoster, kJoined, kNoAttendance), QStringList{});
     }
 
     // Who owes is read off the roster's lines: a name on two lines owes on both, an excluded student owes
@@ -219,13 +220,13 @@ private Q_SLOTS:
                          .excluded = {u"다"_s},
                          .completedBy = {u"가"_s},
                          .lateBy = {u"나"_s, u"다"_s, u"마"_s}};
-        QCOMPARE(owingStudents(h, roster, {}, {}), (QStringList{u"나"_s, u"나"_s}));
-        QCOMPARE(requiredStudents(h, roster, {}, {}), (QStringList{u"가"_s, u"나"_s, u"나"_s}));
+        QCOMPARE(owingStudents(h, roster, {}, kNoAttendance), (QStringList{u"나"_s, u"나"_s}));
+        QCOMPARE(requiredStudents(h, roster, {}, kNoAttendance), (QStringList{u"가"_s, u"나"_s, u"나"_s}));
         // Named in the roster's order, a name on two lines is done on both.
         Homework done = h;
         done.completedBy = {u"가"_s, u"나"_s};
-        QVERIFY(isComplete(done, roster, {}, {}));
-        QCOMPARE(owingStudents(done, roster, {}, {}), QStringList{});
+        QVERIFY(isComplete(done, roster, {}, kNoAttendance));
+        QCOMPARE(owingStudents(done, roster, {}, kNoAttendance), QStringList{});
     }
 
     // Answers worked out on another thread and handed here answer as this thread's own would, and give way
@@ -234,17 +235,17 @@ private Q_SLOTS:
         const Homework h{.id = u"h"_s, .due = u"20250310"_s, .completedBy = {u"가"_s}, .lateBy = {u"나"_s}};
         std::shared_ptr<KeptAnswers> taken;
         std::thread([&] {
-            QVERIFY(!isComplete(h, kRoster, kJoined, {}));
+            QVERIFY(!isComplete(h, kRoster, kJoined, kNoAttendance));
             taken = takeKeptAnswers();
         }).join();
         adoptKeptAnswers(std::move(taken));
-        QCOMPARE(requiredStudents(h, kRoster, kJoined, {}), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
-        QCOMPARE(owingStudents(h, kRoster, kJoined, {}), QStringList{u"나"_s});
+        QCOMPARE(requiredStudents(h, kRoster, kJoined, kNoAttendance), (QStringList{u"가"_s, u"나"_s, u"다"_s}));
+        QCOMPARE(owingStudents(h, kRoster, kJoined, kNoAttendance), QStringList{u"나"_s});
         Homework done = h;
         done.completedBy = {u"가"_s, u"나"_s, u"다"_s};
-        QVERIFY(isComplete(done, kRoster, kJoined, {}));
+        QVERIFY(isComplete(done, kRoster, kJoined, kNoAttendance));
         const QStringList otherRoster{u"1 가"_s, u"2 라"_s};
-        QCOMPARE(requiredStudents(h, otherRoster, {}, {}), (QStringList{u"가"_s, u"라"_s}));
+        QCOMPARE(requiredStudents(h, otherRoster, {}, kNoAttendance), (QStringList{u"가"_s, u"라"_s}));
     }
 
     void doneTimes() {
