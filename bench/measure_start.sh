@@ -34,17 +34,27 @@ cat >"$base/screen.json" <<'JSON'
 JSON
 export QT_QPA_PLATFORM="offscreen:configfile=$base/screen.json"
 unset DBUS_SESSION_BUS_ADDRESS
+# The runtime folder lies in memory, as a desktop session's /run/user folder does, where the memory folder
+# is at hand.
+runtime_base=$base
+if [[ -d /dev/shm && -w /dev/shm ]]; then runtime_base=/dev/shm/veltro-bench-start-$(id -u); fi
 home() {
-    local dir=$base/$1
-    mkdir -p "$dir/home" "$dir/data" "$dir/config" "$dir/cache" "$dir/tmp" "$dir/run"
-    chmod 700 "$dir/run"
-    echo "HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp XDG_RUNTIME_DIR=$dir/run"
+    local dir=$base/$1 run=$runtime_base/$1-run
+    mkdir -p "$dir/home" "$dir/data" "$dir/config" "$dir/cache" "$dir/tmp" "$run"
+    chmod 700 "$run"
+    echo "HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp XDG_RUNTIME_DIR=$run"
+}
+# The hook ends the board without its closing steps; the instance lock and socket that closing takes away
+# are taken away here, so each start is the day's ordinary one and not a start after a crash.
+board() {
+    rm -f "$runtime_base/$1-run/veltro.lock" "$runtime_base/$1-run/veltro.socket"
+    env $(home "$1") LD_PRELOAD="$hook" "$program"
 }
 run() {
     case $1 in
     bare) env VELTRO_FIRST_PAINT=bare-window LD_PRELOAD="$hook" "$build/bench/start_window" ;;
-    board) env $(home three-year) LD_PRELOAD="$hook" "$program" ;;
-    fresh) env $(home empty-class) LD_PRELOAD="$hook" "$program" ;;
+    board) board three-year ;;
+    fresh) board empty-class ;;
     esac
 }
 env $(home three-year) "$build/bench/start_document" three-year

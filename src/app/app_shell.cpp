@@ -46,6 +46,9 @@ void AppShell::start() {
         if (exit)
             exit(code);
     });
+    // The window paints nothing until the board is in it: its first frame is the board's, not an empty
+    // window filled at each size it passes through on its way to full screen and then painted over.
+    m_window->setUpdatesEnabled(false);
     showFirstTime();
 
     m_secrets = std::make_unique<SecretStore>(m_vault, &SecretStore::installationNeisKey, m_clock);
@@ -75,6 +78,7 @@ void AppShell::start() {
     services.sync = BoardSync::stores(stores());
     m_root = new VeltroApp(stores(), std::move(services), m_window.get());
     m_window->setContent(m_root);
+    m_window->setUpdatesEnabled(true);
 }
 
 void AppShell::showFirstTime() {

@@ -26,6 +26,22 @@ void writeConfig(const test::TempAppFolder& folder, const AppConfig& config) {
     file.write(encodeStoredDocument(json, 0));
 }
 
+// The widgets painted in a window that holds no board page yet.
+class PaintsBeforeTheBoard : public QObject {
+public:
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QWidget* top = static_cast<QWidget*>(watched)->window();
+            if (!top->findChild<QWidget*>(u"board-page"_s))
+                painted.append(watched->objectName());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestAppShell : public QObject {
@@ -92,7 +108,8 @@ private Q_SLOTS:
 
     // The board is built at the size and with the band it is first shown with: nothing is laid out, scaled
     // and styled a second time when the window system's and the key store's answers come through the event
-    // loop (here the key store cannot be reached, so the band tells the teacher).
+    // loop (here the key store cannot be reached, so the band tells the teacher). The window's first frame
+    // is the board's: it is not painted empty first.
     void theBoardIsBuiltAtTheSizeItIsShownIn() {
         test::TempAppFolder folder;
         writeConfig(folder, AppConfig());
@@ -101,7 +118,11 @@ private Q_SLOTS:
         vault.readsAnswerLater = true;
         AppShell shell(vault, nullptr);
         shell.setBoardSound({}); // the test makes no sound
+        PaintsBeforeTheBoard early;
+        qApp->installEventFilter(&early);
         shell.start();
+        qApp->removeEventFilter(&early);
+        QCOMPARE(early.painted, QStringList());
         const QWidget* page = shell.window().findChild<QWidget*>(u"board-page"_s);
         const QWidget* grid = shell.window().findChild<QWidget*>(u"board-grid"_s);
         QVERIFY(page && grid);
