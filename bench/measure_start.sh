@@ -44,24 +44,27 @@ home() {
     chmod 700 "$run"
     echo "HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp XDG_RUNTIME_DIR=$run"
 }
-# The hook ends the board without its closing steps; the instance lock and socket that closing takes away
-# are taken away here, so each start is the day's ordinary one and not a start after a crash.
-board() {
-    rm -f "$runtime_base/$1-run/veltro.lock" "$runtime_base/$1-run/veltro.socket"
-    env $(home "$1") LD_PRELOAD="$hook" "$program"
-}
+# The homes are made before the timed runs: a run times the program alone.
+three_year=$(home three-year)
+empty_class=$(home empty-class)
 run() {
     case $1 in
     bare) env VELTRO_FIRST_PAINT=bare-window LD_PRELOAD="$hook" "$build/bench/start_window" ;;
-    board) board three-year ;;
-    fresh) board empty-class ;;
+    board) env $three_year LD_PRELOAD="$hook" "$program" ;;
+    fresh) env $empty_class LD_PRELOAD="$hook" "$program" ;;
     esac
 }
-env $(home three-year) "$build/bench/start_document" three-year
-env $(home empty-class) "$build/bench/start_document" empty
-for variant in $variants; do run "$variant" >/dev/null 2>&1; done # warm the file cache
+# The hook ends the board without its closing steps; the instance lock and socket that closing takes away
+# are taken away before the next run, so each start is the day's ordinary one and not a start after a crash.
+tidy() {
+    rm -f "$runtime_base"/*-run/veltro.lock "$runtime_base"/*-run/veltro.socket
+}
+env $three_year "$build/bench/start_document" three-year
+env $empty_class "$build/bench/start_document" empty
+for variant in $variants; do tidy; run "$variant" >/dev/null 2>&1; done # warm the file cache
 for ((i = 0; i < runs; ++i)); do
     for variant in $variants; do
+        tidy
         start=$(date +%s%N)
         peak=$(run "$variant" 2>/dev/null | tail -n 1)
         end=$(date +%s%N)
