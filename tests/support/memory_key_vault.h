@@ -19,18 +19,10 @@ public:
 
     void readKey(ReadDone done) override {
         ++reads;
-        if (readsAnswerLater) {
-            QTimer::singleShot(0, [this, done = std::move(done)] {
-                readsAnswerLater = false;
-                readKey(done);
-                --reads;
-            });
-            return;
-        }
-        if (failReads)
-            done(Result<std::optional<QString>>::failure(QStringLiteral("locked")));
+        if (readsAnswerLater)
+            QTimer::singleShot(0, [this, done = std::move(done)] { answer(done); });
         else
-            done(stored);
+            answer(done);
     }
 
     void writeKey(const QString& key, WriteDone done) override {
@@ -41,6 +33,14 @@ public:
         }
         stored = key.isEmpty() ? std::nullopt : std::optional(key);
         done(Result<void>());
+    }
+
+private:
+    void answer(const ReadDone& done) const {
+        if (failReads)
+            done(Result<std::optional<QString>>::failure(QStringLiteral("locked")));
+        else
+            done(stored);
     }
 };
 
