@@ -25,6 +25,15 @@ public:
     // The board's content, below the window (owned by the window).
     void setContent(QWidget* content);
 
+    // Writes the pending save as a close writes it, and returns once it has settled or after
+    // kSystemEndWaitMs at most; the board goes on meanwhile. At the end of the teacher's session
+    // (log-off, shutdown) the system ends the program afterwards, unless the session goes on.
+    void writePendingSave();
+    // The system ends the program (a termination signal): the pending save is written as above, and the
+    // program ends whatever came of it, asking nothing.
+    void endForSystem();
+    static constexpr int kSystemEndWaitMs = 3000;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -35,6 +44,7 @@ private:
 
     AppStores m_stores;
     ExitFunction m_exit;
+    bool m_endingForSystem = false;
 };
 
 // F11 and Escape for the whole program: every key press passes here before the focused screen.
