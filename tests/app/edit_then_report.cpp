@@ -77,6 +77,8 @@ private:
 };
 
 void watchForTheFirstPaint() {
+    // The helper programs the board starts (the media framework's) are not to load it.
+    qunsetenv("LD_PRELOAD");
     QCoreApplication::instance()->installEventFilter(new EditAfterFirstPaint);
 }
 

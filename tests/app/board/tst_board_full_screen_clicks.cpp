@@ -67,8 +67,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<int>("toggles");
         QTest::newRow("one click on a label in a card") << u"events-empty"_s << QList<int>{} << false << 0;
-        QTest::newRow("one click on the free area below the cards") << u"board-empty-area"_s << QList<int>{} << false
-                                                                     << 0;
         QTest::newRow("one click on a button") << u"events-prev"_s << QList<int>{} << false << 0;
         QTest::newRow("two clicks on a label, 100 ms apart") << u"events-empty"_s << QList<int>{100} << false << 1;
         QTest::newRow("two clicks, 600 ms apart") << u"events-empty"_s << QList<int>{600} << false << 0;

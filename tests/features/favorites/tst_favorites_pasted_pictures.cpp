@@ -1,6 +1,7 @@
 #include "features/favorites/favorites_panel.h"
 
 #include "core/actions/favorites_actions.h"
+#include "core/data/backup_bundle.h"
 #include "core/data/favorite_import.h"
 #include "core/model/app_config.h"
 #include "core/model/json.h"
