@@ -92,14 +92,15 @@ private Q_SLOTS:
         ::kill(pid_t(board.processId()), signal);
 
         QVERIFY(board.waitForFinished(30'000));
-        QVERIFY2(board.exitStatus() == QProcess::NormalExit && board.exitCode() == 0,
-                 board.readAllStandardError().constData());
         QString failure;
         const AppConfig saved = documentIn(file, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QString card = line.mid(7);
-        QVERIFY2(saved.hiddenCards.contains(card), qPrintable(saved.hiddenCards.join(u' ')));
+        QVERIFY2(saved.hiddenCards.contains(card), qPrintable(u"hidden: "_s + saved.hiddenCards.join(u' ')));
         QCOMPARE(saved.students.size(), test::makeThreeYearConfig().students.size());
+        // It ended as after a close, not killed by the signal.
+        QVERIFY2(board.exitStatus() == QProcess::NormalExit && board.exitCode() == 0,
+                 board.readAllStandardError().constData());
     }
 
     // At the end of the session the system ends the program right after asking it: the edit is on disk
