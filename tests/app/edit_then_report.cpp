@@ -35,10 +35,10 @@ void click(QWidget& widget) {
     const QPointF global = widget.mapToGlobal(QPointF(widget.rect().center()));
     const QPointF local = top->mapFromGlobal(global);
     stamp += 1'000; // apart enough that no two clicks make a double click
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton,
-                        QEvent::MouseButtonPress, Qt::NoModifier, stamp);
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 50);
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, stamp);
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, stamp + 50);
 }
 
 void fail(const char* why) {

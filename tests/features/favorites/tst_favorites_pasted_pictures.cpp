@@ -72,8 +72,8 @@ private Q_SLOTS:
         QTest::newRow("garbage") << QByteArray(4096, 'x') << kPastedImageBroken.toString();
         QTest::newRow("cut off halfway") << good.first(good.size() / 2) << kPastedImageBroken.toString();
         QTest::newRow("cut off before its end mark") << good.first(good.size() - 12) << kPastedImageBroken.toString();
-        QTest::newRow("a header of 100000 by 100000") << pngClaiming({100'000, 100'000})
-                                                      << kPastedImageTooLarge.toString();
+        QTest::newRow("a header of 100000 by 100000")
+            << pngClaiming({100'000, 100'000}) << kPastedImageTooLarge.toString();
     }
     void onlyWholePicturesAreKept() {
         QFETCH(QByteArray, bytes);
@@ -108,8 +108,7 @@ private Q_SLOTS:
         const QStringList files = QDir(pastedImagesFolder(AppPaths::dataDir())).entryList(QDir::Files);
         QCOMPARE(files.size(), kept ? 1 : 0);
         if (kept)
-            QCOMPARE(QFile(QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(files.first())).size(),
-                     bytes.size());
+            QCOMPARE(QFile(QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(files.first())).size(), bytes.size());
     }
 };
 
