@@ -10,54 +10,17 @@
 #include "core/theme/app_theme.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_pictures.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
 #include <QTest>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
-
-namespace {
-
-QByteArray pngBytes(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The CRC-32 that closes each chunk of a PNG file.
-quint32 pngCrc(QByteArrayView bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A small picture whose header claims `size`, the header's checksum made right, so a reader believes it.
-QByteArray pngClaiming(QSize size) {
-    QByteArray bytes = pngBytes({8, 6});
-    // The signature (8 bytes), the header chunk's length and type (8), then its width and height.
-    qToBigEndian(quint32(size.width()), bytes.data() + 16);
-    qToBigEndian(quint32(size.height()), bytes.data() + 20);
-    qToBigEndian(pngCrc(QByteArrayView(bytes).sliced(12, 17)), bytes.data() + 29);
-    return bytes;
-}
-
-} // namespace
 
 // What the clipboard offers as a PNG picture is checked whole before it is kept as a favourite.
 class TestFavoritesPastedPictures final : public QObject {
@@ -67,13 +30,13 @@ private Q_SLOTS:
     void onlyWholePicturesAreKept_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QByteArray good = pngBytes({640, 360});
+        const QByteArray good = test::pngOf({640, 360});
         QTest::newRow("a good picture") << good << u"1개를 즐겨찾기에 넣었어요"_s;
         QTest::newRow("garbage") << QByteArray(4096, 'x') << kPastedImageBroken.toString();
         QTest::newRow("cut off halfway") << good.first(good.size() / 2) << kPastedImageBroken.toString();
         QTest::newRow("cut off before its end mark") << good.first(good.size() - 12) << kPastedImageBroken.toString();
         QTest::newRow("a header of 100000 by 100000")
-            << pngClaiming({100'000, 100'000}) << kPastedImageTooLarge.toString();
+            << test::pngClaiming({100'000, 100'000}) << kPastedImageTooLarge.toString();
     }
     void onlyWholePicturesAreKept() {
         QFETCH(QByteArray, bytes);
