@@ -1,4 +1,5 @@
 #include "app/board/board_page.h"
+#include "app/window_ops.h"
 #include "support/ui_board.h"
 
 #include <QTest>
@@ -20,6 +21,9 @@ struct ClickedBoard {
     int fullScreenChanges = 0;
 
     ClickedBoard() {
+        // As in the classroom, the board fills the display.
+        toggleFullScreen(*board.window());
+        board.settle();
         m_watch.onChange = [this] { ++fullScreenChanges; };
         board.window()->installEventFilter(&m_watch);
     }
@@ -83,7 +87,7 @@ private Q_SLOTS:
         b.board.settle();
         QWidget* on = b.board.find(target);
         QVERIFY2(on, qPrintable(target));
-        const bool fullScreen = b.board.window()->isFullScreen();
+        QVERIFY(b.board.window()->isFullScreen());
 
         b.click(on);
         QCOMPARE(b.fullScreenChanges, 0);
@@ -92,7 +96,7 @@ private Q_SLOTS:
             b.click(on);
         }
         QCOMPARE(b.fullScreenChanges, toggles);
-        QCOMPARE(b.board.window()->isFullScreen(), fullScreen != (toggles % 2 == 1));
+        QCOMPARE(b.board.window()->isFullScreen(), toggles % 2 == 0);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
 #include "support/ui_pictures.h"
+#include "support/ui_screenshot.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
@@ -56,6 +58,7 @@ private Q_SLOTS:
              .onRemove = {},
              .onClose = {}},
             {store.config().favorites}, clock, &root);
+        (new QVBoxLayout(&root))->addWidget(&panel);
         root.resize(1400, 900);
         root.show();
 
@@ -68,6 +71,8 @@ private Q_SLOTS:
         QCOMPARE(panel.message(), message);
         QCOMPARE(panel.messageIsError(), !kept);
         QCOMPARE(store.config().favorites.size(), kept ? 1 : 0);
+        if (message == kPastedImageTooLarge)
+            test::saveScreenshot(root, {1024, 640}, u"favorites-paste-too-large"_s);
         const QStringList files = QDir(pastedImagesFolder(AppPaths::dataDir())).entryList(QDir::Files);
         QCOMPARE(files.size(), kept ? 1 : 0);
         if (kept)
