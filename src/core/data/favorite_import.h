@@ -20,8 +20,10 @@ inline constexpr QStringView kPastedImageEmpty = u"붙여 넣은 사진이 비�
 inline constexpr QStringView kPasteFailed = u"붙여 넣지 못했어요. 파일을 끌어 놓거나 주소를 직접 적어 주세요";
 inline constexpr QStringView kPngEncodeFailed = u"그림을 PNG로 못 바꿨습니다";
 inline constexpr QStringView kPictureUnreadable = u"그림을 못 읽었어요. PNG나 JPG로 다시 해 보세요";
-inline constexpr QStringView kPastedImageBroken = u"붙여 넣은 사진이 깨져 있어 넣지 않았어요. 사진을 다시 복사해 주세요";
-inline constexpr QStringView kPastedImageTooLarge = u"붙여 넣은 사진이 너무 커서 넣지 않았어요. 줄여서 다시 붙여 넣어 주세요";
+inline constexpr QStringView kPastedImageBroken =
+    u"붙여 넣은 사진이 깨져 있어 넣지 않았어요. 사진을 다시 복사해 주세요";
+inline constexpr QStringView kPastedImageTooLarge =
+    u"붙여 넣은 사진이 너무 커서 넣지 않았어요. 줄여서 다시 붙여 넣어 주세요";
 inline constexpr QStringView kPastedImagePrefix = u"붙여넣은-사진-";
 inline constexpr int kShrunkPictureSide = 240;
 // The largest picture the program decodes: a few bytes of header can claim gigabytes of pixels.
