@@ -25,12 +25,13 @@ public:
     // The board's content, below the window (owned by the window).
     void setContent(QWidget* content);
 
-    // Writes the pending save as a close writes it, and returns once it has settled or after
-    // kSystemEndWaitMs at most; the board goes on meanwhile. At the end of the teacher's session
-    // (log-off, shutdown) the system ends the program afterwards, unless the session goes on.
+    // Writes what a close writes: the pending save, waited for until it has settled or for
+    // kSystemEndWaitMs at most while the board goes on, then the usage counts. At the end of the
+    // teacher's session (log-off, shutdown) the system ends the program afterwards, unless the session
+    // goes on.
     void writePendingSave();
-    // The system ends the program (a termination signal): the pending save is written as above, and the
-    // program ends whatever came of it, asking nothing.
+    // The system ends the program (a termination signal): what a close writes is written as above, and
+    // the program ends whatever came of it, asking nothing.
     void endForSystem();
     static constexpr int kSystemEndWaitMs = 3000;
 
