@@ -6,10 +6,12 @@
 #include "core/theme/fonts.h"
 #include "platform/font_config_ahead.h"
 #include "platform/large_pages.h"
+#include "runner/end_signals.h"
 #include "runner/single_instance.h"
 #include "runner/title_bar.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Until the board is up, the system's request to end waits for the event loop.
+    veltro::EndSignals endSignals;
     veltro::installQtKorean(app);
     veltro::platform::waitForFontConfig();
     veltro::registerBuiltInFonts();
@@ -35,6 +39,10 @@ int main(int argc, char* argv[]) {
     veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });
     shell.start();
     veltro::followSystemTitleBar(shell.window());
+    // The system ends the program or the teacher's session: the last edit is written first.
+    QObject::connect(&endSignals, &veltro::EndSignals::received, &shell.window(), &veltro::BoardWindow::endForSystem);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell.window(),
+                     [&shell](QSessionManager& /*manager*/) { shell.window().writePendingSave(); });
     QObject::connect(&instance, &veltro::SingleInstance::showRequested, &shell.window(),
                      [&shell] { veltro::showBoardWindow(shell.window()); });
     return QApplication::exec();

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +64,32 @@ void BoardWindow::finishClosing(bool saved) {
         return;
     }
     exitNow();
+}
+
+void BoardWindow::endForSystem() {
+    if (m_endingForSystem)
+        return;
+    m_endingForSystem = true;
+    writePendingSave();
+    if (m_exit)
+        m_exit(0);
+}
+
+void BoardWindow::writePendingSave() {
+    if (m_stores.config) {
+        // The system gives the program little time and waits for no event loop of ours: the save is
+        // waited for here, as a close waits for it, and the board goes on meanwhile.
+        const QFuture<bool> saved = saveAllowsClose(*m_stores.config);
+        QEventLoop wait;
+        QFutureWatcher<bool> watcher;
+        connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+        watcher.setFuture(saved);
+        QTimer::singleShot(kSystemEndWaitMs, &wait, &QEventLoop::quit);
+        if (!saved.isFinished())
+            wait.exec();
+    }
+    if (m_stores.usage)
+        (void)m_stores.usage->flush(); // as at a close, a failed flush is let go
 }
 
 void BoardWindow::exitNow() {

@@ -25,6 +25,16 @@ public:
     // The board's content, below the window (owned by the window).
     void setContent(QWidget* content);
 
+    // Writes what a close writes: the pending save, waited for until it has settled or for
+    // kSystemEndWaitMs at most while the board goes on, then the usage counts. At the end of the
+    // teacher's session (log-off, shutdown) the system ends the program afterwards, unless the session
+    // goes on.
+    void writePendingSave();
+    // The system ends the program (a termination signal): what a close writes is written as above, and
+    // the program ends whatever came of it, asking nothing.
+    void endForSystem();
+    static constexpr int kSystemEndWaitMs = 3000;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -35,6 +45,7 @@ private:
 
     AppStores m_stores;
     ExitFunction m_exit;
+    bool m_endingForSystem = false;
 };
 
 // F11 and Escape for the whole program: every key press passes here before the focused screen.

@@ -63,6 +63,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -1143,12 +1144,12 @@ bool BoardPage::inBody(QObject* object) const {
 bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (inPage(watched)) {
+    case QEvent::MouseButtonDblClick:
+        if (watched->isWindowType()) {
+            if (watched == window()->windowHandle())
+                windowPressed(*static_cast<QMouseEvent*>(event));
+        } else if (event->type() == QEvent::MouseButtonPress && inPage(watched)) {
             m_controller->touched();
-            // Double clicks on the board itself toggle full screen, never while the layout is edited.
-            if (inBody(watched) && !m_controller->view().editing &&
-                m_doubleClick.press(*static_cast<QMouseEvent*>(event)))
-                toggleFullScreen(*window());
         }
         break;
     case QEvent::TouchBegin:
@@ -1161,6 +1162,27 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
+}
+
+void BoardPage::windowPressed(const QMouseEvent& event) {
+    // Each press of a button reaches the window once; the window then hands it to the widget under it,
+    // and each widget that leaves it passes it on to its parent, through this filter again. The second
+    // press of a quick pair reaches the window as a press and then as a double click with the same time
+    // stamp, and the widgets get only the double click. So a press counts here, at the window, and a
+    // double click only when its press did not come.
+    if (event.type() == QEvent::MouseButtonDblClick && event.timestamp() == m_lastWindowPress)
+        return;
+    m_lastWindowPress = event.timestamp();
+    // A press while a menu is open only closes the menu.
+    if (QApplication::activePopupWidget())
+        return;
+    QWidget* top = window();
+    QWidget* target = QWidget::mouseGrabber();
+    if (!target)
+        target = top->childAt(event.position().toPoint());
+    // Double clicks on the board itself toggle full screen, never while the layout is edited.
+    if (target && inBody(target) && !m_controller->view().editing && m_doubleClick.press(event))
+        toggleFullScreen(*top);
 }
 
 void BoardPage::showAddCardDialog() {

@@ -24,6 +24,7 @@
 #include <memory>
 
 class QLabel;
+class QMouseEvent;
 
 namespace veltro {
 
@@ -117,11 +118,14 @@ private:
     void say(const QString& text);
     [[nodiscard]] bool inBody(QObject* object) const;
     [[nodiscard]] bool inPage(QObject* object) const;
+    // A press or double click that the board's window received from the system.
+    void windowPressed(const QMouseEvent& event);
 
     AppStores m_stores;
     std::unique_ptr<BoardController> m_controller;
     StoreEdits m_edits;
     MouseDoubleClick m_doubleClick;
+    quint64 m_lastWindowPress = 0; // the system's time stamp of the last press the window received
     bool m_painted = false;
 
     QWidget* m_body;

@@ -60,6 +60,30 @@ QStringList favoriteTargetsFromText(const QString& text) {
     return targets;
 }
 
+bool pictureSizeAllowed(QSize size) {
+    return size.isValid() && size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
+           qint64(size.width()) * size.height() <= kMaxPicturePixels;
+}
+
+std::optional<QString> refusePastedPicture(QByteArrayView png) {
+    QByteArray bytes = QByteArray::fromRawData(png.data(), png.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return kPastedImageBroken.toString();
+    if (!pictureSizeAllowed(size))
+        return kPastedImageTooLarge.toString();
+    // A picture within the bounds may still take more than the reader's usual allowance, at eight bytes
+    // a pixel for sixteen-bit colour.
+    reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)) + 1);
+    // A cut-off picture has a whole header: only decoding it all finds the missing end.
+    if (reader.read().isNull())
+        return kPastedImageBroken.toString();
+    return std::nullopt;
+}
+
 Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock) {
     if (png.isEmpty())
         return Result<QString>::failure(kPastedImageEmpty.toString());

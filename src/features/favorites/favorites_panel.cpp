@@ -83,7 +83,8 @@ private:
 };
 
 struct SavedPicture {
-    QString path; // empty when saving failed
+    QString path;    // empty when the picture was refused or saving failed
+    QString refusal; // why the picture was refused, when it was
 };
 
 QStringList dropTargets(const QMimeData& data) {
@@ -607,14 +608,16 @@ void FavoritesPanel::paste() {
         setPasting(false);
         return;
     }
-    // The picture is encoded and written on a worker; the panel may be closed by the time it is kept,
-    // and the favourite is added all the same.
+    // The picture is encoded, checked and written on a worker; the panel may be closed by the time it is
+    // kept, and the favourite is added all the same.
     QtConcurrent::run([offer = *offer, at = m_clock.now()] {
         const QByteArray png = offeredPng(offer);
         if (png.isEmpty())
             return SavedPicture{};
+        if (std::optional<QString> refusal = refusePastedPicture(png))
+            return SavedPicture{{}, std::move(*refusal)};
         const Result<QString> saved = savePastedFavoriteImage(png, PasteMomentClock(at));
-        return SavedPicture{saved ? *saved : QString()};
+        return SavedPicture{saved ? *saved : QString(), {}};
     })
         .then(qApp,
               [self = QPointer<FavoritesPanel>(this), onAddPaths = m_callbacks.onAddPaths](const SavedPicture& saved) {
@@ -624,7 +627,7 @@ void FavoritesPanel::paste() {
                       return;
                   }
                   if (saved.path.isEmpty())
-                      self->say(kPasteFailed.toString(), true);
+                      self->say(saved.refusal.isEmpty() ? kPasteFailed.toString() : saved.refusal, true);
                   else
                       self->addTargets({saved.path}, kFromClipboardPicture);
                   self->setPasting(false);

@@ -65,9 +65,7 @@ Result<QString> characterPictureFrom(const QString& path) {
     QBuffer probe(&probeBytes);
     probe.open(QIODevice::ReadOnly);
     const QSize size = QImageReader(&probe).size();
-    if (!size.isValid() || size.width() > CharacterSection::kMaxPictureSide ||
-        size.height() > CharacterSection::kMaxPictureSide ||
-        qint64(size.width()) * size.height() > CharacterSection::kMaxPicturePixels)
+    if (!pictureSizeAllowed(size))
         return unreadablePicture();
     Result<QString> url = shrinkToDataUrl(bytes);
     if (!url || url->size() > kMaxCustomImageBytes)

@@ -27,8 +27,6 @@ class CharacterSection final : public SettingsSection {
 
 public:
     static constexpr qint64 kMaxPictureFileBytes = 32 * 1024 * 1024;
-    static constexpr int kMaxPictureSide = 12'000;
-    static constexpr qint64 kMaxPicturePixels = 50'000'000;
 
     explicit CharacterSection(QWidget* parent);
 

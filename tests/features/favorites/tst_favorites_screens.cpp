@@ -16,11 +16,11 @@
 #include "support/fake_clock.h"
 #include "support/fake_timers.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_pictures.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
@@ -58,16 +58,6 @@ public:
 public Q_SLOTS:
     void take(const QUrl& url) { taken.append(url); }
 };
-
-QByteArray pngBytes(QSize size = {8, 6}) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The panel and the bar over a class file in a private folder, their callbacks bound to the edit
 // actions the way the board binds them, and told of every change of the document.
@@ -286,9 +276,9 @@ private Q_SLOTS:
         if (!urls.isEmpty())
             data.setUrls(urls);
         if (!pngFormat.isEmpty())
-            data.setData(pngFormat, pngBytes());
+            data.setData(pngFormat, test::pngOf({8, 6}));
         if (image)
-            data.setImageData(QImage::fromData(pngBytes()));
+            data.setImageData(QImage::fromData(test::pngOf({8, 6})));
         if (!text.isEmpty())
             data.setText(text);
         const ClipboardOffer offer = clipboardOfferOf(data);
@@ -307,7 +297,7 @@ private Q_SLOTS:
     void pastedPictureIsKept() {
         Favs f;
         auto* data = new QMimeData;
-        data->setData(u"image/png"_s, pngBytes());
+        data->setData(u"image/png"_s, test::pngOf({8, 6}));
         setClipboard(data);
         f.panel->setFocus();
         QTest::keyClick(f.panel, Qt::Key_V, Qt::ControlModifier);
@@ -332,7 +322,7 @@ private Q_SLOTS:
     void pastedPixelsAreKeptAfterThePanelCloses() {
         Favs f;
         auto* data = new QMimeData;
-        data->setImageData(QImage::fromData(pngBytes()));
+        data->setImageData(QImage::fromData(test::pngOf({8, 6})));
         setClipboard(data);
         f.click(u"favorites-paste"_s);
         QVERIFY(f.panel->isPasting());
@@ -351,7 +341,7 @@ private Q_SLOTS:
         // The data folder lies under a plain file, so the pictures' folder cannot be made.
         AppPaths::setDataDir(f.folder.file(u"config.json"_s) + u"/inside"_s);
         auto* data = new QMimeData;
-        data->setData(u"image/png"_s, pngBytes());
+        data->setData(u"image/png"_s, test::pngOf({8, 6}));
         setClipboard(data);
         f.click(u"favorites-paste"_s);
         QVERIFY(f.waitForPaste());
@@ -510,7 +500,7 @@ private Q_SLOTS:
         const QString picture = files.filePath(u"반.png"_s);
         QFile out(picture);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(pngBytes({400, 300}));
+        out.write(test::pngOf({400, 300}));
         out.close();
         const QString pipe = files.filePath(u"관.png"_s);
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

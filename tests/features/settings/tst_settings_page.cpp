@@ -42,6 +42,7 @@
 #include "support/http_test_server.h"
 #include "support/memory_key_vault.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_pictures.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
@@ -197,16 +198,6 @@ QString putPicture(const QTemporaryDir& dir, const QString& name, QSize size) {
 QSize sizeOfDataUrl(const QString& url) {
     const QByteArray bytes = *decodeCustomImage(url);
     return QImage::fromData(bytes).size();
-}
-
-quint32 crc32Of(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -1041,20 +1032,9 @@ private Q_SLOTS:
         damaged.close();
         QCOMPARE(characterPictureFrom(damaged.fileName()).error(), kPictureUnreadable.toString());
         // A small file whose header declares 30,000 × 30,000 pixels is refused before decoding.
-        QFile small(putPicture(dir, u"huge.png"_s, QSize(4, 4)));
-        QVERIFY(small.open(QIODevice::ReadOnly));
-        QByteArray bytes = small.readAll();
-        small.close();
-        const auto put32 = [&](int at, quint32 value) {
-            for (int i = 0; i < 4; ++i)
-                bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
-        };
-        put32(16, 30'000); // IHDR width
-        put32(20, 30'000); // IHDR height
-        put32(29, crc32Of(bytes.mid(12, 17)));
-        QFile huge(small.fileName());
+        QFile huge(dir.filePath(u"huge.png"_s));
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        huge.write(bytes);
+        huge.write(test::pngClaiming({30'000, 30'000}));
         huge.close();
         QCOMPARE(QImageReader(huge.fileName()).size(), QSize(30'000, 30'000));
         QCOMPARE(characterPictureFrom(huge.fileName()).error(), kPictureUnreadable.toString());
