@@ -15,9 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace veltro::test {
 
-void forEachScreen(BoardOnDisk& board, const std::function<void(const QString& screen, QWidget* shown)>& look) {
+QStringList faultsOnEveryScreen(BoardOnDisk& board, const std::function<QStringList(QWidget&)>& check) {
     BoardController& controller = board.board();
     controller.firstFrame();
+    QStringList faults;
     const auto lookAt = [&](const QString& screen, const QString& layer) {
         board.settle();
         // Drawers slide in on the wall clock; a screen is looked at once they are in place.
@@ -25,7 +26,13 @@ void forEachScreen(BoardOnDisk& board, const std::function<void(const QString& s
             const QList<SideDrawer*> drawers = board.window()->findChildren<SideDrawer*>();
             return std::none_of(drawers.cbegin(), drawers.cend(), [](const SideDrawer* d) { return d->isSliding(); });
         });
-        look(screen, layer.isEmpty() ? board.window() : board.page().layer(layer));
+        QWidget* shown = layer.isEmpty() ? board.window() : board.page().layer(layer);
+        if (shown == nullptr) {
+            faults << screen + u": did not open"_s;
+            return;
+        }
+        for (const QString& fault : check(*shown))
+            faults << screen + u": "_s + fault;
     };
 
     lookAt(u"board"_s, {});
@@ -90,15 +97,18 @@ void forEachScreen(BoardOnDisk& board, const std::function<void(const QString& s
             if (board.click(u"records-open"_s)) {
                 lookAt(u"recordsOpen"_s, key);
                 const QStringList names = namesOf(controller.config().students);
-                if (board.click(u"records-view-student"_s) && !names.isEmpty() &&
-                    board.click(u"records-student-"_s + names.first()))
-                    lookAt(u"studentReport"_s, key);
+                if (board.click(u"records-view-student"_s) && !names.isEmpty()) {
+                    QCoreApplication::sendPostedEvents(); // a new view shows once its layout has it
+                    if (board.click(u"records-student-"_s + names.first()))
+                        lookAt(u"studentReport"_s, key);
+                }
             }
             manager->openStudent(0);
             lookAt(u"students/child"_s, key);
         }
         controller.closeOverlay();
     }
+    return faults;
 }
 
 } // namespace veltro::test

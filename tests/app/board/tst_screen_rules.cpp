@@ -60,13 +60,8 @@ void TestScreenRules::theRulesFindEachKindOfFault() {
 void TestScreenRules::everyScreenKeepsTheLayoutRules() {
     test::BoardOnDisk board(test::longClassMoment(), [](const AppConfig&) { return test::makeLongClass(); },
                             {1024, 640});
-    QStringList faults;
     // A screen is checked alone: the board under an overlay or a drawer is checked on its own.
-    test::forEachScreen(board, [&](const QString& screen, QWidget* shown) {
-        QVERIFY2(shown, qPrintable(screen));
-        for (const QString& fault : test::layoutFaults(*shown))
-            faults << screen + u": "_s + fault;
-    });
+    const QStringList faults = test::faultsOnEveryScreen(board, &test::layoutFaults);
     for (const QString& fault : std::as_const(faults))
         qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), "some screens break the layout rules; each fault is listed above");

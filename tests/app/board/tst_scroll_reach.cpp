@@ -27,12 +27,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::BoardOnDisk board(
             test::longClassMoment(), [](const AppConfig&) { return test::makeLongClass(); }, size);
-        QStringList faults;
-        test::forEachScreen(board, [&](const QString& screen, QWidget* shown) {
-            QVERIFY2(shown, qPrintable(screen));
-            for (const QString& fault : test::unreachableInScrollAreas(*shown))
-                faults << screen + u": "_s + fault;
-        });
+        const QStringList faults = test::faultsOnEveryScreen(board, &test::unreachableInScrollAreas);
         for (const QString& fault : std::as_const(faults))
             qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), "some targets cannot be scrolled into view; each is listed above");
