@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QWidget>
 #include <climits>
@@ -200,14 +201,34 @@ void walk(QWidget& widget, QStringList& faults) {
     }
 }
 
-} // namespace
-
-QStringList layoutFaults(QWidget& root) {
-    // Pending layouts are done first, so the sizes are final.
+void finishPendingLayouts() {
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+QScrollArea* nearestScrollArea(const QWidget& widget) {
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            return area;
+    }
+    return nullptr;
+}
+
+// The part of `widget` that shows in `view`, in the view's coordinates: cut by every widget between them.
+QRect shownPart(const QWidget& widget, const QWidget& view) {
+    QRect shown(widget.mapTo(&view, QPoint()), widget.size());
+    for (const QWidget* up = widget.parentWidget(); up && up != &view; up = up->parentWidget())
+        shown &= QRect(up->mapTo(&view, QPoint()), up->size());
+    return shown & view.rect();
+}
+
+} // namespace
+
+QStringList layoutFaults(QWidget& root) {
+    // Pending layouts are done first, so the sizes are final.
+    finishPendingLayouts();
     // Pop-ups and dialogs are windows of their own, parented to what opened them.
     QList<QWidget*> shown;
     if (root.isVisible())
@@ -219,6 +240,31 @@ QStringList layoutFaults(QWidget& root) {
     QStringList faults;
     for (QWidget* widget : std::as_const(shown))
         walk(*widget, faults);
+    return faults;
+}
+
+QStringList unreachableInScrollAreas(QWidget& root) {
+    finishPendingLayouts();
+    QStringList faults;
+    for (QScrollArea* area : root.findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->widget() == nullptr)
+            continue;
+        for (QWidget* control : area->widget()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !tappable(*control) || nearestScrollArea(*control) != area)
+                continue;
+            area->ensureWidgetVisible(control, 0, 0);
+            QCoreApplication::sendPostedEvents();
+            // A control larger than the view can at best fill it.
+            const QSize whole = control->size().boundedTo(area->viewport()->size());
+            const QRect shown = shownPart(*control, *area->viewport());
+            if (shown.width() < whole.width() || shown.height() < whole.height())
+                faults << nameOf(*control) + u" in "_s + nameOf(*area) +
+                              u": shows %1x%2 px of %3x%4 at best"_s.arg(shown.width())
+                                  .arg(shown.height())
+                                  .arg(control->width())
+                                  .arg(control->height());
+        }
+    }
     return faults;
 }
 

@@ -14,4 +14,11 @@ namespace veltro::test {
 // per fault, naming the widget by its class and key; empty when all hold. Pending layouts are done first.
 [[nodiscard]] QStringList layoutFaults(QWidget& root);
 
+// Every control a finger taps (as the rules above tell them) inside a scroll area under `root` that cannot be
+// scrolled fully into view: once its nearest scroll area has scrolled to it, part of it still lies outside
+// the area's view or outside a widget between them (a control larger than the view need only fill it). One
+// line per control, naming it and its scroll area; empty when every one can be reached. The scroll areas
+// are left where they scrolled last.
+[[nodiscard]] QStringList unreachableInScrollAreas(QWidget& root);
+
 } // namespace veltro::test

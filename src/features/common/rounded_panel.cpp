@@ -33,6 +33,14 @@ QScrollArea* plainScrollArea(QWidget* content) {
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     content->setAttribute(Qt::WA_TranslucentBackground);
+    // A resizable scroll area asks a widget without a layout for its height at the view's width only when its
+    // size policy says it has one; otherwise it makes the widget as high as the view, and what lies below
+    // cannot be scrolled to.
+    if (content->layout() == nullptr && content->hasHeightForWidth()) {
+        QSizePolicy policy = content->sizePolicy();
+        policy.setHeightForWidth(true);
+        content->setSizePolicy(policy);
+    }
     scroll->setWidget(content);
     scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     return scroll;

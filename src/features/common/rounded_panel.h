@@ -31,8 +31,8 @@ private:
     QVBoxLayout* m_column;
 };
 
-// A frameless, see-through vertical scroll area around `content` (which it resizes to its width), for lists
-// that sit on a panel.
+// A frameless, see-through vertical scroll area around `content` (which it resizes to its width and, when it
+// answers heightForWidth, to its height at that width), for lists that sit on a panel.
 [[nodiscard]] QScrollArea* plainScrollArea(QWidget* content);
 
 // Takes every item but the last `keep` out of `layout`; their widgets are hidden and deleted later, since a

@@ -170,7 +170,8 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override {
         const qsizetype rows = (cards.size() + 1) / 2;
-        return rows == 0 ? 0 : int(rows * cardHeight(width) + (rows - 1) * cardGap);
+        // Rounded up: a card placed on whole pixels may end up to a pixel below its exact edge.
+        return rows == 0 ? 0 : qCeil(rows * cardHeight(width) + (rows - 1) * cardGap);
     }
     [[nodiscard]] QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
     void place() {

@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -251,11 +253,15 @@ RoleProgressPanel::RoleProgressPanel(Callbacks callbacks, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
 
+    // The title stays in sight; what follows scrolls below it.
+    auto* title = new BoardLabel(u"이번 주 수행 현황"_s, titleSize);
+    title->setObjectName(u"role-panel-title"_s);
+    panel->column()->addWidget(title);
+    panel->column()->addSpacing(sectionGap);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionGap);
-    column->addWidget(new BoardLabel(u"이번 주 수행 현황"_s, titleSize));
     m_week->setObjectName(u"role-panel-week"_s);
     m_week->setTone(BoardLabel::Tone::mutedInk);
     column->addWidget(m_week);
@@ -281,10 +287,31 @@ RoleProgressPanel::RoleProgressPanel(Callbacks callbacks, QWidget* parent)
     column->addStretch(1);
     // With many roles the panel scrolls; its bar is drawn in the panel's own colour, so the fade shows that
     // more lies below.
-    QScrollArea* scroll = plainScrollArea(content);
-    panel->column()->addWidget(scroll, 1);
-    new ScrollFade(scroll, [this] { return BoardTheme::of(this).palette.softAccent; });
+    m_scroll = plainScrollArea(content);
+    panel->column()->addWidget(m_scroll, 1);
+    new ScrollFade(m_scroll, [this] { return BoardTheme::of(this).palette.softAccent; });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (!m_placingPending) {
+            m_placingPending = true;
+            QTimer::singleShot(0, this, &RoleProgressPanel::placeForView);
+        }
+    });
     refresh();
+}
+
+void RoleProgressPanel::placeForView() {
+    m_placingPending = false;
+    const int view = m_scroll->viewport()->height();
+    if (view == m_placedFor)
+        return;
+    m_placedFor = view;
+    // From the top when the first of today's rows shows there; in a view too short for it (under the checklist
+    // on a small display) from today's line, so that what the teacher ticks is in sight. The week's share is
+    // a scroll away above.
+    m_scroll->widget()->layout()->activate();
+    const QWidget* first = m_todayRows->count() > 0 ? m_todayRows->itemAt(0)->widget() : m_noneToday;
+    const bool fits = first->geometry().bottom() < view;
+    m_scroll->verticalScrollBar()->setValue(fits ? 0 : m_today->y());
 }
 
 void RoleProgressPanel::setInputs(const Inputs& inputs) {

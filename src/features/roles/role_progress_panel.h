@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace veltro {
@@ -65,6 +66,8 @@ private:
     class RoleRow;
 
     void refresh();
+    // Scrolls the list for a new height of its view.
+    void placeForView();
 
     Callbacks m_callbacks;
     Inputs m_inputs;
@@ -76,6 +79,9 @@ private:
     BoardLabel* m_noneToday;
     QVBoxLayout* m_todayRows;
     QVBoxLayout* m_roleRows;
+    QScrollArea* m_scroll = nullptr;
+    int m_placedFor = -1; // the view's height the list was last scrolled for
+    bool m_placingPending = false;
 };
 
 } // namespace veltro

@@ -175,8 +175,12 @@ void PassStep::setAction(std::function<void()> action) {
 }
 
 QSize PassStep::sizeHint() const {
+    return sizeFor(m_side);
+}
+
+QSize PassStep::sizeFor(qreal iconSide) {
     // A sixth of the icon's size on each side.
-    const int side = qCeil(m_side * 4 / 3);
+    const int side = qCeil(iconSide * 4 / 3);
     return {side, side};
 }
 

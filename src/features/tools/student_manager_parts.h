@@ -106,6 +106,8 @@ public:
     [[nodiscard]] bool hasAction() const { return static_cast<bool>(m_action); }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The size a step asks for around an icon of that side.
+    [[nodiscard]] static QSize sizeFor(qreal iconSide);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

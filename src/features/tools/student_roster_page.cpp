@@ -50,6 +50,7 @@ constexpr qreal kDisc = 28;
 constexpr qreal kToggle = 26;
 constexpr qreal kPad = 10;
 constexpr qreal kStepIcon = 18;
+constexpr qreal kCrossShare = 0.9; // the cross is a little smaller than the steps
 constexpr qreal kNamePx = 19;
 constexpr qreal kNumberPx = 14;
 constexpr qreal kTogglePx = 13;
@@ -66,6 +67,46 @@ qreal touchSide(qreal scaled) {
 }
 qreal chipText(qreal scaled) {
     return std::max(kLeastChipText, scaled);
+}
+
+// The card's scale in a cell of that size.
+qreal cardScaleIn(double cellWidth, double cellHeight) {
+    return std::clamp(std::min(cellHeight / kCardHeight, cellWidth / kCardWidth), kMinCardScale, kMaxCardScale);
+}
+
+// The top row of a card `width` wide at scale `s`, from the right: the cross, the two gender toggles, and
+// the room the name has between the number's disc and the toggles. Rows start at the top of the row.
+struct TopRow {
+    QRect remove;
+    QRect girl;
+    QRect boy;
+    qreal nameLeft = 0;
+    qreal nameWidth = 0;
+};
+
+TopRow topRowOf(int width, qreal s) {
+    TopRow row;
+    const int toggle = qRound(touchSide(kToggle * s));
+    const QSize cross = manager::PassStep::sizeFor(kStepIcon * s * kCrossShare).expandedTo({kLeastTouch, kLeastTouch});
+    const int right = width - qRound(kPad * s);
+    const int gap = qRound(4 * s);
+    row.remove = QRect(right - cross.width(), (toggle - cross.height()) / 2, cross.width(), cross.height());
+    row.girl = QRect(row.remove.x() - gap - toggle, 0, toggle, toggle);
+    row.boy = QRect(row.girl.x() - gap - toggle, 0, toggle, toggle);
+    row.nameLeft = kPad * s + kDisc * s + 8 * s;
+    row.nameWidth = std::max<qreal>(0, row.boy.x() - 6 * s - row.nameLeft);
+    return row;
+}
+
+// Whether a name cut to `room` keeps what a card must show of it: the whole name up to three letters, else at
+// least its first three before the cut mark.
+bool nameReadable(const QString& name, const QFontMetricsF& metrics, qreal room) {
+    constexpr qsizetype kLeastLetters = 3;
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, room);
+    qsizetype kept = 0;
+    while (kept < shown.size() && kept < name.size() && shown.at(kept) == name.at(kept))
+        ++kept;
+    return kept >= std::min(kLeastLetters, name.size());
 }
 
 QColor genderColor(const QString& gender, const Palette& palette) {
@@ -173,6 +214,11 @@ public:
         update();
     }
     [[nodiscard]] const Data& data() const { return m_data; }
+    // The name as the card draws it, cut with a mark when it is wider than its room.
+    [[nodiscard]] QString shownName() const {
+        const QFontMetricsF metrics(BoardTheme::of(this).textFont(kNamePx * scale()));
+        return metrics.elidedText(m_data.name, Qt::ElideRight, topRowOf(width(), scale()).nameWidth);
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
@@ -205,13 +251,11 @@ protected:
         painter.setFont(theme.textFont(chipText(kNumberPx * s)));
         painter.drawText(disc, Qt::AlignCenter, QString::number(m_data.number));
 
-        const QFont nameFont = theme.textFont(kNamePx * s);
-        const qreal nameX = disc.right() + 8 * s;
-        const qreal nameWidth = std::max<qreal>(0, m_boy->x() - 6 * s - nameX);
-        painter.setFont(nameFont);
+        const TopRow row = topRowOf(width(), s);
+        painter.setFont(theme.textFont(kNamePx * s));
         painter.setPen(theme.palette.ink);
-        painter.drawText(QRectF(nameX, topRowY(), nameWidth, rowSide), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(nameFont).elidedText(m_data.name, Qt::ElideRight, nameWidth));
+        painter.drawText(QRectF(row.nameLeft, topRowY(), row.nameWidth, rowSide), Qt::AlignLeft | Qt::AlignVCenter,
+                         shownName());
 
         // Bottom row: kind name and balance badge before the steps.
         const qreal rowY = bottomRowY();
@@ -251,22 +295,19 @@ private:
 
     void place() {
         const qreal s = scale();
-        const int toggle = qRound(touchSide(kToggle * s));
-        m_remove->setIconSide(kStepIcon * s * 0.9);
+        m_remove->setIconSide(kStepIcon * s * kCrossShare);
         m_take->setIconSide(kStepIcon * s);
         m_give->setIconSide(kStepIcon * s);
-        const QSize least(kLeastTouch, kLeastTouch);
-        const QSize step = m_give->sizeHint().expandedTo(least);
-        const QSize cross = m_remove->sizeHint().expandedTo(least);
+        const QSize step = m_give->sizeHint().expandedTo({kLeastTouch, kLeastTouch});
         const int right = width() - qRound(kPad * s);
         const int top = qRound(topRowY());
-        m_remove->setGeometry(right - cross.width(), top + (toggle - cross.height()) / 2, cross.width(),
-                              cross.height());
-        const int gap = qRound(4 * s);
+        const TopRow row = topRowOf(width(), s);
+        m_remove->setGeometry(row.remove.translated(0, top));
         m_girl->pixelSize = chipText(kTogglePx * s);
         m_boy->pixelSize = chipText(kTogglePx * s);
-        m_girl->setGeometry(m_remove->x() - gap - toggle, top, toggle, toggle);
-        m_boy->setGeometry(m_girl->x() - gap - toggle, top, toggle, toggle);
+        m_girl->setGeometry(row.girl.translated(0, top));
+        m_boy->setGeometry(row.boy.translated(0, top));
+        const int gap = qRound(4 * s);
         const int bottom = height() - qRound(kPad * s) - step.height();
         m_give->setGeometry(right - step.width(), bottom, step.width(), step.height());
         m_take->setGeometry(m_give->x() - gap / 2 - step.width(), bottom, step.width(), step.height());
@@ -432,6 +473,13 @@ void StudentRosterPage::replaceText(const QString& text) {
     m_editorApplied = m_editor->toPlainText();
 }
 
+QStringList StudentRosterPage::shownNames() const {
+    QStringList names;
+    for (const StudentCard* card : m_cards)
+        names << card->shownName();
+    return names;
+}
+
 bool StudentRosterPage::scrolls() const {
     return m_scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
 }
@@ -506,17 +554,25 @@ void StudentRosterPage::layOutCards() {
         return;
     }
     const qint64 n = m_cards.size();
-    GridFit fit = fillGrid(n, area.width(), area.height());
+    // A layout counts only when every card keeps its name readable.
+    const BoardTheme theme = BoardTheme::of(this);
+    const auto namesFit = [&](double cellWidth, double cellHeight) {
+        const qreal s = cardScaleIn(cellWidth, cellHeight);
+        const QFontMetricsF metrics(theme.textFont(kNamePx * s));
+        const qreal room = topRowOf(qFloor(cellWidth), s).nameWidth;
+        return std::all_of(m_cards.cbegin(), m_cards.cend(),
+                           [&](const StudentCard* card) { return nameReadable(card->data().name, metrics, room); });
+    };
+    GridFit fit = fillGrid(n, area.width(), area.height(), namesFit);
     if (fit.scrolls) {
         // The scroll bar takes its width from the cards.
-        fit = fillGrid(n, area.width() - m_scroll->verticalScrollBar()->sizeHint().width(), area.height());
+        fit = fillGrid(n, area.width() - m_scroll->verticalScrollBar()->sizeHint().width(), area.height(), namesFit);
         fit.scrolls = true;
     }
     m_scroll->setVerticalScrollBarPolicy(fit.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (!fit.scrolls)
         m_scroll->verticalScrollBar()->setValue(0);
-    m_scale =
-        std::clamp(std::min(fit.cellHeight / kCardHeight, fit.cellWidth / kCardWidth), kMinCardScale, kMaxCardScale);
+    m_scale = cardScaleIn(fit.cellWidth, fit.cellHeight);
     const qint64 columns = std::max<qint64>(1, fit.columns);
     const qint64 rows = (n + columns - 1) / columns;
     const int cellW = qFloor(fit.cellWidth);

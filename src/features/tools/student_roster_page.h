@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -36,6 +37,8 @@ public:
     // The cards' layout in the present page size, for tests and pictures.
     [[nodiscard]] qreal cardScale() const { return m_scale; }
     [[nodiscard]] bool scrolls() const;
+    // Every card's name as the card draws it.
+    [[nodiscard]] QStringList shownNames() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

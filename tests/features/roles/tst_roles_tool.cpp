@@ -15,6 +15,8 @@
 #include "support/fake_timers.h"
 #include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_board.h"
+#include "support/ui_layout_check.h"
 #include "support/ui_screenshot.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -484,6 +487,45 @@ private Q_SLOTS:
         list->setPeriod(u"20240401"_s, u"20240405"_s);
         QCOMPARE(list->days().size(), 5);
         QCOMPARE(list->offText(), QString());
+    }
+
+    // On the smallest display the checklist leaves the week's panel a short view: it opens on today's roles,
+    // the first of them in sight and every one a scroll away, and its title stays.
+    void panelShowsTodayUnderChecklist_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("twelve roles") << 12;
+        QTest::newRow("one role") << 1;
+    }
+    void panelShowsTodayUnderChecklist() {
+        QFETCH(int, count);
+        const auto withRoleList = [count](const AppConfig&) {
+            QList<Assignment> roles;
+            for (int i = 0; i < count; ++i)
+                roles << role(u"r"_s + QString::number(i), u"역할 "_s + QString::number(i + 1), {u"가"_s});
+            return withRoles(roles).copyWith({.students = kRoster, .roleChecks = RoleChecks{{kTuesday, {u"r0"_s}}}});
+        };
+        test::BoardOnDisk board(QDateTime(dateOfYmdDate(kTuesday), QTime(10, 0)), withRoleList, {1024, 640});
+        board.board().firstFrame();
+        QWidget* tool = board.open(Overlay::roles);
+        QVERIFY(tool && board.click(u"roles-checklist-toggle"_s));
+        QVERIFY(tool->findChild<RoleChecklist*>());
+        auto* panel = tool->findChild<RoleProgressPanel*>();
+        QCOMPARE(panel->todayLine(), u"오늘 할 일 1 / "_s + QString::number(count));
+        auto* area = panel->findChild<QScrollArea*>();
+        const auto inView = [area](const QWidget* widget) {
+            const QRect shown(widget->mapTo(area->viewport(), QPoint()), widget->size());
+            return widget->isVisible() && area->viewport()->rect().contains(shown);
+        };
+        QTRY_VERIFY(inView(board.find(u"role-today-r0"_s, panel)));
+        QVERIFY(inView(board.find(u"role-panel-today"_s, panel)));
+        QVERIFY(board.find(u"role-panel-title"_s, panel));
+        for (int i = 0; i < count; ++i)
+            QVERIFY(board.find(u"role-today-r"_s + QString::number(i), panel));
+        const QStringList unreachable = test::unreachableInScrollAreas(*panel);
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(u'\n')));
+        // A tap on a row in sight takes its tick off.
+        board.click(board.find(u"role-today-r0"_s, panel));
+        QVERIFY(!board.store.config().roleChecks.value(kTuesday).contains(u"r0"_s));
     }
 
     // Long periods count 120 days and say so; a weekend alone has no school day and no holiday.

@@ -25,6 +25,7 @@
 #include "support/recording_page_launcher.h"
 #include "support/temp_app_folder.h"
 #include "support/test_files.h"
+#include "support/ui_board.h"
 #include "support/ui_screenshot.h"
 
 #include <QApplication>
@@ -998,6 +999,64 @@ private Q_SLOTS:
         launcher.succeeds = false;
         room.click(u"hw-print"_s);
         QVERIFY(!room.manager->message().isEmpty());
+    }
+
+    // On the displays classrooms have, through the board, every card shows its student's name: a short name
+    // whole, a long one at least to its third letter and cut with the mark; where columns that narrow would
+    // hide it, the grid has fewer and scrolls.
+    void cardsShowNames_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("letters");
+        for (const QSize size : {QSize(1024, 640), QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+            for (const int count : {26, 45}) {
+                for (const int letters : {3, 10}) {
+                    const QString row =
+                        u"%1x%2, %3 of %4 letters"_s.arg(size.width()).arg(size.height()).arg(count).arg(letters);
+                    QTest::newRow(qPrintable(row)) << size << count << letters;
+                }
+            }
+        }
+    }
+    void cardsShowNames() {
+        QFETCH(QSize, size);
+        QFETCH(int, count);
+        QFETCH(int, letters);
+        QStringList lines;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            // Hangul syllables of the same width, a different one at each place and for each student.
+            QString name;
+            for (int l = 0; l < letters; ++l)
+                name += QChar(0xAC00 + (i * 131 + l * 587) % 11172);
+            names << name;
+            lines << QString::number(i + 1) + u' ' + name + (i % 2 == 0 ? u" 남"_s : u" 여"_s);
+        }
+        const auto withLines = [&](AppConfig c) {
+            c.students = lines;
+            return c;
+        };
+        test::BoardOnDisk board(QDateTime(QDate(2025, 3, 12), QTime(10, 0)), withLines, size);
+        board.board().firstFrame();
+        QWidget* tool = board.open(Overlay::students);
+        QVERIFY(tool);
+        auto* page = tool->findChild<StudentRosterPage*>();
+        QVERIFY(page && page->isVisible());
+        QTRY_COMPARE(page->shownNames().size(), count);
+        QCoreApplication::processEvents(); // the grid follows the page's last size
+        const QStringList shown = page->shownNames();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QString& name = names.at(i);
+            const QString& drawn = shown.at(i);
+            qsizetype kept = 0;
+            while (kept < drawn.size() && kept < name.size() && drawn.at(kept) == name.at(kept))
+                ++kept;
+            const bool whole = drawn == name;
+            // The mark is the ellipsis, or three dots in a font without it.
+            const bool cut = kept >= 3 && (drawn.mid(kept) == u"…"_s || drawn.mid(kept) == u"..."_s);
+            QVERIFY2(whole || cut, qPrintable(u"card %1 shows «%2» of «%3»"_s.arg(i + 1).arg(drawn, name)));
+            QVERIFY2(letters > 3 || whole, qPrintable(u"card %1 cuts «%2»"_s.arg(i + 1).arg(name)));
+        }
     }
 
     // Whatever the card's scale, what is tapped on it stays a finger's size.

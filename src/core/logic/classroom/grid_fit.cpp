@@ -18,7 +18,7 @@ constexpr double kAreaMargin = 0.5;          // a fit must beat the best area by
 
 } // namespace
 
-GridFit fillGrid(qint64 n, double width, double height) {
+GridFit fillGrid(qint64 n, double width, double height, const CellFits& fits) {
     if (n <= 0 || width <= 0 || height <= 0)
         return GridFit{1, std::max(width, 0.0), kMinCellHeight, false};
 
@@ -34,6 +34,8 @@ GridFit fillGrid(qint64 n, double width, double height) {
         if (h < kMinCellHeight)
             continue;
         w = std::min(w, kMaxCellWidth);
+        if (fits && !fits(w, h))
+            continue;
         if (w * h > bestArea + kAreaMargin) {
             best = GridFit{c, w, h, false};
             bestArea = w * h;
@@ -42,9 +44,14 @@ GridFit fillGrid(qint64 n, double width, double height) {
     if (best)
         return *best;
 
-    const qint64 c = std::clamp(static_cast<qint64>(std::floor((width + kGap) / kFallbackColumnWidth)), qint64{1}, n);
-    const double w = (width - static_cast<double>(c - 1) * kGap) / static_cast<double>(c);
-    return GridFit{c, std::min(w, kMaxCellWidth), kMinCellHeight, true};
+    qint64 c = std::clamp(static_cast<qint64>(std::floor((width + kGap) / kFallbackColumnWidth)), qint64{1}, n);
+    const auto cellWidth = [width](qint64 columns) {
+        const double w = (width - static_cast<double>(columns - 1) * kGap) / static_cast<double>(columns);
+        return std::min(w, kMaxCellWidth);
+    };
+    while (c > 1 && fits && !fits(cellWidth(c), kMinCellHeight))
+        --c;
+    return GridFit{c, cellWidth(c), kMinCellHeight, true};
 }
 
 } // namespace veltro
