@@ -129,6 +129,14 @@ struct Stage {
         settle();
     }
     [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
+    // The setup wizard over the window, moved on to its roster step.
+    SetupWizard* openRosterStep() {
+        auto* wizard = new SetupWizard([this] { ++done; }, &window);
+        wizard->resize(1280, 800);
+        wizard->show();
+        click(u"setup-next"_s);
+        return wizard;
+    }
 
     [[nodiscard]] Json onDisk() { return savedConfig(store, folder); }
     [[nodiscard]] QString storedDisplay() {
@@ -359,10 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, stored);
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         s.named<QPlainTextEdit>(u"setup-roster-text"_s)->setPlainText(typed);
         s.click(u"setup-roster-apply"_s);
         QCOMPARE(s.store.config().students, stored);
@@ -374,10 +379,7 @@ private Q_SLOTS:
 
     void rosterFromAFile() {
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         const auto choose = [&s](const QString& fixture) {
             s.click(u"setup-roster-file"_s);
             auto* dialog = s.named<QFileDialog>(u"setup-roster-dialog"_s);
@@ -404,10 +406,7 @@ private Q_SLOTS:
     // The file is read on a worker; an answer after the wizard went changes nothing and touches nothing.
     void rosterFileAnsweredAfterTheStepWent() {
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        auto* wizard = s.openRosterStep();
         s.named<SetupRosterStep>(u"setup-roster"_s)->applyFile(test::fixturePath(u"import/roster-27.csv"_s));
         delete wizard;
         QThreadPool::globalInstance()->waitForDone();
@@ -425,10 +424,7 @@ private Q_SLOTS:
             absences.insert(u"20250304"_s, QList<qint64>{2});
             return c.copyWith({.students = QStringList{u"1 가"_s, u"2 나"_s}, .absences = absences});
         });
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
         field->setPlainText(u"4) 나 F\n다"_s);
         s.click(u"setup-roster-apply"_s);
@@ -449,10 +445,7 @@ private Q_SLOTS:
     // then a file, and nobody is marked as joined on the day of the setup.
     void everyRosterOfTheSetupIsTheFirst() {
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
         const auto type = [&](const QStringList& names) {
             s.click(u"setup-roster-text"_s);
@@ -485,10 +478,7 @@ private Q_SLOTS:
             joined.insert(u"나"_s, u"20250210"_s);
             return c.copyWith({.students = QStringList{u"1 가"_s, u"2 나"_s}, .studentJoined = joined});
         });
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
         field->setPlainText(u"다"_s);
         s.click(u"setup-roster-apply"_s);
@@ -518,10 +508,7 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(QString, status);
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        auto* wizard = s.openRosterStep();
         auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
         s.click(u"setup-roster-text"_s);
         test::typeText(field, u"김가람"_s);
@@ -544,10 +531,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"명단.csv"_s);
         QVERIFY(test::writeFile(path, "번호,이름\n" + QByteArray("1,가\n").repeated(100'000)));
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         auto* step = s.named<SetupRosterStep>(u"setup-roster"_s);
         step->applyFile(path);
         QTRY_COMPARE(step->status(), tooManyStudentsText());
