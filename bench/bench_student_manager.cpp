@@ -1,7 +1,8 @@
 // The student manager on the three-year document with 6,000 passes of three kinds: the first paint of the
 // roster page, of the coupon page on "전체" and of the homework page, a keystroke in the ledger's search, a +1
-// on a card and a pass spent from a name tag with the store change each makes, and a student's page. The
-// manager is a window on the offscreen platform: each step is timed until what it changed is painted.
+// on a card and a pass spent from a name tag with the store change each makes, a student's page, and pastes
+// into the roster's text mode (on an empty class). The manager is a window on the offscreen platform: each
+// step is timed until what it changed is painted.
 #include "app/board/student_manager_wiring.h"
 #include "core/logic/records/student_digest.h"
 #include "core/store/app_paths.h"
