@@ -1,7 +1,8 @@
 // The student manager on the three-year document with 6,000 passes of three kinds: the first paint of the
 // roster page, of the coupon page on "전체" and of the homework page, a keystroke in the ledger's search, a +1
-// on a card and a pass spent from a name tag with the store change each makes, and a student's page. The
-// manager is a window on the offscreen platform: each step is timed until what it changed is painted.
+// on a card and a pass spent from a name tag with the store change each makes, a student's page, and pastes
+// into the roster's text mode (on an empty class). The manager is a window on the offscreen platform: each
+// step is timed until what it changed is painted.
 #include "app/board/student_manager_wiring.h"
 #include "core/logic/records/student_digest.h"
 #include "core/store/app_paths.h"
@@ -14,6 +15,10 @@
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -194,5 +199,38 @@ void BM_ChildPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChildPage)->Unit(benchmark::kMillisecond);
+
+// A paste into the roster's text mode, as Ctrl+V reaches the editor, until the tool is painted again: a
+// megabyte on one line without spaces, with spaces, and in short lines (all refused by the roster's bounds),
+// and 150 names (taken). The editor is given its text back after each paste, untimed.
+void BM_PasteIntoText(benchmark::State& state) {
+    const QString names = [] {
+        QString out;
+        for (int i = 0; i < 150; ++i)
+            out += u"학생"_s + QString::number(i) + u'\n';
+        return out;
+    }();
+    const QList<QString> pastes{QString(1024 * 1024, u'가'), u"가나다 "_s.repeated(256 * 1024),
+                                u"가\n"_s.repeated(512 * 1024), names};
+    Manager m(AppConfig{});
+    m.open();
+    m.manager->toggleTextMode();
+    m.paint();
+    QTextEdit* editor = m.manager->textEditor();
+    QGuiApplication::clipboard()->setText(pastes.at(state.range(0)));
+    qsizetype taken = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(editor, &press);
+        m.paint();
+        state.PauseTiming();
+        taken = editor->toPlainText().size();
+        editor->clear();
+        m.paint();
+        state.ResumeTiming();
+    }
+    state.counters["taken"] = double(taken);
+}
+BENCHMARK(BM_PasteIntoText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

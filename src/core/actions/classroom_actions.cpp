@@ -38,9 +38,13 @@ void editPicks(ConfigStore& store, const std::function<void(PresenterPicks&)>& e
 // The roster and the join days decide who an item is for, so an item completed by such an edit is
 // stamped in the same edit and counts from now; stamps already there stay, so undoing the edit gives
 // back the earlier state.
-void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock) {
+namespace {
+
+// Stores the roster with the join days `joinDays` gives for the document before it.
+void storeRoster(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock,
+                 const std::function<JoinDays(const AppConfig&)>& joinDays) {
     store.update([&](const AppConfig& c) -> std::optional<AppConfig> {
-        const JoinDays joined = nextJoinDates(c.students, lines, c.studentJoined, today);
+        const JoinDays joined = joinDays(c);
         // Today's hand-marked absences and presenter picks are kept by roster number: they follow their
         // students to the lines they stand on now, so nobody else becomes absent or picked.
         auto absences = c.absences;
@@ -60,6 +64,19 @@ void setStudents(ConfigStore& store, const QStringList& lines, const QString& to
             .absences = absences,
         });
     });
+}
+
+} // namespace
+
+void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock) {
+    storeRoster(store, lines, today, clock,
+                [&](const AppConfig& c) { return nextJoinDates(c.students, lines, c.studentJoined, today); });
+}
+
+void setFirstStudents(ConfigStore& store, const QStringList& lines, const JoinDays& keptDays, const QString& today,
+                      const Clock& clock) {
+    storeRoster(store, lines, today, clock,
+                [&](const AppConfig&) { return nextJoinDates(QStringList(), lines, keptDays, today); });
 }
 
 void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,

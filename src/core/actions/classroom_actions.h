@@ -2,6 +2,7 @@
 
 #include "core/logic/classroom/board_cards.h"
 #include "core/logic/classroom/board_layout.h"
+#include "core/logic/classroom/roster.h"
 #include "core/model/classroom.h"
 #include "core/store/clock.h"
 
@@ -21,6 +22,11 @@ namespace ClassroomActions {
 
 // Stores the roster and brings the join days up to date for `today`; homework completion follows.
 void setStudents(ConfigStore& store, const QStringList& lines, const QString& today, const Clock& clock);
+// The same for a roster that counts as the class's first, as every roster given in the first setup does:
+// nobody on it joined later, so the join days are only those of `keptDays` (the class's days from before
+// the setup) for the names on it; days a roster given earlier in the setup left go.
+void setFirstStudents(ConfigStore& store, const QStringList& lines, const JoinDays& keptDays, const QString& today,
+                      const Clock& clock);
 // Sets the student's join day, or removes it when `ymd` is absent or empty; homework completion follows.
 void setStudentJoined(ConfigStore& store, const QString& student, const std::optional<QString>& ymd,
                       const Clock& clock);

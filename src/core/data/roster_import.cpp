@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,46 +65,25 @@ QString cellAt(const QStringList& row, qsizetype column) {
     return column >= 0 && column < row.size() ? row[column] : QString();
 }
 
-// One CSV line into its cells. Quotes switch quoting on wherever they stand in a cell; only the comma
-// separates cells. Nothing when the line holds more than `maxCells` cells.
-std::optional<QStringList> splitRow(QStringView line, qsizetype maxCells) {
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                cell.append(u'"');
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell.append(c);
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            if (cells.size() >= maxCells)
-                return std::nullopt;
-            cells.append(cell.trimmed());
-            cell.clear();
-        } else {
-            cell.append(c);
-        }
-    }
-    if (cells.size() >= maxCells)
-        return std::nullopt;
-    cells.append(cell.trimmed());
-    return cells;
+// No class list's cell holds more line breaks than this. A quote still open after as many lines is a stray
+// one, and the lines are read again as if it closed at its own line's end.
+constexpr qsizetype kMaxCellLines = 100;
+
+bool isBlankText(QStringView text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
-// The cells of every line that is not blank, taken one line at a time. No class list comes near the
-// bounds the workbook reader keeps; they are counted as the lines come, so a file past them is
-// refused after its first rows instead of being turned into millions of students.
+// The rows of a CSV text given one line at a time, read as spreadsheet programs write them: a cell that
+// starts with a quote runs to its closing quote, over commas, doubled quotes ("" for one) and line breaks
+// (a cell typed with line breaks). A quote further into a cell quotes up to the next quote on the same line,
+// and a quote that is never closed (nor within kMaxCellLines lines) ends at its own line's end, so a stray
+// quote costs its own row and never the rest of the file. Lines that are blank between rows are skipped.
+//
+// No class list comes near the bounds the workbook reader keeps; they are counted as the rows come, so a
+// file past them is refused after its first rows instead of being turned into millions of students.
 class CsvRows final {
 public:
-    // False once the file is past the bounds.
+    // One line without its line feed. False once the file is past the bounds.
     bool add(QStringView line) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -112,22 +93,85 @@ public:
             clean.remove(kByteOrderMark);
             line = clean;
         }
-        if (line.trimmed().isEmpty())
-            return true;
-        if (m_rows.size() >= kMaxXlsxRows)
-            return false;
-        std::optional<QStringList> row = splitRow(line, std::min(kMaxXlsxColumns, kMaxXlsxCells - m_cells));
-        if (!row)
-            return false;
-        m_cells += row->size();
-        m_rows.append(std::move(*row));
+        return take(line);
+    }
+    // After the last line. False when the file is past the bounds.
+    bool finish() {
+        while (!m_openLines.isEmpty()) {
+            if (!readOpenRowByLines())
+                return false;
+        }
         return true;
     }
     [[nodiscard]] const QList<QStringList>& rows() const { return m_rows; }
 
 private:
+    bool take(QStringView line) {
+        if (m_openLines.isEmpty() && line.trimmed().isEmpty())
+            return true;
+        return read(line, true);
+    }
+
+    // Reads on in the row; with `mayContinue` a cell left open by its opening quote goes on to the next line.
+    bool read(QStringView line, bool mayContinue) {
+        const qsizetype maxCells = std::min(kMaxXlsxColumns, kMaxXlsxCells - m_cells);
+        bool quoted = !m_openLines.isEmpty();
+        bool spans = quoted; // the present quote opened the cell, and may go on past this line
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted) {
+                if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                    m_cell.append(u'"');
+                    ++i;
+                } else if (c == u'"') {
+                    quoted = false;
+                } else {
+                    m_cell.append(c);
+                }
+            } else if (c == u'"') {
+                quoted = true;
+                spans = isBlankText(m_cell);
+            } else if (c == u',') {
+                if (m_row.size() >= maxCells)
+                    return false;
+                m_row.append(m_cell.trimmed());
+                m_cell.clear();
+            } else {
+                m_cell.append(c);
+            }
+        }
+        if (quoted && spans && mayContinue) {
+            m_cell.append(u'\n');
+            m_openLines.append(line.toString());
+            return m_openLines.size() <= kMaxCellLines || readOpenRowByLines();
+        }
+        if (m_row.size() >= maxCells || m_rows.size() >= kMaxXlsxRows)
+            return false;
+        m_row.append(m_cell.trimmed());
+        m_cells += m_row.size();
+        m_rows.append(std::exchange(m_row, {}));
+        m_cell.clear();
+        m_openLines.clear();
+        return true;
+    }
+
+    // The open row's quote is a stray one: its first line is read as closed at the line's end, and the lines
+    // after it are read again.
+    bool readOpenRowByLines() {
+        const QStringList lines = std::exchange(m_openLines, {});
+        m_row.clear();
+        m_cell.clear();
+        if (!read(lines.first(), false))
+            return false;
+        return std::all_of(lines.cbegin() + 1, lines.cend(), [this](const QString& line) { return take(line); });
+    }
+
     QList<QStringList> m_rows;
     qsizetype m_cells = 0;
+    // The row being read, while a quoted cell of it goes on over its lines.
+    QStringList m_row;
+    QString m_cell;
+    QStringList m_openLines;
 };
 
 // Splits at every "\n" (which never stands inside a character, in UTF-8 or in the Korean code page).
@@ -149,7 +193,7 @@ std::optional<QList<QStringList>> csvRows(const QString& text) {
     const bool within = forEachLine(QStringView(text), u'\n', [&rows](QStringView line) {
         return rows.add(line.endsWith(u'\n') ? line.chopped(1) : line);
     });
-    return within ? std::optional(rows.rows()) : std::nullopt;
+    return within && rows.finish() ? std::optional(rows.rows()) : std::nullopt;
 }
 
 enum class Utf8Rows { ok, notUtf8, pastBounds };
@@ -170,7 +214,7 @@ Utf8Rows utf8Rows(QByteArrayView bytes, CsvRows& rows) {
     });
     if (utf8.hasError())
         return Utf8Rows::notUtf8;
-    return past ? Utf8Rows::pastBounds : Utf8Rows::ok;
+    return past || !rows.finish() ? Utf8Rows::pastBounds : Utf8Rows::ok;
 }
 
 RosterRead fromRows(const QStringList& lines) {
@@ -219,14 +263,17 @@ RosterRead readRoster(const QString& fileName, QByteArrayView bytes) {
     case Utf8Rows::ok:
         return fromRows(parseRosterRows(utf8.rows()));
     case Utf8Rows::pastBounds:
-        return failure(kRosterFileUnreadable);
+        return failure(tooManyStudentsText());
     case Utf8Rows::notUtf8:
         break;
     }
     const std::optional<QString> text = platform::decodeSystemCodePage(bytes);
-    const std::optional<QList<QStringList>> rows = text ? csvRows(*text) : std::nullopt;
-    if (!rows)
+    if (!text)
         return failure(kRosterFileUnreadable);
+    const std::optional<QList<QStringList>> rows = csvRows(*text);
+    // A text that reads is a table; past the bounds it is more than a class, whatever its rows are.
+    if (!rows)
+        return failure(tooManyStudentsText());
     return fromRows(parseRosterRows(*rows));
 }
 

@@ -12,6 +12,7 @@
 #include "core/theme/scaled_px.h"
 #include "core/theme/soft_button.h"
 #include "features/common/file_chooser.h"
+#include "features/common/roster_text_box.h"
 #include "features/common/screen_services.h"
 #include "features/common/worker_answer.h"
 #include "features/settings/allergy_section.h"
@@ -105,7 +106,8 @@ private:
 
 // ---- the roster step
 
-SetupRosterStep::SetupRosterStep(QWidget* parent) : QWidget(parent) {
+SetupRosterStep::SetupRosterStep(QWidget* parent, JoinDays joinedBefore)
+    : QWidget(parent), m_joinedBefore(std::move(joinedBefore)) {
     setObjectName(u"setup-roster"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +139,7 @@ SetupRosterStep::SetupRosterStep(QWidget* parent) : QWidget(parent) {
     fileRow->addStretch(0);
     column->addLayout(fileRow);
 
-    m_field = new QPlainTextEdit(this);
+    m_field = new RosterTextBox<QPlainTextEdit>([this](const QString& refusal) { setStatus(refusal); }, this);
     m_field->setObjectName(u"setup-roster-text"_s);
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setPlaceholderText(u"사아자\n파하가\n라마자"_s);
@@ -162,7 +164,9 @@ void SetupRosterStep::applyTyped() {
     store(typedRoster(QStringView(m_field->toPlainText())));
 }
 
-// Stored as the student manager stores a roster, so join days, completions and today's marks follow it.
+// Stored as the student manager stores a roster, so completions and today's marks follow it; but each roster
+// of the setup is the class's first, so nobody on it is marked as joined later (a corrected list, or a file
+// after a typed one, would otherwise mark most of the class as transfers of today).
 void SetupRosterStep::store(const TypedRoster& roster) {
     if (roster.refused()) {
         setStatus(*roster.refusal);
@@ -170,10 +174,10 @@ void SetupRosterStep::store(const TypedRoster& roster) {
     }
     const ScreenServices services = ScreenServices::of(this);
     if (services.stores.config && services.clock)
-        ClassroomActions::setStudents(*services.stores.config, roster.lines, ymdOf(services.clock->now()),
-                                      *services.clock);
+        ClassroomActions::setFirstStudents(*services.stores.config, roster.lines, m_joinedBefore,
+                                           ymdOf(services.clock->now()), *services.clock);
     m_field->setPlainText(roster.lines.join(u'\n'));
-    setStatus(QString::number(roster.lines.size()) + u"명을 넣었어요"_s);
+    setStatus(rosterStoredText(roster.lines.size()));
 }
 
 void SetupRosterStep::applyFile(const QString& path) {
@@ -214,6 +218,8 @@ void SetupRosterStep::setStatus(const QString& text) {
 // ---- the wizard
 
 SetupWizard::SetupWizard(std::function<void()> onDone, QWidget* parent) : QWidget(parent), m_onDone(std::move(onDone)) {
+    if (const ConfigStore* store = ScreenServices::of(parent).stores.config)
+        m_joinedBefore = store->config().studentJoined;
     setObjectName(u"setup-wizard"_s);
     setAttribute(Qt::WA_OpaquePaintEvent);
     repaintOnThemeChange(this);
@@ -297,7 +303,7 @@ void SetupWizard::showStep(Step step) {
         column->addWidget(new ClassSection(content));
         break;
     case Step::classRoom:
-        column->addWidget(new SetupRosterStep(content));
+        column->addWidget(new SetupRosterStep(content, m_joinedBefore));
         break;
     case Step::screen:
         column->addWidget(new StartupSection(content));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logic/classroom/roster.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -11,7 +13,6 @@ class QScrollArea;
 namespace veltro {
 
 class BoardLabel;
-struct TypedRoster;
 class SoftButton;
 class Pill;
 
@@ -22,7 +23,8 @@ class SetupRosterStep final : public QWidget {
     Q_DISABLE_COPY_MOVE(SetupRosterStep)
 
 public:
-    explicit SetupRosterStep(QWidget* parent);
+    // `joinedBefore`: the class's join days from before the setup, the only ones a roster given in it keeps.
+    SetupRosterStep(QWidget* parent, JoinDays joinedBefore);
 
     // Stores the typed lines as the roster, numbered anew from 1; lines that name nobody are dropped.
     void applyTyped();
@@ -36,6 +38,7 @@ private:
     void chooseFile();
     void setStatus(const QString& text);
 
+    JoinDays m_joinedBefore;
     QPlainTextEdit* m_field;
     BoardLabel* m_status;
 };
@@ -64,6 +67,7 @@ private:
     void done();
 
     std::function<void()> m_onDone;
+    JoinDays m_joinedBefore;
     Step m_step = Step::school;
     BoardLabel* m_title;
     BoardLabel* m_description;

@@ -332,7 +332,9 @@ bool StudentManager::applyText() {
         say(*typed.refusal);
         return false;
     }
+    // The rule may have dropped or cleaned lines; the notice says what was stored, as an import's does.
     m_lines = typed.lines;
+    m_notice = rosterStoredText(m_lines.size());
     save();
     return true;
 }
@@ -506,7 +508,7 @@ void StudentManager::readImport(const QString& path) {
             return;
         }
         m_lines = read.rows;
-        m_notice = QString::number(read.rows.size()) + u"명을 넣었어요"_s;
+        m_notice = rosterStoredText(read.rows.size());
         save();
         if (m_textMode)
             m_roster->replaceText(m_lines.join(u'\n'));

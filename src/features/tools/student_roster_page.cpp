@@ -12,6 +12,7 @@
 #include "core/theme/student_colors.h"
 #include "core/theme/touch.h"
 #include "features/common/flow_layout.h"
+#include "features/common/roster_text_box.h"
 #include "features/common/rounded_panel.h"
 #include "features/common/tap_outside.h"
 #include "features/tools/student_manager.h"
@@ -432,7 +433,7 @@ void StudentRosterPage::setTextMode(bool on) {
         return;
     }
     const BoardTheme theme = BoardTheme::of(this);
-    m_editor = new QTextEdit;
+    m_editor = new RosterTextBox<QTextEdit>([this](const QString& refusal) { m_manager.say(refusal); });
     m_editor->setObjectName(u"student-text"_s);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setPlaceholderText(u"1 사아자 남\n2 차카타 여\n3 파하가"_s);

@@ -1,7 +1,9 @@
 #include "core/data/roster_import.h"
 
+#include "core/logic/classroom/roster.h"
 #include "support/test_files.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,16 +72,22 @@ private Q_SLOTS:
         QTest::addColumn<RosterRead>("expected");
         QTest::newRow("as many rows as allowed")
             << QByteArray("가\n").repeated(kMaxXlsxRows) << RosterRead{};
-        QTest::newRow("one row too many") << QByteArray("가\n").repeated(kMaxXlsxRows + 1)
-                                          << refused(kRosterFileUnreadable);
-        QTest::newRow("8 MB of one-letter lines") << QByteArray("a\n").repeated(4 * 1024 * 1024)
-                                                  << refused(kRosterFileUnreadable);
-        QTest::newRow("a line of too many cells")
-            << QByteArray(",").repeated(kMaxXlsxColumns) + "가\n" << refused(kRosterFileUnreadable);
-        QTest::newRow("too many cells in all")
-            << QByteArray(QByteArray(",").repeated(kMaxXlsxColumns - 1) + "가\n")
-                   .repeated(kMaxXlsxCells / kMaxXlsxColumns + 1)
-            << refused(kRosterFileUnreadable);
+        // A text that reads is refused with the bound named, as a roster of 201 lines is.
+        const RosterRead tooMany = refused(tooManyStudentsText());
+        QTest::newRow("one row too many") << QByteArray("가\n").repeated(kMaxXlsxRows + 1) << tooMany;
+        QTest::newRow("8 MB of one-letter lines") << QByteArray("a\n").repeated(4 * 1024 * 1024) << tooMany;
+        QTest::newRow("a line of too many cells") << QByteArray(",").repeated(kMaxXlsxColumns) + "가\n" << tooMany;
+        QTest::newRow("too many cells in all") << QByteArray(QByteArray(",").repeated(kMaxXlsxColumns - 1) + "가\n")
+                                                      .repeated(kMaxXlsxCells / kMaxXlsxColumns + 1)
+                                               << tooMany;
+        QTest::newRow("100,000 students under a heading")
+            << "번호,이름,성별\n" + QByteArray("1,가,남\n").repeated(kMaxXlsxRows) << tooMany;
+        QTest::newRow("200 students of 5,000 columns under a heading")
+            << QByteArray("번호,이름,성별" + QByteArray(",").repeated(4'997) + "\n" +
+                          QByteArray("1,가,남" + QByteArray(",").repeated(4'997) + "\n").repeated(200))
+            << tooMany;
+        QTest::newRow("in the Korean code page")
+            << QByteArray::fromHex("b0a10a").repeated(kMaxXlsxRows + 1) << tooMany; // "가" lines
     }
     void refusesCsvPastTheBounds() {
         QFETCH(QByteArray, bytes);
@@ -91,6 +99,42 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(read, expected);
+    }
+
+    // Spreadsheet programs quote a cell holding commas, quotes or line breaks (Alt+Enter), and the cell
+    // then runs over lines; its line breaks become spaces by the roster rule, as from a workbook.
+    void readsQuotedCells_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<RosterRead>("expected");
+        QTest::newRow("line break in a cell, no heading") << QByteArray("1,\"김철수\n이영희\",남\n2,박민수,여\n")
+                                                          << lines({u"1 김철수 이영희 남"_s, u"2 박민수 여"_s});
+        QTest::newRow("line break in a cell under a heading")
+            << QByteArray("번호,이름,성별\n1,\"김철수\n이영희\",남\n2,박민수,여")
+            << lines({u"1 김철수 이영희 남"_s, u"2 박민수 여"_s});
+        QTest::newRow("CR LF rows and a CR LF in a cell")
+            << QByteArray("\xEF\xBB\xBF번호,이름,성별\r\n1,\"김철수\r\n\r\n이영희\",남\r\n2,박민수,여\r\n")
+            << lines({u"1 김철수 이영희 남"_s, u"2 박민수 여"_s});
+        QTest::newRow("quoted comma") << QByteArray("번호,이름,성별\n1,\"김,철수\",남\n") << lines({u"1 김,철수 남"_s});
+        QTest::newRow("doubled quotes over a line break")
+            << QByteArray("이름\n\"김\"\"철\n수\"\"\"\n박민수\n") << lines({u"1 김\"철 수\""_s, u"2 박민수"_s});
+        QTest::newRow("quote never closed ends at its line")
+            << QByteArray("\"사아자,남\n차카타\n") << lines({u"1 사아자,남"_s, u"2 차카타"_s});
+        QTest::newRow("quote never closed after a cell of two lines")
+            << QByteArray("\"가\n나\",남\n\"다,여\n라\n") << lines({u"1 가 나 남"_s, u"2 다,여"_s, u"3 라"_s});
+        QTest::newRow("a quote inside a cell stays on its line")
+            << QByteArray("1,김\"철수,남\n2,박민수,여\n") << lines({u"1 김철수,남"_s, u"2 박민수 여"_s});
+        QTest::newRow("in the Korean code page")
+            << QByteArray::fromHex("312c22b1e8c3b6bcf60ac0ccbfb5c8f1222cb3b20a") // 1,"김철수\n이영희",남
+            << lines({u"1 김철수 이영희 남"_s});
+    }
+    void readsQuotedCells() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(RosterRead, expected);
+        // Through the reader both imports use, on a real file.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"명단.csv"_s);
+        QVERIFY(test::writeFile(path, bytes));
+        QCOMPARE(readRosterForClass(path).result(), expected);
     }
 
     void decodesUtf8ElseTheCodePage() {

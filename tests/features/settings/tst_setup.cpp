@@ -23,12 +23,15 @@
 #include "support/test_files.h"
 #include "support/ui_screenshot.h"
 #include "support/ui_two_screens.h"
+#include "support/ui_typing.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +129,14 @@ struct Stage {
         settle();
     }
     [[nodiscard]] QString text(const QString& name) const { return named<BoardLabel>(name)->text(); }
+    // The setup wizard over the window, moved on to its roster step.
+    SetupWizard* openRosterStep() {
+        auto* wizard = new SetupWizard([this] { ++done; }, &window);
+        wizard->resize(1280, 800);
+        wizard->show();
+        click(u"setup-next"_s);
+        return wizard;
+    }
 
     [[nodiscard]] Json onDisk() { return savedConfig(store, folder); }
     [[nodiscard]] QString storedDisplay() {
@@ -356,10 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, stored);
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         s.named<QPlainTextEdit>(u"setup-roster-text"_s)->setPlainText(typed);
         s.click(u"setup-roster-apply"_s);
         QCOMPARE(s.store.config().students, stored);
@@ -371,10 +379,7 @@ private Q_SLOTS:
 
     void rosterFromAFile() {
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         const auto choose = [&s](const QString& fixture) {
             s.click(u"setup-roster-file"_s);
             auto* dialog = s.named<QFileDialog>(u"setup-roster-dialog"_s);
@@ -401,10 +406,7 @@ private Q_SLOTS:
     // The file is read on a worker; an answer after the wizard went changes nothing and touches nothing.
     void rosterFileAnsweredAfterTheStepWent() {
         Stage s;
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        auto* wizard = s.openRosterStep();
         s.named<SetupRosterStep>(u"setup-roster"_s)->applyFile(test::fixturePath(u"import/roster-27.csv"_s));
         delete wizard;
         QThreadPool::globalInstance()->waitForDone();
@@ -413,8 +415,8 @@ private Q_SLOTS:
         QVERIFY(s.store.config().students.isEmpty());
     }
 
-    // The roster goes in as the student manager's does: today's marks follow their students, newcomers
-    // join today, and a roster past the class's bounds is refused whole.
+    // The roster goes in as the student manager's does: today's marks follow their students, and a roster
+    // past the class's bounds is refused whole.
     void rosterIsStoredAsTheClassStoresIt() {
         Stage s;
         s.store.update([](const AppConfig& c) {
@@ -422,17 +424,14 @@ private Q_SLOTS:
             absences.insert(u"20250304"_s, QList<qint64>{2});
             return c.copyWith({.students = QStringList{u"1 가"_s, u"2 나"_s}, .absences = absences});
         });
-        auto* wizard = new SetupWizard([&s] { ++s.done; }, &s.window);
-        wizard->resize(1280, 800);
-        wizard->show();
-        s.click(u"setup-next"_s);
+        s.openRosterStep();
         auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
         field->setPlainText(u"4) 나 F\n다"_s);
         s.click(u"setup-roster-apply"_s);
         const AppConfig& c = s.store.config();
         QCOMPARE(c.students, (QStringList{u"1 나 여"_s, u"2 다"_s}));
         QCOMPARE(c.absences.value(u"20250304"_s), QList<qint64>{1});
-        QCOMPARE(c.studentJoined.value(u"다"_s), u"20250304"_s);
+        QVERIFY(c.studentJoined.isEmpty()); // a roster of the setup is the class's first
         QStringList many;
         for (qsizetype i = 0; i <= kMaxRosterStudents; ++i)
             many << u"학생"_s + QString::number(i);
@@ -440,6 +439,103 @@ private Q_SLOTS:
         s.click(u"setup-roster-apply"_s);
         QCOMPARE(s.named<SetupRosterStep>(u"setup-roster"_s)->status(), tooManyStudentsText());
         QCOMPARE(s.store.config().students, (QStringList{u"1 나 여"_s, u"2 다"_s}));
+    }
+
+    // Every roster the teacher gives in the setup is the class's first: typed, typed again and corrected,
+    // then a file, and nobody is marked as joined on the day of the setup.
+    void everyRosterOfTheSetupIsTheFirst() {
+        Stage s;
+        s.openRosterStep();
+        auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
+        const auto type = [&](const QStringList& names) {
+            s.click(u"setup-roster-text"_s);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            for (const QString& name : names) {
+                test::typeText(field, name);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+            s.click(u"setup-roster-apply"_s);
+        };
+        type({u"김가람"_s, u"이나래"_s});
+        QCOMPARE(s.store.config().students, (QStringList{u"1 김가람"_s, u"2 이나래"_s}));
+        type({u"김가람"_s, u"이나래"_s, u"박다온"_s, u"최라온"_s});
+        QCOMPARE(s.store.config().students.size(), 4);
+        QVERIFY(s.store.config().studentJoined.isEmpty());
+        type({u"정마루"_s});
+        QCOMPARE(s.store.config().students, QStringList{u"1 정마루"_s});
+        s.named<SetupRosterStep>(u"setup-roster"_s)->applyFile(test::fixturePath(u"import/roster-27.csv"_s));
+        QTRY_COMPARE(s.store.config().students.size(), 27);
+        QVERIFY(s.store.config().studentJoined.isEmpty());
+        QCOMPARE(s.onDisk()["studentJoined"].size(), size_t(0));
+    }
+
+    // A join day the class had before the setup stays with its student; only the setup's own rosters
+    // count as first ones.
+    void joinDaysFromBeforeTheSetupStay() {
+        Stage s;
+        s.store.update([](const AppConfig& c) {
+            JoinDays joined;
+            joined.insert(u"나"_s, u"20250210"_s);
+            return c.copyWith({.students = QStringList{u"1 가"_s, u"2 나"_s}, .studentJoined = joined});
+        });
+        s.openRosterStep();
+        auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
+        field->setPlainText(u"다"_s);
+        s.click(u"setup-roster-apply"_s);
+        QVERIFY(s.store.config().studentJoined.isEmpty());
+        field->setPlainText(u"나\n다\n라"_s);
+        s.click(u"setup-roster-apply"_s);
+        QCOMPARE(s.store.config().studentJoined.size(), 1);
+        QCOMPARE(s.store.config().studentJoined.value(u"나"_s), u"20250210"_s);
+    }
+
+    // A paste no roster could hold is refused before the field lays it out, with the bound named; the field
+    // keeps what it had. A paste within the bounds goes in.
+    void aPastePastTheBoundsIsRefused_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("status"); // empty: taken
+        QString manyLines;
+        for (qsizetype i = 0; i < kMaxRosterStudents; ++i)
+            manyLines += u"학생"_s + QString::number(i) + u'\n';
+        const QString secondTooLong = nameTooLongText() + u" (2번째 줄)"_s;
+        QTest::newRow("a megabyte without spaces") << QString(1024 * 1024, u'가') << secondTooLong;
+        QTest::newRow("a megabyte with spaces") << u"가나다 "_s.repeated(256 * 1024) << secondTooLong;
+        QTest::newRow("a megabyte of short lines") << u"가\n"_s.repeated(512 * 1024) << tooManyStudentsText();
+        QTest::newRow("one line past 200 with the typed one") << manyLines << tooManyStudentsText();
+        QTest::newRow("199 more lines") << manyLines.sliced(manyLines.indexOf(u'\n') + 1) << QString();
+    }
+    void aPastePastTheBoundsIsRefused() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, status);
+        Stage s;
+        auto* wizard = s.openRosterStep();
+        auto* field = s.named<QPlainTextEdit>(u"setup-roster-text"_s);
+        s.click(u"setup-roster-text"_s);
+        test::typeText(field, u"김가람"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        auto* step = s.named<SetupRosterStep>(u"setup-roster"_s);
+        QCOMPARE(step->status(), status);
+        QCOMPARE(field->toPlainText(), status.isEmpty() ? u"김가람\n"_s + pasted : u"김가람\n"_s);
+        QVERIFY(s.store.config().students.isEmpty());
+        if (QByteArray(QTest::currentDataTag()) == "a megabyte with spaces") {
+            for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)})
+                test::saveScreenshot(*wizard, size, u"setup-paste-refused-%1"_s.arg(size.width()));
+        }
+    }
+
+    // A readable file of more rows or cells than any class says the bound, not that it cannot be read.
+    void aFilePastTheBoundsSaysTheBound() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"명단.csv"_s);
+        QVERIFY(test::writeFile(path, "번호,이름\n" + QByteArray("1,가\n").repeated(100'000)));
+        Stage s;
+        s.openRosterStep();
+        auto* step = s.named<SetupRosterStep>(u"setup-roster"_s);
+        step->applyFile(path);
+        QTRY_COMPARE(step->status(), tooManyStudentsText());
+        QVERIFY(s.store.config().students.isEmpty());
     }
 
     void stepsReloadAndLaterKeeps() {

@@ -29,6 +29,7 @@
 #include "support/ui_screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -268,6 +269,59 @@ private Q_SLOTS:
         QCOMPARE(room.saved().students.size(), kMaxRosterStudents);
     }
 
+    // Leaving the text, by the toggle or by a tap outside, says what was stored after the roster rule
+    // cleaned it, as an import does.
+    void textModeSaysWhatItStored() {
+        Room room(classOf({u"1 가"_s}));
+        room.click(u"student-text-mode"_s);
+        room.manager->textEditor()->setPlainText(u"가\n7\n\n나 여"_s);
+        room.click(u"student-text-mode"_s);
+        QCOMPARE(room.saved().students, (QStringList{u"1 가"_s, u"2 나 여"_s}));
+        QCOMPARE(room.manager->notice(), std::optional(u"2명을 넣었어요"_s));
+        QCOMPARE(room.find<BoardLabel>(u"student-notice"_s)->text(), u"2명을 넣었어요"_s);
+        room.click(u"student-text-mode"_s);
+        QTextEdit* editor = room.manager->textEditor();
+        editor->setFocus();
+        editor->setPlainText(u"다\n3"_s);
+        room.click(u"student-count"_s); // a press outside the field
+        QCOMPARE(room.stored().students, QStringList{u"1 다"_s});
+        QCOMPARE(room.find<BoardLabel>(u"student-notice"_s)->text(), u"1명을 넣었어요"_s);
+        for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)})
+            test::saveScreenshot(room.root, size, u"student-text-stored-%1"_s.arg(size.width()));
+    }
+
+    // Broken and invisible text typed in the text mode is stored as one clean name with one number, however
+    // often the text is left and opened again.
+    void namesStayWholeThroughTheText() {
+        Room room(classOf({}));
+        const QString typed = u"김"_s + QChar(0xD800) + u"수\n\u200B\n이\u200B영희 여\n\u202E\u2066"_s;
+        const QStringList clean{u"1 김\uFFFD수"_s, u"2 이영희 여"_s};
+        room.click(u"student-text-mode"_s);
+        room.manager->textEditor()->setPlainText(typed);
+        for (int trip = 0; trip < 3; ++trip) {
+            room.click(u"student-text-mode"_s);
+            QCOMPARE(room.saved().students, clean);
+            room.click(u"student-text-mode"_s);
+            QCOMPARE(room.manager->textEditor()->toPlainText(), clean.join(u'\n'));
+        }
+    }
+
+    // A paste no roster could hold is refused before the editor lays it out, with the bound named; the
+    // editor keeps what it had.
+    void aPastePastTheBoundsIsRefused() {
+        Room room(classOf({u"1 가"_s}));
+        room.click(u"student-text-mode"_s);
+        QTextEdit* editor = room.manager->textEditor();
+        editor->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QString(1024 * 1024, u'나'));
+        editor->paste();
+        QCOMPARE(room.manager->message(), nameTooLongText());
+        QCOMPARE(editor->toPlainText(), u"1 가"_s);
+        QGuiApplication::clipboard()->setText(u"\n나\n다"_s);
+        editor->paste();
+        QCOMPARE(editor->toPlainText(), u"1 가\n나\n다"_s);
+    }
+
     void tapOutsideAppliesText() {
         Room room(classOf({}));
         room.click(u"student-text-mode"_s);
@@ -473,9 +527,15 @@ private Q_SLOTS:
         QVERIFY(test::writeFile(many, rows.toUtf8()));
         const QString wide = dir.filePath(u"wide.csv"_s);
         QVERIFY(test::writeFile(wide, "가\n" + QByteArray(2'000'000, 'x') + '\n'));
+        // Past the bounds of any table: 100,000 students, or 200 of 5,000 columns each.
+        const QString huge = dir.filePath(u"huge.csv"_s);
+        QVERIFY(test::writeFile(huge, "번호,이름,성별\n" + QByteArray("1,가,남\n").repeated(100'000)));
+        const QString cells = dir.filePath(u"cells.csv"_s);
+        QVERIFY(test::writeFile(cells, QByteArray("1,가,남" + QByteArray(",").repeated(5'000) + "\n").repeated(200)));
         Room room(classOf({u"1 가"_s}));
         for (const auto& [file, notice] :
-             {std::pair(many, tooManyStudentsText()), std::pair(wide, QString(nameTooLongText() + u" (2번째 줄)"_s))}) {
+             {std::pair(many, tooManyStudentsText()), std::pair(wide, QString(nameTooLongText() + u" (2번째 줄)"_s)),
+              std::pair(huge, tooManyStudentsText()), std::pair(cells, tooManyStudentsText())}) {
             room.manager->setNotice(std::nullopt);
             room.click(u"student-import"_s);
             Q_EMIT room.dialog(u"student-import-dialog"_s)->fileSelected(file);

@@ -51,12 +51,19 @@ QString withoutMarks(const QString& line) {
 }
 
 // Line breaks, tabs and the other control characters count as spaces in typed names.
-bool countsAsSpace(QChar c) {
-    return c.isSpace() || c.category() == QChar::Other_Control;
+bool countsAsSpace(char32_t c) {
+    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control;
+}
+
+// Zero-width and direction marks, byte-order marks and the like: they show nothing, yet would make
+// "김\u200B철수" a student other than "김철수", or a name of nothing at all.
+bool isInvisible(char32_t c) {
+    return QChar::category(c) == QChar::Other_Format;
 }
 
 bool isBlank(QStringView line) {
-    return std::all_of(line.cbegin(), line.cend(), countsAsSpace);
+    return std::all_of(line.cbegin(), line.cend(),
+                       [](QChar c) { return countsAsSpace(c.unicode()) || isInvisible(c.unicode()); });
 }
 
 // Letters as the teacher counts them: a character outside the basic plane is one, not two.
@@ -68,6 +75,19 @@ qsizetype letterCount(QStringView text) {
 // is refused before it is cleaned or read.
 constexpr qsizetype kMaxTypedLineLength = 4 * kMaxStudentNameLength;
 
+// The text's lines, split at line feeds.
+QList<QStringView> linesOf(QStringView text) {
+    QList<QStringView> lines;
+    for (qsizetype at = 0; at <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        lines.append(text.sliced(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 // Which line is too long, when there is more than one.
 QString nameTooLongOn(qsizetype lineNo, qsizetype lineCount) {
     if (lineCount < 2)
@@ -75,20 +95,28 @@ QString nameTooLongOn(qsizetype lineNo, qsizetype lineCount) {
     return nameTooLongText() + u" ("_s + QString::number(lineNo) + u"번째 줄)"_s;
 }
 
-// Reads the typed lines one by one; `lineAt(i)` gives line i of `count`.
-template <class LineAt> TypedRoster readTyped(qsizetype count, LineAt lineAt) {
-    // The count goes first: a pasted spreadsheet of a whole school is refused before any line is read.
+// Why `count` lines (`lineAt(i)` gives line i) are past what a roster can hold, before any is read. The
+// count goes first: a pasted spreadsheet of a whole school is refused before any line is looked at.
+template <class LineAt> std::optional<QString> pastBounds(qsizetype count, LineAt lineAt) {
     qsizetype filled = 0;
     for (qsizetype i = 0; i < count; ++i) {
         if (!isBlank(lineAt(i)) && ++filled > kMaxRosterStudents)
-            return TypedRoster{.lines = {}, .refusal = tooManyStudentsText()};
+            return tooManyStudentsText();
     }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lineAt(i).size() > kMaxTypedLineLength)
+            return nameTooLongOn(i + 1, count);
+    }
+    return std::nullopt;
+}
+
+// Reads the typed lines one by one; `lineAt(i)` gives line i of `count`.
+template <class LineAt> TypedRoster readTyped(qsizetype count, LineAt lineAt) {
+    if (std::optional<QString> refusal = pastBounds(count, lineAt))
+        return TypedRoster{.lines = {}, .refusal = std::move(refusal)};
     TypedRoster out;
     for (qsizetype i = 0; i < count; ++i) {
-        const QStringView raw = lineAt(i);
-        if (raw.size() > kMaxTypedLineLength)
-            return TypedRoster{.lines = {}, .refusal = nameTooLongOn(i + 1, count)};
-        const QString line = typedName(raw);
+        const QString line = typedName(lineAt(i));
         const QString name = withoutMarks(line);
         if (name.isEmpty())
             continue;
@@ -266,11 +294,26 @@ QString nameTooLongText() {
     return u"이름은 "_s + QString::number(kMaxStudentNameLength) + u"자까지 넣을 수 있어요"_s;
 }
 
+QString rosterStoredText(qsizetype count) {
+    return QString::number(count) + u"명을 넣었어요"_s;
+}
+
 QString typedName(QStringView text) {
     QString out;
     out.reserve(text.size());
     bool space = false;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Half of a surrogate pair, as a broken paste leaves it, is no character: it reads as the
+        // replacement character, so that the name is whole text that the rules can read.
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            c = QChar::ReplacementCharacter;
+        }
+        if (isInvisible(c))
+            continue;
         if (countsAsSpace(c)) {
             space = !out.isEmpty();
             continue;
@@ -278,7 +321,7 @@ QString typedName(QStringView text) {
         if (space)
             out.append(u' ');
         space = false;
-        out.append(c);
+        out.append(QChar::fromUcs4(c));
     }
     return out;
 }
@@ -288,15 +331,13 @@ TypedRoster typedRoster(const QStringList& lines) {
 }
 
 TypedRoster typedRoster(QStringView text) {
-    QList<QStringView> lines;
-    for (qsizetype at = 0; at <= text.size();) {
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0)
-            end = text.size();
-        lines.append(text.sliced(at, end - at));
-        at = end + 1;
-    }
+    const QList<QStringView> lines = linesOf(text);
     return readTyped(lines.size(), [&lines](qsizetype i) { return lines.at(i); });
+}
+
+std::optional<QString> typedRosterPastBounds(QStringView text) {
+    const QList<QStringView> lines = linesOf(text);
+    return pastBounds(lines.size(), [&lines](qsizetype i) { return lines.at(i); });
 }
 
 } // namespace veltro

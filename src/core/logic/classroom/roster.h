@@ -83,10 +83,13 @@ inline constexpr qsizetype kMaxStudentNameLength = 40;
 // "명단에는 200명까지 넣을 수 있어요" and "이름은 40자까지 넣을 수 있어요", naming the bounds above.
 [[nodiscard]] QString tooManyStudentsText();
 [[nodiscard]] QString nameTooLongText();
+// What the teacher is told after a roster was stored: the number of its lines, then "명을 넣었어요".
+[[nodiscard]] QString rosterStoredText(qsizetype count);
 
 // A typed name as a name can be: a line break, tab or other control character becomes a space, spaces in
-// a row become one, and the ends are trimmed. A name never holds a line break, which would make two
-// students of one when the roster is read again.
+// a row become one, and the ends are trimmed; invisible format characters (zero-width spaces, direction
+// marks, byte-order marks) are taken out, and half of a broken surrogate pair becomes U+FFFD. A name never
+// holds a line break, which would make two students of one when the roster is read again.
 [[nodiscard]] QString typedName(QStringView text);
 
 // What typed roster lines give: the lines to store, or why none may be stored.
@@ -100,10 +103,15 @@ struct TypedRoster {
 
 // Typed lines as roster lines. Each is read as a stored line is ("3. 사아자", "4) 차카타 F" and
 // "파하가 (여자)" give the names with their genders) after its control characters became spaces, and is
-// numbered by its place; a blank line, or one that names nobody (a number alone), is dropped. More than
+// numbered by its place; a blank line, or one that names nobody (a number alone, invisible characters), is
+// dropped. More than
 // kMaxRosterStudents lines that are not blank, or a name longer than kMaxStudentNameLength, refuse all.
 [[nodiscard]] TypedRoster typedRoster(const QStringList& lines);
 // The same for a whole text split at line feeds.
 [[nodiscard]] TypedRoster typedRoster(QStringView text);
+// Why typedRoster would refuse the text for its bounds alone (too many lines that are not blank, or a line
+// too long to hold a name), found without reading a line; nothing when it is within them. A text box asks
+// before it takes a paste, since laying out a text no roster can be takes the toolkit seconds.
+[[nodiscard]] std::optional<QString> typedRosterPastBounds(QStringView text);
 
 } // namespace veltro

@@ -79,6 +79,20 @@ private Q_SLOTS:
             << u"1 "_s + name40 + u" 여"_s << QStringList{u"1 "_s + name40 + u" 여"_s} << QString();
         QTest::newRow("name one past the bound") << u"가\n"_s + name40 + u'가' << QStringList{} << longName;
         QTest::newRow("a very long line") << u"가\n"_s + QString(100'000, u'(') + u"남" << QStringList{} << longName;
+        // Half of a surrogate pair, as a broken paste leaves it, in a name and alone.
+        const QChar high(0xD800);
+        const QChar low(0xDC00);
+        QTest::newRow("broken surrogate pairs")
+            << u"3 김"_s + high + u"수 여\n"_s + low + u"\n박"_s + high
+            << QStringList{u"1 김\uFFFD수 여"_s, u"2 \uFFFD"_s, u"3 박\uFFFD"_s} << QString();
+        QTest::newRow("a whole pair stays") << u"김\U0001F600"_s << QStringList{u"1 김\U0001F600"_s} << QString();
+        QTest::newRow("invisible characters inside a name")
+            << u"김\u200B철수\n\uFEFF이\u200D영\u200C희\u202E 남\u2066"_s
+            << QStringList{u"1 김철수"_s, u"2 이영희 남"_s} << QString();
+        QTest::newRow("names of invisible characters only")
+            << u"\u200B\n\u200E\u200F\n\uFEFF\n\u200D\u200C\n\u202A\u202B\u202C\u202D\u202E\n\u2066\u2067\u2068\u2069\n"
+               u"3 \u200B 남\n가\U000E0001"_s
+            << QStringList{u"1 가"_s} << QString();
     }
     void typedLines() {
         QFETCH(QString, typed);
@@ -88,9 +102,11 @@ private Q_SLOTS:
                                    .refusal = refusal.isEmpty() ? std::nullopt : std::optional(refusal)};
         QCOMPARE(typedRoster(QStringView(typed)), expected);
         QCOMPARE(typedRoster(typed.split(u'\n')), expected);
-        // Stored lines read back as the same students.
+        // Stored lines read back as the same students, and typed again (as the student manager's text mode
+        // does each time it is left) they stay the same lines.
         for (qsizetype i = 0; i < lines.size(); ++i)
             QCOMPARE(rosterLine(i + 1, studentName(lines[i]), genderOfLine(lines[i])), lines[i]);
+        QCOMPARE(typedRoster(lines), (TypedRoster{.lines = lines, .refusal = std::nullopt}));
     }
 
     void typedStudentBound() {
@@ -114,6 +130,8 @@ private Q_SLOTS:
         QTest::newRow("line feed") << u"박민수\n최지우"_s << u"박민수 최지우"_s;
         QTest::newRow("tab and spaces") << u"  박\t\t민수 "_s << u"박 민수"_s;
         QTest::newRow("control only") << u"\u0007\r"_s << QString();
+        QTest::newRow("zero-width space and direction marks") << u"\u200E김\u200B철수\u200F"_s << u"김철수"_s;
+        QTest::newRow("broken surrogate") << u"김"_s + QChar(0xDBFF) + u"수"_s << u"김\uFFFD수"_s;
     }
     void typedNames() {
         QFETCH(QString, typed);
