@@ -8,6 +8,7 @@
 #include "features/focus/focus_view.h"
 #include "support/fixtures.h"
 #include "support/ui_board.h"
+#include "support/ui_screenshot.h"
 #include "support/ui_typing.h"
 
 #include <QFile>
@@ -155,6 +156,51 @@ AppConfig BoardDay::saved() {
 QByteArray BoardDay::savedDocument() const {
     QFile file(folder.file(u"config.json"_s));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+void saveDayPicturesIn(QDate date, const QString& palette) {
+    BoardDay day(QDateTime(date, QTime(8, 0)), palette);
+    day.store.update([](const AppConfig& c) -> std::optional<AppConfig> {
+        return c.copyWith({
+            .homework =
+                QList<Homework>{
+                    {.id = u"a"_s, .text = u"수학 익힘 12쪽"_s, .due = u"20250304"_s, .completedBy = {u"김가람"_s}},
+                    {.id = u"b"_s, .text = u"독서록"_s, .due = u"20250306"_s},
+                    {.id = u"c"_s, .text = u"가정 통신문 회신"_s}},
+            .classEvents =
+                QList<ClassEvent>{{.id = u"e"_s, .date = u"20250305"_s, .text = u"과학실 실험"_s, .time = u"10:40"_s}},
+        });
+    });
+    for (const QTime t : {QTime(8, 0), QTime(10, 15), QTime(12, 40), QTime(16, 0)}) {
+        day.clock.set(QDateTime(date, t));
+        day.timers.advance(1000);
+        day.board().closeOverlay();
+        day.settle();
+        const QString name = u"day-%1-%2-%3"_s.arg(palette, date == BoardDay::kTuesday ? u"school"_s : u"holiday"_s,
+                                                   t.toString(u"HHmm"_s));
+        QVERIFY(!saveScreenshot(*day.window, {1920, 1080}, name).isEmpty());
+        if (t == QTime(10, 15))
+            QVERIFY(!saveScreenshot(*day.window, {1024, 640}, name + u"-1024"_s).isEmpty());
+        if (date == BoardDay::kTuesday && (t == QTime(10, 15) || t == QTime(16, 0))) {
+            QVERIFY(day.openFocus());
+            QVERIFY(!saveScreenshot(*day.window, {1920, 1080}, name + u"-focus"_s).isEmpty());
+            QVERIFY(!saveScreenshot(*day.window, {1024, 640}, name + u"-focus-1024"_s).isEmpty());
+            day.board().closeOverlay();
+            day.settle();
+        }
+    }
+}
+
+} // namespace
+
+void saveDayPictures(QDate date) {
+    for (const QString& palette : {u"mint"_s, u"cocoa"_s}) {
+        saveDayPicturesIn(date, palette);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 } // namespace veltro::test

@@ -67,4 +67,10 @@ struct BoardDay {
     [[nodiscard]] QByteArray savedDocument() const;
 };
 
+// Saves pictures of the board at four moments of `date` in the palettes mint and cocoa, named
+// "day-<palette>-<school or holiday>-<HHmm>": at 1920×1080, at 10:15 at 1024×640 too, and on a school day the
+// focus screen at 10:15 and 16:00 at both sizes. The clock jumps to each moment (as after a sleeping computer
+// wakes) and the screen the board opened by itself is closed first.
+void saveDayPictures(QDate date);
+
 } // namespace veltro::test
