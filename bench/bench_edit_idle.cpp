@@ -8,25 +8,15 @@
 //   "＋ 적기". The time is the wall time until the board has rebuilt and painted the change; "untilSavedMs"
 //   is the wall time until it is also saved and the board idle, "uiCpuMs" the UI thread's CPU time until
 //   painted.
-#include "app/board/board_page.h"
-#include "app/veltro_app.h"
+#include "board_on_file.h"
 #include "core/actions/homework_actions.h"
 #include "core/logic/classroom/roster.h"
-#include "core/model/json.h"
-#include "core/store/app_paths.h"
-#include "core/store/config_store.h"
-#include "core/store/stored_config.h"
-#include "core/store/usage_stats_store.h"
 #include "features/attendance/attendance_detail.h"
-#include "screen_paint.h"
-#include "support/fake_clock.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
 
@@ -41,35 +31,10 @@ double uiThreadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The board as the program runs it: the document read from its file by the store, which counts its
-// saves in the usage statistics; real timers and the real event loop.
-struct Board {
-    QTemporaryDir folder;
-    test::FakeClock clock{QDateTime(QDate(2026, 2, 26), QTime(10, 15))};
-    UsageStatsStore stats{clock};
-    ConfigStore store{&stats, clock};
-    std::unique_ptr<VeltroApp> root;
-
-    Board() {
-        AppPaths::setDataDir(folder.path());
-        AppPaths::setTempDir(folder.path());
-        QFile file(folder.filePath(u"config.json"_s));
-        if (file.open(QIODevice::WriteOnly)) {
-            Json json = test::makeThreeYearConfig().toJson();
-            file.write(encodeStoredDocument(json, 0));
-            file.close();
-        }
-        store.load();
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, &stats, nullptr, nullptr},
-                                           BoardController::Services{&clock, &Timers::system(), {}, {}});
-        root->resize(1920, 1080);
-        root->show();
-        settle();
-    }
-    ~Board() {
-        stats.dispose();
-        store.dispose();
-    }
+// The board as the program runs it (the document read from its file by the store, which counts its saves
+// in the usage statistics), on real timers and the real event loop.
+struct Board : bench::BoardOnFile {
+    Board() : BoardOnFile(test::makeThreeYearConfig()) { settle(); }
 
     // Runs the event loop until the store has nothing left to write and what changed is painted.
     void settle() {

@@ -1,22 +1,17 @@
 // What the teacher waits for as a class's data grows over one, three and ten school years (the argument):
 // opening the homework drawer, the homework record and its table, the coupon and role side drawers, and a tap in
-// the homework drawer until the board is idle again. The board runs on the program's own timers, so the real
-// event loop orders the rebuild, the save and the paint; its window is painted on the offscreen platform. The
-// CPU column is the UI thread's share.
-#include "app/board/board_page.h"
-#include "app/veltro_app.h"
+// the homework drawer until the board is idle again. The board runs on the program's own timers over a document
+// read from its file, so the real event loop orders the rebuild, the save and the paint; its window is painted
+// on the offscreen platform. A drawer counts as open once its slide has ended and is painted, so its time holds
+// the slide (SideDrawer::slideMs) and every frame of it. The CPU column is the UI thread's share.
+#include "board_on_file.h"
 #include "core/logic/classroom/roster.h"
-#include "core/store/app_paths.h"
-#include "core/store/config_store.h"
 #include "features/homework/homework_drawer.h"
 #include "features/homework/homework_history_panel.h"
-#include "screen_paint.h"
-#include "support/fake_clock.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
@@ -34,35 +29,9 @@ const AppConfig& documentOf(int years) {
     return it->second;
 }
 
-struct Board {
-    QTemporaryDir folder;
-    test::FakeClock clock{QDateTime(QDate(2026, 2, 26), QTime(10, 15))};
-    ConfigStore store{nullptr, clock};
-    std::unique_ptr<VeltroApp> root;
+struct Board : bench::BoardOnFile {
+    explicit Board(int years) : BoardOnFile(documentOf(years)) {}
 
-    explicit Board(int years) {
-        AppPaths::setDataDir(folder.path());
-        AppPaths::setTempDir(folder.path());
-        const AppConfig& document = documentOf(years);
-        store.update([&](const AppConfig&) { return document; });
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, nullptr, nullptr, nullptr},
-                                           BoardController::Services{&clock, &Timers::system(), {}, {}});
-        root->resize(1920, 1080);
-        root->show();
-        idle();
-    }
-    [[nodiscard]] BoardController& board() const { return root->page()->controller(); }
-    // Runs the event loop until nothing is left to deliver and no save is pending: what the step changed is
-    // rebuilt, saved and painted, in the order the loop takes them.
-    void idle() {
-        bench::settleScreen();
-        while (store.hasPendingSave()) {
-            QCoreApplication::processEvents(store.isSaving() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents();
-        }
-        bench::settleScreen();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // A step between two measured ones, untimed: it puts the board back, and the board settles after it.
     void untimed(benchmark::State& state, const std::function<void()>& step) {
         state.PauseTiming();

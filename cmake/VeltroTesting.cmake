@@ -19,6 +19,17 @@ string(SHA1 build_hash "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${build_hash}" 0 8 build_hash)
 set(VELTRO_TEST_HOME /tmp/vt-${build_hash})
 
+# How long a test may run before it counts as hung. Qt Test's watchdog (QTEST_FUNCTION_TIMEOUT, in
+# milliseconds) ends a program whose test function runs past its bound and prints where it hung; with Qt 6.4
+# it can time a run of several functions as one, so its bound leaves room for a whole program. The slowest
+# program takes under a minute alone, and on a machine that other builds load (a load average of 20 on eight
+# cores made a program 3.6 times slower) about four minutes: 900 s is over three times that again, and a
+# real hang still ends within a quarter of an hour. CTest's own bound comes later, for a hang the watchdog
+# does not see (before the first function, after the last, a program that is no Qt Test), so a hang in a
+# test function ends with Qt's report of where it was.
+set(VELTRO_TEST_FUNCTION_TIMEOUT 900)
+set(VELTRO_TEST_TIMEOUT 1500)
+
 function(veltro_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
     set(sources)
@@ -66,8 +77,8 @@ function(veltro_add_test name)
     add_test(NAME ${name} COMMAND ${exe} ${name})
     set(home ${VELTRO_TEST_HOME}/${name})
     set_tests_properties(${name} PROPERTIES
-        TIMEOUT 300
-        ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;QT_FONT_DPI=set:96;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
+        TIMEOUT ${VELTRO_TEST_TIMEOUT}
+        ENVIRONMENT_MODIFICATION "QTEST_FUNCTION_TIMEOUT=set:${VELTRO_TEST_FUNCTION_TIMEOUT}000;HOME=set:${home};XDG_DATA_HOME=set:${home}/share;XDG_CONFIG_HOME=set:${home}/config;XDG_CACHE_HOME=set:${home}/cache;XDG_RUNTIME_DIR=set:${home}/run;TMPDIR=set:${home}/tmp;QT_QPA_PLATFORM=set:offscreen;QT_FONT_DPI=set:96;TZ=set:Asia/Seoul;LANG=set:C.UTF-8;LC_ALL=set:C.UTF-8;LANGUAGE=set:;ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED veltro_test_homes)
     set_property(GLOBAL APPEND PROPERTY VELTRO_TEST_NAMES ${name})
 endfunction()
