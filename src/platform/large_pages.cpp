@@ -12,6 +12,10 @@
 #endif
 #endif
 
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+
 #ifdef VELTRO_GLIBC_HEAP
 
 #include <cstdint>
@@ -37,10 +41,13 @@ constexpr std::size_t kHeapPad = std::size_t(32) << 20;
 constexpr std::size_t kMappingThreshold = std::size_t(32) << 20;
 // glibc gives each further arena a heap of this size, aligned to its size (HEAP_MAX_SIZE on 64-bit).
 constexpr std::uintptr_t kThreadHeapSize = std::uintptr_t(64) << 20;
+// The most heaps (arenas) the threads share: glibc's own bound is eight for each processor, and each heap
+// keeps the large pages its thread touched. The document is read on at most eight threads.
+constexpr int kMostHeaps = 8;
 
 // The size of a large page when the system hands them out on request, else 0.
 std::size_t largePageSize() {
-    static const std::size_t size = [] () -> std::size_t {
+    static const std::size_t size = []() -> std::size_t {
         char mode[128] = {};
         if (FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
             const bool read = std::fgets(mode, sizeof mode, file) != nullptr;
@@ -122,6 +129,18 @@ void largePagesOnThisThread() {
     std::free(probe);
 }
 
+namespace {
+
+void boundHeaps() {
+    mallopt(M_ARENA_MAX, kMostHeaps);
+}
+
+void returnFreeMemory() {
+    malloc_trim(0);
+}
+
+} // namespace
+
 } // namespace veltro::platform
 
 #else
@@ -131,6 +150,36 @@ namespace veltro::platform {
 void preferLargePages() {}
 void largePagesOnThisThread() {}
 
+namespace {
+
+void boundHeaps() {}
+
+} // namespace
+
 } // namespace veltro::platform
 
 #endif
+
+namespace veltro::platform {
+
+void setUpMemory() {
+    boundHeaps();
+    preferLargePages();
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+}
+
+void returnFreeMemoryLater() {
+#ifdef VELTRO_GLIBC_HEAP
+    // One timer for the whole run; it goes with the application.
+    static QTimer* const later = [] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, [] { QThreadPool::globalInstance()->start(returnFreeMemory); });
+        return timer;
+    }();
+    later->start();
+#endif
+}
+
+} // namespace veltro::platform

@@ -19,4 +19,18 @@ void preferLargePages();
 // nothing.
 void largePagesOnThisThread();
 
+// The board runs all day and opens its screens minutes apart. First thing in main, instead of
+// preferLargePages alone, before any thread is started: the shared pool keeps its threads for the whole run
+// (Qt's painter hands large fills and image conversions to it, and with Qt's default of ending a thread
+// idle for 30 seconds every screen opened after a pause started them all anew, each new thread taking up a
+// heap of the allocator again); where the allocator gives threads heaps of their own (glibc), their number
+// is bounded; then the heaps are set up for large pages.
+void setUpMemory();
+
+// Asked when a screen has closed: a second later, on a thread of the shared pool, the memory the allocator
+// holds free is handed back to the system (glibc keeps what a closed screen freed, in large pages, for as
+// long as the program runs). Asked again before then, it waits a second from then. Where the allocator
+// hands free memory back itself (Windows) it does nothing. Only from the program's own thread.
+void returnFreeMemoryLater();
+
 } // namespace veltro::platform

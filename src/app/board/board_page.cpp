@@ -56,6 +56,7 @@
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
+#include "platform/large_pages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -462,11 +463,13 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
 
 namespace {
 
-// A layer usually closes from a button of its own, so it goes after that button's click is over.
+// A layer usually closes from a button of its own, so it goes after that button's click is over; what it
+// leaves free goes back to the system once it is gone.
 void retire(QPointer<QWidget>& layer) {
     if (layer) {
         layer->hide();
         layer->deleteLater();
+        platform::returnFreeMemoryLater();
     }
     layer = nullptr;
 }
