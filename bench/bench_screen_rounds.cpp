@@ -219,6 +219,7 @@ BENCHMARK(BM_ScreenRounds)
     ->ArgNames({"years", "rounds"})
     ->Args({3, 10})
     ->Args({10, 10})
+    ->Args({10, 30})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -12,19 +12,21 @@
 #endif
 #endif
 
-#include <QCoreApplication>
 #include <QThreadPool>
-#include <QTimer>
 
 #ifdef VELTRO_GLIBC_HEAP
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MADV_COLLAPSE
 #define MADV_COLLAPSE 25 // Linux 6.1; older kernels refuse it, which only leaves the block in small pages
@@ -47,7 +49,7 @@ constexpr int kMostHeaps = 8;
 
 // The size of a large page when the system hands them out on request, else 0.
 std::size_t largePageSize() {
-    static const std::size_t size = []() -> std::size_t {
+    static const std::size_t size = [] () -> std::size_t {
         char mode[128] = {};
         if (FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
             const bool read = std::fgets(mode, sizeof mode, file) != nullptr;
@@ -81,6 +83,19 @@ void advise(std::uintptr_t from, std::uintptr_t to, int advice) {
         madvise(reinterpret_cast<void*>(from), to - from, advice);
 }
 
+// The heaps asked for large pages while the board started: where the main heap begins, and the threads' heaps.
+struct Advised {
+    std::mutex mutex;
+    std::uintptr_t mainHeap = 0;
+    std::vector<std::uintptr_t> threadHeaps;
+    std::atomic<bool> over = false; // the start is over: no heap asks for large pages any more
+};
+
+Advised& advised() {
+    static Advised all;
+    return all;
+}
+
 } // namespace
 
 void preferLargePages() {
@@ -95,6 +110,7 @@ void preferLargePages() {
     const std::uintptr_t start = end - mallinfo2().arena; // no other arena exists yet
     const auto systemPage = std::uintptr_t(sysconf(_SC_PAGESIZE));
     advise(roundUp(start, systemPage), end, MADV_HUGEPAGE);
+    advised().mainHeap = roundUp(start, systemPage);
     // What was used before main is already in small pages; those blocks are turned into large ones.
     advise(roundUp(start, page), roundUp(reinterpret_cast<std::uintptr_t>(grow), page), MADV_COLLAPSE);
     std::free(grow);
@@ -103,7 +119,7 @@ void preferLargePages() {
 void largePagesOnThisThread() {
     const std::size_t page = largePageSize();
     thread_local bool asked = false;
-    if (page == 0 || asked)
+    if (page == 0 || asked || advised().over)
         return;
     asked = true;
     void* probe = std::malloc(1);
@@ -112,6 +128,12 @@ void largePagesOnThisThread() {
     if (probe != nullptr && at > reinterpret_cast<std::uintptr_t>(sbrk(0))) {
         const std::uintptr_t heap = roundDown(at, kThreadHeapSize);
         advise(heap, heap + kThreadHeapSize, MADV_HUGEPAGE);
+        {
+            Advised& all = advised();
+            const std::lock_guard lock(all.mutex);
+            if (std::find(all.threadHeaps.cbegin(), all.threadHeaps.cend(), heap) == all.threadHeaps.cend())
+                all.threadHeaps.push_back(heap);
+        }
         // The heap's first block already has a small page in use (the arena's own header), so the kernel
         // would go on filling the rest of it a small page at a time. A fresh heap's first block is held by
         // one untouched allocation instead, for as long as the thread runs, and the thread's work begins
@@ -135,11 +157,23 @@ void boundHeaps() {
     mallopt(M_ARENA_MAX, kMostHeaps);
 }
 
+} // namespace
+
 void returnFreeMemory() {
+    // Large pages serve the start. After it, a heap in large pages keeps a whole large page for the few
+    // blocks still used in it, and the kernel gathers a heap's scattered small pages into large ones again,
+    // so what is handed back would come back: from the first time on, the heaps take small pages.
+    Advised& all = advised();
+    if (!all.over.exchange(true)) {
+        const std::lock_guard lock(all.mutex);
+        const auto systemPage = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        if (all.mainHeap != 0)
+            advise(all.mainHeap, roundUp(reinterpret_cast<std::uintptr_t>(sbrk(0)), systemPage), MADV_NOHUGEPAGE);
+        for (const std::uintptr_t heap : all.threadHeaps)
+            advise(heap, heap + kThreadHeapSize, MADV_NOHUGEPAGE);
+    }
     malloc_trim(0);
 }
-
-} // namespace
 
 } // namespace veltro::platform
 
@@ -149,6 +183,7 @@ namespace veltro::platform {
 
 void preferLargePages() {}
 void largePagesOnThisThread() {}
+void returnFreeMemory() {}
 
 namespace {
 
@@ -166,20 +201,6 @@ void setUpMemory() {
     boundHeaps();
     preferLargePages();
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
-}
-
-void returnFreeMemoryLater() {
-#ifdef VELTRO_GLIBC_HEAP
-    // One timer for the whole run; it goes with the application.
-    static QTimer* const later = [] {
-        auto* timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setInterval(1000);
-        QObject::connect(timer, &QTimer::timeout, [] { QThreadPool::globalInstance()->start(returnFreeMemory); });
-        return timer;
-    }();
-    later->start();
-#endif
 }
 
 } // namespace veltro::platform

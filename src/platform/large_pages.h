@@ -27,10 +27,9 @@ void largePagesOnThisThread();
 // is bounded; then the heaps are set up for large pages.
 void setUpMemory();
 
-// Asked when a screen has closed: a second later, on a thread of the shared pool, the memory the allocator
-// holds free is handed back to the system (glibc keeps what a closed screen freed, in large pages, for as
-// long as the program runs). Asked again before then, it waits a second from then. Where the allocator
-// hands free memory back itself (Windows) it does nothing. Only from the program's own thread.
-void returnFreeMemoryLater();
+// Hands the memory the allocator holds free back to the system: glibc keeps what the program freed, in
+// large pages, for as long as the program runs. It takes a while on a large heap, so it is done off the
+// program's own thread. Where the allocator hands free memory back itself (Windows) it does nothing.
+void returnFreeMemory();
 
 } // namespace veltro::platform
