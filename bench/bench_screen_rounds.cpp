@@ -2,15 +2,15 @@
 // the homework record with its table and a search, the student manager's pages, the attendance tool, the seat
 // maker, the settings' groups and the coupon drawer, each opened from the board, painted, and closed again
 // (the drawers slide in and out as on screen). The board runs as the program runs it: the class's document
-// read from its file, the usage statistics beside it, the program's heap set-up, real timers and the real
+// read from its file, the usage statistics beside it, the program's memory set-up, real timers and the real
 // event loop, its window painted on the offscreen platform.
 //
 // The counters are the process's resident memory after each round and a pause of two seconds ("round01MiB" …),
 // what the rounds after the first added to it ("addedMiB"), and what the program held allocated after the first
 // and the last round ("allocatedFirstMiB", "allocatedLastMiB"; the rest of the resident memory is what the
 // allocator keeps free): a board that keeps nothing of a closed screen adds almost nothing after the first
-// round. The time is that of all rounds with their pauses. The arguments are the years of the class's data and the
-// number of rounds.
+// round. The time is that of all rounds with their pauses. The arguments are the years of the class's data
+// and the number of rounds.
 #include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "core/model/json.h"
@@ -18,18 +18,15 @@
 #include "core/store/config_store.h"
 #include "core/store/stored_config.h"
 #include "core/store/usage_stats_store.h"
-#include "core/theme/fonts.h"
 #include "features/homework/homework_drawer.h"
 #include "features/homework/homework_history_panel.h"
 #include "features/tools/side_drawer.h"
 #include "peak_memory.h"
-#include "platform/large_pages.h"
 #include "screen_paint.h"
 #include "support/fake_clock.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -224,21 +221,3 @@ BENCHMARK(BM_ScreenRounds)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The program's own start: its memory set-up before anything is allocated, then an application on the offscreen
-// platform at 96 dpi with the built-in fonts.
-int main(int argc, char** argv) {
-    veltro::platform::setUpMemory();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-        qputenv("QT_FONT_DPI", "96");
-    QApplication app(argc, argv);
-    (void)veltro::registerBuiltInFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
