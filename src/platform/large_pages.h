@@ -28,8 +28,9 @@ void largePagesOnThisThread();
 void setUpMemory();
 
 // Hands the memory the allocator holds free back to the system: glibc keeps what the program freed, in
-// large pages, for as long as the program runs. It takes a while on a large heap, so it is done off the
-// program's own thread. Where the allocator hands free memory back itself (Windows) it does nothing.
+// large pages, for as long as the program runs. The first time, it also ends the large pages: the start is
+// over, and from then on the heaps take small pages. It takes a while on a large heap, so it is done off
+// the program's own thread. Where the allocator hands free memory back itself (Windows) it does nothing.
 void returnFreeMemory();
 
 } // namespace veltro::platform
