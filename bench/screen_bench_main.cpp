@@ -1,11 +1,14 @@
-// The main of every bench that builds screens: the benchmarks run inside an application on the offscreen
-// platform at 96 dpi, with the board's built-in fonts, so text is measured and painted as on the board.
+// The main of every bench that builds screens: the benchmarks run with the program's memory set-up inside an
+// application on the offscreen platform at 96 dpi, with the board's built-in fonts, so text is measured and
+// painted as on the board.
 #include "core/theme/fonts.h"
+#include "platform/large_pages.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
+    veltro::platform::setUpMemory(); // as the program starts, before anything is allocated
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))

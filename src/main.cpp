@@ -16,7 +16,7 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
-    veltro::platform::preferLargePages();
+    veltro::platform::setUpMemory();
     veltro::platform::readFontConfigAhead();
     // The class's file is read while the toolkit starts and the window is made.
     QApplication::setApplicationName(u"Veltro"_s);

@@ -12,15 +12,21 @@
 #endif
 #endif
 
+#include <QThreadPool>
+
 #ifdef VELTRO_GLIBC_HEAP
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MADV_COLLAPSE
 #define MADV_COLLAPSE 25 // Linux 6.1; older kernels refuse it, which only leaves the block in small pages
@@ -37,6 +43,9 @@ constexpr std::size_t kHeapPad = std::size_t(32) << 20;
 constexpr std::size_t kMappingThreshold = std::size_t(32) << 20;
 // glibc gives each further arena a heap of this size, aligned to its size (HEAP_MAX_SIZE on 64-bit).
 constexpr std::uintptr_t kThreadHeapSize = std::uintptr_t(64) << 20;
+// The most heaps (arenas) the threads share: glibc's own bound is eight for each processor, and each heap
+// keeps the large pages its thread touched. The document is read on at most eight threads.
+constexpr int kMostHeaps = 8;
 
 // The size of a large page when the system hands them out on request, else 0.
 std::size_t largePageSize() {
@@ -74,6 +83,19 @@ void advise(std::uintptr_t from, std::uintptr_t to, int advice) {
         madvise(reinterpret_cast<void*>(from), to - from, advice);
 }
 
+// The heaps asked for large pages while the board started: where the main heap begins, and the threads' heaps.
+struct Advised {
+    std::mutex mutex;
+    std::uintptr_t mainHeap = 0;
+    std::vector<std::uintptr_t> threadHeaps;
+    std::atomic<bool> over = false; // the start is over: no heap asks for large pages any more
+};
+
+Advised& advised() {
+    static Advised all;
+    return all;
+}
+
 } // namespace
 
 void preferLargePages() {
@@ -88,6 +110,7 @@ void preferLargePages() {
     const std::uintptr_t start = end - mallinfo2().arena; // no other arena exists yet
     const auto systemPage = std::uintptr_t(sysconf(_SC_PAGESIZE));
     advise(roundUp(start, systemPage), end, MADV_HUGEPAGE);
+    advised().mainHeap = roundUp(start, systemPage);
     // What was used before main is already in small pages; those blocks are turned into large ones.
     advise(roundUp(start, page), roundUp(reinterpret_cast<std::uintptr_t>(grow), page), MADV_COLLAPSE);
     std::free(grow);
@@ -96,7 +119,7 @@ void preferLargePages() {
 void largePagesOnThisThread() {
     const std::size_t page = largePageSize();
     thread_local bool asked = false;
-    if (page == 0 || asked)
+    if (page == 0 || asked || advised().over)
         return;
     asked = true;
     void* probe = std::malloc(1);
@@ -105,6 +128,12 @@ void largePagesOnThisThread() {
     if (probe != nullptr && at > reinterpret_cast<std::uintptr_t>(sbrk(0))) {
         const std::uintptr_t heap = roundDown(at, kThreadHeapSize);
         advise(heap, heap + kThreadHeapSize, MADV_HUGEPAGE);
+        {
+            Advised& all = advised();
+            const std::lock_guard lock(all.mutex);
+            if (std::find(all.threadHeaps.cbegin(), all.threadHeaps.cend(), heap) == all.threadHeaps.cend())
+                all.threadHeaps.push_back(heap);
+        }
         // The heap's first block already has a small page in use (the arena's own header), so the kernel
         // would go on filling the rest of it a small page at a time. A fresh heap's first block is held by
         // one untouched allocation instead, for as long as the thread runs, and the thread's work begins
@@ -122,6 +151,30 @@ void largePagesOnThisThread() {
     std::free(probe);
 }
 
+namespace {
+
+void boundHeaps() {
+    mallopt(M_ARENA_MAX, kMostHeaps);
+}
+
+} // namespace
+
+void returnFreeMemory() {
+    // Large pages serve the start. After it, a heap in large pages keeps a whole large page for the few
+    // blocks still used in it, and the kernel gathers a heap's scattered small pages into large ones again,
+    // so what is handed back would come back: from the first time on, the heaps take small pages.
+    Advised& all = advised();
+    if (!all.over.exchange(true)) {
+        const std::lock_guard lock(all.mutex);
+        const auto systemPage = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        if (all.mainHeap != 0)
+            advise(all.mainHeap, roundUp(reinterpret_cast<std::uintptr_t>(sbrk(0)), systemPage), MADV_NOHUGEPAGE);
+        for (const std::uintptr_t heap : all.threadHeaps)
+            advise(heap, heap + kThreadHeapSize, MADV_NOHUGEPAGE);
+    }
+    malloc_trim(0);
+}
+
 } // namespace veltro::platform
 
 #else
@@ -130,7 +183,24 @@ namespace veltro::platform {
 
 void preferLargePages() {}
 void largePagesOnThisThread() {}
+void returnFreeMemory() {}
+
+namespace {
+
+void boundHeaps() {}
+
+} // namespace
 
 } // namespace veltro::platform
 
 #endif
+
+namespace veltro::platform {
+
+void setUpMemory() {
+    boundHeaps();
+    preferLargePages();
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+}
+
+} // namespace veltro::platform

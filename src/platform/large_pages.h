@@ -19,4 +19,18 @@ void preferLargePages();
 // nothing.
 void largePagesOnThisThread();
 
+// The board runs all day and opens its screens minutes apart. First thing in main, instead of
+// preferLargePages alone, before any thread is started: the shared pool keeps its threads for the whole run
+// (Qt's painter hands large fills and image conversions to it, and with Qt's default of ending a thread
+// idle for 30 seconds every screen opened after a pause started them all anew, each new thread taking up a
+// heap of the allocator again); where the allocator gives threads heaps of their own (glibc), their number
+// is bounded; then the heaps are set up for large pages.
+void setUpMemory();
+
+// Hands the memory the allocator holds free back to the system: glibc keeps what the program freed, in
+// large pages, for as long as the program runs. The first time, it also ends the large pages: the start is
+// over, and from then on the heaps take small pages. It takes a while on a large heap, so it is done off
+// the program's own thread. Where the allocator hands free memory back itself (Windows) it does nothing.
+void returnFreeMemory();
+
 } // namespace veltro::platform

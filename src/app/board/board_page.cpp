@@ -56,12 +56,16 @@
 #include "features/timetable/today_timetable.h"
 #include "features/timetable/week_timetable.h"
 #include "features/tools/side_drawer.h"
+#include "platform/large_pages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -463,11 +467,30 @@ QWidget* BoardPage::makeOverlay(Overlay overlay) {
 
 namespace {
 
+// A second after the last screen closed, what the closed screens left is given back: the toolkit's picture
+// cache drops what was drawn for them (its keys name the palettes and icons of widgets now gone, so nothing
+// would draw those pictures again; what the board still shows is drawn anew at its next paint), and the
+// allocator hands the memory left free back to the system, on a thread of the shared pool.
+void tidyUpLater() {
+    static QTimer* const later = [] {
+        auto* timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            QPixmapCache::clear();
+            QThreadPool::globalInstance()->start(platform::returnFreeMemory);
+        });
+        return timer;
+    }();
+    later->start();
+}
+
 // A layer usually closes from a button of its own, so it goes after that button's click is over.
 void retire(QPointer<QWidget>& layer) {
     if (layer) {
         layer->hide();
         layer->deleteLater();
+        tidyUpLater();
     }
     layer = nullptr;
 }

@@ -162,6 +162,9 @@ ConfigStore::ConfigStore(UsageStatsStore* stats, const Clock& clock, QObject* pa
     m_retryTimer.setInterval(kRetryDelayMs);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { save(); });
     m_writer.setMaxThreadCount(1);
+    // The writer keeps its one thread between saves: edits come minutes apart all day, and a thread started
+    // anew for each save would take up a heap of the allocator again.
+    m_writer.setExpiryTimeout(-1);
 }
 
 ConfigStore::~ConfigStore() {
