@@ -11,26 +11,16 @@
 // allocator keeps free): a board that keeps nothing of a closed screen adds almost nothing after the first
 // round. The time is that of all rounds with their pauses. The arguments are the years of the class's data
 // and the number of rounds.
-#include "app/board/board_page.h"
-#include "app/veltro_app.h"
-#include "core/model/json.h"
-#include "core/store/app_paths.h"
-#include "core/store/config_store.h"
-#include "core/store/stored_config.h"
-#include "core/store/usage_stats_store.h"
+#include "board_on_file.h"
 #include "features/homework/homework_drawer.h"
 #include "features/homework/homework_history_panel.h"
 #include "features/tools/side_drawer.h"
 #include "peak_memory.h"
-#include "screen_paint.h"
-#include "support/fake_clock.h"
 #include "support/three_year_fixture.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -41,46 +31,11 @@ using namespace veltro;
 
 namespace {
 
-struct Board {
-    QTemporaryDir folder;
-    test::FakeClock clock{QDateTime(QDate(2026, 2, 26), QTime(10, 15))};
-    UsageStatsStore stats{clock};
-    ConfigStore store{&stats, clock};
-    std::unique_ptr<VeltroApp> root;
-
-    explicit Board(int years) {
-        AppPaths::setDataDir(folder.path());
-        AppPaths::setTempDir(folder.path());
-        QFile file(folder.filePath(u"config.json"_s));
-        if (file.open(QIODevice::WriteOnly)) {
-            Json json = test::makeClassYearsConfig(years).toJson();
-            file.write(encodeStoredDocument(json, 0));
-            file.close();
-        }
-        stats.load();
-        store.load();
-        root = std::make_unique<VeltroApp>(AppStores{&store, nullptr, &stats, nullptr, nullptr},
-                                           BoardController::Services{&clock, &Timers::system(), {}, {}});
-        root->resize(1920, 1080);
-        root->show();
-        settle();
-    }
-    ~Board() {
-        stats.dispose();
-        store.dispose();
-    }
+struct Board : bench::BoardOnFile {
+    explicit Board(int years) : BoardOnFile(test::makeClassYearsConfig(years)) {}
 
     [[nodiscard]] BoardPage& page() const { return *root->page(); }
-    [[nodiscard]] BoardController& board() const { return page().controller(); }
 
-    // Runs the event loop until nothing is pending, no save is due and what was closed is deleted.
-    void settle() {
-        bench::settleScreen();
-        while (store.hasPendingSave())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        bench::settleScreen();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // Runs the event loop, its timers included, until `done` holds (at most a few seconds).
     static bool runUntil(const std::function<bool()>& done) {
         QElapsedTimer waited;
@@ -100,7 +55,7 @@ struct Board {
     // left until it is gone.
     bool drawer(const QString& key, const std::function<void()>& open) {
         open();
-        settle();
+        idle();
         QWidget* layer = page().layer(key);
         auto* frame = layer ? qobject_cast<SideDrawer*>(layer) : nullptr;
         if (!frame && layer)
@@ -109,17 +64,17 @@ struct Board {
             return false;
         frame->closeDrawer();
         const bool gone = runUntil([&] { return page().layer(key) == nullptr; });
-        settle();
+        idle();
         return gone;
     }
     // An overlay opened from the board, with `inside` done in it, then closed.
     bool overlay(Overlay shown, const std::function<bool(QWidget*)>& inside = {}) {
         board().openOverlay(shown);
-        settle();
+        idle();
         QWidget* layer = page().layer(overlayKey(shown));
         const bool ok = layer != nullptr && (!inside || inside(layer));
         board().closeOverlay();
-        settle();
+        idle();
         return ok;
     }
     // Clicks the buttons of these names one after another, each painted before the next.
@@ -129,7 +84,7 @@ struct Board {
             if (!button)
                 return false;
             button->click();
-            settle();
+            idle();
         }
         return true;
     }
@@ -145,13 +100,13 @@ struct Board {
                          if (!panel || !search)
                              return false;
                          panel->showGrid(true);
-                         settle();
+                         idle();
                          panel->showGrid(false);
-                         settle();
+                         idle();
                          search->setText(u"수학"_s);
-                         settle();
+                         idle();
                          search->clear();
-                         settle();
+                         idle();
                          return true;
                      }) &&
              ok;
