@@ -8,7 +8,9 @@ std::optional<QString> decodeSystemCodePage(QByteArrayView bytes) {
 #ifdef Q_OS_WIN
     QStringDecoder decoder(QStringConverter::System);
 #else
-    QStringDecoder decoder("CP949");
+    // Excel and Notepad write Windows' table of the code page: "CP949" names IBM's here, which reads only
+    // the syllables of KS X 1001 right and turns the rest into other characters.
+    QStringDecoder decoder("windows-949");
 #endif
     if (!decoder.isValid())
         return std::nullopt;

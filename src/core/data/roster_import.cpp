@@ -76,8 +76,9 @@ bool isBlankText(QStringView text) {
 // The rows of a CSV text given one line at a time, read as spreadsheet programs write them: a cell that
 // starts with a quote runs to its closing quote, over commas, doubled quotes ("" for one) and line breaks
 // (a cell typed with line breaks). A quote further into a cell quotes up to the next quote on the same line,
-// and a quote that is never closed (nor within kMaxCellLines lines) ends at its own line's end, so a stray
-// quote costs its own row and never the rest of the file. Lines that are blank between rows are skipped.
+// and a quote that is never closed (nor within kMaxCellLines lines, nor by a quote that ends its cell, before
+// a comma or the line's end) ends at its own line's end, so a stray quote costs its own row and never the rest
+// of the file. Lines that are blank between rows are skipped.
 //
 // No class list comes near the bounds the workbook reader keeps; they are counted as the rows come, so a
 // file past them is refused after its first rows instead of being turned into millions of students.
@@ -117,6 +118,7 @@ private:
         const qsizetype maxCells = std::min(kMaxXlsxColumns, kMaxXlsxCells - m_cells);
         bool quoted = !m_openLines.isEmpty();
         bool spans = quoted; // the present quote opened the cell, and may go on past this line
+        bool carried = quoted; // the present quote was opened on an earlier line
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
             if (quoted) {
@@ -124,7 +126,14 @@ private:
                     m_cell.append(u'"');
                     ++i;
                 } else if (c == u'"') {
+                    // A cell carried over lines ends where its cell ends. Text right after the quote means
+                    // that quote opened the next cell of a line whose own quote was never closed.
+                    if (carried && i + 1 < line.size() && line[i + 1] != u',') {
+                        m_openLines.append(line.toString());
+                        return readOpenRowByLines();
+                    }
                     quoted = false;
+                    carried = false;
                 } else {
                     m_cell.append(c);
                 }

@@ -126,6 +126,18 @@ private Q_SLOTS:
         QTest::newRow("in the Korean code page")
             << QByteArray::fromHex("312c22b1e8c3b6bcf60ac0ccbfb5c8f1222cb3b20a") // 1,"김철수\n이영희",남
             << lines({u"1 김철수 이영희 남"_s});
+        // Each line opens a quote and never closes it: the next line's quote does not end the cell, since
+        // a name follows it where a comma or the line's end would.
+        QByteArray openOnEveryLine;
+        QStringList onePerLine;
+        for (int n = 1; n <= kMaxRosterStudents; ++n) {
+            openOnEveryLine += QString(QString::number(n) + u",\"학생"_s + QString::number(n) + u'\n').toUtf8();
+            onePerLine.append(QString::number(n) + u" 학생"_s + QString::number(n));
+        }
+        QTest::newRow("a quote opened on every line") << openOnEveryLine << lines(onePerLine);
+        QTest::newRow("a cell over lines, then a quote opened on every line")
+            << QByteArray("1,\"김철수\n이영희\",남\n2,\"박민수\n3,\"최지우\n")
+            << lines({u"1 김철수 이영희 남"_s, u"2 박민수"_s, u"3 최지우"_s});
     }
     void readsQuotedCells() {
         QFETCH(QByteArray, bytes);
@@ -137,11 +149,28 @@ private Q_SLOTS:
         QCOMPARE(readRosterForClass(path).result(), expected);
     }
 
+    // Windows' Korean code page, as Excel saves CSV: every syllable, also those past the 2,350 of KS X 1001.
+    void readsTheWindowsKoreanCodePage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("갂") << QByteArray::fromHex("8141") << u"갂"_s;
+        QTest::newRow("똠") << QByteArray::fromHex("8c63") << u"똠"_s;
+        QTest::newRow("햏") << QByteArray::fromHex("c164") << u"햏"_s;
+        QTest::newRow("a common name") << QByteArray::fromHex("b1e8c3b6bcf6") << u"김철수"_s;
+        QTest::newRow("a name with one past KS X 1001")
+            << QByteArray::fromHex("312cb1e88141bcf62cb3b2") << u"1,김갂수,남"_s;
+    }
+    void readsTheWindowsKoreanCodePage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeRosterBytes(bytes), std::optional<QString>(text));
+    }
+
     void decodesUtf8ElseTheCodePage() {
         QCOMPARE(decodeRosterBytes(QByteArray("\xEF\xBB\xBF가")).value_or(u"-"_s).remove(QChar(0xFEFF)), u"가"_s);
         QCOMPARE(decodeRosterBytes(QByteArray::fromHex("b0a1")), std::optional<QString>(u"가"_s)); // CP949
         QCOMPARE(decodeRosterBytes(QByteArray("a\0b", 3)), std::nullopt);
-        QCOMPARE(decodeRosterBytes(QByteArray::fromHex("ffff")), std::nullopt); // neither
+        QCOMPARE(decodeRosterBytes(QByteArray::fromHex("8120")), std::nullopt); // neither: a lead byte without its pair
     }
 
     void parsesCsvText_data() {
