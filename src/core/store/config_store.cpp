@@ -376,6 +376,7 @@ void ConfigStore::update(const ConfigEdit& edit) {
     if (!next)
         return;
     m_config = std::make_shared<const AppConfig>(std::move(*next));
+    m_unsaved = true;
     if (m_savesHeld)
         m_changedWhileHeld = true;
     if (m_disposed)
@@ -392,6 +393,7 @@ void ConfigStore::scheduleSave() {
 
 QFuture<void> ConfigStore::replaceAndSave(AppConfig document) {
     m_config = std::make_shared<const AppConfig>(std::move(document));
+    m_unsaved = true;
     if (m_savesHeld)
         m_changedWhileHeld = true;
     notify();
@@ -413,8 +415,20 @@ QFuture<void> ConfigStore::save() {
     return settled;
 }
 
+QFuture<void> ConfigStore::saveUnsaved() {
+    if (m_loop) {
+        m_saveTimer.stop();
+        m_again = m_again || m_unsaved;
+        return m_loop->future();
+    }
+    if (m_unsaved || m_saveError)
+        return save();
+    return QtFuture::makeReadyFuture();
+}
+
 void ConfigStore::beginWrite() {
     m_again = false;
+    m_unsaved = false;
     const QString file = resolveFile();
     const QDateTime now = m_clock.now();
     const QString key = automaticBackupKey(now);
@@ -569,7 +583,7 @@ void ConfigStore::dispose() {
 }
 
 QFuture<bool> saveAllowsClose(ConfigStore& store) {
-    return store.save().then(&store, [&store] { return !store.saveError().has_value(); });
+    return store.saveUnsaved().then(&store, [&store] { return !store.saveError().has_value(); });
 }
 
 } // namespace veltro

@@ -61,6 +61,10 @@ public:
     // finishes when the save has settled, also when it failed (then saveError() says why). Every
     // write of config.json goes through here, so two writers never share its temporary file.
     QFuture<void> save();
+    // Writes what is not on disk yet: a change since the last write began, or a save that failed. A write in
+    // progress that holds the newest document is only waited for; with nothing to write, nothing is written.
+    // The future finishes when the saves have settled, as save()'s does.
+    QFuture<void> saveUnsaved();
     // Replaces the whole document (a restore, clearing the class) and writes it through save():
     // after any save in progress, with the same temporary file, retries and messages. Notifies.
     QFuture<void> replaceAndSave(AppConfig document);
@@ -136,6 +140,8 @@ private:
     bool m_changedWhileHeld = false;
     bool m_disposed = false;
     bool m_again = false;
+    // The document changed since the last write began: it is not on disk, nor on its way there.
+    bool m_unsaved = false;
     std::optional<QString> m_saveError;
     std::optional<QString> m_loadWarning;
     std::optional<QString> m_backupWarning;
@@ -152,7 +158,8 @@ private:
     QThreadPool m_writer;
 };
 
-// The close guard: waits for a complete write after the last change; true when it left no error.
+// The close guard: waits for a complete write after the last change, writing nothing when the file already
+// holds it; true when it left no error.
 [[nodiscard]] QFuture<bool> saveAllowsClose(ConfigStore& store);
 
 } // namespace veltro

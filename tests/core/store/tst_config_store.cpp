@@ -335,7 +335,7 @@ private Q_SLOTS:
         const QFuture<bool> mayClose = saveAllowsClose(f.store);
         QVERIFY(QTest::qWaitFor([&] { return mayClose.isFinished(); }));
         QVERIFY(mayClose.result());
-        QCOMPARE(f.writes(), before + 1); // the close guard writes once more
+        QCOMPARE(f.writes(), before); // the file holds the last edit: the close guard writes nothing
     }
 
     void aMissingFolderFailsTheSaveUntilItIsThere() {
