@@ -12,38 +12,59 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
     veltro::platform::setUpMemory();
     veltro::platform::readFontConfigAhead();
-    // The class's file is read while the toolkit starts and the window is made.
     QApplication::setApplicationName(u"Veltro"_s);
-    veltro::ConfigStore::readAhead();
+    // One board per login, and only the board holding the claim reads the class's file: a start while the
+    // last board still writes it reads the file once that board has ended.
+    veltro::InstanceClaim claim;
+    const bool first = claim.tryClaim();
+    // The class's file is read while the toolkit starts and the window is made.
+    if (first)
+        veltro::ConfigStore::readAhead();
     QApplication app(argc, argv);
 
-    // A second start only brings the running board forward; it never shows a window of its own.
-    veltro::SingleInstance instance;
-    if (!instance.claim()) {
-        veltro::SingleInstance::askRunningToShow();
+    // A later start only brings the running board forward and shows no window of its own, unless that
+    // board is ending: then it follows it.
+    if (!first && !veltro::SingleInstance::claimOnceRunningEnds(claim))
         return 0;
-    }
+    veltro::SingleInstance instance;
+    instance.listen();
 
-    // Until the board is up, the system's request to end waits for the event loop.
+    // The system may ask the program to end at any moment, also while it starts: before the board is up
+    // there is nothing to write yet and the start is cut short; after, the last edit is written first.
     veltro::EndSignals endSignals;
+    bool endedWhileStarting = false;
+    std::function<void()> endForSystem = [&endedWhileStarting] { endedWhileStarting = true; };
+    QObject::connect(&endSignals, &veltro::EndSignals::received, &app, [&endForSystem] { endForSystem(); });
     veltro::installQtKorean(app);
     veltro::platform::waitForFontConfig();
     veltro::registerBuiltInFonts();
     veltro::OsKeyVault vault;
     veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });
     shell.start();
-    veltro::followSystemTitleBar(shell.window());
-    // The system ends the program or the teacher's session: the last edit is written first.
-    QObject::connect(&endSignals, &veltro::EndSignals::received, &shell.window(), &veltro::BoardWindow::endForSystem);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell.window(),
-                     [&shell](QSessionManager& /*manager*/) { shell.window().writePendingSave(); });
-    QObject::connect(&instance, &veltro::SingleInstance::showRequested, &shell.window(),
-                     [&shell] { veltro::showBoardWindow(shell.window()); });
+    if (endedWhileStarting)
+        return 0;
+    veltro::BoardWindow& window = shell.window();
+    endForSystem = [&window] { window.endForSystem(); };
+    veltro::followSystemTitleBar(window);
+    // At the end of the teacher's session the system asks first and ends the program after: the last
+    // edit is written when it asks.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager& /*manager*/) { window.writePendingSave(); });
+    QObject::connect(&instance, &veltro::SingleInstance::showRequested, &window,
+                     [&window] { veltro::showBoardWindow(window); });
+    // A board that is ending lets a new start wait for it instead of showing itself and going.
+    QObject::connect(&window, &veltro::BoardWindow::endingChanged, &instance, [&instance](bool ending) {
+        if (ending)
+            instance.stopListening();
+        else
+            instance.listen();
+    });
     return QApplication::exec();
 }

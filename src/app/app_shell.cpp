@@ -1,5 +1,6 @@
 #include "app/app_shell.h"
 
+#include "app/board/board_page.h"
 #include "app/veltro_app.h"
 #include "app/window_ops.h"
 #include "core/data/board_data_store.h"
@@ -78,6 +79,7 @@ void AppShell::start() {
     services.sync = BoardSync::stores(stores());
     m_root = new VeltroApp(stores(), std::move(services), m_window.get());
     m_window->setContent(m_root);
+    connect(m_window.get(), &BoardWindow::finishingEdits, m_root->page(), &BoardPage::finishOverlay);
     m_window->setUpdatesEnabled(true);
 }
 

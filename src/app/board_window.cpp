@@ -37,6 +37,8 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: the program ends from finishClosing once the save is settled.
     // A second close request while the first waits runs the same steps again.
     event->ignore();
+    Q_EMIT endingChanged(true);
+    Q_EMIT finishingEdits();
     if (!m_stores.config) {
         finishClosing(true);
         return;
@@ -45,8 +47,10 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
 }
 
 void BoardWindow::finishClosing(bool saved) {
-    if (!saved)
+    if (!saved) {
+        Q_EMIT endingChanged(false);
         return;
+    }
     // With saves held to protect the original file, the teacher hears before leaving that this run's
     // changes were not written.
     if (const std::optional<QString> notice = m_stores.config ? m_stores.config->closingNotice() : std::nullopt) {
@@ -56,9 +60,11 @@ void BoardWindow::finishClosing(bool saved) {
         QPushButton* close = box->addButton(u"그래도 닫기"_s, QMessageBox::AcceptRole);
         box->addButton(u"취소"_s, QMessageBox::RejectRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        connect(box, &QMessageBox::buttonClicked, this, [this, close](QAbstractButton* clicked) {
-            if (clicked == close)
+        connect(box, &QMessageBox::finished, this, [this, box, close] {
+            if (box->clickedButton() == close)
                 exitNow();
+            else
+                Q_EMIT endingChanged(false);
         });
         box->open();
         return;
@@ -70,12 +76,14 @@ void BoardWindow::endForSystem() {
     if (m_endingForSystem)
         return;
     m_endingForSystem = true;
+    Q_EMIT endingChanged(true);
     writePendingSave();
     if (m_exit)
         m_exit(0);
 }
 
 void BoardWindow::writePendingSave() {
+    Q_EMIT finishingEdits();
     if (m_stores.config) {
         // The system gives the program little time and waits for no event loop of ours: the save is
         // waited for here, as a close waits for it, and the board goes on meanwhile.

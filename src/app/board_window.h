@@ -35,6 +35,14 @@ public:
     void endForSystem();
     static constexpr int kSystemEndWaitMs = 3000;
 
+Q_SIGNALS:
+    // The last save is about to be written (a close, the system's end): the screens store what is typed in
+    // them, as closing them would.
+    void finishingEdits();
+    // True when a close or the system's end has begun, false again when a close did not end the program (a
+    // save error kept the window, or the teacher stayed).
+    void endingChanged(bool ending);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,13 +1,23 @@
-// Preloaded into the real program by tst_system_end. Once the board has painted its first frame it makes
-// one edit as a teacher would, each step a click delivered to the window: the layout button, then the ×
-// of the first card that shows one. It then prints "edited " and that card's id on a line of its own, so
-// the test can end the program at that moment. The program itself runs unchanged.
+// Preloaded into the real program by the tests that end it from outside. Once the board has painted its
+// first frame it makes one edit as a teacher would, each step a click or a key delivered to the window, and
+// prints a line saying what it did, so the test can end the program at that moment:
+// - by default: the layout button, then the × of the first card that shows one; "edited " and that card's id;
+// - VELTRO_HOOK_DO=type-student: the student manager, its text mode, and a new line typed at the end of the
+//   roster and left unapplied; "typed " and the name;
+// - VELTRO_HOOK_DO=look: no edit; "shown wizard" when the first-run setup is on the board, else "shown board".
+// With VELTRO_HOOK_THEN=close the window is then closed, as by its close button. With
+// VELTRO_HOOK_SIGNAL_AT=show the program sends itself SIGTERM the moment its window is first shown, before
+// the board is in it, and does nothing else. The program itself runs unchanged.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 // What the window system's input reaches Qt through; the test library sends its clicks the same way.
@@ -20,10 +30,11 @@ namespace {
 
 constexpr int kSettleMs = 300;
 
-QWidget* shown(const QString& prefix) {
+QWidget* shown(const QString& prefix, bool button = true) {
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget* widget : all) {
-        if (widget->objectName().startsWith(prefix) && widget->isVisible() && qobject_cast<QAbstractButton*>(widget))
+        if (widget->objectName().startsWith(prefix) && widget->isVisible() &&
+            (!button || qobject_cast<QAbstractButton*>(widget)))
             return widget;
     }
     return nullptr;
@@ -46,6 +57,17 @@ void fail(const char* why) {
     std::fflush(stdout);
 }
 
+void thenAsAsked() {
+    if (qgetenv("VELTRO_HOOK_THEN") != "close")
+        return;
+    // As the teacher's close reaches the board: a close event that the window may refuse.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == QStringLiteral("board-window"))
+            QTimer::singleShot(0, window, [window] { window->close(); });
+    }
+}
+
 void hideACard() {
     QWidget* hide = shown(QStringLiteral("hide-card-"));
     if (!hide)
@@ -54,14 +76,72 @@ void hideACard() {
     click(*hide);
     std::fprintf(stdout, "edited %s\n", qPrintable(id));
     std::fflush(stdout);
+    thenAsAsked();
+}
+
+void type(QWidget& into, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&into, &press);
+    QApplication::sendEvent(&into, &release);
+}
+
+void typeAStudent() {
+    auto* editor = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    if (!editor) {
+        const QWidgetList all = QApplication::allWidgets();
+        for (QWidget* widget : all) {
+            if (widget->objectName() == QStringLiteral("student-text") && widget->isVisible())
+                editor = qobject_cast<QTextEdit*>(widget);
+        }
+    }
+    if (!editor)
+        return fail("no roster text");
+    const QString name = QStringLiteral("한가람");
+    QWidget* typing = editor->viewport();
+    editor->setFocus();
+    type(*typing, Qt::Key_End, Qt::ControlModifier);
+    type(*typing, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    for (const QChar c : name)
+        type(*typing, 0, Qt::NoModifier, QString(c));
+    if (!editor->toPlainText().endsWith(name))
+        return fail("the name did not reach the roster text");
+    std::fprintf(stdout, "typed %s\n", qPrintable(name));
+    std::fflush(stdout);
+    thenAsAsked();
+}
+
+void openTheRosterText() {
+    QWidget* students = shown(QStringLiteral("students-button"));
+    if (!students)
+        return fail("no students button");
+    click(*students);
+    QTimer::singleShot(kSettleMs, [] {
+        QWidget* textMode = shown(QStringLiteral("student-text-mode"));
+        if (!textMode)
+            return fail("no text mode");
+        click(*textMode);
+        QTimer::singleShot(kSettleMs, &typeAStudent);
+    });
 }
 
 class EditAfterFirstPaint final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen && watched->objectName() == QStringLiteral("board-page")) {
+        // The first run's setup covers the board, which then paints nothing before it.
+        if (event->type() == QEvent::Paint && !m_seen &&
+            (watched->objectName() == QStringLiteral("board-page") ||
+             watched->objectName() == QStringLiteral("setup-wizard"))) {
             m_seen = true;
             QTimer::singleShot(kSettleMs, this, [] {
+                const QByteArray what = qgetenv("VELTRO_HOOK_DO");
+                if (what == "type-student")
+                    return openTheRosterText();
+                if (what == "look") {
+                    std::fprintf(stdout, "shown %s\n", shown(QStringLiteral("setup-wizard"), false) ? "wizard" : "board");
+                    std::fflush(stdout);
+                    return thenAsAsked();
+                }
                 QWidget* layout = shown(QStringLiteral("layout-button"));
                 if (!layout)
                     return fail("no layout button");
@@ -76,10 +156,28 @@ private:
     bool m_seen = false;
 };
 
+// The system's request to end arrives while the program starts: its window is up, the board not yet.
+class SignalAtFirstShow final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !m_sent && watched->objectName() == QStringLiteral("board-window")) {
+            m_sent = true;
+            ::kill(::getpid(), SIGTERM);
+        }
+        return false;
+    }
+
+private:
+    bool m_sent = false;
+};
+
 void watchForTheFirstPaint() {
     // The helper programs the board starts (the media framework's) are not to load it.
     qunsetenv("LD_PRELOAD");
-    QCoreApplication::instance()->installEventFilter(new EditAfterFirstPaint);
+    if (qgetenv("VELTRO_HOOK_SIGNAL_AT") == "show")
+        QCoreApplication::instance()->installEventFilter(new SignalAtFirstShow);
+    else
+        QCoreApplication::instance()->installEventFilter(new EditAfterFirstPaint);
 }
 
 } // namespace

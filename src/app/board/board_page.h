@@ -57,6 +57,8 @@ public:
     [[nodiscard]] QWidget* layer(const QString& key) const;
     void showAddCardDialog();
     void resetLayoutWithUndo();
+    // Stores what is typed in the open screen, as taking the screen away does; also when the program ends.
+    void finishOverlay();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -113,7 +115,6 @@ private:
     [[nodiscard]] MonthEventsCard::Callbacks eventsCallbacks();
     void unlockDay(const QString& day);
     void lockDays(const LockedDays& days);
-    void finishOverlay();
     void startEditing();
     void say(const QString& text);
     [[nodiscard]] bool inBody(QObject* object) const;
