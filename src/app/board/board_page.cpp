@@ -1176,7 +1176,7 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
             if (watched != window()->windowHandle())
                 break;
             const auto& mouse = *static_cast<QMouseEvent*>(event);
-            // Taken here, before the window hands it to any widget.
+            // Taken before the window hands it on, so no widget sees it in any form.
             if (m_closedLayers.takes(mouse, !aboveLayers(mouse.position().toPoint())))
                 return true;
             if (event->type() != QEvent::MouseButtonRelease)
