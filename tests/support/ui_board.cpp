@@ -28,6 +28,15 @@ VeltroApp& boardIn(const BoardWindow& window) {
     return *window.findChild<VeltroApp*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void systemClick(QWidget& window, QPointF at, ulong stamp) {
+    constexpr ulong kHeldMs = 40;
+    const QPointF global = window.mapToGlobal(at);
+    qt_handleMouseEvent(window.windowHandle(), at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, stamp);
+    qt_handleMouseEvent(window.windowHandle(), at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, stamp + kHeldMs);
+}
+
 AppConfig withReadingLogs(AppConfig config, int count) {
     config.students = {u"1 가온"_s, u"2 나래"_s};
     for (int i = 0; i < count; ++i) {

@@ -25,6 +25,11 @@ namespace veltro::test {
 // The board inside a window showBoard made.
 [[nodiscard]] VeltroApp& boardIn(const BoardWindow& window);
 
+// A click of the mouse as the window system delivers it: a press at `at` (in `window`'s coordinates) with the
+// system's time stamp `stamp`, and the release a moment later. The window hands the press to the widget
+// under it, and the system makes a press soon after another at the same place a double click as well.
+void systemClick(QWidget& window, QPointF at, ulong stamp);
+
 // Two students and `count` reading logs, due on days of October 2024 in turn (overdue by the tests' days).
 [[nodiscard]] AppConfig withReadingLogs(AppConfig config, int count);
 // "" when the week card has made every row, or (for a long list) enough rows to fill its view and scroll;

@@ -91,7 +91,8 @@ BoardPage::BoardPage(AppStores stores, BoardController::Services services, QWidg
     : QWidget(parent), m_stores(stores),
       m_controller(std::make_unique<BoardController>(stores, std::move(services), nullptr,
                                                      BoardController::FirstView::homeworkLater)),
-      m_edits(stores.config, m_controller->clock()), m_doubleClick(m_controller->clock()), m_body(new QWidget(this)) {
+      m_edits(stores.config, m_controller->clock()), m_doubleClick(m_controller->clock()),
+      m_closedLayers(m_controller->clock()), m_body(new QWidget(this)) {
     setObjectName(u"board-page"_s);
     m_body->setObjectName(u"board-body"_s);
     makeHeader();
@@ -485,17 +486,19 @@ void tidyUpLater() {
     later->start();
 }
 
+} // namespace
+
 // A layer usually closes from a button of its own, so it goes after that button's click is over.
-void retire(QPointer<QWidget>& layer) {
+void BoardPage::retire(QPointer<QWidget>& layer) {
     if (layer) {
+        if (layer->isVisible())
+            m_closedLayers.closed(QRect(layer->mapTo(window(), QPoint(0, 0)), layer->size()));
         layer->hide();
         layer->deleteLater();
         tidyUpLater();
     }
     layer = nullptr;
 }
-
-} // namespace
 
 NoticeSpotlight::Inputs BoardPage::noticeSpotlightInputs() const {
     const BoardView& v = m_controller->view();
@@ -1168,9 +1171,16 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
         if (watched->isWindowType()) {
-            if (watched == window()->windowHandle())
-                windowPressed(*static_cast<QMouseEvent*>(event));
+            if (watched != window()->windowHandle())
+                break;
+            const auto& mouse = *static_cast<QMouseEvent*>(event);
+            // Taken before the window hands it on, so no widget sees it in any form.
+            if (m_closedLayers.takes(mouse, !aboveLayers(mouse.position().toPoint())))
+                return true;
+            if (event->type() != QEvent::MouseButtonRelease)
+                windowPressed(mouse);
         } else if (event->type() == QEvent::MouseButtonPress && inPage(watched)) {
             m_controller->touched();
         }
@@ -1183,6 +1193,19 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
         break;
     default:
         break;
+    }
+    return false;
+}
+
+// An open menu (which takes any press), the music window and the bottom message lie above every layer, so
+// no closed layer lay over them.
+bool BoardPage::aboveLayers(QPoint windowPosition) const {
+    if (QApplication::activePopupWidget())
+        return true;
+    const QWidget* target = window()->childAt(windowPosition);
+    for (const QWidget* top : {static_cast<const QWidget*>(m_music), static_cast<const QWidget*>(m_message)}) {
+        if (target && top && (top == target || top->isAncestorOf(target)))
+            return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/store/app_stores.h"
 #include "app/board/board_controller.h"
+#include "app/board/closed_layer_guard.h"
 #include "app/board/store_edits.h"
 #include "features/common/mouse_double_click.h"
 #include "features/attendance/attendance_detail.h"
@@ -121,11 +122,15 @@ private:
     [[nodiscard]] bool inPage(QObject* object) const;
     // A press or double click that the board's window received from the system.
     void windowPressed(const QMouseEvent& event);
+    // Takes a layer off the board, after the click that closed it is over.
+    void retire(QPointer<QWidget>& layer);
+    [[nodiscard]] bool aboveLayers(QPoint windowPosition) const;
 
     AppStores m_stores;
     std::unique_ptr<BoardController> m_controller;
     StoreEdits m_edits;
     MouseDoubleClick m_doubleClick;
+    ClosedLayerGuard m_closedLayers;
     quint64 m_lastWindowPress = 0; // the system's time stamp of the last press the window received
     bool m_painted = false;
 

@@ -29,13 +29,7 @@ struct ClickedBoard {
     }
 
     void click(QWidget* on) {
-        QWidget* top = board.window();
-        const QPointF global = on->mapToGlobal(QPointF(on->rect().center()));
-        const QPointF local = top->mapFromGlobal(global);
-        qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton,
-                            QEvent::MouseButtonPress, Qt::NoModifier, stamp);
-        qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton,
-                            QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 40);
+        test::systemClick(*board.window(), on->mapTo(board.window(), QPointF(on->rect().center())), stamp);
         board.settle();
     }
     void wait(int ms) {
