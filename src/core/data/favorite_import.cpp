@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,17 @@ QString schemeOf(const QString& text) {
     static const QRegularExpression scheme(u"^([A-Za-z][A-Za-z0-9+.\\-]*):"_s);
     const QRegularExpressionMatch match = scheme.match(text);
     return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// The picture as a PNG file's bytes; none when it could not be encoded.
+std::optional<QByteArray> pngOf(const QImage& picture) {
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, "png");
+    if (!writer.write(picture) || png.isEmpty())
+        return std::nullopt;
+    return png;
 }
 
 } // namespace
@@ -65,23 +77,36 @@ bool pictureSizeAllowed(QSize size) {
            qint64(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
-std::optional<QString> refusePastedPicture(QByteArrayView png) {
-    QByteArray bytes = QByteArray::fromRawData(png.data(), png.size());
-    QBuffer buffer(&bytes);
+Result<QByteArray> pastedPictureAsPng(QByteArrayView bytes, QByteArrayView format) {
+    const auto refuse = [](QStringView why) { return Result<QByteArray>::failure(why.toString()); };
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer, format.toByteArray());
     const QSize size = reader.size();
     if (!size.isValid())
-        return kPastedImageBroken.toString();
+        return refuse(kPastedImageBroken);
     if (!pictureSizeAllowed(size))
-        return kPastedImageTooLarge.toString();
+        return refuse(kPastedImageTooLarge);
     // A picture within the bounds may still take more than the reader's usual allowance, at eight bytes
     // a pixel for sixteen-bit colour.
     reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)) + 1);
     // A cut-off picture has a whole header: only decoding it all finds the missing end.
-    if (reader.read().isNull())
-        return kPastedImageBroken.toString();
-    return std::nullopt;
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return refuse(kPastedImageBroken);
+    if (format == "png")
+        return bytes.toByteArray();
+    return pastedPixelsAsPng(picture);
+}
+
+Result<QByteArray> pastedPixelsAsPng(const QImage& pixels) {
+    if (!pictureSizeAllowed(pixels.size()))
+        return Result<QByteArray>::failure(kPastedImageTooLarge.toString());
+    std::optional<QByteArray> png = pngOf(pixels);
+    if (!png)
+        return Result<QByteArray>::failure(kPasteFailed.toString());
+    return *std::move(png);
 }
 
 Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock) {
@@ -132,13 +157,10 @@ Result<QString> shrinkToDataUrl(QByteArrayView picture) {
     if (image.isNull())
         return Result<QString>::failure(reader.errorString());
 
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter writer(&out, "png");
-    if (!writer.write(image) || png.isEmpty())
+    const std::optional<QByteArray> png = pngOf(image);
+    if (!png)
         return Result<QString>::failure(kPngEncodeFailed.toString());
-    return QString(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()));
+    return QString(u"data:image/png;base64,"_s + QString::fromLatin1(png->toBase64()));
 }
 
 } // namespace veltro

@@ -3,12 +3,14 @@
 #include "core/model/result.h"
 #include "core/store/clock.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <optional>
+
+class QImage;
 
 // Turning what the teacher pastes or drops into favourites: lines of text into web addresses and
 // paths, a pasted picture into a file of its own, and any picture into a small PNG data address for
@@ -40,14 +42,18 @@ inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 // kMaxPicturePixels in all.
 [[nodiscard]] bool pictureSizeAllowed(QSize size);
 
-// Why pasted bytes are not kept as a picture: they are no PNG picture or a cut-off one
-// (kPastedImageBroken), or their picture is too large to decode (kPastedImageTooLarge); nothing when
-// they decode whole. The size is read from the header before anything is decoded; the decoding itself
-// takes a while for a large picture, so this runs on a worker.
-[[nodiscard]] std::optional<QString> refusePastedPicture(QByteArrayView png);
+// A pasted picture as the PNG bytes to keep, or why it is not kept: the bytes are no picture of `format`
+// ("png", "gif", "jpeg" …) or a cut-off one (kPastedImageBroken), their picture is too large to decode
+// (kPastedImageTooLarge), or it could not be made PNG (kPasteFailed). PNG bytes are kept as they came; any
+// other picture is decoded and encoded as PNG. The size is read from the header before anything is
+// decoded; the decoding itself takes a while for a large picture, so this runs on a worker.
+[[nodiscard]] Result<QByteArray> pastedPictureAsPng(QByteArrayView bytes, QByteArrayView format);
+// The same for a picture offered only as pixels (what a screenshot key leaves): too large beyond the same
+// bounds, else encoded as PNG, which takes seconds for a large screenshot.
+[[nodiscard]] Result<QByteArray> pastedPixelsAsPng(const QImage& pixels);
 
 // Keeps a pasted PNG picture as a new file in the pasted-pictures folder of the data folder and
-// returns its full path. The bytes are written as they are: refusePastedPicture checks them first.
+// returns its full path. The bytes are written as they are: pastedPictureAsPng makes them first.
 [[nodiscard]] Result<QString> savePastedFavoriteImage(QByteArrayView png, const Clock& clock);
 
 // "data:image/png;base64,…" of the picture as a PNG whose longer side is at most 240 pixels; the

@@ -1,13 +1,14 @@
 #include "features/common/clipboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include "platform/win/clipboard_png_win.h"
@@ -19,18 +20,37 @@ namespace veltro {
 
 namespace clipboard_detail {
 
-// How Qt names the format that Windows programs register as "PNG" (screenshots, browsers, Office).
-constexpr QStringView kWindowsPngFormat = u"application/x-qt-windows-mime;value=\"PNG\"";
+// A picture type the clipboard may offer as bytes, with the decoder's name of those bytes.
+struct PictureFormat {
+    QString format;
+    QByteArray decoder;
+};
 
-QByteArray pngOf(const QMimeData& data) {
-    for (const QString& format : {kWindowsPngFormat.toString(), u"image/png"_s}) {
-        if (data.hasFormat(format)) {
-            QByteArray bytes = data.data(format);
-            if (!bytes.isEmpty())
-                return bytes;
+// How Qt names the formats that Windows programs register for pictures (screenshots, browsers, Office);
+// Windows calls JPEG "JFIF". PNG comes first of all.
+const QString kWindowsPngFormat = u"application/x-qt-windows-mime;value=\"PNG\""_s;
+const QList<PictureFormat> kWindowsPictureFormats{
+    {u"application/x-qt-windows-mime;value=\"GIF\""_s, "gif"},
+    {u"application/x-qt-windows-mime;value=\"JFIF\""_s, "jpg"},
+};
+
+// The picture types to try, in order: PNG, then the others `data` offers in its own order.
+QList<PictureFormat> pictureFormatsOf(const QMimeData& data) {
+    QList<PictureFormat> formats{{kWindowsPngFormat, "png"}, {u"image/png"_s, "png"}};
+    for (const QString& format : data.formats()) {
+        const auto same = [&format](const PictureFormat& known) { return known.format == format; };
+        if (std::any_of(formats.cbegin(), formats.cend(), same))
+            continue;
+        if (const auto windows = std::find_if(kWindowsPictureFormats.cbegin(), kWindowsPictureFormats.cend(), same);
+            windows != kWindowsPictureFormats.cend()) {
+            formats.append(*windows);
+        } else if (format.startsWith(u"image/"_s)) {
+            const QList<QByteArray> decoders = QImageReader::imageFormatsForMimeType(format.toLatin1());
+            if (!decoders.isEmpty())
+                formats.append({format, decoders.first()});
         }
     }
-    return {};
+    return formats;
 }
 
 } // namespace clipboard_detail
@@ -43,9 +63,19 @@ ClipboardOffer clipboardOfferOf(const QMimeData& data) {
     }
     if (!offer.files.isEmpty())
         return offer;
-    offer.png = clipboard_detail::pngOf(data);
-    if (offer.png.isEmpty() && data.hasImage())
-        offer.picture = qvariant_cast<QImage>(data.imageData());
+    // Bytes are only read here, as the toolkit requires; the platform's pixels of the same picture would be
+    // decoded from them on this thread.
+    for (const clipboard_detail::PictureFormat& format : clipboard_detail::pictureFormatsOf(data)) {
+        if (!data.hasFormat(format.format))
+            continue;
+        offer.picture = data.data(format.format);
+        if (!offer.picture.isEmpty()) {
+            offer.pictureFormat = format.decoder;
+            return offer;
+        }
+    }
+    if (data.hasImage())
+        offer.pixels = qvariant_cast<QImage>(data.imageData());
     if (offer.hasPicture())
         return offer;
     if (data.hasText()) {
@@ -57,16 +87,6 @@ ClipboardOffer clipboardOfferOf(const QMimeData& data) {
         offer.text = links.join(u'\n');
     }
     return offer;
-}
-
-QByteArray offeredPng(const ClipboardOffer& offer) {
-    if (!offer.png.isEmpty() || offer.picture.isNull())
-        return offer.png;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !offer.picture.save(&buffer, "PNG"))
-        return {};
-    return bytes;
 }
 
 std::optional<ClipboardOffer> readClipboardOffer() {

@@ -13,24 +13,23 @@ class QWidget;
 namespace veltro {
 
 // What the clipboard or a drop offers for collecting favourites, in the order it is taken: files win
-// over a picture, a picture over text. At most one of files, a picture (PNG bytes or pixels) and text is
-// filled.
+// over a picture, a picture over text. At most one of files, a picture (its bytes or its pixels) and text
+// is filled.
 struct ClipboardOffer {
-    QStringList files; // native paths of the file references
-    QByteArray png;    // a picture as PNG bytes
-    QImage picture;    // a picture offered only as pixels (what a screenshot key leaves), still to encode
-    QString text;      // plain text, also the text of a link dragged from a browser
+    QStringList files;        // native paths of the file references
+    QByteArray picture;       // a picture as the bytes offered (PNG, GIF, JPEG, BMP …), still to check and decode
+    QByteArray pictureFormat; // the decoder's name of those bytes: "png", "gif", "jpg" …
+    QImage pixels;            // a picture offered only as pixels (what a screenshot key leaves), still to encode
+    QString text;             // plain text, also the text of a link dragged from a browser
 
-    [[nodiscard]] bool hasPicture() const { return !png.isEmpty() || !picture.isNull(); }
+    [[nodiscard]] bool hasPicture() const { return !picture.isEmpty() || !pixels.isNull(); }
 };
 
-// Reads what `data` offers. Files are the file references among its URLs; a picture is taken from the
-// registered "PNG" format of Windows, else "image/png", else any picture as its pixels; URLs that are
-// not files (a dragged link) count as text. Nothing is encoded here.
+// Reads what `data` offers. Files are the file references among its URLs; a picture is taken as bytes
+// from the registered "PNG" format of Windows, else "image/png", else the first other picture type offered
+// that can be decoded, and only as pixels when it comes as nothing else; URLs that are not files (a dragged
+// link) count as text. Nothing is decoded here: decoding a large picture holds the board for seconds.
 [[nodiscard]] ClipboardOffer clipboardOfferOf(const QMimeData& data);
-// The offer's picture as PNG bytes: the bytes as offered, else the pixels encoded, which takes seconds for
-// a large screenshot and so runs on a worker. Empty without a picture or when encoding failed.
-[[nodiscard]] QByteArray offeredPng(const ClipboardOffer& offer);
 // The same for the system clipboard; none when there is no clipboard to read.
 [[nodiscard]] std::optional<ClipboardOffer> readClipboardOffer();
 

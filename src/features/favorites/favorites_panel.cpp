@@ -608,15 +608,14 @@ void FavoritesPanel::paste() {
         setPasting(false);
         return;
     }
-    // The picture is encoded, checked and written on a worker; the panel may be closed by the time it is
-    // kept, and the favourite is added all the same.
+    // The picture is checked, decoded, encoded and written on a worker; the panel may be closed by the time
+    // it is kept, and the favourite is added all the same.
     QtConcurrent::run([offer = *offer, at = m_clock.now()] {
-        const QByteArray png = offeredPng(offer);
-        if (png.isEmpty())
-            return SavedPicture{};
-        if (std::optional<QString> refusal = refusePastedPicture(png))
-            return SavedPicture{{}, std::move(*refusal)};
-        const Result<QString> saved = savePastedFavoriteImage(png, PasteMomentClock(at));
+        const Result<QByteArray> png = offer.pixels.isNull() ? pastedPictureAsPng(offer.picture, offer.pictureFormat)
+                                                             : pastedPixelsAsPng(offer.pixels);
+        if (!png)
+            return SavedPicture{{}, png.error()};
+        const Result<QString> saved = savePastedFavoriteImage(*png, PasteMomentClock(at));
         return SavedPicture{saved ? *saved : QString(), {}};
     })
         .then(qApp,

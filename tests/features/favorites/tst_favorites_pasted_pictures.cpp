@@ -12,35 +12,50 @@
 #include "support/temp_app_folder.h"
 #include "support/ui_pictures.h"
 #include "support/ui_screenshot.h"
+#include "support/ui_system_clipboard.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
 
-// What the clipboard offers as a PNG picture is checked whole before it is kept as a favourite.
+// What the clipboard offers as a picture is checked whole before it is kept as a favourite: on the paste's
+// worker, from the bytes the system offers, whatever their type; the board's thread never decodes it.
 class TestFavoritesPastedPictures final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void onlyWholePicturesAreKept_data() {
+        QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
+        const QString kept = u"1개를 즐겨찾기에 넣었어요"_s;
         const QByteArray good = test::pngOf({640, 360});
-        QTest::newRow("a good picture") << good << u"1개를 즐겨찾기에 넣었어요"_s;
-        QTest::newRow("garbage") << QByteArray(4096, 'x') << kPastedImageBroken.toString();
-        QTest::newRow("cut off halfway") << good.first(good.size() / 2) << kPastedImageBroken.toString();
-        QTest::newRow("cut off before its end mark") << good.first(good.size() - 12) << kPastedImageBroken.toString();
+        QTest::newRow("a good picture") << u"image/png"_s << good << kept;
+        QTest::newRow("garbage") << u"image/png"_s << QByteArray(4096, 'x') << kPastedImageBroken.toString();
+        QTest::newRow("cut off halfway") << u"image/png"_s << good.first(good.size() / 2)
+                                         << kPastedImageBroken.toString();
+        QTest::newRow("cut off before its end mark")
+            << u"image/png"_s << good.first(good.size() - 12) << kPastedImageBroken.toString();
         QTest::newRow("a header of 100000 by 100000")
-            << test::pngClaiming({100'000, 100'000}) << kPastedImageTooLarge.toString();
+            << u"image/png"_s << test::pngClaiming({100'000, 100'000}) << kPastedImageTooLarge.toString();
+        for (const auto& [format, type] :
+             {std::pair{u"image/gif"_s, QByteArray("gif")}, std::pair{u"image/jpeg"_s, QByteArray("jpg")},
+              std::pair{u"image/bmp"_s, QByteArray("bmp")}}) {
+            QTest::addRow("a good %s", type.constData()) << format << test::pictureOf(type, {640, 360}) << kept;
+            // Past the bound of pixels, though neither side is past its own.
+            QTest::addRow("a %s header of 8000 by 8000", type.constData())
+                << format << test::pictureClaiming(type, {8000, 8000}) << kPastedImageTooLarge.toString();
+        }
     }
     void onlyWholePicturesAreKept() {
+        QFETCH(QString, format);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         const bool kept = !message.startsWith(u"붙여 넣은 사진"_s);
@@ -62,12 +77,12 @@ private Q_SLOTS:
         root.resize(1400, 900);
         root.show();
 
-        auto* data = new QMimeData;
-        data->setData(u"image/png"_s, bytes);
+        auto* data = new test::SystemClipboardPicture(format, bytes);
         QGuiApplication::clipboard()->setMimeData(data);
         QTest::keyClick(&panel, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(QTest::qWaitFor([&] { return !panel.isPasting(); }, 20'000));
 
+        QCOMPARE(data->pixelReads(), 0);
         QCOMPARE(panel.message(), message);
         QCOMPARE(panel.messageIsError(), !kept);
         QCOMPARE(store.config().favorites.size(), kept ? 1 : 0);
@@ -75,8 +90,14 @@ private Q_SLOTS:
             test::saveScreenshot(root, {1024, 640}, u"favorites-paste-too-large"_s);
         const QStringList files = QDir(pastedImagesFolder(AppPaths::dataDir())).entryList(QDir::Files);
         QCOMPARE(files.size(), kept ? 1 : 0);
-        if (kept)
-            QCOMPARE(QFile(QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(files.first())).size(), bytes.size());
+        if (!kept)
+            return;
+        const QString file = QDir(pastedImagesFolder(AppPaths::dataDir())).filePath(files.first());
+        // PNG bytes are kept as they came; any other picture as a PNG of the same pixels.
+        if (format == u"image/png")
+            QCOMPARE(QFile(file).size(), bytes.size());
+        QCOMPARE(QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32),
+                 QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32));
     }
 };
 

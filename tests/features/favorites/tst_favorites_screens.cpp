@@ -243,26 +243,43 @@ private Q_SLOTS:
         QTEST(f.named<QLineEdit>(u"favorite-address-field"_s)->text(), "addressLeft");
     }
 
-    // What the clipboard or a drop offers: files, then a picture, then text.
+    // What the clipboard or a drop offers: files, then a picture's bytes (PNG first), its pixels only when it
+    // comes as nothing else, then text.
     void clipboardOfferOrder_data() {
+        const QString windowsPng = u"application/x-qt-windows-mime;value=\"PNG\""_s;
         QTest::addColumn<QString>("files");
-        QTest::addColumn<QString>("pngFormat");
+        QTest::addColumn<QStringList>("pictureFormats"); // in the order offered, each with its name as bytes
         QTest::addColumn<bool>("image");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("links");
-        QTest::addColumn<QString>("taken");
-        QTest::newRow("files win") << u"/tmp/a.pdf"_s << u"image/png"_s << true << u"x"_s << QString() << u"files"_s;
-        QTest::newRow("windows picture") << QString() << u"application/x-qt-windows-mime;value=\"PNG\""_s << false
-                                         << u"x"_s << QString() << u"png"_s;
-        QTest::newRow("picture over text") << QString() << u"image/png"_s << false << u"x"_s << QString() << u"png"_s;
-        QTest::newRow("any picture") << QString() << QString() << true << QString() << QString() << u"png"_s;
-        QTest::newRow("dragged link") << QString() << QString() << false << u"https://a.kr"_s << u"https://a.kr"_s
-                                      << u"text"_s;
-        QTest::newRow("link alone") << QString() << QString() << false << QString() << u"https://b.kr"_s << u"text"_s;
+        QTest::addColumn<QString>("taken"); // files, pixels, text, or the picture format taken as bytes
+        QTest::addColumn<QByteArray>("decoder");
+        QTest::newRow("files win") << u"/tmp/a.pdf"_s << QStringList{u"image/png"_s} << true << u"x"_s << QString()
+                                   << u"files"_s << QByteArray();
+        QTest::newRow("windows picture first") << QString() << QStringList{u"image/gif"_s, u"image/png"_s, windowsPng}
+                                               << true << u"x"_s << QString() << windowsPng << QByteArray("png");
+        QTest::newRow("png before the others") << QString() << QStringList{u"image/jpeg"_s, u"image/png"_s} << true
+                                               << QString() << QString() << u"image/png"_s << QByteArray("png");
+        QTest::newRow("gif over text") << QString() << QStringList{u"image/gif"_s} << true << u"x"_s << QString()
+                                       << u"image/gif"_s << QByteArray("gif");
+        QTest::newRow("bmp in the offer's order")
+            << QString() << QStringList{u"image/x-unknown"_s, u"image/bmp"_s, u"image/jpeg"_s} << true << QString()
+            << QString() << u"image/bmp"_s << QByteArray("bmp");
+        QTest::newRow("windows jpeg") << QString() << QStringList{u"application/x-qt-windows-mime;value=\"JFIF\""_s}
+                                      << true << QString() << QString()
+                                      << u"application/x-qt-windows-mime;value=\"JFIF\""_s << QByteArray("jpg");
+        QTest::newRow("pixels only") << QString() << QStringList{} << true << QString() << QString() << u"pixels"_s
+                                     << QByteArray();
+        QTest::newRow("no decoder for the type") << QString() << QStringList{u"image/x-unknown"_s} << false
+                                                 << u"https://c.kr"_s << QString() << u"text"_s << QByteArray();
+        QTest::newRow("dragged link") << QString() << QStringList{} << false << u"https://a.kr"_s << u"https://a.kr"_s
+                                      << u"text"_s << QByteArray();
+        QTest::newRow("link alone") << QString() << QStringList{} << false << QString() << u"https://b.kr"_s
+                                    << u"text"_s << QByteArray();
     }
     void clipboardOfferOrder() {
         QFETCH(QString, files);
-        QFETCH(QString, pngFormat);
+        QFETCH(QStringList, pictureFormats);
         QFETCH(bool, image);
         QFETCH(QString, text);
         QFETCH(QString, links);
@@ -275,21 +292,20 @@ private Q_SLOTS:
             urls << QUrl(links);
         if (!urls.isEmpty())
             data.setUrls(urls);
-        if (!pngFormat.isEmpty())
-            data.setData(pngFormat, test::pngOf({8, 6}));
+        for (const QString& format : pictureFormats)
+            data.setData(format, format.toUtf8());
         if (image)
             data.setImageData(QImage::fromData(test::pngOf({8, 6})));
         if (!text.isEmpty())
             data.setText(text);
         const ClipboardOffer offer = clipboardOfferOf(data);
         QCOMPARE(offer.files.isEmpty(), taken != u"files"_s);
-        QCOMPARE(offer.hasPicture(), taken == u"png"_s);
-        // A picture offered only as pixels is left for the worker to encode.
-        QCOMPARE(offer.png.isEmpty(), taken != u"png"_s || pngFormat.isEmpty());
-        if (taken == u"png"_s)
-            QVERIFY(!QImage::fromData(offeredPng(offer), "PNG").isNull());
+        QCOMPARE(offer.hasPicture(), taken != u"files"_s && taken != u"text"_s);
+        QCOMPARE(QString::fromUtf8(offer.picture), pictureFormats.contains(taken) ? taken : QString());
+        QTEST(offer.pictureFormat, "decoder");
+        QCOMPARE(offer.pixels.isNull(), taken != u"pixels"_s);
         if (taken == u"text"_s)
-            QCOMPARE(favoriteTargetsFromText(offer.text), QStringList{links});
+            QCOMPARE(favoriteTargetsFromText(offer.text), links.isEmpty() ? QStringList{text} : QStringList{links});
     }
 
     // A pasted picture becomes a file of its own and a favourite; a second Ctrl+V meanwhile does nothing,
