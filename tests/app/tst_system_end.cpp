@@ -89,6 +89,22 @@ QString reportOf(QProcess& board) {
     return line;
 }
 
+// The two ways a board is ended from outside: the system's signal, and the teacher's close, which the
+// preloaded helper makes when it is told to.
+void addEndRows() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("SIGTERM") << u"signal"_s;
+    QTest::newRow("window closed") << u"close"_s;
+}
+[[nodiscard]] QMap<QString, QString> hookThatEnds(const QString& does, const QString& end) {
+    return {{u"VELTRO_HOOK_DO"_s, does}, {u"VELTRO_HOOK_THEN"_s, end}};
+}
+// Ends the board as the row says, once the helper has reported.
+void endAsAsked(const QProcess& board, const QString& end) {
+    if (end == u"signal"_s)
+        ::kill(pid_t(board.processId()), SIGTERM);
+}
+
 // It ended as after a close, not killed by the signal nor by a fault.
 bool endedWell(const QProcess& board) {
     return board.exitStatus() == QProcess::NormalExit && board.exitCode() == 0;
@@ -165,21 +181,18 @@ private Q_SLOTS:
     // The teacher starts the board again while the last one still writes its last edit: the new start
     // waits for it, shows the board with that edit, and writes nothing over it.
     void aStartWhileTheLastSaveIsWrittenShowsTheBoard_data() {
-        QTest::addColumn<QString>("end");
-        QTest::newRow("SIGTERM") << u"signal"_s;
-        QTest::newRow("window closed") << u"close"_s;
+        addEndRows();
     }
     void aStartWhileTheLastSaveIsWrittenShowsTheBoard() {
         QFETCH(QString, end);
         Login login;
         QVERIFY(login.holdTheThreeYearClass());
         QProcess last;
-        login.start(last, {{u"VELTRO_HOOK_DO"_s, u"hide-card"_s}, {u"VELTRO_HOOK_THEN"_s, end}});
+        login.start(last, hookThatEnds(u"hide-card"_s, end));
         const QString edited = reportOf(last);
         QVERIFY2(edited.startsWith(u"edited "_s),
                  qPrintable(edited + QString::fromUtf8(last.readAllStandardError())));
-        if (end == u"signal"_s)
-            ::kill(pid_t(last.processId()), SIGTERM);
+        endAsAsked(last, end);
         QProcess next;
         login.start(next, {{u"VELTRO_HOOK_DO"_s, u"hide-card"_s}});
 
@@ -206,20 +219,17 @@ private Q_SLOTS:
     // A roster line typed in the student manager's text and not yet applied is stored when the program
     // ends with the tool open, as closing the tool stores it.
     void aTypedRosterLineIsKeptAtTheEnd_data() {
-        QTest::addColumn<QString>("end");
-        QTest::newRow("SIGTERM") << u"signal"_s;
-        QTest::newRow("window closed") << u"close"_s;
+        addEndRows();
     }
     void aTypedRosterLineIsKeptAtTheEnd() {
         QFETCH(QString, end);
         Login login;
         QVERIFY(login.holdTheThreeYearClass());
         QProcess board;
-        login.start(board, {{u"VELTRO_HOOK_DO"_s, u"type-student"_s}, {u"VELTRO_HOOK_THEN"_s, end}});
+        login.start(board, hookThatEnds(u"type-student"_s, end));
         const QString line = reportOf(board);
         QVERIFY2(line.startsWith(u"typed "_s), qPrintable(line + QString::fromUtf8(board.readAllStandardError())));
-        if (end == u"signal"_s)
-            ::kill(pid_t(board.processId()), SIGTERM);
+        endAsAsked(board, end);
         QVERIFY(board.waitForFinished(30'000));
         QVERIFY2(endedWell(board), board.readAllStandardError().constData());
 
@@ -233,24 +243,21 @@ private Q_SLOTS:
     // The first run's setup left untouched and the program ended: nothing is written, and the next start
     // opens on the setup again.
     void anUntouchedSetupComesBack_data() {
-        QTest::addColumn<QString>("end");
-        QTest::newRow("SIGTERM") << u"signal"_s;
-        QTest::newRow("window closed") << u"close"_s;
+        addEndRows();
     }
     void anUntouchedSetupComesBack() {
         QFETCH(QString, end);
         Login login;
         QProcess first;
-        login.start(first, {{u"VELTRO_HOOK_DO"_s, u"look"_s}, {u"VELTRO_HOOK_THEN"_s, end}});
+        login.start(first, hookThatEnds(u"look"_s, end));
         QCOMPARE(reportOf(first), u"shown wizard"_s);
-        if (end == u"signal"_s)
-            ::kill(pid_t(first.processId()), SIGTERM);
+        endAsAsked(first, end);
         QVERIFY(first.waitForFinished(30'000));
         QVERIFY2(endedWell(first), first.readAllStandardError().constData());
         QVERIFY(!QFileInfo::exists(login.file));
 
         QProcess again;
-        login.start(again, {{u"VELTRO_HOOK_DO"_s, u"look"_s}, {u"VELTRO_HOOK_THEN"_s, u"close"_s}});
+        login.start(again, hookThatEnds(u"look"_s, u"close"_s));
         QCOMPARE(reportOf(again), u"shown wizard"_s);
         QVERIFY(again.waitForFinished(30'000));
         QVERIFY(!QFileInfo::exists(login.file));
