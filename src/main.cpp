@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,20 +37,24 @@ int main(int argc, char* argv[]) {
 
     // The system may ask the program to end at any moment, also while it starts: before the board is up
     // there is nothing to write yet and the start is cut short; after, the last edit is written first.
+    // A request waits in the signals' pipe until the start first runs the event loop.
     veltro::EndSignals endSignals;
-    bool endedWhileStarting = false;
-    std::function<void()> endForSystem = [&endedWhileStarting] { endedWhileStarting = true; };
-    QObject::connect(&endSignals, &veltro::EndSignals::received, &app, [&endForSystem] { endForSystem(); });
     veltro::installQtKorean(app);
     veltro::platform::waitForFontConfig();
     veltro::registerBuiltInFonts();
     veltro::OsKeyVault vault;
     veltro::AppShell shell(vault, [](int code) { QCoreApplication::exit(code); });
+    bool endedWhileStarting = false;
+    QObject::connect(&endSignals, &veltro::EndSignals::received, &app, [&shell, &endedWhileStarting] {
+        if (shell.root())
+            shell.window().endForSystem();
+        else
+            endedWhileStarting = true;
+    });
     shell.start();
     if (endedWhileStarting)
         return 0;
     veltro::BoardWindow& window = shell.window();
-    endForSystem = [&window] { window.endForSystem(); };
     veltro::followSystemTitleBar(window);
     // At the end of the teacher's session the system asks first and ends the program after: the last
     // edit is written when it asks.
