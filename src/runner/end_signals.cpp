@@ -14,7 +14,7 @@ namespace veltro {
 #ifdef Q_OS_LINUX
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The pipe's two ends: the handler writes, the event loop reads.
 int endPipe[2] = {-1, -1};
 

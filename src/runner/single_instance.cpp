@@ -1,7 +1,9 @@
 #include "runner/single_instance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -38,6 +40,22 @@ QString serverName() {
 #endif
 }
 
+#ifndef Q_OS_WIN
+// How long a lock file may stay without a process's number while the board that made it writes the number.
+constexpr qint64 kUnnamedLockMs = 1000;
+
+bool namesNoProcess(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (lock.getLockInfo(&pid, &host, &app) && pid > 0)
+        return false;
+    const QFileInfo file(lock.fileName());
+    const qint64 age = file.lastModified().msecsTo(QDateTime::currentDateTime());
+    return file.exists() && qAbs(age) >= kUnnamedLockMs;
+}
+#endif
+
 } // namespace
 
 InstanceClaim::InstanceClaim() = default;
@@ -58,7 +76,15 @@ bool InstanceClaim::tryClaim() {
     if (m_lock->tryLock(0))
         return true;
     // A lock we cannot even create (a broken runtime folder) must not keep the board from starting.
-    return m_lock->error() != QLockFile::LockFailedError;
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return true;
+    // A lock file that names no process (empty, cut short or damaged, as a crash or a full disk leaves it)
+    // was left by no board, and no board will ever free it. A board writes its number into the file at
+    // once after making it, so one that has stayed unnamed for a moment is nobody's. Removing it fails
+    // while a live process still holds the file.
+    if (namesNoProcess(*m_lock) && m_lock->removeStaleLockFile())
+        return m_lock->tryLock(0);
+    return false;
 #endif
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +50,9 @@ private Q_SLOTS:
         // Xvfb picks a free display number and writes it to the file descriptor we give it.
         m_xserver.setProcessChannelMode(QProcess::SeparateChannels);
         m_xserver.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1920x1080x24"_s, u"-screen"_s,
-                                    u"1"_s, u"1280x800x24"_s, u"+xinerama"_s, u"-nolisten"_s, u"tcp"_s});
+                                    u"1"_s, u"1280x800x24"_s, u"+xinerama"_s, u"-nolisten"_s, u"tcp"_s,
+                                    // Not reset when the last program leaves: the next one would find no display.
+                                    u"-noreset"_s});
         QVERIFY(m_xserver.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return m_xserver.canReadLine(); }, 10000));
         m_display = u":"_s + QString::fromUtf8(m_xserver.readLine()).trimmed();
@@ -80,6 +83,43 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(30000));
+    }
+
+    // A lock file left behind that names no running board (a crash, a full disk, a hand) does not keep the
+    // board from starting.
+    void aLockThatNamesNoBoardIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("lock");
+        QProcess gone;
+        gone.start(u"sleep"_s, {u"0.1"_s});
+        QVERIFY(gone.waitForStarted(10000));
+        const qint64 gonePid = gone.processId();
+        QVERIFY(gone.waitForFinished(10000));
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("bytes that are no number") << QByteArray("\x89\xFE\x00garbage\r\x01", 13);
+        QTest::newRow("a lone line end") << QByteArray("\n");
+        QTest::newRow("process 0") << "0\nveltro\n" + host + '\n';
+        QTest::newRow("a process that is gone") << QByteArray::number(gonePid) + "\nveltro\n" + host + '\n';
+    }
+    void aLockThatNamesNoBoardIsTakenOver() {
+        QFETCH(QByteArray, lock);
+        QFile file(m_home.filePath(u"run/veltro.lock"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(lock), lock.size());
+        file.close();
+
+        QProcess board;
+        board.setProcessEnvironment(programEnvironment());
+        board.start(QStringLiteral(VELTRO_EXECUTABLE), {});
+        QVERIFY(board.waitForStarted());
+        // A start that took the lock for a board's waits a minute for it to end, and shows nothing.
+        QVERIFY2(QTest::qWaitFor([&] { return visibleBoardWindows() == 1; }, 30000),
+                 board.readAllStandardError().constData());
+        QCOMPARE(board.state(), QProcess::Running);
+
+        board.terminate();
+        QVERIFY(board.waitForFinished(30000));
+        QCOMPARE(board.exitCode(), 0);
     }
 };
 

@@ -125,6 +125,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT (Ctrl+C)") << SIGINT;
     }
     void aSignalWritesTheLastEditFirst() {
         QFETCH(int, signal);
