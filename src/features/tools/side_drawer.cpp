@@ -117,6 +117,9 @@ void SideDrawer::closeDrawer() {
         return;
     }
     m_closing = true;
+    // From now on the panel's controls only pass under the teacher's finger: a press anywhere on the drawer
+    // lands on the drawer itself, which does nothing with it while it slides out.
+    m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int elapsed = m_slide->currentTime();
     m_slide->stop();
     m_slide->setDirection(QAbstractAnimation::Backward);

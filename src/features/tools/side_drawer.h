@@ -40,7 +40,8 @@ public:
     [[nodiscard]] static int panelWidthFor(int screenWidth);
 
 public Q_SLOTS:
-    // Slides the drawer out, then emits `closed` if it is still in its host.
+    // Slides the drawer out, then emits `closed` if it is still in its host. Its content takes no press
+    // from now on.
     void closeDrawer();
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "support/ui_board.h"
 
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 using namespace veltro;
@@ -48,6 +49,7 @@ struct TappedBoard {
             (void)QTest::qWaitFor([drawer] { return !drawer->isSliding(); });
         return shown;
     }
+    [[nodiscard]] QPoint centreOf(const QWidget* widget) const { return inWindow(widget).center(); }
     // The middle of the part of `widget` that lies over the header's power button, in the window.
     [[nodiscard]] QPoint overPowerButton(const QWidget* widget) const {
         const QRect over = inWindow(widget).intersected(inWindow(board.find(u"quit-button"_s)));
@@ -137,6 +139,37 @@ private Q_SLOTS:
         QCOMPARE(b.closeRequests, 0);
         // Nor did the second press of a double tap reach it as a double click, to leave it held down.
         QVERIFY(!b.board.find<QAbstractButton>(u"quit-button"_s)->isDown());
+    }
+
+    // A drawer sliding out carries its controls under the teacher's finger as she taps the board beside it:
+    // the tap reaches none of them and changes nothing. A double click's time after the drawer is gone, a
+    // tap reaches the board again.
+    void aClosingDrawerTakesNoTap() {
+        TappedBoard b;
+        const QString key = u"homeworkDrawer"_s;
+        QWidget* shown = b.open(key);
+        QVERIFY(shown);
+        auto* drawer = shown->findChild<SideDrawer*>();
+        QWidget* card = b.board.find(u"student-card-가온"_s, shown);
+        QVERIFY(drawer && card);
+        const AppConfig before = b.board.store.config();
+
+        b.click(b.centreOf(b.board.find(u"side-drawer-close"_s, shown)));
+        QVERIFY(drawer->isClosing() && drawer->isSliding());
+        // Held halfway out however slow the machine, the drawer's student card under the finger.
+        auto* slide = drawer->findChild<QVariantAnimation*>();
+        slide->pause();
+        slide->setCurrentTime(SideDrawer::slideMs / 2);
+        b.later(100);
+        b.click(b.centreOf(card));
+        slide->resume();
+        QVERIFY(b.gone(key));
+        QVERIFY2(b.board.store.config() == before, "a student was marked through a closing drawer");
+        QVERIFY(!b.board.store.hasPendingSave());
+
+        b.later(ClosedLayerGuard::kAfterMs + 1);
+        b.click(b.centreOf(b.board.find(u"meal-card"_s)));
+        QVERIFY(b.layer(u"mealBig"_s));
     }
 
     void oneTapOnThePowerButtonEndsTheBoard_data() {
