@@ -1,6 +1,7 @@
 #include "core/data/favorite_import.h"
 
 #include "core/data/backup_bundle.h"
+#include "core/data/picture_layout.h"
 #include "core/data/windows_paths.h"
 #include "core/logic/links/favorites.h"
 #include "core/store/app_paths.h"
@@ -83,15 +84,20 @@ Result<QByteArray> pastedPictureAsPng(QByteArrayView bytes, QByteArrayView forma
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toByteArray());
-    const QSize size = reader.size();
+    // The decoders make a picture of a cut-off GIF, JPEG or BMP and of a PNG without its end, so the file's
+    // own structure is read first; the decoders of other types refuse a cut-off file themselves.
+    const std::optional<PictureLayout> layout = pictureLayoutOf(bytes, format);
+    const QSize size = layout ? layout->size : reader.size();
     if (!size.isValid())
         return refuse(kPastedImageBroken);
     if (!pictureSizeAllowed(size))
         return refuse(kPastedImageTooLarge);
+    if (layout && !layout->whole)
+        return refuse(kPastedImageBroken);
     // A picture within the bounds may still take more than the reader's usual allowance, at eight bytes
     // a pixel for sixteen-bit colour.
     reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)) + 1);
-    // A cut-off picture has a whole header: only decoding it all finds the missing end.
+    // Damaged data inside a file that reaches its end is found only by decoding it all.
     const QImage picture = reader.read();
     if (picture.isNull())
         return refuse(kPastedImageBroken);

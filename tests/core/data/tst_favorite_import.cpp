@@ -5,6 +5,7 @@
 #include "support/test_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_app_folder.h"
+#include "support/ui_pictures.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -152,6 +153,57 @@ private Q_SLOTS:
         QCOMPARE(*first, QDir::toNativeSeparators(expected));
         QCOMPARE(test::readFile(*first), png);
         QCOMPARE(test::readFile(*second), png);
+    }
+
+    // A pasted picture is kept only when whole and within the bounds. The GIF, JPEG and BMP decoders make a
+    // picture of a cut-off file, its missing part black or grey, and one of a header alone.
+    void keepsOnlyWholePastedPictures_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal"); // none: kept
+        const QString broken = kPastedImageBroken.toString();
+        for (const QByteArray format : {"png", "gif", "jpg", "bmp"}) {
+            const char* type = format.constData();
+            const QByteArray whole = test::pictureOf(format, {640, 360});
+            QTest::addRow("%s, whole", type) << format << whole << QString();
+            for (const int percent : {20, 50, 90})
+                QTest::addRow("%s, cut to %d %%", type, percent)
+                    << format << whole.first(whole.size() * percent / 100) << broken;
+            QTest::addRow("%s, one byte short", type) << format << whole.chopped(1) << broken;
+            QTest::addRow("%s, a header of 7000 by 7000 over 4 by 4 pixels", type)
+                << format << test::pictureClaiming(format, {7000, 7000}) << broken;
+            QTest::addRow("%s, a header of 65535 by 65535", type)
+                << format << test::pictureClaiming(format, {65535, 65535}) << kPastedImageTooLarge.toString();
+        }
+        // A frame of many shades, so the coded data is far from the least a header could claim.
+        QImage shades(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < shades.height(); ++y) {
+            for (int x = 0; x < shades.width(); ++x)
+                shades.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+        for (const QByteArray format : {"png", "jpg", "bmp"}) {
+            QByteArray bytes;
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            QVERIFY(shades.save(&out, format.constData()));
+            QTest::addRow("%s, many shades, whole", format.constData()) << format << bytes << QString();
+            QTest::addRow("%s, many shades, cut to 90 %%", format.constData())
+                << format << bytes.first(bytes.size() * 9 / 10) << broken;
+        }
+    }
+    void keepsOnlyWholePastedPictures() {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const Result<QByteArray> png = pastedPictureAsPng(bytes, format);
+        if (!refusal.isEmpty()) {
+            QVERIFY2(!png.ok(), "kept");
+            QCOMPARE(png.error(), refusal);
+            return;
+        }
+        QVERIFY2(png.ok(), qPrintable(png.error()));
+        QCOMPARE(QImage::fromData(*png, "png").convertToFormat(QImage::Format_ARGB32),
+                 QImage::fromData(bytes, format.constData()).convertToFormat(QImage::Format_ARGB32));
     }
 
     void shrinksPicturesToDataAddresses_data() {
