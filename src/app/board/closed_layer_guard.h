@@ -12,7 +12,8 @@ namespace veltro {
 // A teacher double-taps a screen's 닫기: the first tap closes the screen and the second lands on whatever
 // lay under the button, often the board header's power button. So a press where a drawer, spotlight or
 // tool screen was is nobody's until a double click's time after that screen finished closing, and so are
-// the double click and the release that belong to it. Timed by the board's clock.
+// the double click and the release that belong to it. While a drawer slides out, the drawer itself takes
+// such presses and does nothing with them. Timed by the board's clock.
 class ClosedLayerGuard final {
 public:
     static constexpr qint64 kAfterMs = MouseDoubleClick::kMaxMs;
