@@ -1,9 +1,7 @@
 #include "runner/single_instance.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -41,18 +39,16 @@ QString serverName() {
 }
 
 #ifndef Q_OS_WIN
-// How long a lock file may stay without a process's number while the board that made it writes the number.
+// How long a start watches a lock file name no process before it takes it over: a board writes its number
+// into the file at once after making it.
 constexpr qint64 kUnnamedLockMs = 1000;
 
+// Empty, cut short or damaged, as a crash or a full disk leaves the file: no process number in it.
 bool namesNoProcess(const QLockFile& lock) {
     qint64 pid = 0;
     QString host;
     QString app;
-    if (lock.getLockInfo(&pid, &host, &app) && pid > 0)
-        return false;
-    const QFileInfo file(lock.fileName());
-    const qint64 age = file.lastModified().msecsTo(QDateTime::currentDateTime());
-    return file.exists() && qAbs(age) >= kUnnamedLockMs;
+    return !lock.getLockInfo(&pid, &host, &app) || pid <= 0;
 }
 #endif
 
@@ -78,11 +74,15 @@ bool InstanceClaim::tryClaim() {
     // A lock we cannot even create (a broken runtime folder) must not keep the board from starting.
     if (m_lock->error() != QLockFile::LockFailedError)
         return true;
-    // A lock file that names no process (empty, cut short or damaged, as a crash or a full disk leaves it)
-    // was left by no board, and no board will ever free it. A board writes its number into the file at
-    // once after making it, so one that has stayed unnamed for a moment is nobody's. Removing it fails
-    // while a live process still holds the file.
-    if (namesNoProcess(*m_lock) && m_lock->removeStaleLockFile())
+    // A lock file that names no process was left by no board, and no board will ever free it; one that has
+    // stayed so while this start watched is nobody's. Removing it fails while a live process holds the file.
+    if (!namesNoProcess(*m_lock)) {
+        m_unnamedSeen.invalidate();
+        return false;
+    }
+    if (!m_unnamedSeen.isValid())
+        m_unnamedSeen.start();
+    if (m_unnamedSeen.elapsed() >= kUnnamedLockMs && m_lock->removeStaleLockFile())
         return m_lock->tryLock(0);
     return false;
 #endif

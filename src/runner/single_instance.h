@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -25,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QElapsedTimer m_unnamedSeen; // since this start first found the lock file naming no process
 };
 
 // The board's answer to later starts: it listens on a per-user local socket, and a later start asks it to

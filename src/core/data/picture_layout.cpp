@@ -1,5 +1,6 @@
 #include "core/data/picture_layout.h"
 
+#include <QtEndian>
 #include <QtNumeric>
 #include <array>
 #include <limits>
@@ -11,16 +12,16 @@ quint32 byteAt(QByteArrayView bytes, qsizetype at) {
     return quint8(bytes[at]);
 }
 int le16(QByteArrayView bytes, qsizetype at) {
-    return int(byteAt(bytes, at) | byteAt(bytes, at + 1) << 8);
+    return qFromLittleEndian<quint16>(bytes.data() + at);
 }
 quint32 le32(QByteArrayView bytes, qsizetype at) {
-    return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8 | byteAt(bytes, at + 2) << 16 | byteAt(bytes, at + 3) << 24;
+    return qFromLittleEndian<quint32>(bytes.data() + at);
 }
 int be16(QByteArrayView bytes, qsizetype at) {
-    return int(byteAt(bytes, at) << 8 | byteAt(bytes, at + 1));
+    return qFromBigEndian<quint16>(bytes.data() + at);
 }
 quint32 be32(QByteArrayView bytes, qsizetype at) {
-    return byteAt(bytes, at) << 24 | byteAt(bytes, at + 1) << 16 | byteAt(bytes, at + 2) << 8 | byteAt(bytes, at + 3);
+    return qFromBigEndian<quint32>(bytes.data() + at);
 }
 // A size field of up to 32 bits as a picture's side; past what a side can be, as large as one can be.
 int side(qint64 value) {
@@ -113,7 +114,7 @@ qint64 lzwPixels(QByteArrayView codes, int minBits, qint64 wanted) {
             previous = code;
             continue;
         }
-        if (code > next || (code == next && next == kGifMaxCodes))
+        if (code > next)
             break; // a code the table cannot hold yet: the rest is damaged
         if (next < kGifMaxCodes) {
             length[next] = lengthOf(previous) + 1;
